@@ -1,0 +1,375 @@
+#include "platform/Graphics.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarn {
+
+// The cairo context shared by a Graphics and all its copies.
+struct Graphics::Target {
+    explicit Target(std::shared_ptr<Image> img) : image(std::move(img)) {
+        cr = cairo_create(image->surface());
+    }
+    ~Target() {
+        if (layout) {
+            g_object_unref(layout);
+        }
+        cairo_destroy(cr);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    std::shared_ptr<Image> image;
+    cairo_t* cr = nullptr;
+    PangoLayout* layout = nullptr;
+    bool clipped = false;
+};
+
+namespace {
+
+cairo_matrix_t toCairo(const Graphics::Transform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.xx, t.yx, t.xy, t.yy, t.x0, t.y0);
+    return m;
+}
+
+Graphics::Transform fromCairo(const cairo_matrix_t& m) {
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+} // namespace
+
+Graphics::Graphics(std::shared_ptr<Image> target) {
+    if (target) {
+        target_ = std::make_shared<Target>(std::move(target));
+    } else {
+        released_ = true;
+    }
+}
+
+void Graphics::release() {
+    released_ = true;
+}
+
+const std::shared_ptr<Image>& Graphics::getTarget() const {
+    static const std::shared_ptr<Image> none;
+    return target_ ? target_->image : none;
+}
+
+void Graphics::setFont(std::shared_ptr<Font> font) {
+    if (font) {
+        font_ = std::move(font);
+    }
+}
+
+void Graphics::setComposite(Composite composite, double alpha) {
+    composite_ = composite;
+    alpha_ = std::clamp(std::isnan(alpha) ? 1.0 : alpha, 0.0, 1.0);
+}
+
+void Graphics::translate(double dx, double dy) {
+    cairo_matrix_t m = toCairo(transform_);
+    cairo_matrix_translate(&m, dx, dy);
+    transform_ = fromCairo(m);
+}
+
+void Graphics::rotate(double radians) {
+    cairo_matrix_t m = toCairo(transform_);
+    cairo_matrix_rotate(&m, radians);
+    transform_ = fromCairo(m);
+}
+
+void Graphics::scale(double sx, double sy) {
+    cairo_matrix_t m = toCairo(transform_);
+    cairo_matrix_scale(&m, sx, sy);
+    transform_ = fromCairo(m);
+}
+
+void Graphics::clipRect(int x, int y, int width, int height) {
+    clips_.push_back({transform_, x, y, std::max(width, 0), std::max(height, 0)});
+}
+
+double Graphics::effectiveAlpha() const {
+    return alpha_;
+}
+
+cairo_t* Graphics::prepare() {
+    if (released_ || !target_) {
+        return nullptr;
+    }
+    cairo_t* cr = target_->cr;
+    if (!clips_.empty() || target_->clipped) {
+        cairo_reset_clip(cr);
+        for (const ClipRect& c : clips_) {
+            cairo_matrix_t m = toCairo(c.transform);
+            cairo_set_matrix(cr, &m);
+            cairo_rectangle(cr, c.x, c.y, c.width, c.height);
+            cairo_clip(cr);
+        }
+        target_->clipped = !clips_.empty();
+    }
+    cairo_matrix_t m = toCairo(transform_);
+    cairo_set_matrix(cr, &m);
+    cairo_new_path(cr);
+    switch (composite_) {
+    case Composite::SourceOver:
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        break;
+    case Composite::Clear:
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        break;
+    case Composite::Source:
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        break;
+    }
+    cairo_set_antialias(cr, antialias_ ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgba(cr, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0,
+                          color_.a / 255.0 * alpha_);
+    return cr;
+}
+
+void Graphics::finishShape(bool fill) {
+    cairo_t* cr = target_->cr;
+    if (fill) {
+        cairo_fill(cr);
+    } else {
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    }
+}
+
+void Graphics::fillRect(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (cairo_t* cr = prepare()) {
+        cairo_rectangle(cr, x, y, width, height);
+        finishShape(true);
+    }
+}
+
+void Graphics::drawRect(int x, int y, int width, int height) {
+    if (width < 0 || height < 0) {
+        return;
+    }
+    if (cairo_t* cr = prepare()) {
+        cairo_rectangle(cr, x + 0.5, y + 0.5, width, height);
+        finishShape(false);
+    }
+}
+
+void Graphics::clearRect(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    Composite saved = composite_;
+    composite_ = Composite::Clear;
+    if (cairo_t* cr = prepare()) {
+        cairo_rectangle(cr, x, y, width, height);
+        finishShape(true);
+    }
+    composite_ = saved;
+}
+
+void Graphics::drawLine(int x1, int y1, int x2, int y2) {
+    if (cairo_t* cr = prepare()) {
+        if (x1 == x2 && y1 == y2) {
+            cairo_rectangle(cr, x1, y1, 1, 1);
+            finishShape(true);
+            return;
+        }
+        cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+        cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        finishShape(false);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    }
+}
+
+namespace {
+
+void ovalPath(cairo_t* cr, double x, double y, double w, double h) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y + h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double aw, double ah) {
+    double rx = std::min(std::max(aw, 0.0) / 2, w / 2);
+    double ry = std::min(std::max(ah, 0.0) / 2, h / 2);
+    if (rx <= 0 || ry <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    auto corner = [cr, rx, ry](double cx, double cy, double from) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+        cairo_restore(cr);
+    };
+    cairo_new_sub_path(cr);
+    corner(x + w - rx, y + ry, -M_PI / 2);
+    corner(x + w - rx, y + h - ry, 0);
+    corner(x + rx, y + h - ry, M_PI / 2);
+    corner(x + rx, y + ry, M_PI);
+    cairo_close_path(cr);
+}
+
+void polygonPath(cairo_t* cr, const std::vector<int>& xs, const std::vector<int>& ys,
+                 double offset) {
+    std::size_t n = std::min(xs.size(), ys.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == 0) {
+            cairo_move_to(cr, xs[i] + offset, ys[i] + offset);
+        } else {
+            cairo_line_to(cr, xs[i] + offset, ys[i] + offset);
+        }
+    }
+    if (n > 0) {
+        cairo_close_path(cr);
+    }
+}
+
+} // namespace
+
+void Graphics::fillOval(int x, int y, int width, int height) {
+    if (cairo_t* cr = prepare()) {
+        ovalPath(cr, x, y, width, height);
+        finishShape(true);
+    }
+}
+
+void Graphics::drawOval(int x, int y, int width, int height) {
+    if (cairo_t* cr = prepare()) {
+        ovalPath(cr, x + 0.5, y + 0.5, width, height);
+        finishShape(false);
+    }
+}
+
+void Graphics::fillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (cairo_t* cr = prepare()) {
+        roundRectPath(cr, x, y, width, height, arcWidth, arcHeight);
+        finishShape(true);
+    }
+}
+
+void Graphics::drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) {
+    if (width < 0 || height < 0) {
+        return;
+    }
+    if (cairo_t* cr = prepare()) {
+        roundRectPath(cr, x + 0.5, y + 0.5, width, height, arcWidth, arcHeight);
+        finishShape(false);
+    }
+}
+
+void Graphics::fillPolygon(const std::vector<int>& xs, const std::vector<int>& ys) {
+    if (cairo_t* cr = prepare()) {
+        polygonPath(cr, xs, ys, 0.0);
+        finishShape(true);
+    }
+}
+
+void Graphics::drawPolygon(const std::vector<int>& xs, const std::vector<int>& ys) {
+    if (cairo_t* cr = prepare()) {
+        polygonPath(cr, xs, ys, 0.5);
+        finishShape(false);
+    }
+}
+
+void Graphics::drawString(const std::string& utf8, int x, int y) {
+    if (!font_ || utf8.empty()) {
+        return;
+    }
+    cairo_t* cr = prepare();
+    if (!cr) {
+        return;
+    }
+    if (!target_->layout) {
+        target_->layout = pango_cairo_create_layout(cr);
+    }
+    PangoLayout* layout = target_->layout;
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout),
+                                         Font::fontOptions(antialias_));
+    pango_cairo_update_layout(cr, layout);
+    pango_layout_set_font_description(layout, font_->description());
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+    double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, x, y - baseline);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr);
+}
+
+void Graphics::drawImage(const Image& image, int x, int y) {
+    cairo_t* cr = prepare();
+    if (!cr) {
+        return;
+    }
+    cairo_set_source_surface(cr, image.surface(), x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             bilinear_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    if (composite_ == Composite::SourceOver && alpha_ >= 1.0) {
+        cairo_rectangle(cr, x, y, image.getWidth(), image.getHeight());
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, image.getWidth(), image.getHeight());
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha_);
+        cairo_restore(cr);
+    }
+}
+
+void Graphics::drawImage(const Image& image, int x, int y, int width, int height) {
+    drawImage(image, x, y, width, height, 0, 0, image.getWidth(), image.getHeight());
+}
+
+void Graphics::drawImage(const Image& image, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                         int sh) {
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
+        return;
+    }
+    if (dw == sw && dh == sh && sx == 0 && sy == 0 && sw == image.getWidth() &&
+        sh == image.getHeight()) {
+        drawImage(image, dx, dy);
+        return;
+    }
+    cairo_t* cr = prepare();
+    if (!cr) {
+        return;
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+    cairo_matrix_t m;
+    // Pattern space from user space: p = (u - d) * s / d' + s0.
+    cairo_matrix_init_translate(&m, sx, sy);
+    cairo_matrix_scale(&m, double(sw) / dw, double(sh) / dh);
+    cairo_matrix_translate(&m, -dx, -dy);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, bilinear_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    if (composite_ == Composite::SourceOver && alpha_ >= 1.0) {
+        cairo_rectangle(cr, dx, dy, dw, dh);
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_rectangle(cr, dx, dy, dw, dh);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha_);
+        cairo_restore(cr);
+    }
+}
+
+} // namespace quarn
