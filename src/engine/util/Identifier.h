@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace quarn {
+
+// Process-wide text identifiers made of the local date and time and a per-second counter, such as
+// 20240307T142509M004 (the fifth identifier of that second), plus the zero-padded numbers and
+// version texts built the same way. Only class operations; never instantiated.
+class Identifier {
+public:
+    static constexpr char TIME_OF_DAY_SEPARATOR = 'T';
+    static constexpr char MILLISECOND_SEPARATOR = 'M';
+
+    Identifier() = delete;
+
+    // A new identifier, distinct from every other one this process handed out while the clock
+    // runs forward. At most 1000 are made per second: the next caller waits for a later second.
+    static std::string createUniqueID();
+    // The decimal text of value with zeros put in front until it has at least width characters;
+    // the sign is not treated specially (-5 at width 3 gives 0-5) and nothing is ever cut.
+    static std::string formatValue(int value, int width);
+    // Version number v as major.minor with major = v / 10 + 1 and minor = v mod 10.
+    static std::string formatVersion(int version);
+    // The inverse of formatVersion: 10 * major - 10 + minor. Text that is not a decimal integer,
+    // a point and a decimal integer (or whose result leaves the int range) gives -2147483648.
+    static int parseVersion(const std::string& text);
+
+private:
+    static std::string createStamp();
+};
+
+} // namespace quarn
