@@ -1,0 +1,403 @@
+#include "xml/XMLTree.h"
+
+#include "util/Debugger.h"
+#include "xml/EntityCodec.h"
+
+#include <cstring>
+
+namespace quarn {
+
+XMLTree::XMLTree(std::string_view text) : root_(read(text)) {}
+
+XMLTree::XMLTree(const char* text)
+    : root_(text != nullptr ? read(std::string_view(text)) : nullptr) {}
+
+XMLTree::XMLTree(const XMLTree& other)
+    : root_(other.root_ ? XMLNode::copy(other.root_) : nullptr) {}
+
+XMLTree& XMLTree::operator=(const XMLTree& other) {
+    if (this != &other) {
+        root_ = other.root_ ? XMLNode::copy(other.root_) : nullptr;
+    }
+    return *this;
+}
+
+XMLTree::XMLTree(const Ptr& node) : root_(node ? XMLNode::copy(node) : nullptr) {}
+
+// --- entity coding ----------------------------------------------------------------------------
+
+std::string XMLTree::addEntities(const std::string& text) {
+    if (!xml_detail::needsEntities(text)) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size() + text.size() / 4 + 8);
+    xml_detail::appendEntities(out, text);
+    return out;
+}
+
+std::optional<std::string> XMLTree::parseEntities(const std::string& text) {
+    if (text.find('&') == std::string::npos) {
+        return text;
+    }
+    std::optional<std::string> decoded = xml_detail::decodeEntities(text);
+    if (!decoded) {
+        Debugger::println("XMLTree.parseEntities failed to parse:\n" + text, Debugger::ERROR);
+    }
+    return decoded;
+}
+
+// --- writer -----------------------------------------------------------------------------------
+
+std::string XMLTree::toString() const {
+    std::string out;
+    if (!root_) {
+        return out;
+    }
+    // Iterative pre-order walk: each open element waits on the stack with the position of the
+    // next child to write, so depth costs heap, not call stack.
+    struct Open {
+        const XMLNode* node;
+        std::size_t next;
+    };
+    std::vector<Open> open;
+    root_->appendLine(out, 0);
+    out += '\n';
+    if (!root_->children_.empty()) {
+        open.push_back({root_.get(), 0});
+    }
+    while (!open.empty()) {
+        Open& top = open.back();
+        const int depth = static_cast<int>(open.size());
+        if (top.next == top.node->children_.size()) {
+            XMLNode::appendCloseTag(out, top.node->name_, depth - 1);
+            out += '\n';
+            open.pop_back();
+            continue;
+        }
+        const XMLNode* child = top.node->children_[top.next++].get();
+        child->appendLine(out, depth);
+        out += '\n';
+        if (!child->children_.empty()) {
+            open.push_back({child, 0});
+        }
+    }
+    return out;
+}
+
+// --- reader -----------------------------------------------------------------------------------
+
+namespace {
+
+// Decodes a value or text only when it holds an ampersand (the common case holds none).
+std::optional<std::string> decodeValue(std::string&& raw) {
+    if (raw.find('&') == std::string::npos) {
+        return std::move(raw);
+    }
+    return XMLTree::parseEntities(raw);
+}
+
+} // namespace
+
+XMLTree::Ptr XMLTree::read(std::string_view text) {
+    Ptr root;
+    // The open elements, innermost last; the current element is open.back().
+    std::vector<XMLNode*> open;
+    std::string name;
+    std::string attrName;
+    std::string attrValue;
+    std::string data;
+    State state = PRE_TAG;
+
+    const char* const begin = text.data();
+    const std::size_t n = text.size();
+
+    auto endName = [&] {
+        auto node = std::make_shared<XMLNode>(std::move(name));
+        name.clear();
+        XMLNode* raw = node.get();
+        if (open.empty()) {
+            root = std::move(node);
+        } else {
+            open.back()->appendChild(std::move(node));
+        }
+        open.push_back(raw);
+    };
+    auto completeAttribute = [&] {
+        open.back()->attributes_.emplace_back(std::move(attrName),
+                                              decodeValue(std::move(attrValue)));
+        attrName.clear();
+        attrValue.clear();
+    };
+    // Closes the current element: its parent becomes current.
+    auto closeElement = [&] {
+        open.pop_back();
+        state = open.empty() ? END_OF_DATA : TAG_CLOSE;
+    };
+
+    for (std::size_t i = 0; i < n && state != END_OF_DATA && state != PARSE_ERROR; ++i) {
+        const char c = begin[i];
+        if (c == '\n' && state != ATTR_1ST_QUOTE && state != ATTR_VALUE && state != ELEM_DATA) {
+            continue;
+        }
+        switch (state) {
+        case PRE_TAG:
+        case TAG_CLOSE: {
+            // Free text before or between elements is skipped in one step.
+            const void* lt = std::memchr(begin + i, '<', n - i);
+            if (lt == nullptr) {
+                i = n;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(lt) - begin);
+            state = TAG_OPEN;
+            break;
+        }
+        case TAG_OPEN:
+            if (c == '/') {
+                // A close tag closes the current element whatever name it carries.
+                const void* gt = std::memchr(begin + i, '>', n - i);
+                if (gt == nullptr) {
+                    // The text ends inside the close tag: keep what was built.
+                    i = n;
+                    break;
+                }
+                i = static_cast<std::size_t>(static_cast<const char*>(gt) - begin);
+                if (open.empty()) {
+                    // A close tag before any start tag.
+                    return nullptr;
+                }
+                closeElement();
+            } else {
+                name.assign(1, c);
+                state = TAG_NAME;
+            }
+            break;
+        case TAG_NAME:
+            if (c == ' ') {
+                endName();
+                state = TAG_SPACE;
+            } else if (c == '/') {
+                endName();
+                state = TAG_SLASH;
+            } else if (c == '>') {
+                endName();
+                data.clear();
+                state = ELEM_DATA;
+            } else {
+                name += c;
+            }
+            break;
+        case TAG_SPACE:
+            attrName.assign(1, c);
+            state = ATTR_NAME;
+            break;
+        case TAG_SLASH:
+            closeElement();
+            break;
+        case ATTR_NAME:
+            if (c == '=') {
+                state = ATTR_EQUAL;
+            } else {
+                attrName += c;
+            }
+            break;
+        case ATTR_EQUAL:
+            if (c == '"') {
+                state = ATTR_1ST_QUOTE;
+            }
+            break;
+        case ATTR_1ST_QUOTE:
+        case ATTR_VALUE: {
+            if (state == ATTR_1ST_QUOTE) {
+                attrValue.clear();
+            }
+            // Everything up to the closing quote, line feeds included, is the value.
+            const void* quote = std::memchr(begin + i, '"', n - i);
+            const std::size_t end =
+                quote == nullptr
+                    ? n
+                    : static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
+            attrValue.append(begin + i, end - i);
+            i = end;
+            state = quote == nullptr ? ATTR_VALUE : ATTR_2ND_QUOTE;
+            break;
+        }
+        case ATTR_2ND_QUOTE:
+            completeAttribute();
+            if (c == ' ') {
+                state = TAG_SPACE;
+            } else if (c == '/') {
+                state = TAG_SLASH;
+            } else if (c == '>') {
+                data.clear();
+                state = ELEM_DATA;
+            } else {
+                state = PARSE_ERROR;
+            }
+            break;
+        case ELEM_DATA: {
+            const void* lt = std::memchr(begin + i, '<', n - i);
+            if (lt == nullptr) {
+                // The text ends inside the element's text: it is dropped.
+                i = n;
+                break;
+            }
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(lt) - begin);
+            data.append(begin + i, at - i);
+            i = at;
+            if (i + 1 < n && begin[i + 1] == '/') {
+                // A leaf's text: the writer put its indentation again in front of the close
+                // tag; take exactly that away so the text does not grow with every save.
+                const std::size_t indent = (open.size() - 1) * 2;
+                if (indent > 0 && data.size() >= indent &&
+                    data.find_first_not_of(' ', data.size() - indent) == std::string::npos) {
+                    data.resize(data.size() - indent);
+                }
+                open.back()->data_ = decodeValue(std::move(data));
+            }
+            data.clear();
+            state = TAG_OPEN;
+            break;
+        }
+        case END_OF_DATA:
+        case PARSE_ERROR:
+            break;
+        }
+    }
+    if (state == PARSE_ERROR) {
+        return nullptr;
+    }
+    return root;
+}
+
+// --- searches ---------------------------------------------------------------------------------
+
+template <typename Visitor>
+void XMLTree::walk(const Ptr& start, Visitor&& visit) {
+    if (!start) {
+        return;
+    }
+    // The start element and its following siblings in ring order, up to the one before it.
+    std::vector<Ptr> tops;
+    if (const XMLNode* parent = start->parent_) {
+        const auto& ring = parent->children_;
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            tops.push_back(ring[(start->index_ + k) % ring.size()]);
+        }
+    } else {
+        tops.push_back(start);
+    }
+    std::vector<Ptr> stack;
+    for (const Ptr& top : tops) {
+        stack.push_back(top);
+        while (!stack.empty()) {
+            Ptr node = std::move(stack.back());
+            stack.pop_back();
+            if (!visit(node)) {
+                return;
+            }
+            // The visitor may have reordered the children: read them afterwards.
+            const auto& children = node->children_;
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                stack.push_back(*it);
+            }
+        }
+    }
+}
+
+XMLTree::Ptr XMLTree::findNode(const std::string& name) const {
+    Ptr found;
+    walk(root_, [&](const Ptr& node) {
+        if (node->name_ == name) {
+            found = node;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+XMLTree::Ptr XMLTree::findNodeByAttribute(const std::string& name, const std::string& value) const {
+    return findNodeByAttribute(root_, name, value);
+}
+
+std::vector<XMLTree::Ptr> XMLTree::listNodesByName(const std::string& name) const {
+    return listNodesByName(root_, name);
+}
+
+std::vector<XMLTree::Ptr> XMLTree::listNodesByAttribute(const std::string& name,
+                                                        const std::string& value) const {
+    return listNodesByAttribute(root_, name, value);
+}
+
+void XMLTree::sortChildrenByAttribute(const std::string& attribute, bool descending) {
+    sortChildrenByAttribute(root_, attribute, descending);
+}
+
+void XMLTree::sortChildrenByNameAndAttribute(const std::string& attribute, bool descending) {
+    sortChildrenByNameAndAttribute(root_, attribute, descending);
+}
+
+std::vector<XMLTree::Ptr> XMLTree::toVector() const {
+    std::vector<Ptr> all;
+    walk(root_, [&](const Ptr& node) {
+        all.push_back(node);
+        return true;
+    });
+    return all;
+}
+
+XMLTree::Ptr XMLTree::findNodeByAttribute(const Ptr& start, const std::string& name,
+                                          const std::string& value) {
+    Ptr found;
+    walk(start, [&](const Ptr& node) {
+        if (node->getAttribute(name) == value) {
+            found = node;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<XMLTree::Ptr> XMLTree::listNodesByName(const Ptr& start, const std::string& name) {
+    std::vector<Ptr> found;
+    walk(start, [&](const Ptr& node) {
+        if (node->name_ == name) {
+            found.push_back(node);
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<XMLTree::Ptr> XMLTree::listNodesByAttribute(const Ptr& start, const std::string& name,
+                                                        const std::string& value) {
+    std::vector<Ptr> found;
+    walk(start, [&](const Ptr& node) {
+        if (node->getAttribute(name) == value) {
+            found.push_back(node);
+        }
+        return true;
+    });
+    return found;
+}
+
+void XMLTree::sortChildrenByAttribute(const Ptr& start, const std::string& attribute,
+                                      bool descending) {
+    walk(start, [&](const Ptr& node) {
+        node->sortChildrenByAttribute(attribute, descending);
+        return true;
+    });
+}
+
+void XMLTree::sortChildrenByNameAndAttribute(const Ptr& start, const std::string& attribute,
+                                             bool descending) {
+    walk(start, [&](const Ptr& node) {
+        node->sortChildrenByNameAndAttribute(attribute, descending);
+        return true;
+    });
+}
+
+} // namespace quarn

@@ -1,0 +1,310 @@
+#include "xml/XMLTree.h"
+#include "util/Debugger.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+namespace quarn {
+namespace {
+
+std::string write(const std::string& text) {
+    return XMLTree(text).toString();
+}
+
+TEST(XMLTreeTest, ShippedLayoutReadsAndWritesBackByteForByte) {
+    const std::string dialogue =
+        "<dialogue name=\"merchant\" entry=\"intro\">\n"
+        "  <choices id=\"intro\" title=\"You see a stern STR_MAN who looks like an "
+        "adventurer.\">\n"
+        "    <choice title=\"What do you do?\" response=\"Straight to business eh? Well, I'm a "
+        "merchant.\" next=\"intro_job\"/>\n"
+        "  </choices>\n"
+        "</dialogue>\n";
+    XMLTree tree(dialogue);
+    ASSERT_NE(tree.getRoot(), nullptr);
+    EXPECT_EQ(tree.toString(), dialogue);
+    auto choice = tree.findNode("choice");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->getAttribute("response"), "Straight to business eh? Well, I'm a merchant.");
+    EXPECT_EQ(choice->getHeight(), 2);
+}
+
+TEST(XMLTreeTest, SmallLayouts) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"no element here", ""},
+        {"<a/>", "<a/>\n"},
+        {"<root a=\"1\"><child b=\"2\"/></root>", "<root a=\"1\">\n  <child b=\"2\"/>\n</root>\n"},
+        {"<a></a>", "<a></a>\n"},
+        {"<a>text</a>", "<a>text</a>\n"},
+        {"<r><a></a></r>", "<r>\n  <a>  </a>\n</r>\n"},
+        {"<r><s><t>abc</t></s></r>", "<r>\n  <s>\n    <t>abc    </t>\n  </s>\n</r>\n"},
+        // Children win over text: text of an element with children is not written.
+        {"<r>lost<c/>after</r>", "<r>\n  <c/>\n</r>\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(write(c.text), c.written) << c.text;
+    }
+}
+
+TEST(XMLTreeTest, LeafTextKeepsItsValueOverRepeatedSaves) {
+    XMLTree tree("<r><s><t>abc</t><e></e><b>  two  </b></s></r>");
+    std::string text = tree.toString();
+    for (int round = 0; round < 3; ++round) {
+        XMLTree again(text);
+        EXPECT_EQ(again.findNode("t")->getData(), "abc") << round;
+        EXPECT_EQ(again.findNode("e")->getData(), "") << round;
+        EXPECT_EQ(again.findNode("b")->getData(), "  two  ") << round;
+        EXPECT_EQ(again.toString(), text) << "the text form is stable, round " << round;
+        text = again.toString();
+    }
+    // Only exactly the indentation goes: fewer blanks than that are the text's own.
+    XMLTree shallow("<r>\n  <s>\n    <t>x  </t>\n  </s>\n</r>\n");
+    EXPECT_EQ(shallow.findNode("t")->getData(), "x  ");
+}
+
+TEST(XMLTreeTest, EntityCodingTable) {
+    struct Case {
+        std::string text;
+        std::string coded;
+    };
+    const Case cases[] = {
+        {"plain 'text'\twith\ttabs\r\n", "plain 'text'\twith\ttabs\r\n"},
+        {"a<b>c", "a&lt;b&gt;c"},
+        {"x=\"1\" & y", "x&equal;&quot;1&quot; &amp; y"},
+        {"caf\xC3\xA9", "caf&#233;"},
+        {"\xE2\x82\xAC", "&#8364;"},
+        {"\xF0\x9F\x98\x80", "&#55357;&#56832;"},
+        {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XMLTree::addEntities(c.text), c.coded);
+        EXPECT_EQ(XMLTree::parseEntities(c.coded), c.text);
+    }
+}
+
+TEST(XMLTreeTest, ParseEntitiesTable) {
+    struct Case {
+        const char* coded;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"&#65;", "A"},
+        {"&#65601;", "A"}, // the unit is the number modulo 65536
+        {"&#x41;", std::nullopt},
+        {"&#;", std::nullopt},
+        {"&#12a;", std::nullopt},
+        {"it&apos;s", "its"},
+        {"a&nbsp b;c", "ac"},
+        {"fish & chips", std::nullopt},
+        {"&quot;&amp;&lt;&gt;&equal;", "\"&<>="},
+        {"&#55357;&#56832;", "\xF0\x9F\x98\x80"},
+        {"&#55357;x", "\xED\xA0\xBDx"}, // a lone surrogate survives in its three-byte form
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XMLTree::parseEntities(c.coded), c.text) << c.coded;
+    }
+    EXPECT_EQ(XMLTree::addEntities("\xED\xA0\xBDx"), "&#55357;x");
+    EXPECT_EQ(XMLTree::addEntities("bad\xFFutf8"), "bad&#65533;utf8");
+}
+
+TEST(XMLTreeTest, FailedDecodingIsLoggedAndLeavesValueAbsent) {
+    std::stringstream captured;
+    std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
+    const int level = Debugger::getDebugLevel();
+    Debugger::setDebugLevel(Debugger::ERROR);
+    XMLTree tree("<r a=\"fish &amp chips\" b=\"2\"><leaf>x & y</leaf></r>");
+    Debugger::setDebugLevel(level);
+    std::cout.rdbuf(saved);
+
+    EXPECT_EQ(captured.str(), "XMLTree.parseEntities failed to parse:\nfish &amp chips\n"
+                              "XMLTree.parseEntities failed to parse:\nx & y\n");
+    auto root = tree.getRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getAttribute("a"), std::nullopt);
+    EXPECT_EQ(root->getIntAttribute("a"), XMLNode::INT_FALLBACK);
+    EXPECT_EQ(root->getAttribute("b"), "2") << "reading goes on after a failed value";
+    EXPECT_EQ(root->findChild("leaf")->getData(), std::nullopt);
+    EXPECT_EQ(tree.toString(), "<r b=\"2\">\n  <leaf/>\n</r>\n");
+}
+
+TEST(XMLTreeTest, OutsideTextRoundTripsThroughValuesAndLeafText) {
+    const std::string values[] = {
+        "<b>\"quoted\" & = sign</b>",
+        "caf\xC3\xA9 \xF0\x9F\x98\x80",
+        "\nstarts with a line feed\nand has more\n",
+        "  blanks around  ",
+        "",
+    };
+    for (const std::string& value : values) {
+        auto root = XMLNode::create("r");
+        root->addAttribute("v", value);
+        auto leaf = XMLNode::create("leaf");
+        leaf->setData(value);
+        auto mid = XMLNode::create("mid");
+        mid->addChild(leaf);
+        root->addChild(mid);
+        XMLTree tree;
+        tree.setRoot(root);
+        const std::string text = tree.toString();
+        for (char c : text) {
+            EXPECT_LT(static_cast<unsigned char>(c), 128) << "the coded form is 7-bit";
+        }
+        XMLTree back(text);
+        ASSERT_NE(back.getRoot(), nullptr) << text;
+        EXPECT_EQ(back.getRoot()->getAttribute("v"), value);
+        EXPECT_EQ(back.findNode("leaf")->getData(), value);
+        EXPECT_EQ(back.toVector().size(), 3u) << "no value adds an element";
+    }
+}
+
+TEST(XMLTreeTest, MalformedTextHasNoRoot) {
+    const char* cases[] = {
+        "<?xml version=\"1.0\"?>\n<a/>",
+        "<a b=\"1\"c=\"2\"/>",
+        "<a b=\"1\"\n\nx/>",
+        "</a><b/>",
+    };
+    for (const char* text : cases) {
+        XMLTree tree(text);
+        EXPECT_EQ(tree.getRoot(), nullptr) << text;
+        EXPECT_EQ(tree.toString(), "") << text;
+    }
+    EXPECT_EQ(XMLTree(static_cast<const char*>(nullptr)).getRoot(), nullptr);
+}
+
+TEST(XMLTreeTest, ReaderLiberties) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        // Carriage returns at line ends and free comment text between elements.
+        {"<r>\r\n  <a x=\"1\"/>\r\n  some notes here\r\n  <b/>\r\n</r>\r\n",
+         "<r>\n  <a x=\"1\"/>\n  <b/>\n</r>\n"},
+        // A comment is an element whose attribute name swallows the comment.
+        {"<r><!-- note=\"1\"/></r>", "<r>\n  <!-- note=\"1\"/>\n</r>\n"},
+        // Two blanks, a blank before "=", a blank after "=", an apostrophe value.
+        {"<a  x=\"1\" y =\"2\" z= \"3\" w='4' v=\"5\"/>",
+         "<a  x=\"1\" y =\"2\" z=\"3\" w=\"5\"/>\n"},
+        // A blank before "/>" makes "/" and what follows an attribute name.
+        {"<a x=\"1\" /><b y=\"2\"/>", "<a x=\"1\" /><b y=\"2\"/>\n"},
+        // Close tags are not compared; a second top-level element is ignored.
+        {"<r><a></wrong></r><second/>", "<r>\n  <a>  </a>\n</r>\n"},
+        // Text in front of a child and after a child's end is dropped.
+        {"<r>before<c>kept</c>after</r>", "<r>\n  <c>kept  </c>\n</r>\n"},
+        // Line feeds between tags and inside names vanish.
+        {"<r\n>\n<c x=\"1\"\n/>\n<d\ne/>\n</r>", "<r>\n  <c x=\"1\"/>\n  <de/>\n</r>\n"},
+        // The text ends inside a close tag: what was built is kept, open elements included.
+        {"<r><a><b/></a", "<r>\n  <a>\n    <b/>\n  </a>\n</r>\n"},
+        {"<r><a x=\"1\"/><b y=\"2", "<r>\n  <a x=\"1\"/>\n  <b/>\n</r>\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(write(c.text), c.written) << c.text;
+    }
+    XMLTree values("<a v=\"\nfirst\nsecond\n\"/>");
+    EXPECT_EQ(values.getRoot()->getAttribute("v"), "\nfirst\nsecond\n");
+    EXPECT_EQ(values.toString(), "<a v=\"\nfirst\nsecond\n\"/>\n");
+}
+
+// An attachment that counts its copies.
+class Tag : public XMLObject {
+public:
+    explicit Tag(int value) : value_(value) {}
+    std::unique_ptr<XMLObject> Clone() const override { return std::make_unique<Tag>(value_ + 1); }
+    int value() const { return value_; }
+
+private:
+    int value_;
+};
+
+TEST(XMLTreeTest, CopiesAreDeepAndDetached) {
+    XMLTree tree("<r a=\"1\"><c n=\"1\"><g/></c><c n=\"2\">t</c></r>");
+    tree.getRoot()->getChild()->setObject(std::make_unique<Tag>(7));
+    XMLTree copy(tree);
+    ASSERT_NE(copy.getRoot(), tree.getRoot());
+    EXPECT_EQ(copy.toString(), tree.toString());
+    copy.findNode("g")->setName("changed");
+    EXPECT_NE(tree.findNode("g"), nullptr) << "the source is untouched";
+
+    auto source = tree.getRoot()->getChild();
+    auto node = XMLNode::copy(source);
+    EXPECT_TRUE(node->equals(*source));
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(node->getNext(), node);
+    EXPECT_EQ(node->getChild()->getParent(), node);
+    ASSERT_NE(node->getObject(), nullptr);
+    EXPECT_NE(node->getObject(), source->getObject());
+    EXPECT_EQ(static_cast<Tag*>(node->getObject())->value(), 8);
+
+    XMLTree fromNode(source);
+    EXPECT_EQ(fromNode.toString(), "<c n=\"1\">\n  <g/>\n</c>\n");
+    EXPECT_EQ(XMLTree(XMLTree()).getRoot(), nullptr);
+    EXPECT_EQ(XMLTree(XMLNode::Ptr()).getRoot(), nullptr);
+}
+
+TEST(XMLTreeTest, SearchesFollowDocumentOrder) {
+    XMLTree tree("<r><a id=\"1\"><b id=\"2\"/><a id=\"3\"/></a><b id=\"4\"><a id=\"2\"/></b></r>");
+    auto ids = [](const std::vector<XMLNode::Ptr>& nodes) {
+        std::string out;
+        for (const auto& node : nodes) {
+            out += node->getAttribute("id").value_or("-");
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(tree.toVector()), "-12342");
+    EXPECT_EQ(tree.findNode("b")->getAttribute("id"), "2");
+    EXPECT_EQ(tree.findNode("none"), nullptr);
+    EXPECT_EQ(tree.findNodeByAttribute("id", "2")->getName(), "b");
+    EXPECT_EQ(ids(tree.listNodesByName("a")), "132");
+    EXPECT_EQ(ids(tree.listNodesByAttribute("id", "2")), "22");
+    EXPECT_TRUE(tree.listNodesByName("none").empty());
+
+    // From a start element: it and the following siblings round the ring.
+    auto second = tree.getRoot()->getChild(1);
+    EXPECT_EQ(ids(XMLTree::listNodesByName(second, "a")), "213");
+    EXPECT_EQ(XMLTree::findNodeByAttribute(second, "id", "3")->getName(), "a");
+}
+
+TEST(XMLTreeTest, TreeSortVisitsEveryElement) {
+    XMLTree tree("<r><x k=\"b\"><y k=\"2\"/><y k=\"1\"/></x><x k=\"a\"><y k=\"9\"/><y "
+                 "k=\"10\"/></x></r>");
+    tree.sortChildrenByAttribute("k");
+    EXPECT_EQ(tree.toString(), "<r>\n"
+                               "  <x k=\"a\">\n    <y k=\"10\"/>\n    <y k=\"9\"/>\n  </x>\n"
+                               "  <x k=\"b\">\n    <y k=\"1\"/>\n    <y k=\"2\"/>\n  </x>\n"
+                               "</r>\n");
+    tree.sortChildrenByAttribute("k", true);
+    EXPECT_EQ(tree.findNode("y")->getAttribute("k"), "2");
+}
+
+TEST(XMLTreeTest, DeepTreesCostNoCallStack) {
+    constexpr int depth = 100000;
+    std::string text;
+    text.reserve(depth * 8);
+    for (int i = 0; i < depth; ++i) {
+        text += "<n>";
+    }
+    text += "<leaf>x</leaf>";
+    for (int i = 0; i < depth; ++i) {
+        text += "</n>";
+    }
+    XMLTree tree(text);
+    ASSERT_NE(tree.getRoot(), nullptr);
+    auto leaf = tree.findNode("leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->getHeight(), depth);
+    EXPECT_EQ(tree.toVector().size(), static_cast<std::size_t>(depth) + 1);
+    XMLTree copy(tree);
+    EXPECT_EQ(copy.listNodesByName("leaf").size(), 1u);
+    tree.sortChildrenByAttribute("k");
+}
+
+} // namespace
+} // namespace quarn
