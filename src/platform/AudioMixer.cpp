@@ -82,11 +82,15 @@ void AudioMixer::runEvents() {
 }
 
 void AudioMixer::stopEvents() {
+    std::deque<Pending> dropped;
     {
         std::lock_guard lock(eventsMutex_);
         eventsStopped_ = true;
+        dropped.swap(events_);
     }
     eventsChanged_.notify_all();
+    // Queued notifications hold their sources, and the sources hold this mixer.
+    dropped.clear();
 }
 
 void AudioMixer::detach() {
