@@ -1,0 +1,114 @@
+#include "sfx/SoundManager.h"
+
+#include "platform/AudioDevice.h"
+#include "sfx/BufferedSound.h"
+#include "util/Debugger.h"
+
+#include <algorithm>
+
+namespace quarn {
+
+std::shared_ptr<SoundManager::SoundMap> SoundManager::getManagedSound(const std::string& path) {
+    std::lock_guard lock(soundsMutex);
+    for (const auto& entry : sounds) {
+        if (entry->file == path) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<BufferedSound> SoundManager::loadManagedSound(const std::string& path) {
+    if (auto entry = getManagedSound(path)) {
+        return entry->sound;
+    }
+    auto sound = loadSound(path);
+    if (sound) {
+        std::lock_guard lock(soundsMutex);
+        sounds.push_back(std::make_shared<SoundMap>(SoundMap{sound, path}));
+    }
+    return sound;
+}
+
+bool SoundManager::unloadManagedSound(const std::string& path) {
+    std::shared_ptr<SoundMap> entry = getManagedSound(path);
+    if (!entry) {
+        return false;
+    }
+    {
+        std::lock_guard lock(soundsMutex);
+        sounds.erase(std::remove(sounds.begin(), sounds.end(), entry), sounds.end());
+    }
+    if (entry->sound) {
+        entry->sound->close();
+    }
+    entry->sound.reset();
+    return true;
+}
+
+std::shared_ptr<BufferedSound> SoundManager::loadSound(const std::string& path) {
+    try {
+        return std::make_shared<BufferedSound>(path);
+    } catch (const std::exception& e) {
+        Debugger::println("SoundManager.loadSound: Can't read input file " + path, Debugger::DEBUG);
+        Debugger::printStackTrace(e, Debugger::FLOOD);
+    }
+    return nullptr;
+}
+
+void SoundManager::saveSound(const std::shared_ptr<BufferedSound>& /*sound*/,
+                             const std::string& /*path*/) {}
+
+bool SoundManager::isManagedSoundPlaying(const std::string& path) {
+    auto entry = getManagedSound(path);
+    return entry && entry->sound && entry->sound->isPlaying();
+}
+
+void SoundManager::playManagedSound(const std::string& path) {
+    auto sound = loadManagedSound(path);
+    if (sound) {
+        Debugger::println("SoundManager.playManagedSound plays " + path, Debugger::DEBUG);
+        sound->play();
+    } else {
+        Debugger::println("SoundManager.playManagedSound failed to play " + path, Debugger::DEBUG);
+    }
+}
+
+double SoundManager::getSoundVolume() {
+    return muted ? 0.0 : soundVolume.load();
+}
+
+double SoundManager::getMusicVolume() {
+    return muted ? 0.0 : musicVolume.load();
+}
+
+bool SoundManager::isMuted() {
+    return muted;
+}
+
+void SoundManager::setSoundVolume(double volume) {
+    soundVolume = std::clamp(volume, 0.0, 1.0);
+}
+
+void SoundManager::setMusicVolume(double volume) {
+    musicVolume = std::clamp(volume, 0.0, 1.0);
+}
+
+void SoundManager::setMuted(bool flag) {
+    muted = flag;
+}
+
+std::shared_ptr<AudioDevice> SoundManager::getAudioDevice() {
+    static std::once_flag reported;
+    auto device = AudioDevice::get();
+    if (!device->hasOutput()) {
+        std::call_once(reported, [&] {
+            Debugger::println("SoundManager: " + device->status() +
+                                  "; the game plays without sound",
+                              Debugger::ERROR);
+        });
+    }
+    return device;
+}
+
+} // namespace quarn
