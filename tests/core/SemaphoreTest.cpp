@@ -111,9 +111,9 @@ TEST(SemaphoreTest, InterruptionEndsAWaitWithoutTakingAPermit) {
     EXPECT_EQ(semaphore.availablePermits(), 0);
 }
 
-TEST(SemaphoreTest, AnInterruptedWaiterPassesItsWakeUpOn) {
+TEST(SemaphoreTest, APermitReachesTheOtherWaiterWhenTheWokenOneIsInterrupted) {
     // Interrupt one waiter and release at the same moment: whichever of the two waiters the
-    // release wakes, the permit must reach the other one promptly.
+    // release wakes, the permit must reach the other one promptly, not at its time-out.
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         Semaphore semaphore(0);

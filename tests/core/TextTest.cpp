@@ -47,7 +47,8 @@ TEST(TextTest, EncodeIsTheInverseOfDecodeForWellFormedText) {
     for (const auto& sample : samples) {
         EXPECT_EQ(Text::encode(Text::decode(sample)), sample);
     }
-    EXPECT_EQ(Text::encode(std::u32string{char32_t{0x110000}, char32_t{0xD800}}), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(Text::encode(std::u32string{char32_t{0x110000}, char32_t{0xD800}}),
+              "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(TextTest, Latin1HasOneBytePerCharacterAndAQuestionMarkOutsideIt) {

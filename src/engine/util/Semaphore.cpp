@@ -2,9 +2,26 @@
 
 #include "platform/Thread.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace quarn {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Thread::wait polls for the interruption request in short slices and goes on waiting after a
+// slice on its own; a notification that arrives while it re-arms is not seen. Waiting one short
+// slice at a time and looking at the permits after each keeps such a wake-up from being lost.
+constexpr auto kRecheck = std::chrono::milliseconds(5);
+
+WaitResult waitOneSlice(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                        SteadyClock::time_point deadline) {
+    return Thread::wait(cv, lock, std::min(deadline, SteadyClock::now() + kRecheck));
+}
+
+} // namespace
 
 Semaphore::Outcome Semaphore::acquire() {
     if (Thread::interrupted()) {
@@ -12,7 +29,8 @@ Semaphore::Outcome Semaphore::acquire() {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     while (permits_ <= 0) {
-        if (Thread::wait(waiters_, lock) == WaitResult::Interrupted) {
+        if (waitOneSlice(waiters_, lock, SteadyClock::time_point::max()) ==
+            WaitResult::Interrupted) {
             // The wake-up may have been meant for this thread: pass it on.
             waiters_.notify_one();
             return Outcome::Interrupted;
@@ -34,11 +52,9 @@ Semaphore::Outcome Semaphore::attempt(long milliseconds) {
     if (milliseconds <= 0) {
         return Outcome::TimedOut;
     }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        const WaitResult result = Thread::wait(waiters_, lock, deadline);
-        if (result == WaitResult::Interrupted) {
+        if (waitOneSlice(waiters_, lock, deadline) == WaitResult::Interrupted) {
             waiters_.notify_one();
             return Outcome::Interrupted;
         }
@@ -46,17 +62,15 @@ Semaphore::Outcome Semaphore::attempt(long milliseconds) {
             --permits_;
             return Outcome::Acquired;
         }
-        if (result == WaitResult::TimedOut || std::chrono::steady_clock::now() >= deadline) {
+        if (SteadyClock::now() >= deadline) {
             return Outcome::TimedOut;
         }
     }
 }
 
 void Semaphore::release() {
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        ++permits_;
-    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++permits_;
     waiters_.notify_one();
 }
 
