@@ -57,9 +57,13 @@ TEST(ProtocolFramingTest, ChunkHeadersFollowTheCodedLength) {
         std::vector<int> headers;
     };
     const std::vector<Case> cases = {
-        {1, {1}},          {126, {126}},          {127, {127, 1}},      {252, {127, 126}},
-        {253, {127, 127, 1}}, {300, {127, 127, 48}}, {2000, {127, 127, 127, 127, 127, 127, 127, 127,
-                                                         127, 127, 127, 127, 127, 127, 127, 110}},
+        {1, {1}},
+        {126, {126}},
+        {127, {127, 1}},
+        {252, {127, 126}},
+        {253, {127, 127, 1}},
+        {300, {127, 127, 48}},
+        {2000, {127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 110}},
     };
     for (const Case& c : cases) {
         const std::string text(c.coded, 'a');
@@ -140,8 +144,8 @@ TEST(ProtocolFramingTest, BadHeaderIsReportedOnceAndTheStreamIsGivenUp) {
 
 TEST(ProtocolFramingTest, UndecodableOrForeignTextGivesErrorTwoAndTheNextMessageArrives) {
     const std::vector<std::string> bad = {
-        "<msg/>",                         // msg without attributes
-        "hello",                          // not a message
+        "<msg/>",                             // msg without attributes
+        "hello",                              // not a message
         "&lt;msgid&equal;&quot;a&quot;/&gt;", // decodes to "<msgid=..."
         "&lt;msg id&equal;&quot;a&quot;&amp", // an ampersand without a semicolon
     };

@@ -1,0 +1,189 @@
+#include "net/ClientSocket.h"
+
+#include "net/TcpChannel.h"
+#include "util/Debugger.h"
+#include "util/SocketEvent.h"
+
+namespace quarn {
+
+ClientSocket::ClientSocket(std::shared_ptr<EventDispatcher> dispatcher,
+                           std::shared_ptr<SocketListener> listener)
+    : Socket(std::move(dispatcher), std::move(listener)) {}
+
+ClientSocket::~ClientSocket() {
+    disconnect();
+    thread_.join();
+}
+
+void ClientSocket::connect(const std::optional<std::string>& host, int port) {
+    std::lock_guard lock(connectMutex_);
+    if (getStatus() != DISCONNECTED) {
+        return;
+    }
+    if (!host) {
+        post(SocketEvent::UNKNOWN_HOST, std::nullopt, std::nullopt, port);
+        return;
+    }
+    if (port < 0 || port > 65535) {
+        post(SocketEvent::INVALID_PORT, std::nullopt, host, port);
+        return;
+    }
+    // The thread of an earlier connection has posted its last event; let it end.
+    thread_.join();
+    std::string failure;
+    channel_ = TcpChannel::connect(*host, port, failure);
+    if (!channel_) {
+        Debugger::println("ClientSocket.connect: " + *host + ":" + std::to_string(port) + ": " +
+                              failure,
+                          Debugger::DEBUG);
+        post(SocketEvent::CONNECT_FAILED, std::nullopt, host, port);
+        return;
+    }
+    // A new connection starts with a fresh decoder but keeps the settings.
+    Protocol fresh;
+    fresh.setMsgBufSize(protocol_.getMsgBufSize());
+    fresh.setSleepTime(protocol_.getSleepTime());
+    protocol_ = fresh;
+    clearOutgoing();
+    setPeer(host, port);
+    setStatus(CONNECTING);
+    // The thread keeps the socket alive until it has closed the connection.
+    if (!thread_.start(
+            [this, self = weak_from_this().lock()]() mutable {
+                run();
+                self.reset();
+            },
+            "ClientSocket")) {
+        channel_.reset();
+        forgetPeer();
+        setStatus(DISCONNECTED);
+        post(SocketEvent::CONNECT_FAILED, std::nullopt, host, port);
+    }
+}
+
+void ClientSocket::disconnect() {
+    const int before = getStatus();
+    Socket::disconnect();
+    if (before == CONNECTING || before == CONNECTED) {
+        // Cut the I/O thread's sleep short so that it closes at once.
+        std::lock_guard lock(connectMutex_);
+        thread_.interrupt();
+    }
+}
+
+std::string ClientSocket::toString() const {
+    return "[host=" + getHost().value_or("null") + ", port=" + std::to_string(getPort()) +
+           ", status=" + std::to_string(getStatus()) + "]";
+}
+
+void ClientSocket::run() {
+    std::vector<char> buffer(static_cast<std::size_t>(protocol_.getBufferSize()));
+    Debugger::println("ClientSocket thread started.", Debugger::DEBUG);
+    connecting();
+    connected(buffer);
+    closing();
+    Debugger::println("ClientSocket thread stopped.", Debugger::DEBUG);
+}
+
+void ClientSocket::connecting() {
+    while (getStatus() == CONNECTING) {
+        switch (channel_->finishConnect()) {
+        case TcpChannel::Progress::Done:
+            // A disconnect that came first wins: then CONNECTED is never reported.
+            if (moveStatus(CONNECTING, CONNECTED)) {
+                post(SocketEvent::CONNECTED, std::nullopt, getHost(), getPort());
+            }
+            break;
+        case TcpChannel::Progress::Failed:
+            Debugger::println("ClientSocket.run: connect failed: " + channel_->error(),
+                              Debugger::DEBUG);
+            post(SocketEvent::CONNECT_FAILED, std::nullopt, getHost(), getPort());
+            Socket::disconnect();
+            break;
+        case TcpChannel::Progress::Pending:
+            break;
+        }
+        pause(protocol_.getSleepTime());
+    }
+}
+
+void ClientSocket::connected(std::vector<char>& buffer) {
+    std::optional<std::string> sending; // the message being written, as queued
+    std::string bytes;                  // its framed bytes
+    std::size_t written = 0;
+    while (getStatus() == CONNECTED) {
+        long factor = 5;
+        if (!sending) {
+            if ((sending = takeOutgoing())) {
+                bytes = Protocol::encode(*sending).value_or(std::string());
+                written = 0;
+                factor = 1;
+            }
+        }
+        if (sending) {
+            const long n = channel_->write(bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                Debugger::println("ClientSocket.run: write failed: " + channel_->error(),
+                                  Debugger::DEBUG);
+                post(SocketEvent::SEND_FAILED, std::nullopt, getHost(), getPort());
+                Socket::disconnect();
+            } else {
+                written += static_cast<std::size_t>(n);
+                if (written == bytes.size()) {
+                    post(SocketEvent::DATA_SENT, *sending, getHost(), getPort());
+                    sending.reset();
+                    bytes.clear();
+                    bytes.shrink_to_fit();
+                    factor = 1;
+                }
+            }
+        }
+        const TcpChannel::ReadResult read = channel_->read(buffer.data(), buffer.size());
+        switch (read.kind) {
+        case TcpChannel::ReadResult::Data:
+            if (auto messages = protocol_.decode(buffer.data(), read.count)) {
+                for (const std::string& message : *messages) {
+                    post(SocketEvent::DATA_RECEIVED, message, getHost(), getPort());
+                }
+            }
+            if (protocol_.isBroken()) {
+                Debugger::println("ClientSocket.run: unreadable stream, closing", Debugger::DEBUG);
+                Socket::disconnect();
+            }
+            factor = 1;
+            break;
+        case TcpChannel::ReadResult::EndOfStream:
+            Socket::disconnect();
+            break;
+        case TcpChannel::ReadResult::Failed:
+            Debugger::println("ClientSocket.run: read failed: " + channel_->error(),
+                              Debugger::DEBUG);
+            post(SocketEvent::RECEIVE_FAILED, std::nullopt, getHost(), getPort());
+            Socket::disconnect();
+            break;
+        case TcpChannel::ReadResult::Nothing:
+            break;
+        }
+        pause(protocol_.getSleepTime() * factor);
+    }
+}
+
+void ClientSocket::closing() {
+    channel_.reset();
+    clearOutgoing();
+    auto [host, port] = forgetPeer();
+    setStatus(DISCONNECTED);
+    post(SocketEvent::DISCONNECTED, std::nullopt, host, port);
+}
+
+void ClientSocket::pause(long milliseconds) {
+    const int status = getStatus();
+    if (status != CONNECTING && status != CONNECTED) {
+        return; // closing was requested: no reason to wait
+    }
+    if (!Thread::sleep(milliseconds)) {
+        Socket::disconnect();
+    }
+}
+
+} // namespace quarn

@@ -1,0 +1,133 @@
+#include "net/Socket.h"
+
+#include "util/EventDispatcher.h"
+#include "util/SocketEvent.h"
+#include "util/SocketListener.h"
+#include "xml/XMLTree.h"
+
+namespace quarn {
+
+Socket::Socket(std::shared_ptr<EventDispatcher> dispatcher,
+               std::shared_ptr<SocketListener> listener)
+    : dispatcher_(std::move(dispatcher)), listener_(std::move(listener)) {}
+
+Socket::~Socket() = default;
+
+std::optional<std::string> Socket::getHost() const {
+    std::lock_guard lock(peerMutex_);
+    return host_;
+}
+
+int Socket::getPort() const {
+    std::lock_guard lock(peerMutex_);
+    return port_;
+}
+
+void Socket::send(const std::string& text) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (isConnected()) {
+            data_.push_back(text);
+            return;
+        }
+    }
+    post(SocketEvent::SEND_FAILED, text, getHost(), getPort());
+}
+
+void Socket::sendMessage(const std::string& id) {
+    sendMessage(id, {}, std::nullopt);
+}
+
+void Socket::sendMessage(const std::string& id, const Attributes& attributes) {
+    sendMessage(id, attributes, std::nullopt);
+}
+
+void Socket::sendMessage(const std::string& id, const Attributes& attributes,
+                         const std::optional<std::string>& body) {
+    send(buildMessage(id, attributes, body));
+}
+
+std::string Socket::buildMessage(const std::string& id, const Attributes& attributes,
+                                 const std::optional<std::string>& body) {
+    std::string text = "<msg id=\"" + XMLTree::addEntities(id) + "\"";
+    for (const auto& [name, value] : attributes) {
+        text += ' ';
+        text += XMLTree::addEntities(name);
+        text += "=\"";
+        text += XMLTree::addEntities(value);
+        text += '"';
+    }
+    if (body) {
+        text += '>';
+        text += *body;
+        text += "</msg>";
+    } else {
+        text += "/>";
+    }
+    return text;
+}
+
+void Socket::disconnect() {
+    if (!moveStatus(CONNECTING, DISCONNECTING)) {
+        moveStatus(CONNECTED, DISCONNECTING);
+    }
+}
+
+void Socket::setSocketHandler(std::shared_ptr<void> handler) {
+    std::lock_guard lock(peerMutex_);
+    socketHandler_ = std::move(handler);
+}
+
+std::shared_ptr<void> Socket::getSocketHandler() const {
+    std::lock_guard lock(peerMutex_);
+    return socketHandler_;
+}
+
+void Socket::post(int kind, const std::optional<std::string>& data,
+                  const std::optional<std::string>& host, int port) {
+    postFrom(weak_from_this().lock(), kind, data, host, port);
+}
+
+void Socket::postFrom(const std::shared_ptr<Socket>& source, int kind,
+                      const std::optional<std::string>& data,
+                      const std::optional<std::string>& host, int port) {
+    if (!dispatcher_) {
+        return;
+    }
+    dispatcher_->addEvent(std::make_shared<SocketEvent>(kind, source, listener_, data, host, port));
+}
+
+bool Socket::moveStatus(int from, int to) {
+    return status_.compare_exchange_strong(from, to);
+}
+
+std::optional<std::string> Socket::takeOutgoing() {
+    std::lock_guard lock(queueMutex_);
+    if (data_.empty()) {
+        return std::nullopt;
+    }
+    std::string text = std::move(data_.front());
+    data_.pop_front();
+    return text;
+}
+
+void Socket::clearOutgoing() {
+    std::lock_guard lock(queueMutex_);
+    data_.clear();
+}
+
+void Socket::setPeer(std::optional<std::string> host, int port) {
+    std::lock_guard lock(peerMutex_);
+    host_ = std::move(host);
+    port_ = port;
+}
+
+std::pair<std::optional<std::string>, int> Socket::forgetPeer() {
+    std::lock_guard lock(peerMutex_);
+    auto old = std::make_pair(std::move(host_), port_);
+    host_.reset();
+    port_ = -1;
+    return old;
+}
+
+} // namespace quarn
