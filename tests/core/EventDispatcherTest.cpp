@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -283,12 +284,16 @@ TEST(EventDispatcherTest, AListenerMayDropTheLastReferenceToItsDispatcher) {
     std::weak_ptr<EventDispatcher> watch = dispatcher;
     std::shared_ptr<EventDispatcher> held = dispatcher;
     dispatcher.reset();
-    listener->onEvent = [&](const std::string&) { held.reset(); };
+    std::atomic<bool> dropped{false};
+    listener->onEvent = [&](const std::string&) {
+        held.reset();
+        dropped = true;
+    };
     watch.lock()->addEvent(socketEvent(listener, "bye"));
-    ASSERT_TRUE(listener->waitFor(1));
-    for (int i = 0; i < 100 && !watch.expired(); ++i) {
+    for (int i = 0; i < 600 && !dropped; ++i) {
         std::this_thread::sleep_for(5ms);
     }
+    ASSERT_TRUE(dropped.load());
     EXPECT_TRUE(watch.expired());
     std::this_thread::sleep_for(50ms); // let the detached thread finish
 }
