@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/Thread.h"
+
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
@@ -239,6 +241,23 @@ TEST(HttpClientTest, GetToFileReportsATargetThatCannotBeOpened) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("cannot open"), std::string::npos) << result.error;
+}
+
+TEST(HttpClientTest, AnInterruptionRequestOfTheCallingThreadStopsTheTransfer) {
+    LocalHttpServer server;
+    server.serve("/update.zip", pattern(100000), "application/zip");
+
+    std::string error;
+    std::optional<std::string> text;
+    Thread worker;
+    worker.start([&] {
+        Thread::current()->interrupt();
+        text = HttpClient::getText(server.url("/update.zip"), 1000000, &error);
+    });
+    worker.join();
+
+    EXPECT_FALSE(text.has_value());
+    EXPECT_NE(error.find("interrupted"), std::string::npos) << error;
 }
 
 } // namespace
