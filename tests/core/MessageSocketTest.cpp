@@ -1,5 +1,6 @@
-// Helpers for the message socket tests: a listener that records every socket event, a plain
-// POSIX peer to talk raw bytes with a socket, and a relay that records the bytes on the wire.
+// The message sockets over real loopback connections. Helpers first: a listener that records
+// every socket event, a plain POSIX peer to talk raw bytes with a socket, and a relay that
+// records the bytes on the wire between a ClientSocket and a ServerSocket.
 
 #include "net/ClientSocket.h"
 #include "net/ListenSocket.h"
@@ -163,7 +164,7 @@ int freePort() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
@@ -397,8 +398,8 @@ struct Server : Side<ServerSocket> {
 
 struct Client : Side<ClientSocket> {
     using Side::Side;
-    void connectTo(int port) {
-        socket->connect(std::string("127.0.0.1"), port);
+    void connectTo(int port, const std::string& host = "127.0.0.1") {
+        socket->connect(host, port);
         EXPECT_TRUE(recorder->waitFor(kConnected, socket.get()));
     }
 };
@@ -536,6 +537,41 @@ TEST(MessageSocketTest, ConnectWithBadArgumentsStartsNothing) {
         EXPECT_EQ(client.recorder->kinds(), Kinds{c.event});
         EXPECT_EQ(client.socket->getHost(), std::nullopt);
         EXPECT_EQ(client.socket->getPort(), -1);
+    }
+}
+
+bool haveIpv6Loopback() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// The server listens on IPv6 and IPv4 alike and names every peer by its own numeric address
+// (an IPv4 peer not in its IPv6-mapped form); a host name reaches an IPv4-only server too.
+TEST(MessageSocketTest, BothAddressFamiliesAndHostNamesConnect) {
+    RawServer ipv4Only;
+    Client named;
+    named.connectTo(ipv4Only.port(), "localhost");
+    EXPECT_EQ(named.socket->getHost(), std::optional<std::string>("localhost"));
+
+    std::vector<std::string> hosts = {"127.0.0.1"};
+    if (haveIpv6Loopback()) {
+        hosts.push_back("::1");
+    }
+    Server server;
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        Client client;
+        client.connectTo(server.port(), hosts[i]);
+        const void* connection = server.acceptNext(i + 1);
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(asConnection(connection)->getHost(), std::optional<std::string>(hosts[i]));
     }
 }
 

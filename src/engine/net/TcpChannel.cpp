@@ -44,7 +44,7 @@ std::unique_ptr<TcpChannel> TcpChannel::connect(const std::string& host, int por
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
+    // No AI_ADDRCONFIG: on a machine with only loopback it would hide "localhost" itself.
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     const int status = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
