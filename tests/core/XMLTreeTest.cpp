@@ -213,6 +213,48 @@ TEST(XMLTreeTest, ReaderLiberties) {
     EXPECT_EQ(values.toString(), "<a v=\"\nfirst\nsecond\n\"/>\n");
 }
 
+// Line feeds inside tags are skipped wherever they stand, so a text with one after every unit
+// of every tag reads as the same tree (this drives the reader's unit-by-unit states through the
+// whole writer's form).
+TEST(XMLTreeTest, LineFeedsInsideTagsChangeNothing) {
+    const std::string texts[] = {
+        "<dialogue name=\"merchant\" entry=\"intro\">\n"
+        "  <choices id=\"intro\" title=\"a &amp; b\">\n"
+        "    <choice title=\"What?\" next=\"intro_job\"/>\n"
+        "    <line>Well &lt;met&gt;    </line>\n"
+        "    <empty a=\"\">    </empty>\n"
+        "  </choices>\n"
+        "</dialogue>\n",
+        "<a x=\"1\" y=\"2\"/>",
+        "<r><c/><d v=\"caf&#233;\"></d></r>",
+    };
+    for (const std::string& text : texts) {
+        std::string spread;
+        bool inValue = false;
+        bool inText = false;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const char c = text[k];
+            spread += c;
+            if (c == '"') {
+                inValue = !inValue;
+            } else if (!inValue && c == '>') {
+                inText = true;
+            } else if (!inValue && c == '<') {
+                inText = false;
+            }
+            // A leaf's text is kept only when "</" follows it directly.
+            const bool closeTagOpens = c == '<' && k + 1 < text.size() && text[k + 1] == '/';
+            if (!inValue && !inText && !closeTagOpens) {
+                spread += '\n';
+            }
+        }
+        const XMLTree expected(text);
+        const XMLTree tree(spread);
+        ASSERT_NE(tree.getRoot(), nullptr) << spread;
+        EXPECT_EQ(tree.toString(), expected.toString()) << spread;
+    }
+}
+
 // An attachment that counts its copies.
 class Tag : public XMLObject {
 public:

@@ -43,6 +43,8 @@ public:
     static std::string formatDouble(double number);
 
 private:
+    friend class XMLTree;
+
     std::string name_;
     std::optional<std::string> value_;
 };

@@ -12,6 +12,9 @@ namespace quarn {
 
 XMLNode::XMLNode(std::string name) : name_(std::move(name)) {}
 
+XMLNode::XMLNode(ReaderKey, std::pmr::memory_resource* memory)
+    : attributes_(memory), children_(memory) {}
+
 XMLNode::XMLNode(const XMLNode& other)
     : std::enable_shared_from_this<XMLNode>(), name_(other.name_), attributes_(other.attributes_),
       data_(other.data_), object_(other.object_ ? other.object_->Clone() : nullptr) {
@@ -24,7 +27,7 @@ XMLNode::XMLNode(const XMLNode& other)
         target->children_.reserve(source->children_.size());
         for (const Ptr& child : source->children_) {
             auto copy = std::make_shared<XMLNode>(child->name_);
-            copy->attributes_ = child->attributes_;
+            copy->attributes_.assign(child->attributes_.begin(), child->attributes_.end());
             copy->data_ = child->data_;
             if (child->object_) {
                 copy->object_ = child->object_->Clone();
@@ -39,7 +42,9 @@ XMLNode::XMLNode(const XMLNode& other)
 XMLNode::~XMLNode() {
     // Take deep subtrees apart iteratively: a chain of owners would otherwise recurse once per
     // level in the destructors. Children that someone else still holds stay whole, detached.
-    std::vector<Ptr> doomed = std::move(children_);
+    std::vector<Ptr> doomed(std::make_move_iterator(children_.begin()),
+                            std::make_move_iterator(children_.end()));
+    children_.clear();
     while (!doomed.empty()) {
         Ptr node = std::move(doomed.back());
         doomed.pop_back();
@@ -214,7 +219,7 @@ std::optional<XMLNode::Attributes> XMLNode::getAttributes() const {
     if (attributes_.empty()) {
         return std::nullopt;
     }
-    return attributes_;
+    return Attributes(attributes_.begin(), attributes_.end());
 }
 
 void XMLNode::setAttributes(const std::optional<Attributes>& attributes) {
@@ -382,7 +387,7 @@ void XMLNode::setParent(const Ptr& parent) {
 }
 
 void XMLNode::setChild(const Ptr& node) {
-    std::vector<Ptr> ring;
+    std::pmr::vector<Ptr> ring;
     if (node) {
         XMLNode* old = node->parent_;
         if (old != nullptr) {
@@ -504,7 +509,7 @@ namespace {
 
 // The position of the smallest value of the attribute among children[from..]; the first wins
 // ties. With a name, only children of that name count. npos when none qualifies.
-std::size_t smallest(const std::vector<XMLNode::Ptr>& children, std::size_t from,
+std::size_t smallest(std::span<const XMLNode::Ptr> children, std::size_t from,
                      const std::string& attribute, const std::string* name) {
     std::size_t best = std::string::npos;
     std::optional<std::string> bestValue;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,15 @@ public:
     static constexpr int INT_FALLBACK = INT32_MIN;
     static constexpr std::int64_t LONG_FALLBACK = INT64_MIN;
 
+    // Lets only the reader make nodes whose lists live in its arena.
+    class ReaderKey {
+        friend class XMLTree;
+        ReaderKey() = default;
+    };
+
     // An empty node: no name, attributes, text, children or parent.
     XMLNode() = default;
+    XMLNode(ReaderKey, std::pmr::memory_resource* memory);
     explicit XMLNode(std::string name);
     // A deep copy (name, text, attributes, attached object through Clone, every child in order);
     // the copy is detached.
@@ -124,7 +133,7 @@ public:
     bool equals(const XMLNode& other) const;
 
     // The children in order (a read-only view for walks).
-    const std::vector<Ptr>& children() const { return children_; }
+    std::span<const Ptr> children() const { return children_; }
 
 private:
     friend class XMLTree;
@@ -144,9 +153,9 @@ private:
     static void appendCloseTag(std::string& out, const std::string& name, int depth);
 
     std::string name_;
-    Attributes attributes_;
+    std::pmr::vector<XMLAttribute> attributes_;
     std::optional<std::string> data_;
-    std::vector<Ptr> children_;
+    std::pmr::vector<Ptr> children_;
     // The element whose children hold this node; null otherwise. The element's destructor and
     // every removal reset it, so it never dangles.
     XMLNode* parent_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include "util/Debugger.h"
 #include "xml/EntityCodec.h"
+#include "xml/XMLArena.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quarn {
@@ -87,22 +89,23 @@ std::string XMLTree::toString() const {
 
 // --- reader -----------------------------------------------------------------------------------
 
-namespace {
-
-// Decodes a value or text only when it holds an ampersand (the common case holds none).
-std::optional<std::string> decodeValue(std::string&& raw) {
-    if (raw.find('&') == std::string::npos) {
-        return std::move(raw);
-    }
-    return XMLTree::parseEntities(raw);
-}
-
-} // namespace
-
 XMLTree::Ptr XMLTree::read(std::string_view text) {
+    // A state machine over the text. The writer's own form (name="value" pairs after a tag name,
+    // single blanks between them) is taken in runs; anything else falls back to the unit-by-unit
+    // states, which accept exactly the same text with the same result.
+    if (text.find('<') == std::string_view::npos) {
+        return nullptr;
+    }
+    auto arena = std::make_shared<XMLArena>(text.size());
+    // Nothing more is written into the arena once the tree is handed out.
+    struct Seal {
+        XMLArena& arena;
+        ~Seal() { arena.seal(); }
+    } seal{*arena};
     Ptr root;
     // The open elements, innermost last; the current element is open.back().
     std::vector<XMLNode*> open;
+    // The pending pieces of the unit-by-unit states.
     std::string name;
     std::string attrName;
     std::string attrValue;
@@ -111,10 +114,22 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
 
     const char* const begin = text.data();
     const std::size_t n = text.size();
+    auto at = [begin](const void* found) {
+        return static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    };
 
-    auto endName = [&] {
-        auto node = std::make_shared<XMLNode>(std::move(name));
-        name.clear();
+    auto startElement = [&](std::string_view elementName, std::size_t tagRest) {
+        auto node = std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena),
+                                                  XMLNode::ReaderKey(), arena.get());
+        node->name_.assign(elementName);
+        // Reserve room for the attributes the tag seems to hold: one allocation, not several.
+        if (tagRest < n && begin[tagRest] == ' ') {
+            const void* gt = std::memchr(begin + tagRest, '>', n - tagRest);
+            const std::size_t end = gt == nullptr ? n : at(gt);
+            const auto quotes = std::count(begin + tagRest, begin + end, '"');
+            node->attributes_.reserve(
+                static_cast<std::size_t>(std::max<std::ptrdiff_t>(quotes / 2, 1)));
+        }
         XMLNode* raw = node.get();
         if (open.empty()) {
             root = std::move(node);
@@ -123,21 +138,109 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
         }
         open.push_back(raw);
     };
-    auto completeAttribute = [&] {
-        open.back()->attributes_.emplace_back(std::move(attrName),
-                                              decodeValue(std::move(attrValue)));
-        attrName.clear();
-        attrValue.clear();
+    auto addAttribute = [&](std::string_view attributeName, std::string_view value) {
+        XMLAttribute& attribute = open.back()->attributes_.emplace_back();
+        attribute.name_.assign(attributeName);
+        if (value.find('&') == std::string_view::npos) {
+            attribute.value_.emplace(value);
+        } else {
+            attribute.value_ = parseEntities(std::string(value));
+        }
     };
     // Closes the current element: its parent becomes current.
     auto closeElement = [&] {
         open.pop_back();
         state = open.empty() ? END_OF_DATA : TAG_CLOSE;
     };
+    // After an attribute's closing quote: the unit at k decides what follows.
+    auto afterValue = [&](std::size_t k) {
+        const char c = begin[k];
+        if (c == ' ') {
+            state = TAG_SPACE;
+        } else if (c == '/') {
+            state = TAG_SLASH;
+        } else if (c == '>') {
+            data.clear();
+            state = ELEM_DATA;
+        } else {
+            state = PARSE_ERROR;
+        }
+    };
 
-    for (std::size_t i = 0; i < n && state != END_OF_DATA && state != PARSE_ERROR; ++i) {
+    // Attributes in the writer's form from the first unit of a name at i; returns where the
+    // unit-by-unit states go on.
+    auto readAttributes = [&](std::size_t i) -> std::size_t {
+        while (true) {
+            // The first unit always belongs to the name; the name runs to "=".
+            std::size_t e = i + 1;
+            while (e < n && begin[e] != '=' && begin[e] != '\n') {
+                ++e;
+            }
+            const bool equals = e < n && begin[e] == '=';
+            if (!equals || e + 1 >= n || begin[e + 1] != '"') {
+                attrName.assign(begin + i, std::min(e, n) - i);
+                state = equals ? ATTR_EQUAL : ATTR_NAME;
+                return equals ? e + 1 : e;
+            }
+            const std::size_t v = e + 2;
+            const void* quote = std::memchr(begin + v, '"', n - v);
+            if (quote == nullptr) {
+                attrName.assign(begin + i, e - i);
+                attrValue.assign(begin + v, n - v);
+                state = ATTR_VALUE;
+                return n;
+            }
+            const std::size_t q = at(quote);
+            const std::size_t k = q + 1;
+            if (k >= n || begin[k] == '\n') {
+                // The attribute completes with the next unit the states see.
+                attrName.assign(begin + i, e - i);
+                attrValue.assign(begin + v, q - v);
+                state = ATTR_2ND_QUOTE;
+                return k;
+            }
+            addAttribute(std::string_view(begin + i, e - i), std::string_view(begin + v, q - v));
+            afterValue(k);
+            if (state == TAG_SPACE && k + 1 < n && begin[k + 1] != '\n') {
+                i = k + 1;
+                continue;
+            }
+            return k + 1;
+        }
+    };
+
+    // A start tag from the first unit of its name at i.
+    auto readTag = [&](std::size_t i) -> std::size_t {
+        std::size_t e = i + 1;
+        while (e < n && begin[e] != ' ' && begin[e] != '/' && begin[e] != '>' && begin[e] != '\n') {
+            ++e;
+        }
+        if (e >= n || begin[e] == '\n') {
+            name.assign(begin + i, std::min(e, n) - i);
+            state = TAG_NAME;
+            return e;
+        }
+        startElement(std::string_view(begin + i, e - i), e);
+        const char stop = begin[e];
+        if (stop == ' ') {
+            state = TAG_SPACE;
+            if (e + 1 < n && begin[e + 1] != '\n') {
+                return readAttributes(e + 1);
+            }
+        } else if (stop == '/') {
+            state = TAG_SLASH;
+        } else {
+            data.clear();
+            state = ELEM_DATA;
+        }
+        return e + 1;
+    };
+
+    std::size_t i = 0;
+    while (i < n && state != END_OF_DATA && state != PARSE_ERROR) {
         const char c = begin[i];
         if (c == '\n' && state != ATTR_1ST_QUOTE && state != ATTR_VALUE && state != ELEM_DATA) {
+            ++i;
             continue;
         }
         switch (state) {
@@ -149,7 +252,7 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
                 i = n;
                 break;
             }
-            i = static_cast<std::size_t>(static_cast<const char*>(lt) - begin);
+            i = at(lt) + 1;
             state = TAG_OPEN;
             break;
         }
@@ -162,38 +265,33 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
                     i = n;
                     break;
                 }
-                i = static_cast<std::size_t>(static_cast<const char*>(gt) - begin);
                 if (open.empty()) {
                     // A close tag before any start tag.
                     return nullptr;
                 }
+                i = at(gt) + 1;
                 closeElement();
             } else {
-                name.assign(1, c);
-                state = TAG_NAME;
+                i = readTag(i);
             }
             break;
         case TAG_NAME:
-            if (c == ' ') {
-                endName();
-                state = TAG_SPACE;
-            } else if (c == '/') {
-                endName();
-                state = TAG_SLASH;
-            } else if (c == '>') {
-                endName();
+            if (c == ' ' || c == '/' || c == '>') {
+                startElement(name, i);
+                name.clear();
+                state = c == ' ' ? TAG_SPACE : (c == '/' ? TAG_SLASH : ELEM_DATA);
                 data.clear();
-                state = ELEM_DATA;
             } else {
                 name += c;
             }
+            ++i;
             break;
         case TAG_SPACE:
-            attrName.assign(1, c);
-            state = ATTR_NAME;
+            i = readAttributes(i);
             break;
         case TAG_SLASH:
             closeElement();
+            ++i;
             break;
         case ATTR_NAME:
             if (c == '=') {
@@ -201,40 +299,31 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
             } else {
                 attrName += c;
             }
+            ++i;
             break;
         case ATTR_EQUAL:
             if (c == '"') {
+                attrValue.clear();
                 state = ATTR_1ST_QUOTE;
             }
+            ++i;
             break;
         case ATTR_1ST_QUOTE:
         case ATTR_VALUE: {
-            if (state == ATTR_1ST_QUOTE) {
-                attrValue.clear();
-            }
             // Everything up to the closing quote, line feeds included, is the value.
             const void* quote = std::memchr(begin + i, '"', n - i);
-            const std::size_t end =
-                quote == nullptr
-                    ? n
-                    : static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
+            const std::size_t end = quote == nullptr ? n : at(quote);
             attrValue.append(begin + i, end - i);
-            i = end;
+            i = quote == nullptr ? n : end + 1;
             state = quote == nullptr ? ATTR_VALUE : ATTR_2ND_QUOTE;
             break;
         }
         case ATTR_2ND_QUOTE:
-            completeAttribute();
-            if (c == ' ') {
-                state = TAG_SPACE;
-            } else if (c == '/') {
-                state = TAG_SLASH;
-            } else if (c == '>') {
-                data.clear();
-                state = ELEM_DATA;
-            } else {
-                state = PARSE_ERROR;
-            }
+            addAttribute(attrName, attrValue);
+            attrName.clear();
+            attrValue.clear();
+            afterValue(i);
+            ++i;
             break;
         case ELEM_DATA: {
             const void* lt = std::memchr(begin + i, '<', n - i);
@@ -243,10 +332,9 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
                 i = n;
                 break;
             }
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(lt) - begin);
-            data.append(begin + i, at - i);
-            i = at;
-            if (i + 1 < n && begin[i + 1] == '/') {
+            const std::size_t end = at(lt);
+            data.append(begin + i, end - i);
+            if (end + 1 < n && begin[end + 1] == '/') {
                 // A leaf's text: the writer put its indentation again in front of the close
                 // tag; take exactly that away so the text does not grow with every save.
                 const std::size_t indent = (open.size() - 1) * 2;
@@ -254,9 +342,14 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
                     data.find_first_not_of(' ', data.size() - indent) == std::string::npos) {
                     data.resize(data.size() - indent);
                 }
-                open.back()->data_ = decodeValue(std::move(data));
+                if (data.find('&') == std::string::npos) {
+                    open.back()->data_.emplace(data);
+                } else {
+                    open.back()->data_ = parseEntities(data);
+                }
             }
             data.clear();
+            i = end + 1;
             state = TAG_OPEN;
             break;
         }
