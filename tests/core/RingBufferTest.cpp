@@ -11,6 +11,7 @@ namespace {
 
 std::vector<std::string> contents(const RingBuffer<std::string>& buffer) {
     std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(buffer.getSize()));
     for (int k = 0; k < buffer.getSize(); ++k) {
         entries.push_back(*buffer.getObject(k));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Random.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -21,9 +23,11 @@ public:
     static std::optional<std::vector<int>> getSequentialArray(int n);
     // 0 to n - 1 in uniformly random order; none when n is 0 or less.
     static std::optional<std::vector<int>> getRandomizedArray(int n);
-    // Shuffles in place with one draw per position; arrays shorter than 2 are left alone.
+    // Shuffles in place with one draw per position; arrays shorter than 2 are left alone
+    // without a draw.
     static void randomize(std::vector<int>& array);
     // Puts the elements in uniformly random order in place; the elements are moved, not copied.
+    // Draws once per element, a one-element list included.
     template <typename T>
     static void randomizeObjects(std::vector<T>& list);
     // The numbers in decimal with the separator between them; none for an empty array.
@@ -38,6 +42,10 @@ public:
 template <typename T>
 void ArrayUtils::randomizeObjects(std::vector<T>& list) {
     if (list.empty()) {
+        return;
+    }
+    if (list.size() == 1) {
+        Random::uniform(); // a one-element list draws once too, keeping seeded runs in step
         return;
     }
     const auto order = getRandomizedArray(static_cast<int>(list.size()));
