@@ -66,7 +66,10 @@ void AudioMixer::runEvents() {
         {
             std::unique_lock lock(eventsMutex_);
             while (events_.empty() && !eventsStopped_) {
-                if (Thread::wait(eventsChanged_, lock) == WaitResult::Interrupted) {
+                // A short deadline, so that the queue is looked at again even when a wake-up
+                // slips past the wait.
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+                if (Thread::wait(eventsChanged_, lock, deadline) == WaitResult::Interrupted) {
                     return;
                 }
             }

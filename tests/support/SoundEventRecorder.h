@@ -28,8 +28,20 @@ public:
         changed_.wait_for(lock, limit, [&] { return !ids_.empty() && ids_.back() == id; });
         return ids_;
     }
+    // Waits until `id` was received `times` times (or the time runs out) and returns all ids.
+    std::vector<int> waitForCount(int id, std::size_t times,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, limit, [&] { return countLocked(id) >= times; });
+        return ids_;
+    }
     std::size_t count(int id) {
         std::lock_guard lock(mutex_);
+        return countLocked(id);
+    }
+
+private:
+    std::size_t countLocked(int id) const {
         std::size_t n = 0;
         for (int each : ids_) {
             n += each == id ? 1 : 0;
@@ -37,7 +49,6 @@ public:
         return n;
     }
 
-private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<int> ids_;

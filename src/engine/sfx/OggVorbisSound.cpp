@@ -1,0 +1,420 @@
+#include "sfx/OggVorbisSound.h"
+
+#include "platform/AudioDevice.h"
+#include "platform/AudioFormat.h"
+#include "platform/Clock.h"
+#include "platform/LineListenerRelay.h"
+#include "platform/PcmLine.h"
+#include "sfx/SoundManager.h"
+#include "util/Debugger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace quarn {
+
+OggVorbisSound::OggVorbisSound(const std::string& path)
+    : file_(path), relay_(std::make_shared<LineListenerRelay>(this)) {}
+
+OggVorbisSound::~OggVorbisSound() {
+    relay_->detach();
+    {
+        std::lock_guard lock(requestMutex_);
+        if (soundState_ != CLOSED) {
+            soundState_ = CLOSE;
+        }
+        thread_.interrupt();
+    }
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+bool OggVorbisSound::isPlaying() const {
+    return soundState_ != CLOSED;
+}
+
+void OggVorbisSound::close() {
+    std::lock_guard lock(requestMutex_);
+    if (soundState_ != CLOSED) {
+        soundState_ = CLOSE;
+        // Ends a blocking write or drain at once.
+        thread_.interrupt();
+    }
+}
+
+void OggVorbisSound::play() {
+    loop(1);
+}
+
+void OggVorbisSound::loop(int n) {
+    std::lock_guard lock(requestMutex_);
+    int state = soundState_;
+    if (state == CLOSED) {
+        if (thread_.joinable()) {
+            thread_.join(); // the previous run has set CLOSED as its last step
+        }
+        loops_ = n > 0 ? n : 0;
+        soundState_ = STOPPED;
+        thread_.start([this] { run(); }, "music " + file_);
+    } else if (state == STOPPED) {
+        loops_ = n > 0 ? n : 0;
+        soundState_ = PLAY;
+    }
+}
+
+void OggVorbisSound::stop() {
+    int expected = PLAYING;
+    soundState_.compare_exchange_strong(expected, STOP);
+}
+
+void OggVorbisSound::addSoundListener(const std::shared_ptr<SoundListener>& listener) {
+    listeners_.add(listener);
+}
+
+void OggVorbisSound::removeSoundListener(const std::shared_ptr<SoundListener>& listener) {
+    listeners_.remove(listener);
+}
+
+void OggVorbisSound::processSoundEvent(const SoundEvent& event) {
+    listeners_.process(event);
+}
+
+void OggVorbisSound::fire(int id) {
+    processSoundEvent(SoundEvent(id, this));
+}
+
+void OggVorbisSound::update(const LineEvent& event) {
+    if (event.type != LineEvent::Type::Stop) {
+        return;
+    }
+    int state = soundState_;
+    // A line closed while it still played reports late; a closing stream stays closing.
+    if (state == CLOSE || state == CLOSED) {
+        return;
+    }
+    if (!soundState_.compare_exchange_strong(state, STOPPED)) {
+        return;
+    }
+    fire(state == ENDING ? SoundEvent::SOUND_ENDED : SoundEvent::SOUND_STOPPED);
+}
+
+std::unique_ptr<std::istream> OggVorbisSound::openInput() {
+    std::error_code ignored;
+    if (Debugger::isPacked() && !std::filesystem::exists(Debugger::getFullPath(file_), ignored)) {
+        // Shipped in the program's archive; an entry that is missing fails its first read.
+        auto missing = std::make_unique<std::istringstream>();
+        missing->setstate(std::ios::badbit);
+        return missing;
+    }
+    auto in = std::make_unique<std::ifstream>(Debugger::getFullPath(file_), std::ios::binary);
+    if (!*in) {
+        throw std::runtime_error("OggVorbisSound: " + Debugger::getFullPath(file_) +
+                                 " (No such file or directory)");
+    }
+    return in;
+}
+
+void OggVorbisSound::closeInput() {
+    in_.reset();
+}
+
+bool OggVorbisSound::readBlock() {
+    char* buffer = ogg_sync_buffer(&inputState_, INPUT_SIZE);
+    if (buffer == nullptr || !in_ || in_->bad()) {
+        Debugger::println("OggVorbisSound: cannot read " + file_, Debugger::ERROR);
+        return false;
+    }
+    in_->read(buffer, INPUT_SIZE);
+    bytesRead_ = static_cast<long>(in_->gcount());
+    if (in_->bad()) {
+        Debugger::println("OggVorbisSound: cannot read " + file_, Debugger::ERROR);
+        return false;
+    }
+    if (bytesRead_ > 0) {
+        ogg_sync_wrote(&inputState_, bytesRead_);
+    }
+    return true;
+}
+
+void OggVorbisSound::releaseDecoder() {
+    if (dspReady_) {
+        vorbis_block_clear(&block_);
+        vorbis_dsp_clear(&dspState_);
+        dspReady_ = false;
+    }
+    if (streamReady_) {
+        ogg_stream_clear(&outputState_);
+        streamReady_ = false;
+    }
+    if (infoReady_) {
+        vorbis_comment_clear(&comment_);
+        vorbis_info_clear(&info_);
+        infoReady_ = false;
+    }
+    if (syncReady_) {
+        ogg_sync_clear(&inputState_);
+        syncReady_ = false;
+    }
+}
+
+bool OggVorbisSound::initStream() {
+    // Each pass decodes with fresh state; the previous pass's state goes at once.
+    releaseDecoder();
+    ogg_sync_init(&inputState_);
+    syncReady_ = true;
+    page_ = {};
+    packet_ = {};
+    vorbis_info_init(&info_);
+    vorbis_comment_init(&comment_);
+    infoReady_ = true;
+    outputBuffer_.assign(OUTPUT_SIZE, 0);
+    bytesRead_ = 0;
+
+    auto fail = [](const char* text) {
+        Debugger::println(text, Debugger::ERROR);
+        return false;
+    };
+    if (!readBlock()) {
+        return false;
+    }
+    if (ogg_sync_pageout(&inputState_, &page_) != 1) {
+        return fail("Input does not appear to be an Ogg bitstream.");
+    }
+    ogg_stream_init(&outputState_, ogg_page_serialno(&page_));
+    streamReady_ = true;
+    if (ogg_stream_pagein(&outputState_, &page_) < 0) {
+        return fail("Error reading first page of Ogg data.");
+    }
+    if (ogg_stream_packetout(&outputState_, &packet_) != 1) {
+        return fail("Error reading initial header packet.");
+    }
+    if (vorbis_synthesis_headerin(&info_, &comment_, &packet_) < 0) {
+        return fail("Error reading Vorbis audio data.");
+    }
+    if (ogg_sync_pageout(&inputState_, &page_) <= 0) {
+        return fail("Error reading header.");
+    }
+    ogg_stream_pagein(&outputState_, &page_);
+    if (ogg_stream_packetout(&outputState_, &packet_) <= 0) {
+        return fail("Error reading primary header.");
+    }
+    vorbis_synthesis_headerin(&info_, &comment_, &packet_);
+    if (ogg_stream_packetout(&outputState_, &packet_) <= 0) {
+        return fail("Error reading secondary header.");
+    }
+    if (vorbis_synthesis_headerin(&info_, &comment_, &packet_) < 0 || info_.channels < 1) {
+        // A stream whose setup header does not decode cannot be played.
+        return fail("Error reading secondary header.");
+    }
+    if (!readBlock()) {
+        return false;
+    }
+    for (int i = 0; i < comment_.comments; ++i) {
+        Debugger::println(std::string("Comment: ") + comment_.user_comments[i], Debugger::FLOOD);
+    }
+    Debugger::println("Bitstream is " + std::to_string(info_.channels) + " channel, " +
+                          std::to_string(info_.rate) + "Hz",
+                      Debugger::FLOOD);
+    Debugger::println(std::string("Encoded by: ") +
+                          (comment_.vendor != nullptr ? comment_.vendor : "") + "\n",
+                      Debugger::FLOOD);
+    outputSize_ = 8192 / info_.channels;
+    vorbis_synthesis_init(&dspState_, &info_);
+    vorbis_block_init(&dspState_, &block_);
+    dspReady_ = true;
+    return true;
+}
+
+void OggVorbisSound::applyGain() {
+    double volume = SoundManager::getMusicVolume();
+    line_->setMasterGain(static_cast<float>(20.0 * std::log10(volume)));
+}
+
+void OggVorbisSound::run() {
+    Debugger::println("OggVorbisSound thread started (" + file_ + ").", Debugger::DEBUG);
+    closeTime_ = 0;
+    try {
+        in_ = openInput();
+        if (initStream()) {
+            AudioFormat format;
+            format.encoding = AudioFormat::Encoding::PcmSigned;
+            format.sampleRate = static_cast<int>(info_.rate);
+            format.sampleBits = 16;
+            format.channels = info_.channels;
+            format.bigEndian = false;
+            line_ = SoundManager::getAudioDevice()->getLine();
+            line_->addLineListener(relay_);
+            line_->open(format);
+            line_->start();
+            applyGain();
+            soundState_ = PLAYING;
+            fire(SoundEvent::SOUND_STARTED);
+        }
+    } catch (const std::exception& e) {
+        Debugger::printStackTrace(e, Debugger::DEBUG);
+        soundState_ = CLOSE;
+    }
+    while (soundState_ != CLOSE) {
+        try {
+            cycle();
+        } catch (const std::exception& e) {
+            Debugger::printStackTrace(e, Debugger::DEBUG);
+            soundState_ = CLOSE;
+        }
+    }
+    releaseDecoder();
+    closeInput();
+    if (line_) {
+        line_->close();
+        line_.reset();
+    }
+    Debugger::println("OggVorbisSound thread stopped (" + file_ + ").", Debugger::DEBUG);
+    soundState_ = CLOSED;
+}
+
+void OggVorbisSound::cycle() {
+    // An interruption is a request to close (the stream is being closed or destroyed).
+    auto nap = [this] {
+        if (!Thread::sleep(1)) {
+            soundState_ = CLOSE;
+        }
+    };
+    switch (soundState_.load()) {
+    case STOPPED:
+        if (closeTime_ == 0) {
+            closeTime_ = Clock::millis() + CLOSE_DELAY;
+        } else if (closeTime_ < Clock::millis()) {
+            soundState_ = CLOSE;
+        }
+        nap();
+        break;
+    case PLAY:
+        if (!line_) {
+            throw std::runtime_error("OggVorbisSound: no line to restart for " + file_);
+        }
+        line_->start();
+        closeTime_ = 0;
+        closeInput();
+        in_ = openInput();
+        if (initStream()) {
+            applyGain();
+            soundState_ = PLAYING;
+            fire(SoundEvent::SOUND_STARTED);
+        } else {
+            soundState_ = CLOSE;
+        }
+        break;
+    case PLAYING:
+        decodeCycle();
+        nap();
+        break;
+    case ENDING:
+        
+        line_->drain();
+        line_->stop();
+        Thread::yield();
+        break;
+    case STOP:
+        soundState_ = STOPPING;
+        line_->stop();
+        line_->flush();
+        break;
+    case STOPPING:
+        nap();
+        break;
+    default:
+        break;
+    }
+}
+
+void OggVorbisSound::decodeCycle() {
+    int taken = ogg_sync_pageout(&inputState_, &page_);
+    if (taken < 0) {
+        endDamaged("lost its page sync");
+        return;
+    }
+    if (taken == 1) {
+        ogg_stream_pagein(&outputState_, &page_);
+        if (ogg_page_granulepos(&page_) == 0) {
+            // The header page of a further chained stream: not played.
+            soundState_ = CLOSE;
+            return;
+        }
+        while (soundState_ == PLAYING) {
+            int got = ogg_stream_packetout(&outputState_, &packet_);
+            if (got == 0) {
+                break;
+            }
+            if (got < 0) {
+                endDamaged("has a gap in its data");
+                return;
+            }
+            if (vorbis_synthesis(&block_, &packet_) == 0) {
+                vorbis_synthesis_blockin(&dspState_, &block_);
+            }
+            float** pcm = nullptr;
+            int frames = 0;
+            while ((frames = vorbis_synthesis_pcmout(&dspState_, &pcm)) > 0) {
+                int count = std::min(frames, outputSize_);
+                writeFrames(pcm, count);
+                vorbis_synthesis_read(&dspState_, count);
+            }
+        }
+        if (ogg_page_eos(&page_) != 0) {
+            if (loops_ > 0 && --loops_ == 0) {
+                soundState_ = ENDING;
+            } else {
+                nextPass();
+            }
+        }
+    }
+    if (soundState_ == PLAYING) {
+        if (!readBlock()) {
+            throw std::runtime_error("OggVorbisSound: read failed for " + file_);
+        }
+        if (taken == 0 && bytesRead_ == 0) {
+            endDamaged("ends without an end-of-stream page");
+        }
+    }
+}
+
+void OggVorbisSound::writeFrames(float** pcm, int frames) {
+    int channels = info_.channels;
+    for (int c = 0; c < channels; ++c) {
+        const float* samples = pcm[c];
+        for (int j = 0; j < frames; ++j) {
+            // Truncated toward zero, then clamped; done in double so that no float is out of
+            // the integer range when it is converted.
+            double scaled = static_cast<double>(samples[j]) * 32767.0;
+            int value =
+                std::isnan(scaled) ? 0 : static_cast<int>(std::clamp(scaled, -32768.0, 32767.0));
+            std::size_t at = 2 * static_cast<std::size_t>(j * channels + c);
+            outputBuffer_[at] = static_cast<std::uint8_t>(value & 0xff);
+            outputBuffer_[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xff);
+        }
+    }
+    line_->write(outputBuffer_.data(), 2 * channels * frames);
+}
+
+void OggVorbisSound::nextPass() {
+    closeInput();
+    in_ = openInput();
+    if (initStream()) {
+        fire(SoundEvent::SOUND_LOOPED);
+    } else {
+        soundState_ = CLOSE;
+    }
+}
+
+void OggVorbisSound::endDamaged(const std::string& why) {
+    Debugger::println("OggVorbisSound: " + file_ + " " + why + "; the music ends here.",
+                      Debugger::ERROR);
+    soundState_ = ENDING;
+}
+
+} // namespace quarn

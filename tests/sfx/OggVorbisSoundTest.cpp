@@ -1,0 +1,224 @@
+#include "sfx/OggVorbisSound.h"
+
+#include "platform/Clock.h"
+#include "sfx/SoundEvent.h"
+
+#include "SoundTestFixture.h"
+#include "support/OggTestEncoder.h"
+#include "support/SoundEventRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quarn {
+namespace {
+
+using test::OggTestEncoder;
+
+constexpr int STARTED = SoundEvent::SOUND_STARTED;
+constexpr int STOPPED = SoundEvent::SOUND_STOPPED;
+constexpr int LOOPED = SoundEvent::SOUND_LOOPED;
+constexpr int ENDED = SoundEvent::SOUND_ENDED;
+constexpr long FRAMES = 22050; // half a second at 44100 Hz
+
+class OggVorbisSoundTest : public test::SoundTestFixture {
+protected:
+    void SetUp() override {
+        SoundTestFixture::SetUp();
+        // Pulled by a thread of ours fifty times faster than real time.
+        device_ = AudioDevice::install(AudioDevice::Backend::Null, 50.0);
+        tone_ = OggTestEncoder::encode(OggTestEncoder::tone(FRAMES, 2, 44100), 2, 44100);
+        writeFile("sounds/music.ogg", tone_);
+    }
+    void TearDown() override {
+        stream_.reset();
+        SoundTestFixture::TearDown();
+    }
+
+    std::shared_ptr<OggVorbisSound> open(const std::string& path = "sounds/music.ogg") {
+        stream_ = std::make_shared<OggVorbisSound>(path);
+        stream_->addSoundListener(recorder_);
+        return stream_;
+    }
+
+    bool waitForState(int state, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (stream_->getState() != state && std::chrono::steady_clock::now() < deadline) {
+            Thread::sleep(1);
+        }
+        return stream_->getState() == state;
+    }
+
+    std::vector<std::uint8_t> tone_;
+    std::shared_ptr<OggVorbisSound> stream_;
+    std::shared_ptr<test::SoundEventRecorder> recorder_ =
+        std::make_shared<test::SoundEventRecorder>();
+};
+
+TEST_F(OggVorbisSoundTest, DecodesEveryFrameTheEncoderPutIn) {
+    struct Case {
+        int loops;
+        std::vector<int> events;
+    };
+    for (const Case& c : {Case{1, {STARTED, ENDED}}, Case{2, {STARTED, LOOPED, ENDED}},
+                          Case{3, {STARTED, LOOPED, LOOPED, ENDED}}}) {
+        recorder_ = std::make_shared<test::SoundEventRecorder>();
+        open();
+        long long before = device_->lineFramesWritten();
+        stream_->loop(c.loops);
+        EXPECT_EQ(recorder_->waitForLast(ENDED), c.events) << "loop(" << c.loops << ")";
+        EXPECT_EQ(device_->lineFramesWritten() - before, FRAMES * c.loops);
+        EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
+        EXPECT_TRUE(stream_->isPlaying()) << "a stopped stream keeps its thread for a while";
+    }
+}
+
+TEST_F(OggVorbisSoundTest, ClosesItsThread2000MsAfterItStopped) {
+    ManualClock clock;
+    open();
+    stream_->play();
+    recorder_->waitForLast(ENDED);
+    Thread::sleep(50); // the thread sets its close deadline in its first stopped cycle
+    clock.advance(1999);
+    Thread::sleep(50);
+    EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
+    clock.advance(2);
+    EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));
+    EXPECT_FALSE(stream_->isPlaying());
+
+    // A closed stream starts a new thread on the next request.
+    stream_->play();
+    EXPECT_EQ(recorder_->waitForCount(ENDED, 2), (std::vector{STARTED, ENDED, STARTED, ENDED}));
+}
+
+TEST_F(OggVorbisSoundTest, StopThenLoopRestartsTheSameThreadFromTheBeginning) {
+    // A long file, so that the stop lands while it plays.
+    writeFile("sounds/long.ogg",
+              OggTestEncoder::encode(OggTestEncoder::tone(44100 * 20, 2, 44100), 2, 44100));
+    test::LogCapture log(folder_ / "log.txt", Debugger::DEBUG);
+    open("sounds/long.ogg");
+    stream_->loop(0);
+    ASSERT_TRUE(waitForState(OggVorbisSound::PLAYING));
+    Thread::sleep(20);
+    stream_->stop();
+    EXPECT_EQ(recorder_->waitForLast(STOPPED), (std::vector{STARTED, STOPPED}));
+    EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
+    stream_->stop(); // ignored outside PLAYING
+    EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
+
+    long long before = device_->lineFramesWritten();
+    stream_->loop(1);
+    EXPECT_EQ(recorder_->waitForCount(ENDED, 1), (std::vector{STARTED, STOPPED, STARTED, ENDED}));
+    EXPECT_EQ(device_->lineFramesWritten() - before, 44100 * 20) << "the whole file again";
+    auto text = log.text();
+    std::size_t starts = 0;
+    for (std::size_t at = 0; (at = text.find("thread started", at)) != std::string::npos; ++at) {
+        ++starts;
+    }
+    EXPECT_EQ(starts, 1u) << text;
+}
+
+TEST_F(OggVorbisSoundTest, EndlessLoopGoesOnUntilClosedAndClosingEndsTheThreadAtOnce) {
+    for (int endless : {0, -1}) {
+        recorder_ = std::make_shared<test::SoundEventRecorder>();
+        open();
+        stream_->loop(endless);
+        recorder_->waitForLast(LOOPED);
+        recorder_->waitForLast(STARTED, std::chrono::milliseconds(200)); // let it loop again
+        EXPECT_GE(recorder_->count(LOOPED), 1u);
+        stream_->loop(3); // ignored while playing
+        stream_->close();
+        EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED, std::chrono::seconds(2)));
+        EXPECT_EQ(recorder_->count(ENDED), 0u) << "loop(" << endless << ") never ends by itself";
+    }
+}
+
+TEST_F(OggVorbisSoundTest, MusicVolumeIsTakenAtTheStartOnly) {
+    SoundManager::setMusicVolume(0.1);
+    device_->startCapture(44100 * 4);
+    open();
+    stream_->play();
+    ASSERT_TRUE(waitForState(OggVorbisSound::PLAYING));
+    SoundManager::setMusicVolume(1.0);
+    recorder_->waitForLast(ENDED);
+    auto mixed = device_->takeCapture();
+    int peak = 0;
+    for (auto sample : mixed) {
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    // The tone's amplitude is half of full scale; -20 dB makes it a tenth of that.
+    EXPECT_NEAR(peak, 1638, 250);
+}
+
+TEST_F(OggVorbisSoundTest, SilentMusicVolumeClosesTheStreamWithATrace) {
+    SoundManager::setMuted(true);
+    test::LogCapture log(folder_ / "log.txt", Debugger::DEBUG);
+    open();
+    stream_->play();
+    EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));
+    EXPECT_TRUE(recorder_->ids().empty());
+    EXPECT_TRUE(log.contains("smaller than minimum value")) << log.text();
+}
+
+TEST_F(OggVorbisSoundTest, TruncatedOrDamagedFileEndsWithItsEventAndALogLine) {
+    auto file = OggTestEncoder::encode(OggTestEncoder::tone(44100 * 5, 2, 44100), 2, 44100);
+    auto offsets = OggTestEncoder::pageOffsets(file);
+    ASSERT_GE(offsets.size(), 5u);
+    auto truncated =
+        std::vector<std::uint8_t>(file.begin(), file.begin() + offsets[offsets.size() - 2]);
+    auto damaged = file;
+    std::size_t middle = offsets[offsets.size() / 2] + 40;
+    for (std::size_t i = middle; i < middle + 64; ++i) {
+        damaged[i] ^= 0x5a;
+    }
+    for (const auto& [name, bytes] :
+         {std::pair{"truncated", truncated}, std::pair{"damaged", damaged}}) {
+        recorder_ = std::make_shared<test::SoundEventRecorder>();
+        writeFile(std::string("sounds/") + name + ".ogg", bytes);
+        test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
+        open(std::string("sounds/") + name + ".ogg");
+        stream_->loop(0);
+        EXPECT_EQ(recorder_->waitForLast(ENDED), (std::vector{STARTED, ENDED})) << name;
+        EXPECT_TRUE(log.contains("the music ends here")) << name << ": " << log.text();
+    }
+}
+
+TEST_F(OggVorbisSoundTest, ASecondChainedStreamEndsPlaybackAndClosesTheStream) {
+    auto chained = tone_;
+    OggTestEncoder::clearEndOfStream(chained);
+    auto second = OggTestEncoder::encode(OggTestEncoder::tone(FRAMES, 2, 44100), 2, 44100, 2);
+    chained.insert(chained.end(), second.begin(), second.end());
+    writeFile("sounds/chained.ogg", chained);
+    open("sounds/chained.ogg");
+    long long before = device_->lineFramesWritten();
+    stream_->play();
+    EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));
+    EXPECT_EQ(recorder_->ids(), (std::vector{STARTED}));
+    EXPECT_LE(device_->lineFramesWritten() - before, FRAMES);
+}
+
+TEST_F(OggVorbisSoundTest, FilesThatDoNotOpen) {
+    writeFile("sounds/text.ogg", std::vector<std::uint8_t>(100, 'x'));
+    {
+        ManualClock clock;
+        test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
+        open("sounds/text.ogg");
+        stream_->play();
+        Thread::sleep(50);
+        EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED) << "waits for the close deadline";
+        EXPECT_TRUE(log.contains("Input does not appear to be an Ogg bitstream.")) << log.text();
+        clock.advance(2001);
+        EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));
+    }
+    test::LogCapture log(folder_ / "log.txt", Debugger::DEBUG);
+    open("sounds/none.ogg");
+    stream_->play();
+    EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED, std::chrono::seconds(2)))
+        << "a missing file closes at once";
+    EXPECT_TRUE(log.contains("No such file or directory")) << log.text();
+    EXPECT_TRUE(recorder_->ids().empty());
+}
+
+} // namespace
+} // namespace quarn
