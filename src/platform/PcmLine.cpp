@@ -38,8 +38,9 @@ SDL_AudioFormat sdlFormatOf(const AudioFormat& format) {
     return 0;
 }
 
+// Waits are short so that the buffer is looked at again even when a wake-up slips past.
 auto soon() {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "SoundTestFixture.h"
 #include "support/OggTestEncoder.h"
 #include "support/SoundEventRecorder.h"
+#include "support/ZipWriter.h"
+#include "util/FileManager.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,40 @@ TEST_F(OggVorbisSoundTest, FilesThatDoNotOpen) {
         << "a missing file closes at once";
     EXPECT_TRUE(log.contains("No such file or directory")) << log.text();
     EXPECT_TRUE(recorder_->ids().empty());
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+TEST_F(OggVorbisSoundTest, PackedProgramPlaysMusicShippedInItsArchive) {
+    std::string archive = (folder_.path() / "shipped.zip").string();
+    ASSERT_TRUE(test::ZipWriter()
+                    .file("sounds/shipped.ogg", std::string(tone_.begin(), tone_.end()))
+                    .write(archive));
+    FileManager::setApplicationArchive(archive);
+    Debugger::setPacked(true);
+    ManualClock clock;
+    long long before = device_->lineFramesWritten();
+    open("sounds/shipped.ogg");
+    stream_->play();
+    EXPECT_EQ(recorder_->waitForLast(ENDED), (std::vector{STARTED, ENDED}));
+    EXPECT_EQ(device_->lineFramesWritten() - before, FRAMES);
+
+    // Neither below the base path nor in the archive: the first read fails, the stream waits
+    // for its close deadline.
+    test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
+    open("sounds/nowhere.ogg");
+    stream_->play();
+    Thread::sleep(50);
+    EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
+    clock.advance(2001);
+    EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));
+    EXPECT_TRUE(log.contains("cannot read sounds/nowhere.ogg")) << log.text();
+    Debugger::setPacked(false);
+    FileManager::setApplicationArchive("");
 }
 
 } // namespace

@@ -5,29 +5,15 @@
 #include "platform/LineListenerRelay.h"
 #include "sfx/SoundManager.h"
 #include "util/Debugger.h"
+#include "util/FileManager.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <stdexcept>
 
 namespace quarn {
 
-namespace {
-
-std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path) {
-    std::ifstream in(Debugger::getFullPath(path), std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
 BufferedSound::BufferedSound(const std::string& path) {
-    auto bytes = readWhole(path);
+    auto bytes = FileManager::readBinaryFile(path);
     if (!bytes || bytes->empty()) {
         throw std::runtime_error("BufferedSound: " + path + " (No such file or directory)");
     }

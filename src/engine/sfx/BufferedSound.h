@@ -20,7 +20,7 @@ class LineListenerRelay;
 // at each start and at each further pass of a loop.
 class BufferedSound : public SoundSource, public LineListener {
 public:
-    // Reads the file below the base path and opens a clip
+    // Reads the file through FileManager (base path and program archive apply) and opens a clip
     // with its decoded sound. Throws std::runtime_error when anything fails; nothing is left
     // behind then.
     explicit BufferedSound(const std::string& path);

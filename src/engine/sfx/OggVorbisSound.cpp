@@ -7,10 +7,10 @@
 #include "platform/PcmLine.h"
 #include "sfx/SoundManager.h"
 #include "util/Debugger.h"
+#include "util/FileManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -104,12 +104,16 @@ void OggVorbisSound::update(const LineEvent& event) {
 }
 
 std::unique_ptr<std::istream> OggVorbisSound::openInput() {
-    std::error_code ignored;
-    if (Debugger::isPacked() && !std::filesystem::exists(Debugger::getFullPath(file_), ignored)) {
-        // Shipped in the program's archive; an entry that is missing fails its first read.
-        auto missing = std::make_unique<std::istringstream>();
-        missing->setstate(std::ios::badbit);
-        return missing;
+    if (Debugger::isPacked() && !FileManager::fileExists(file_)) {
+        // Shipped in the program's archive, read whole into a buffer; an entry that is missing
+        // gives an input whose first read fails.
+        auto entry = FileManager::readBinaryFile(file_);
+        auto input = std::make_unique<std::istringstream>(
+            entry ? std::string(entry->begin(), entry->end()) : std::string());
+        if (!entry) {
+            input->setstate(std::ios::badbit);
+        }
+        return input;
     }
     auto in = std::make_unique<std::ifstream>(Debugger::getFullPath(file_), std::ios::binary);
     if (!*in) {
@@ -314,7 +318,7 @@ void OggVorbisSound::cycle() {
         nap();
         break;
     case ENDING:
-        
+
         line_->drain();
         line_->stop();
         Thread::yield();
