@@ -33,6 +33,11 @@ TEST(SecureHashTest, DigestsTheLatin1BytesInLowerCaseHex) {
         EXPECT_TRUE(SecureHash::isSecureHash(*digest));
     }
     EXPECT_FALSE(SecureHash::createHash(std::nullopt).has_value());
+    // Callers holding optional texts pass them as they are.
+    const std::optional<std::string> stored = "abc";
+    const std::optional<std::string> missing;
+    EXPECT_EQ(SecureHash::createHash(stored), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_FALSE(SecureHash::createHash(missing).has_value());
 }
 
 TEST(SecureHashTest, TwoTextFormHashesTheInterleavedText) {

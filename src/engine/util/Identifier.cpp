@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
+#include "util/Debugger.h"
 
 #include <charconv>
 #include <climits>
@@ -17,8 +18,10 @@ namespace {
 // The 1001st identifier of a second waits this long before it reads the clock again.
 constexpr long kFullSecondWait = 1000;
 // Should the clock still show the same second after that wait (set back meanwhile, or stopped),
-// the wait goes on in steps of this length, so that no identifier is handed out twice.
+// the wait goes on in steps of this length, so that no identifier is handed out twice; a clock
+// that has not moved within the limit is given up on rather than waited for without end.
 constexpr long kStampRecheck = 10;
+constexpr long kStampWaitLimit = 3000;
 constexpr int kIdsPerStamp = 1000;
 
 std::mutex idMutex;
@@ -61,9 +64,15 @@ std::string Identifier::createUniqueID() {
             // An interruption only ends a wait early; the stamp check below keeps waiting.
             Thread::sleep(kFullSecondWait);
             stamp = createStamp();
-            while (stamp == *uniqueID) {
+            for (long waited = 0; stamp == *uniqueID && waited < kStampWaitLimit;
+                 waited += kStampRecheck) {
                 Thread::sleep(kStampRecheck);
                 stamp = createStamp();
+            }
+            if (stamp == *uniqueID) {
+                Debugger::println("Identifier.createUniqueID: the clock stands still; identifiers "
+                                  "of this second repeat",
+                                  Debugger::ERROR);
             }
             counter = 0;
         }
