@@ -1,0 +1,42 @@
+#include "animations/GameAnimation.h"
+
+#include "defines/KeyConfig.h"
+#include "defines/Singletons.h"
+#include "defines/TutorialDefines.h"
+
+namespace quarn {
+
+std::shared_ptr<GameAnimation> GameAnimation::create() {
+    auto view = std::make_shared<GameAnimation>();
+    Singletons::gameAnimation = view;
+    return view;
+}
+
+std::shared_ptr<Animation> GameAnimation::getShootAnimation(int kind) const {
+    if (kind < 0 || kind >= SHOOT_ANIMATIONS) {
+        return nullptr;
+    }
+    return shootAnimations[kind];
+}
+
+void GameAnimation::showTutorial(int page) {
+    auto profile = Singletons::keyConfig;
+    bool unseen = page == TutorialDefines::FACE_OF_DEATH ||
+                  (page != 0 && profile && !profile->getTutorial(page));
+    if (!unseen) {
+        shownTutorial = 0;
+        return;
+    }
+    shownTutorial = page;
+    if (page != TutorialDefines::FACE_OF_DEATH && profile) {
+        profile->setTutorial(page, true);
+    }
+}
+
+void GameAnimation::closeTutorial() {
+    int page = shownTutorial;
+    shownTutorial = 0;
+    showTutorial(TutorialDefines::getNextTutorial(page));
+}
+
+} // namespace quarn

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+namespace quarn {
+
+class Animation;
+
+// The dungeon view. So far: its projectile and movement animations and the tutorial panel.
+class GameAnimation {
+public:
+    static constexpr int SHOOT_ANIMATIONS = 6;
+
+    virtual ~GameAnimation() = default;
+
+    // Makes the view and registers it, as building the game screen does.
+    static std::shared_ptr<GameAnimation> create();
+
+    std::shared_ptr<Animation> getMoveAnimation() const { return moveAnimation; }
+    std::shared_ptr<Animation> getCastAnimation() const { return castAnimation; }
+    std::shared_ptr<Animation> getThrowAnimation() const { return throwAnimation; }
+    // None unless 0 <= kind < 6.
+    std::shared_ptr<Animation> getShootAnimation(int kind) const;
+
+    // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
+    // and marks it in the profile; 0 or an already shown page hides the panel.
+    virtual void showTutorial(int page);
+    // The page in the panel, 0 while the panel is hidden.
+    int getShownTutorial() const { return shownTutorial; }
+    // The player closed the page: the follow-up page, if any, takes its place.
+    void closeTutorial();
+
+private:
+    std::shared_ptr<Animation> moveAnimation;
+    std::shared_ptr<Animation> castAnimation;
+    std::shared_ptr<Animation> throwAnimation;
+    std::shared_ptr<Animation> shootAnimations[SHOOT_ANIMATIONS];
+    int shownTutorial = 0;
+};
+
+} // namespace quarn

@@ -1,0 +1,97 @@
+#include "GameTestSupport.h"
+
+#include "creatures/Creature.h"
+#include "creatures/Player.h"
+#include "util/FileManager.h"
+#include "xml/XMLNode.h"
+#include "xml/XMLTree.h"
+
+namespace quarn {
+namespace {
+
+class SingletonsTest : public test::RegistryTest {
+protected:
+    static std::string stamped(const std::string& body) {
+        XMLTree tree(body);
+        EXPECT_TRUE(Singletons::createChecksum(tree));
+        return tree.toString();
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        EXPECT_TRUE(FileManager::writeFile(name, text));
+        return name;
+    }
+};
+
+TEST_F(SingletonsTest, PronounsFollowSexAndShape) {
+    auto woman = std::make_shared<Creature>();
+    woman->setProperties((1 << Creature::FEMALE) | (1 << Creature::HUMANOID));
+    auto beast = std::make_shared<Creature>();
+    beast->setProperties(1 << Creature::FEMALE);
+    EXPECT_EQ(Singletons::getPronounString(Singletons::STR_HIMSELF, true, woman), "Herself");
+    EXPECT_EQ(Singletons::getPronounString(Singletons::STR_HIMSELF, true, beast), "Itself");
+    EXPECT_EQ(Singletons::getPronounString(Singletons::STR_A_MAN, false, woman), "a woman");
+    EXPECT_FALSE(Singletons::getPronounString(5, false, woman));
+    EXPECT_FALSE(Singletons::getPronounString(0, false, nullptr));
+    woman->addStatusEffect(62); // polymorphed creatures are things
+    EXPECT_EQ(Singletons::getPronounString(Singletons::STR_HE, false, woman), "it");
+
+    EXPECT_FALSE(Singletons::getPronounString(0, false));
+    Player::create();
+    EXPECT_EQ(Singletons::getPronounString(Singletons::STR_HIS, true), "His");
+    EXPECT_FALSE(Singletons::getShootAnimation(3));
+}
+
+TEST_F(SingletonsTest, ChecksumsVerifyTheTreeNotTheBytes) {
+    std::string good = stamped("<list a=\"1\">\n  <item b=\"2\"/>\n</list>\n");
+    ASSERT_NE(good.find("checksum=\""), std::string::npos);
+    std::string digest = good.substr(good.find("checksum=\"") + 10, 40);
+
+    // Line ends and the place of the attribute do not matter.
+    std::string crlf;
+    for (char ch : good) {
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    }
+    auto tree = Singletons::readData(file("crlf.xml", crlf));
+    ASSERT_TRUE(tree);
+    std::string first = "<list checksum=\"" + digest + "\" a=\"1\">\n  <item b=\"2\"/>\n</list>\n";
+    tree = Singletons::readData(file("first.xml", first));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->toString(), good);
+
+    std::string logBefore = logText();
+    std::string changed = good;
+    changed.replace(changed.find(digest), 1, digest[0] == '0' ? "1" : "0");
+    EXPECT_FALSE(Singletons::readData(file("changed.xml", changed)));
+    std::string upper = good;
+    for (std::size_t i = good.find(digest); i < good.find(digest) + 40; ++i) {
+        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
+    }
+    if (upper != good) {
+        EXPECT_FALSE(Singletons::readData(file("upper.xml", upper)));
+    }
+    EXPECT_EQ(count(logText(), "Singletons.verifyChecksum: "),
+              count(logBefore, "Singletons.verifyChecksum: "));
+
+    EXPECT_FALSE(Singletons::readData(file("none.xml", "<list a=\"1\"/>\n")));
+    EXPECT_FALSE(Singletons::readData(file("empty.xml", "")));
+    EXPECT_FALSE(Singletons::readData("missing.xml"));
+    EXPECT_EQ(count(logText(), "Singletons.verifyChecksum: "),
+              count(logBefore, "Singletons.verifyChecksum: ") + 3);
+}
+
+TEST_F(SingletonsTest, WriteDataStampsAndStores) {
+    XMLTree tree(std::string("<hero name=\"Ann\"/>"));
+    ASSERT_TRUE(Singletons::writeData("hero.xml", tree));
+    EXPECT_NE(tree.getRoot()->getAttribute("checksum"), std::nullopt);
+    auto back = Singletons::readData("hero.xml");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toString(), tree.toString());
+
+    XMLTree empty(std::string("not xml"));
+    EXPECT_FALSE(Singletons::writeData("empty.xml", empty));
+    EXPECT_FALSE(FileManager::fileExists("empty.xml"));
+    EXPECT_EQ(count(logText(), "Singletons.createChecksum: "), 1);
+}
+
+} // namespace
+} // namespace quarn
