@@ -1,0 +1,75 @@
+#include "AssetManifest.h"
+
+#include "EffectFiles.h"
+#include "MusicComposer.h"
+#include "SoundRecipes.h"
+
+#include <cmath>
+
+namespace quarn {
+
+namespace {
+
+struct SheetSize {
+    const char* name;
+    int size32[2];
+    int size48[2];
+    int columns;
+    int rows;
+};
+
+// The interface sheets each tile size carries, with the cell grids the widgets expect.
+const SheetSize INTERFACE_SHEETS[] = {
+    {"interface/defaultButton.png", {120, 120}, {156, 156}, 3, 3},
+    {"interface/defaultCheckBox.png", {30, 120}, {45, 180}, 1, 4},
+    {"interface/defaultScrollBar.png", {156, 78}, {228, 114}, 6, 3},
+    {"interface/defaultTextField.png", {60, 45}, {90, 60}, 3, 1},
+    {"interface/defaultValueField.png", {135, 135}, {180, 180}, 3, 3},
+    {"interface/defaultSelectField.png", {135, 135}, {180, 180}, 3, 3},
+    {"interface/defaultWindow.png", {48, 48}, {66, 66}, 3, 3},
+};
+
+std::vector<AssetEntry> build() {
+    std::vector<AssetEntry> out;
+    for (int tile : {32, 48}) {
+        const std::string folder =
+            "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+        for (const SheetSize& s : INTERFACE_SHEETS) {
+            const int* size = tile == 32 ? s.size32 : s.size48;
+            out.push_back(
+                {folder + s.name, AssetKind::Image, size[0], size[1], s.columns, s.rows, 0});
+        }
+    }
+    out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
+    for (const SoundRecipe& r : SoundRecipes::all()) {
+        out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
+    }
+    for (const MusicPiece& p : MusicComposer::pieces()) {
+        const int ms = static_cast<int>(std::lround(p.frames() * 1000.0 / MusicComposer::RATE));
+        out.push_back({p.path, AssetKind::Music, 0, 0, 1, 1, ms});
+    }
+    for (int n = 0; n < EffectFiles::COUNT; ++n) {
+        const Effect e = EffectFiles::effect(n);
+        out.push_back(
+            {EffectFiles::path(n), AssetKind::Effect, e.width, e.height, 1, 1, e.length()});
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<AssetEntry>& AssetManifest::entries() {
+    static const std::vector<AssetEntry> list = build();
+    return list;
+}
+
+const AssetEntry* AssetManifest::find(const std::string& path) {
+    for (const AssetEntry& e : entries()) {
+        if (e.path == path) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace quarn
