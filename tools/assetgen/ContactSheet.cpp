@@ -241,7 +241,8 @@ Set makeSet(int tile) {
 }
 
 // The raw sheets in a row with their cell grids; returns the height used.
-double rawRow(cairo_t* cr, const Set& s, double y) {
+double rawRow(cairo_t* cr, const Set& s, double y,
+              std::vector<ContactSheet::Placement>& placements) {
     struct Item {
         const char* name;
         const Sheet* sheet;
@@ -268,6 +269,10 @@ double rawRow(cairo_t* cr, const Set& s, double y) {
         }
         label(cr, item.name, x, top + 12);
         drawSheet(cr, *item.sheet, x, top + 20);
+        placements.push_back({"images/" + std::to_string(s.tile) + "x" + std::to_string(s.tile) +
+                                  "/interface/" + item.name + ".png",
+                              static_cast<int>(x), static_cast<int>(top + 20), static_cast<int>(w),
+                              static_cast<int>(h)});
         grid(cr, x + w + 14, top + 20, w, h, item.columns, item.rows);
         drawSheet(cr, *item.sheet, x + w + 14, top + 20);
         x += 2 * w + 44;
@@ -277,7 +282,8 @@ double rawRow(cairo_t* cr, const Set& s, double y) {
 }
 
 // The widgets assembled from the sheets, as a screen shows them.
-void assembledRow(cairo_t* cr, const Set& s, double y) {
+void assembledRow(cairo_t* cr, const Set& s, double y,
+                  std::vector<ContactSheet::Placement>& placements) {
     const bool hi = s.tile == 48;
     const double title = hi ? 21 : 14;
     const double labelSize = hi ? 24 : 16;
@@ -291,6 +297,8 @@ void assembledRow(cairo_t* cr, const Set& s, double y) {
         caption(cr, names[row], title, true, row == 0 ? DISABLED_TEXT : GOLD_TEXT, x,
                 y + row * (bh + 6), bw, bh, true);
     }
+    placements.push_back({"", static_cast<int>(x), static_cast<int>(y), static_cast<int>(bw),
+                          static_cast<int>(3 * bh + 12)});
     x += bw + 30;
     const double cb = s.checkBox.width();
     const char* boxes[] = {"Disabled", "Disabled and checked", "Music", "Sound effects"};
@@ -346,6 +354,8 @@ void assembledRow(cairo_t* cr, const Set& s, double y) {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     const double vx = x + ww + 8;
+    placements.push_back({"", static_cast<int>(x), static_cast<int>(y),
+                          static_cast<int>(ww + 8 + sc), static_cast<int>(wh + 8 + sc)});
     drawPart(cr, s.scrollBar, 4 * sc, 0, sc, sc, vx, y);
     for (double p = y + sc; p < y + wh - sc; p += sc) {
         drawPart(cr, s.scrollBar, 4 * sc, sc, sc, std::min(sc, y + wh - sc - p), vx, p);
@@ -355,15 +365,19 @@ void assembledRow(cairo_t* cr, const Set& s, double y) {
 
 } // namespace
 
-Sheet ContactSheet::render() {
+Sheet ContactSheet::render(std::vector<Placement>* placements) {
     const Fonts loaded;
     fonts = &loaded;
-    Sheet out = renderWithFonts();
+    std::vector<Placement> where;
+    Sheet out = renderWithFonts(where);
     fonts = nullptr;
+    if (placements != nullptr) {
+        *placements = std::move(where);
+    }
     return out;
 }
 
-Sheet ContactSheet::renderWithFonts() {
+Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
     Sheet out(WIDTH, HEIGHT);
     const Sheet::Context context = out.context();
     cairo_t* cr = context.get();
@@ -382,13 +396,15 @@ Sheet ContactSheet::renderWithFonts() {
         caption(cr, tile == 32 ? "images/32x32/interface" : "images/48x48/interface", 18, true,
                 GOLD_TEXT, 20, y, 600, 26, false);
         y += 30;
-        y += rawRow(cr, set, y);
-        assembledRow(cr, set, y);
+        y += rawRow(cr, set, y, placements);
+        assembledRow(cr, set, y, placements);
         y += tile == 32 ? 200 : 290;
     }
     caption(cr, "images/shared/defaultCursor.png", 18, true, GOLD_TEXT, 20, y, 600, 26, false);
     const Sheet pointer = WidgetSheets::cursor();
     drawSheet(cr, pointer, 400, y);
+    placements.push_back({"images/shared/defaultCursor.png", 400, static_cast<int>(y),
+                          pointer.width(), pointer.height()});
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "Sheet.h"
 
 #include <string>
+#include <vector>
 
 namespace quarn {
 
@@ -10,11 +11,21 @@ namespace quarn {
 // and assembled the way the widgets cut and tile it, so a person can judge the whole set.
 class ContactSheet {
 public:
-    static Sheet render();
+    // Where a sheet was painted one to one, or (for an empty path) the box of an assembled
+    // widget.
+    struct Placement {
+        std::string path;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    static Sheet render(std::vector<Placement>* placements = nullptr);
     static bool write(const std::string& file);
 
 private:
-    static Sheet renderWithFonts();
+    static Sheet renderWithFonts(std::vector<Placement>& placements);
 };
 
 } // namespace quarn

@@ -61,9 +61,10 @@ std::vector<EffectEmitter> dispel() {
         const double a = i * 30.0 * std::numbers::pi / 180.0;
         const int x = 16 + static_cast<int>(std::lround(14 * std::sin(a)));
         const int y = 16 - static_cast<int>(std::lround(14 * std::cos(a)));
-        out.push_back(emitter(
-            x, y, 1, i % 2 == 0 ? 7 : 8, i * 50,
-            {hold(100), move(12, (i * 30 + 180) % 360, 800, 30), scatter(4, 300), hold(125)}));
+        out.push_back(
+            emitter(x, y, 1, i % 2 == 0 ? 7 : 8, i * 50,
+                    {hold(100), move(6, (i * 30 + 180) % 360, 400, 30),
+                     move(6, (i * 30 + 180) % 360, 400, 20), scatter(4, 300), hold(125)}));
     }
     return out;
 }
@@ -72,8 +73,9 @@ std::vector<EffectEmitter> dispel() {
 std::vector<EffectEmitter> buffRise() {
     std::vector<EffectEmitter> out;
     for (int i = 0; i < 5; ++i) {
-        out.push_back(emitter(4 + 6 * i, 28, 2, 56, i * 25,
-                              {move(20, 0, 700, 40), scatter(4, 200), hold(100)}));
+        out.push_back(
+            emitter(4 + 6 * i, 28, 2, 56, i * 25,
+                    {move(10, 0, 350, 40), move(10, 0, 350, 20), scatter(4, 200), hold(100)}));
     }
     return out;
 }
@@ -139,8 +141,9 @@ std::vector<EffectEmitter> explode() {
     const int counts[] = {67, 87, 107};
     for (int i = 0; i < 30; ++i) {
         const int direction = (i * 37 % 36) * 10;
-        out.push_back(emitter(16, 16, 3, counts[i % 3], (i / 3) * 50,
-                              {move(10, direction, 300, 60), scatter(12, 500), hold(125)}));
+        out.push_back(
+            emitter(16, 16, 3, counts[i % 3], (i / 3) * 50,
+                    {move(10, direction, 300, 60), move(12, direction, 500, 360), hold(125)}));
     }
     return out;
 }

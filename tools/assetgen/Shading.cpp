@@ -84,7 +84,8 @@ Rgba shadeAt(double px, double py, const Box& shape, double radius, const Bevel&
         const double curve = 1.0 - 2.0 * std::abs(across - 0.5);
         return bevel.rim.scaled(1.0 + 0.45 * lit * (1.0 - across) + 0.25 * curve);
     }
-    const double t = std::clamp((py - shape.y) / std::max(shape.h, 1.0), 0.0, 1.0);
+    const double t = bevel.upright ? std::clamp((px - shape.x) / std::max(shape.w, 1.0), 0.0, 1.0)
+                                   : std::clamp((py - shape.y) / std::max(shape.h, 1.0), 0.0, 1.0);
     Rgba face = bevel.faceTop.mixed(bevel.faceBottom, t);
     if (bevel.grain > 0.0) {
         face = face.scaled(1.0 + bevel.grain * grainAt(py, bevel.grainSeed));
@@ -96,8 +97,11 @@ Rgba shadeAt(double px, double py, const Box& shape, double radius, const Bevel&
         return face.scaled(1.0 + 0.5 * slope * (1.0 - 0.5 * inner / bevel.bevelWidth));
     }
     if (bevel.sunken) {
-        // A sunken face lies in the shadow of its upper rim.
-        const double shade = std::clamp((inner - bevel.bevelWidth) / 4.0, 0.0, 1.0);
+        // A sunken face lies in the shadow of its upper rim. The shadow is measured from the
+        // top edge, not along the outline, so the face stays the same along a straight side.
+        const double edge = bevel.upright ? px - shape.x : py - shape.y;
+        const double below = edge - bevel.rimWidth - bevel.bevelWidth;
+        const double shade = std::clamp(below / 4.0, 0.0, 1.0);
         return face.scaled(0.8 + 0.2 * shade);
     }
     return face;

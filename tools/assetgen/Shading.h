@@ -16,6 +16,7 @@ struct Bevel {
     double grain = 0.0;     // strength of the horizontal grain stripes, 0 for none
     double shadow = 0.0;    // alpha of the drop shadow below and right, 0 for none
     unsigned grainSeed = 1; // which grain pattern
+    bool upright = false;   // gradient and shadow run left to right, for pieces tiled downward
 };
 
 // An axis-aligned rectangle in sheet pixels (real-valued so shapes can sit between pixels).

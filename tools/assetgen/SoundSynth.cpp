@@ -233,24 +233,28 @@ void SoundSynth::voice(double startMs, double lengthMs, double f0, double f1, Vo
 }
 
 std::vector<std::int16_t> SoundSynth::pcm(double peak) const {
+    const int n = frames();
+    const int fadeIn = RATE / 1000;
+    const int fadeOut = RATE * 3 / 1000;
+    std::vector<double> faded = samples_;
+    for (int i = 0; i < n; ++i) {
+        double& v = faded[static_cast<std::size_t>(i)];
+        if (i < fadeIn) {
+            v *= static_cast<double>(i) / fadeIn;
+        }
+        if (n - 1 - i < fadeOut) {
+            v *= static_cast<double>(n - 1 - i) / fadeOut;
+        }
+    }
     double loudest = 0.0;
-    for (double s : samples_) {
+    for (double s : faded) {
         loudest = std::max(loudest, std::abs(s));
     }
     const double gain = loudest > 0.0 ? peak / loudest : 0.0;
-    const int fade = RATE * 3 / 1000;
-    const int n = frames();
-    std::vector<std::int16_t> out(samples_.size());
-    for (int i = 0; i < n; ++i) {
-        double v = samples_[static_cast<std::size_t>(i)] * gain;
-        if (i < fade) {
-            v *= static_cast<double>(i) / fade;
-        }
-        if (n - 1 - i < fade) {
-            v *= static_cast<double>(n - 1 - i) / fade;
-        }
-        out[static_cast<std::size_t>(i)] =
-            static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+    std::vector<std::int16_t> out(faded.size());
+    for (std::size_t i = 0; i < faded.size(); ++i) {
+        out[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp(faded[i] * gain, -1.0, 1.0) * 32767.0));
     }
     return out;
 }

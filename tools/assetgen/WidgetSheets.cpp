@@ -206,6 +206,7 @@ Sheet WidgetSheets::scrollBar(int tileSize) {
         paintPlaque(sheet, Box{-2.0 * s, o + groove, 7.0 * s, s - 2 * groove}, s * 0.2, track,
                     hcell);
         const Box vcell{(3 + i) * 1.0 * s, 1.0 * s, 1.0 * s, 1.0 * s};
+        track.upright = true;
         paintPlaque(sheet, Box{(3 + i) * 1.0 * s + groove, -2.0 * s, s - 2 * groove, 7.0 * s},
                     s * 0.2, track, vcell);
     }
