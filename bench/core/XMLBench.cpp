@@ -14,6 +14,10 @@
 
 namespace {
 
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 // A document of about the given size in the writer's own layout: areas holding rooms holding
 // items, with attributes on every element, some coded characters and a few leaf texts.
 std::string documentOfSize(std::size_t size) {
@@ -52,19 +56,28 @@ std::string documentOfSize(std::size_t size) {
     return tree.toString();
 }
 
-// The median time of a few pugixml parses of the text, in seconds.
-double pugixmlSeconds(const std::string& text) {
-    std::vector<double> times;
-    for (int run = 0; run < 7; ++run) {
-        pugi::xml_document document;
+struct PugixmlTimes {
+    double parse;
+    double parseAndFree;
+};
+
+// The median times of a few pugixml parses of the text (and of parse and release), in seconds.
+PugixmlTimes pugixmlSeconds(const std::string& text) {
+    std::vector<double> parse;
+    std::vector<double> total;
+    for (int run = 0; run < 9; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        document.load_buffer(text.data(), text.size());
-        times.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        benchmark::DoNotOptimize(document.first_child());
+        {
+            pugi::xml_document document;
+            document.load_buffer(text.data(), text.size());
+            parse.push_back(seconds(start));
+            benchmark::DoNotOptimize(document.first_child());
+        }
+        total.push_back(seconds(start));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(parse.begin(), parse.end());
+    std::sort(total.begin(), total.end());
+    return {parse[parse.size() / 2], total[total.size() / 2]};
 }
 
 void setSize(benchmark::State& state, const std::string& text) {
@@ -74,21 +87,28 @@ void setSize(benchmark::State& state, const std::string& text) {
 
 void BM_XMLRead(benchmark::State& state) {
     const std::string text = documentOfSize(static_cast<std::size_t>(state.range(0)));
-    const double pugixml = pugixmlSeconds(text);
-    double ours = 0.0;
+    const PugixmlTimes pugixml = pugixmlSeconds(text);
+    double read = 0.0;
+    double total = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        quarn::XMLTree tree(text);
-        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!tree.getRoot()) {
-            state.SkipWithError("the document did not read");
-            break;
+        {
+            quarn::XMLTree tree(text);
+            read += seconds(start);
+            if (!tree.getRoot()) {
+                state.SkipWithError("the document did not read");
+                break;
+            }
+            benchmark::DoNotOptimize(tree.getRoot());
         }
-        benchmark::DoNotOptimize(tree.getRoot());
+        total += seconds(start);
     }
     setSize(state, text);
-    // Our read time (without the tree's destruction) against pugixml's parse of the same text.
-    state.counters["x_pugixml"] = ours / static_cast<double>(state.iterations()) / pugixml;
+    const auto iterations = static_cast<double>(state.iterations());
+    // Reading (building the tree) against pugixml's parse of the same text, and the same with
+    // the release of the tree and of pugixml's document included.
+    state.counters["x_pugixml"] = read / iterations / pugixml.parse;
+    state.counters["x_pugixml_with_free"] = total / iterations / pugixml.parseAndFree;
 }
 
 void BM_PugixmlParse(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "xml/XMLNode.h"
 
 #include "xml/EntityCodec.h"
+#include "xml/XMLArena.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,46 +16,65 @@ XMLNode::XMLNode(std::string name) : name_(std::move(name)) {}
 XMLNode::XMLNode(ReaderKey, std::pmr::memory_resource* memory)
     : attributes_(memory), children_(memory) {}
 
-XMLNode::XMLNode(const XMLNode& other)
-    : std::enable_shared_from_this<XMLNode>(), name_(other.name_), attributes_(other.attributes_),
-      data_(other.data_), object_(other.object_ ? other.object_->Clone() : nullptr) {
-    // Copy the subtree level by level with an explicit stack, so depth costs no call stack.
+XMLNode::XMLNode(const XMLNode& other) : std::enable_shared_from_this<XMLNode>() {
+    copyOwnPart(other);
+    copyChildren(other, *this, [] { return std::make_shared<XMLNode>(); });
+}
+
+void XMLNode::copyOwnPart(const XMLNode& source) {
+    name_ = source.name_;
+    attributes_.assign(source.attributes_.begin(), source.attributes_.end());
+    if (source.extras_) {
+        if (source.extras_->data) {
+            extras().data = source.extras_->data;
+        }
+        if (source.extras_->object) {
+            extras().object = source.extras_->object->Clone();
+        }
+    }
+}
+
+template <typename MakeNode>
+void XMLNode::copyChildren(const XMLNode& source, XMLNode& target, MakeNode&& make) {
+    // An explicit stack, so depth costs no call stack.
     std::vector<std::pair<const XMLNode*, XMLNode*>> pending;
-    pending.emplace_back(&other, this);
+    pending.emplace_back(&source, &target);
     while (!pending.empty()) {
-        auto [source, target] = pending.back();
+        auto [from, to] = pending.back();
         pending.pop_back();
-        target->children_.reserve(source->children_.size());
-        for (const Ptr& child : source->children_) {
-            auto copy = std::make_shared<XMLNode>(child->name_);
-            copy->attributes_.assign(child->attributes_.begin(), child->attributes_.end());
-            copy->data_ = child->data_;
-            if (child->object_) {
-                copy->object_ = child->object_->Clone();
-            }
+        to->children_.reserve(from->children_.size());
+        for (const Ptr& child : from->children_) {
+            Ptr copy = make();
+            copy->copyOwnPart(*child);
             XMLNode* raw = copy.get();
-            target->appendChild(std::move(copy));
+            to->appendChild(std::move(copy));
             pending.emplace_back(child.get(), raw);
         }
     }
 }
 
 XMLNode::~XMLNode() {
+    if (children_.empty()) {
+        return;
+    }
     // Take deep subtrees apart iteratively: a chain of owners would otherwise recurse once per
     // level in the destructors. Children that someone else still holds stay whole, detached.
-    std::vector<Ptr> doomed(std::make_move_iterator(children_.begin()),
-                            std::make_move_iterator(children_.end()));
+    // Nodes go in document order, the order the reader made them in.
+    std::vector<Ptr> doomed(std::make_move_iterator(children_.rbegin()),
+                            std::make_move_iterator(children_.rend()));
     children_.clear();
     while (!doomed.empty()) {
         Ptr node = std::move(doomed.back());
         doomed.pop_back();
-        node->parent_ = nullptr;
-        node->index_ = 0;
         if (node.use_count() == 1) {
-            for (Ptr& child : node->children_) {
-                doomed.push_back(std::move(child));
+            auto& children = node->children_;
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                doomed.push_back(std::move(*it));
             }
-            node->children_.clear();
+            children.clear();
+        } else {
+            node->parent_ = nullptr;
+            node->index_ = 0;
         }
     }
 }
@@ -71,7 +91,50 @@ XMLNode::Ptr XMLNode::copy(const Ptr& other) {
     if (!other) {
         return create();
     }
-    return std::make_shared<XMLNode>(*other);
+    // The copy's nodes share one arena, as a read tree's do.
+    auto arena = std::make_shared<XMLArena>(0);
+    auto make = [&arena] {
+        return std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena), ReaderKey(),
+                                             arena.get());
+    };
+    Ptr root = make();
+    root->copyOwnPart(*other);
+    copyChildren(*other, *root, make);
+    arena->seal();
+    return root;
+}
+
+namespace {
+const std::optional<std::string> NO_DATA;
+} // namespace
+
+XMLNode::Extras& XMLNode::extras() {
+    if (!extras_) {
+        extras_ = std::make_unique<Extras>();
+    }
+    return *extras_;
+}
+
+void XMLNode::dropLinkedParent() {
+    if (extras_) {
+        extras_->linkedParent.reset();
+    }
+}
+
+const std::optional<std::string>& XMLNode::getData() const {
+    return extras_ ? extras_->data : NO_DATA;
+}
+
+void XMLNode::setData(std::optional<std::string> data) {
+    if (data || extras_) {
+        extras().data = std::move(data);
+    }
+}
+
+void XMLNode::setObject(std::unique_ptr<XMLObject> object) {
+    if (object || extras_) {
+        extras().object = std::move(object);
+    }
 }
 
 // --- attributes -------------------------------------------------------------------------------
@@ -297,14 +360,14 @@ void XMLNode::renumberFrom(std::size_t index) {
 
 void XMLNode::appendChild(Ptr node) {
     node->parent_ = this;
-    node->linkedParent_.reset();
+    node->dropLinkedParent();
     node->index_ = children_.size();
     children_.push_back(std::move(node));
 }
 
 void XMLNode::insertAt(Ptr node, std::size_t index) {
     node->parent_ = this;
-    node->linkedParent_.reset();
+    node->dropLinkedParent();
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
     renumberFrom(index);
 }
@@ -315,7 +378,7 @@ XMLNode::Ptr XMLNode::removeAt(std::size_t index) {
     renumberFrom(index);
     node->parent_ = nullptr;
     node->index_ = 0;
-    node->linkedParent_.reset();
+    node->dropLinkedParent();
     return node;
 }
 
@@ -376,14 +439,14 @@ XMLNode::Ptr XMLNode::getPrev() {
 }
 
 XMLNode::Ptr XMLNode::getParent() const {
-    if (linkedParent_) {
-        return linkedParent_->lock();
+    if (extras_ && extras_->linkedParent) {
+        return extras_->linkedParent->lock();
     }
     return parent_ != nullptr ? parent_->weak_from_this().lock() : nullptr;
 }
 
 void XMLNode::setParent(const Ptr& parent) {
-    linkedParent_ = parent;
+    extras().linkedParent = parent;
 }
 
 void XMLNode::setChild(const Ptr& node) {
@@ -414,7 +477,7 @@ void XMLNode::setChild(const Ptr& node) {
     children_ = std::move(ring);
     for (const Ptr& child : children_) {
         child->parent_ = this;
-        child->linkedParent_.reset();
+        child->dropLinkedParent();
     }
     renumberFrom(0);
 }
@@ -615,9 +678,9 @@ void XMLNode::appendLine(std::string& out, int depth) const {
     }
     if (!children_.empty()) {
         out += '>';
-    } else if (data_) {
+    } else if (const auto& data = getData()) {
         out += '>';
-        xml_detail::appendEntities(out, *data_);
+        xml_detail::appendEntities(out, *data);
         appendCloseTag(out, name_, depth);
     } else {
         out += "/>";

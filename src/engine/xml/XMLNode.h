@@ -27,9 +27,10 @@ public:
     static constexpr int INT_FALLBACK = INT32_MIN;
     static constexpr std::int64_t LONG_FALLBACK = INT64_MIN;
 
-    // Lets only the reader make nodes whose lists live in its arena.
+    // Lets only the reader and the copy make nodes whose lists live in an arena.
     class ReaderKey {
         friend class XMLTree;
+        friend class XMLNode;
         ReaderKey() = default;
     };
 
@@ -116,10 +117,10 @@ public:
 
     const std::string& getName() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    const std::optional<std::string>& getData() const { return data_; }
-    void setData(std::optional<std::string> data) { data_ = std::move(data); }
-    XMLObject* getObject() const { return object_.get(); }
-    void setObject(std::unique_ptr<XMLObject> object) { object_ = std::move(object); }
+    const std::optional<std::string>& getData() const;
+    void setData(std::optional<std::string> data);
+    XMLObject* getObject() const { return extras_ ? extras_->object.get() : nullptr; }
+    void setObject(std::unique_ptr<XMLObject> object);
     // The number of ancestors (0 for a root).
     int getHeight() const;
 
@@ -151,19 +152,30 @@ private:
     // Appends the own line, with its close tag when it is a leaf with text.
     void appendLine(std::string& out, int depth) const;
     static void appendCloseTag(std::string& out, const std::string& name, int depth);
+    // Copies the subtrees of source into the childless target, level by level.
+    template <typename MakeNode>
+    static void copyChildren(const XMLNode& source, XMLNode& target, MakeNode&& make);
 
     std::string name_;
     std::pmr::vector<XMLAttribute> attributes_;
-    std::optional<std::string> data_;
     std::pmr::vector<Ptr> children_;
     // The element whose children hold this node; null otherwise. The element's destructor and
     // every removal reset it, so it never dangles.
     XMLNode* parent_ = nullptr;
     // The position in parent_'s children.
     std::size_t index_ = 0;
-    // A link set by setParent, answered instead of parent_ while present.
-    std::optional<std::weak_ptr<XMLNode>> linkedParent_;
-    std::unique_ptr<XMLObject> object_;
+    // What most elements lack, kept apart so that a node stays small.
+    struct Extras {
+        std::optional<std::string> data;
+        // A link set by setParent, answered instead of parent_ while present.
+        std::optional<std::weak_ptr<XMLNode>> linkedParent;
+        std::unique_ptr<XMLObject> object;
+    };
+    Extras& extras();
+    void dropLinkedParent();
+    // Copies the name, text, attributes and attached object (not the children).
+    void copyOwnPart(const XMLNode& source);
+    std::unique_ptr<Extras> extras_;
 };
 
 } // namespace quarn

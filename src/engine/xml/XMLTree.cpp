@@ -343,9 +343,9 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
                     data.resize(data.size() - indent);
                 }
                 if (data.find('&') == std::string::npos) {
-                    open.back()->data_.emplace(data);
+                    open.back()->extras().data.emplace(data);
                 } else {
-                    open.back()->data_ = parseEntities(data);
+                    open.back()->setData(parseEntities(data));
                 }
             }
             data.clear();
