@@ -104,19 +104,23 @@ bool Thread::sleep(long milliseconds) {
 WaitResult Thread::wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                         std::chrono::steady_clock::time_point deadline) {
     auto state = current();
-    for (;;) {
-        if (state->testAndClear()) {
-            return WaitResult::Interrupted;
-        }
-        auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            return WaitResult::TimedOut;
-        }
-        auto slice = deadline - now < kInterruptPoll ? deadline : now + kInterruptPoll;
-        if (cv.wait_until(lock, slice) == std::cv_status::no_timeout) {
-            return state->testAndClear() ? WaitResult::Interrupted : WaitResult::Notified;
-        }
+    if (state->testAndClear()) {
+        return WaitResult::Interrupted;
     }
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+        return WaitResult::TimedOut;
+    }
+    auto slice = deadline - now < kInterruptPoll ? deadline : now + kInterruptPoll;
+    cv.wait_until(lock, slice);
+    if (state->testAndClear()) {
+        return WaitResult::Interrupted;
+    }
+    // The end of a slice is reported like a wake-up, never waited through here: a notification
+    // that arrives while the slice is ending finds nobody waiting, and only the caller's re-check
+    // of its condition can see that it came.
+    return std::chrono::steady_clock::now() >= deadline ? WaitResult::TimedOut
+                                                        : WaitResult::Notified;
 }
 
 WaitResult Thread::wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock) {

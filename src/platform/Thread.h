@@ -62,9 +62,11 @@ public:
     static bool sleep(long milliseconds);
     static void yield() { std::this_thread::yield(); }
 
-    // Waits on a foreign condition variable until notified, the deadline passes or the calling
-    // thread is interrupted (the request is then cleared). The lock must be held; it is held
-    // again on return. Spurious wake-ups report Notified, so callers re-check their condition.
+    // Waits on a foreign condition variable for at most a few milliseconds: until notified, the
+    // deadline passes or the calling thread is interrupted (the request is then cleared). The
+    // lock must be held; it is held again on return. Notified means "look again": it is also
+    // given for spurious wake-ups and for the end of a short poll slice, so callers loop on their
+    // condition and never lose a notification.
     static WaitResult wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                            std::chrono::steady_clock::time_point deadline);
     static WaitResult wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock);

@@ -38,8 +38,12 @@ TEST(ThreadTest, WaitOnAForeignConditionReportsEachEnding) {
     std::mutex m;
     std::condition_variable cv;
     std::unique_lock<std::mutex> lock(m);
-    EXPECT_EQ(Thread::wait(cv, lock, std::chrono::steady_clock::now() + 15ms),
-              WaitResult::TimedOut);
+    auto deadline = std::chrono::steady_clock::now() + 15ms;
+    WaitResult first;
+    while ((first = Thread::wait(cv, lock, deadline)) == WaitResult::Notified) {
+    }
+    EXPECT_EQ(first, WaitResult::TimedOut);
+    EXPECT_GE(std::chrono::steady_clock::now(), deadline);
 
     std::shared_ptr<ThreadState> waiter;
     std::atomic<int> result{-1};
@@ -62,6 +66,54 @@ TEST(ThreadTest, WaitOnAForeignConditionReportsEachEnding) {
     t.interrupt();
     t.join();
     EXPECT_EQ(result, static_cast<int>(WaitResult::Interrupted));
+}
+
+TEST(ThreadTest, NoNotificationIsLostBetweenPollSlices) {
+    // A waiter that loops on its condition must see every change made under the lock, even
+    // when the change lands exactly as a poll slice ends.
+    std::mutex m;
+    std::condition_variable cv;
+    int produced = 0;
+    int consumed = 0;
+    constexpr int kRounds = 400;
+    Thread consumer;
+    consumer.start([&] {
+        std::unique_lock<std::mutex> lock(m);
+        while (consumed < kRounds) {
+            while (produced == consumed) {
+                Thread::wait(cv, lock, std::chrono::steady_clock::now() + 2s);
+            }
+            consumed = produced;
+        }
+    });
+    int slowRounds = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        // Sweep the moment of the notification across the consumer's poll slice.
+        std::this_thread::sleep_for(std::chrono::microseconds(i * 37 % 5200));
+        {
+            std::lock_guard<std::mutex> guard(m);
+            ++produced;
+        }
+        cv.notify_one();
+        // A lost notification leaves the consumer asleep until its 2 s deadline.
+        auto sent = std::chrono::steady_clock::now();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> guard(m);
+                if (consumed == produced) {
+                    break;
+                }
+            }
+            if (std::chrono::steady_clock::now() - sent > 300ms) {
+                ++slowRounds;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50 + i % 11 * 90));
+        }
+    }
+    consumer.join();
+    EXPECT_EQ(slowRounds, 0);
+    EXPECT_EQ(consumed, kRounds);
 }
 
 TEST(ClockTest, ManualClockReplacesAndRestoresTheSource) {
