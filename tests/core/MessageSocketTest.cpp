@@ -682,10 +682,10 @@ TEST(MessageSocketTest, ResetByPeerFailsOnceAndCloses) {
     }
 }
 
-// The I/O thread sleeps 250 ms between idle passes; disconnect interrupts that sleep, so the
-// connection closes at once instead of at the end of the sleep. Several rounds keep a lucky
-// wake-up from passing the test.
-TEST(MessageSocketTest, DisconnectInterruptsTheIdleSleepOfTheIOThread) {
+// The I/O thread sleeps 250 ms between idle passes; disconnect wakes it, so the connection
+// closes at once instead of at the end of the sleep. Several rounds keep a lucky wake-up from
+// passing the test.
+TEST(MessageSocketTest, DisconnectCutsTheIdleSleepOfTheIOThreadShort) {
     RawServer peer;
     for (int round = 0; round < 4; ++round) {
         Client client(Protocol::MAX_SLEEP_TIME);
@@ -700,6 +700,50 @@ TEST(MessageSocketTest, DisconnectInterruptsTheIdleSleepOfTheIOThread) {
         ASSERT_TRUE(client.recorder->waitFor(kDisconnected));
         EXPECT_EQ(client.recorder->kinds(), (Kinds{kConnected, kDisconnected}));
     }
+}
+
+// Sockets whose thread a test can interrupt, as the owner of a thread does to stop it.
+struct InterruptibleClient : ClientSocket {
+    using ClientSocket::ClientSocket;
+    void interruptThread() { ioThread().interrupt(); }
+};
+struct InterruptibleServer : ServerSocket {
+    using ServerSocket::ServerSocket;
+    void interruptThread() { serverThread().interrupt(); }
+};
+
+TEST(MessageSocketTest, InterruptingTheIOThreadClosesTheConnection) {
+    RawServer peer;
+    Side<InterruptibleClient> client(Protocol::MAX_SLEEP_TIME);
+    client.socket->connect(std::string("127.0.0.1"), peer.port());
+    ASSERT_TRUE(client.recorder->waitFor(kConnected));
+    RawPeer accepted = peer.accept();
+    std::this_thread::sleep_for(100ms);
+    client.socket->interruptThread();
+    EXPECT_TRUE(accepted.closedByPeer());
+    ASSERT_TRUE(client.recorder->waitFor(kDisconnected));
+    EXPECT_EQ(client.recorder->kinds(), (Kinds{kConnected, kDisconnected}));
+    EXPECT_EQ(client.recorder->last(kDisconnected)->port, peer.port());
+    EXPECT_EQ(client.socket->getStatus(), Socket::DISCONNECTED);
+}
+
+TEST(MessageSocketTest, InterruptingTheServerThreadClosesEverything) {
+    Side<InterruptibleServer> server;
+    server.socket->listen(0);
+    ASSERT_TRUE(server.recorder->waitFor(kConnected));
+    const int port = server.socket->getPort();
+    Client client;
+    client.connectTo(port);
+    server.socket->accept();
+    ASSERT_TRUE(server.recorder->waitFor(kConnected, nullptr, 2));
+    const void* connection = server.recorder->connectionsOf(server.socket.get()).at(0);
+
+    server.socket->interruptThread();
+    ASSERT_TRUE(server.recorder->waitFor(kDisconnected, server.socket.get()));
+    EXPECT_EQ(server.recorder->kindsFrom(connection), (Kinds{kConnected, kDisconnected}));
+    EXPECT_EQ(server.recorder->last(kDisconnected, server.socket.get())->port, port);
+    EXPECT_FALSE(server.socket->isListening());
+    EXPECT_TRUE(client.recorder->waitFor(kDisconnected));
 }
 
 TEST(MessageSocketTest, SocketThatDisconnectedCanConnectAgain) {

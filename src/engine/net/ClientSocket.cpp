@@ -61,16 +61,6 @@ void ClientSocket::connect(const std::optional<std::string>& host, int port) {
     }
 }
 
-void ClientSocket::disconnect() {
-    const int before = getStatus();
-    Socket::disconnect();
-    if (before == CONNECTING || before == CONNECTED) {
-        // Cut the I/O thread's sleep short so that it closes at once.
-        std::lock_guard lock(connectMutex_);
-        thread_.interrupt();
-    }
-}
-
 std::string ClientSocket::toString() const {
     return "[host=" + getHost().value_or("null") + ", port=" + std::to_string(getPort()) +
            ", status=" + std::to_string(getStatus()) + "]";
@@ -173,17 +163,8 @@ void ClientSocket::closing() {
     clearOutgoing();
     auto [host, port] = forgetPeer();
     setStatus(DISCONNECTED);
+    clearInterruption();
     post(SocketEvent::DISCONNECTED, std::nullopt, host, port);
-}
-
-void ClientSocket::pause(long milliseconds) {
-    const int status = getStatus();
-    if (status != CONNECTING && status != CONNECTED) {
-        return; // closing was requested: no reason to wait
-    }
-    if (!Thread::sleep(milliseconds)) {
-        Socket::disconnect();
-    }
 }
 
 } // namespace quarn

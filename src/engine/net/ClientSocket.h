@@ -28,18 +28,19 @@ public:
     // host that cannot be looked up or a connection that cannot be started: CONNECT_FAILED. A
     // socket that has reached DISCONNECTED may connect again, with a fresh decoder.
     void connect(const std::optional<std::string>& host, int port);
-    void disconnect() override;
 
     // "[host=..., port=..., status=...]"
     std::string toString() const override;
+
+protected:
+    // The I/O thread, for code that stops it through its interruption request.
+    Thread& ioThread() { return thread_; }
 
 private:
     void run();
     void connecting();
     void connected(std::vector<char>& buffer);
     void closing();
-    // Sleeps; an interrupted sleep requests disconnection.
-    void pause(long milliseconds);
 
     std::mutex connectMutex_; // one connect at a time
     std::unique_ptr<TcpChannel> channel_;

@@ -65,12 +65,7 @@ void ServerSocket::accept() {
 
 void ServerSocket::disconnect() {
     accepting_.store(false);
-    const int before = getStatus();
     Socket::disconnect();
-    if (before == CONNECTING || before == CONNECTED) {
-        std::lock_guard lock(listenMutex_);
-        thread_.interrupt();
-    }
 }
 
 std::string ServerSocket::toString() const {
@@ -132,6 +127,7 @@ void ServerSocket::serve() {
 }
 
 void ServerSocket::closeAll() {
+    clearInterruption(); // the closing events must not be dropped
     for (const std::shared_ptr<ListenSocket>& connection : sockets_) {
         connection->disconnect();
         connection->proceed();
@@ -142,16 +138,6 @@ void ServerSocket::closeAll() {
     const int port = forgetPeer().second;
     setStatus(DISCONNECTED);
     post(SocketEvent::DISCONNECTED, std::nullopt, std::nullopt, port);
-}
-
-void ServerSocket::pause(long milliseconds) {
-    const int status = getStatus();
-    if (status != CONNECTING && status != CONNECTED) {
-        return;
-    }
-    if (!Thread::sleep(milliseconds)) {
-        Socket::disconnect();
-    }
 }
 
 } // namespace quarn

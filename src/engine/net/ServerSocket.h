@@ -37,13 +37,16 @@ public:
     // "[sockets=N, accepting=true|false]"
     std::string toString() const override;
 
+protected:
+    // The server thread, for code that stops it through its interruption request.
+    Thread& serverThread() { return thread_; }
+
 private:
     friend class ListenSocket; // shares the server's dispatcher and listener
 
     void run();
     void serve();
     void closeAll();
-    void pause(long milliseconds);
 
     std::mutex listenMutex_; // one listen at a time
     std::unique_ptr<TcpChannel> channel_;

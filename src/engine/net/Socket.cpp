@@ -1,9 +1,13 @@
 #include "net/Socket.h"
 
+#include "platform/Thread.h"
 #include "util/EventDispatcher.h"
 #include "util/SocketEvent.h"
 #include "util/SocketListener.h"
 #include "xml/XMLTree.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace quarn {
 
@@ -68,9 +72,40 @@ std::string Socket::buildMessage(const std::string& id, const Attributes& attrib
 }
 
 void Socket::disconnect() {
-    if (!moveStatus(CONNECTING, DISCONNECTING)) {
-        moveStatus(CONNECTED, DISCONNECTING);
+    if (moveStatus(CONNECTING, DISCONNECTING) || moveStatus(CONNECTED, DISCONNECTING)) {
+        // Taking the lock orders this after a pause that is about to wait: none misses it.
+        { std::lock_guard lock(wakeMutex_); }
+        wake_.notify_all();
     }
+}
+
+void Socket::pause(long milliseconds) {
+    // Thread::wait can report a notification that coincides with the end of one of its internal
+    // polling slices as a time-out, so the status is looked at again at least this often.
+    constexpr auto kRecheck = std::chrono::milliseconds(10);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::unique_lock lock(wakeMutex_);
+    for (;;) {
+        const int status = getStatus();
+        if (status != CONNECTING && status != CONNECTED) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return;
+        }
+        if (Thread::wait(wake_, lock, std::min(deadline, now + kRecheck)) ==
+            WaitResult::Interrupted) {
+            lock.unlock();
+            disconnect();
+            return;
+        }
+    }
+}
+
+void Socket::clearInterruption() {
+    Thread::interrupted();
 }
 
 void Socket::setSocketHandler(std::shared_ptr<void> handler) {

@@ -3,6 +3,7 @@
 #include "net/Protocol.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -53,7 +54,8 @@ public:
     static std::string buildMessage(const std::string& id, const Attributes& attributes,
                                     const std::optional<std::string>& body);
 
-    // Moves a connecting or connected socket to DISCONNECTING; its thread then closes it.
+    // Moves a connecting or connected socket to DISCONNECTING and wakes its thread, which then
+    // closes it.
     virtual void disconnect();
 
     void setSocketHandler(std::shared_ptr<void> handler);
@@ -76,6 +78,14 @@ protected:
     bool moveStatus(int from, int to);
     void setStatus(int status) { status_.store(status); }
 
+    // The socket thread's sleep between passes: returns early when the socket leaves
+    // CONNECTING and CONNECTED (disconnect wakes it). An interruption request of the thread
+    // ends it too and requests disconnection, as every blocking wait of the engine does.
+    void pause(long milliseconds);
+    // Clears a pending interruption request of the calling socket thread before its last
+    // event, so that the dispatcher does not drop that event.
+    static void clearInterruption();
+
     std::optional<std::string> takeOutgoing();
     void clearOutgoing();
 
@@ -92,6 +102,9 @@ private:
     std::atomic<int> status_{DISCONNECTED};
     std::shared_ptr<EventDispatcher> dispatcher_;
     std::shared_ptr<SocketListener> listener_;
+
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
 
     mutable std::mutex queueMutex_;
     std::deque<std::string> data_;
