@@ -1,35 +1,45 @@
 #include "EffectFiles.h"
 #include "AssetManifest.h"
 #include "AssetTestSupport.h"
+#include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
-// The effect files are read here with a general XML reader; once the engine's particle
-// reader exists these checks should load them through it instead.
+// The effect files are read here with the engine's XML reader; once the particle reader
+// exists, loading every file through it belongs here too.
 
 namespace quarn {
 namespace {
 
-struct Loaded {
-    pugi::xml_document doc;
-    bool ok = false;
-};
+using Node = XMLNode::Ptr;
 
-std::unique_ptr<Loaded> loadEffect(int n) {
-    auto l = std::make_unique<Loaded>();
-    const std::string text = test::readText(test::clientDir() / EffectFiles::path(n));
-    l->ok = static_cast<bool>(l->doc.load_string(text.c_str()));
-    return l;
+XMLTree loadEffect(int n) {
+    return XMLTree(test::readText(test::clientDir() / EffectFiles::path(n)));
 }
 
-int intAttr(const pugi::xml_node& node, const char* name) {
-    return node.attribute(name).as_int(-2147483647 - 1);
+std::vector<Node> childrenOf(const Node& node) {
+    std::vector<Node> out;
+    for (int i = 0; i < node->countChildren(); ++i) {
+        out.push_back(node->getChild(i));
+    }
+    return out;
+}
+
+int intAttr(const Node& node, const char* name) {
+    return node->getIntAttribute(name);
+}
+
+bool has(const Node& node, const char* name) {
+    return node->getAttribute(name).has_value();
+}
+
+std::string text(const Node& node, const char* name) {
+    return node->getAttribute(name).value_or("");
 }
 
 struct Summary {
@@ -38,13 +48,13 @@ struct Summary {
     int length = 0;
 };
 
-Summary summarise(const pugi::xml_node& root) {
+Summary summarise(const Node& root) {
     Summary s;
-    for (const pugi::xml_node& e : root.children()) {
+    for (const Node& e : childrenOf(root)) {
         ++s.emitters;
         s.particles += intAttr(e, "particles");
         int sum = 0;
-        for (const pugi::xml_node& m : e.children()) {
+        for (const Node& m : childrenOf(e)) {
             sum += intAttr(m, "duration");
         }
         s.length = std::max(s.length, intAttr(e, "time") + sum);
@@ -77,13 +87,13 @@ TEST(EffectFiles, EveryFileHasTheEmittersParticlesAndLengthOfItsKind) {
     for (const KindRow& k : KINDS) {
         for (int n = k.first; n <= k.last; ++n) {
             SCOPED_TRACE(EffectFiles::path(n));
-            const auto loaded = loadEffect(n);
-            ASSERT_TRUE(loaded->ok);
-            const pugi::xml_node root = loaded->doc.document_element();
-            EXPECT_STREQ(root.name(), "anim");
+            const XMLTree loaded = loadEffect(n);
+            const Node root = loaded.getRoot();
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->getName(), "anim");
             EXPECT_EQ(intAttr(root, "width"), 32);
             EXPECT_EQ(intAttr(root, "height"), 32);
-            EXPECT_TRUE(root.attribute("bgcolor").empty());
+            EXPECT_FALSE(has(root, "bgcolor"));
             const bool mixed = n < 108 && n % 12 >= 10;
             const Summary s = summarise(root);
             EXPECT_EQ(s.emitters, mixed ? k.mixedEmitters : k.emitters);
@@ -106,14 +116,14 @@ TEST(EffectFiles, EveryValueLiesInTheRangeTheReaderExpects) {
     int directed = 0;
     for (int n = 0; n < EffectFiles::COUNT; ++n) {
         SCOPED_TRACE(EffectFiles::path(n));
-        const auto loaded = loadEffect(n);
-        ASSERT_TRUE(loaded->ok);
-        for (const pugi::xml_node& e : loaded->doc.document_element().children()) {
-            EXPECT_STREQ(e.name(), "emitter");
+        const XMLTree loaded = loadEffect(n);
+        ASSERT_NE(loaded.getRoot(), nullptr);
+        for (const Node& e : childrenOf(loaded.getRoot())) {
+            EXPECT_EQ(e->getName(), "emitter");
             for (const char* a : {"x", "y", "sx", "sy", "particles", "time", "color"}) {
-                EXPECT_FALSE(e.attribute(a).empty()) << a;
+                EXPECT_TRUE(has(e, a)) << a;
             }
-            EXPECT_TRUE(isColour(e.attribute("color").value()));
+            EXPECT_TRUE(isColour(text(e, "color")));
             EXPECT_GE(intAttr(e, "x"), -16);
             EXPECT_LE(intAttr(e, "x"), 48);
             EXPECT_GE(intAttr(e, "y"), -16);
@@ -126,11 +136,11 @@ TEST(EffectFiles, EveryValueLiesInTheRangeTheReaderExpects) {
             EXPECT_LE(intAttr(e, "particles"), 200);
             EXPECT_GE(intAttr(e, "time"), 0);
             EXPECT_LE(intAttr(e, "time"), 650);
-            for (const pugi::xml_node& m : e.children()) {
-                EXPECT_STREQ(m.name(), "mutation");
+            for (const Node& m : childrenOf(e)) {
+                EXPECT_EQ(m->getName(), "mutation");
                 ++mutations;
                 for (const char* a : {"distance", "duration", "spread"}) {
-                    EXPECT_FALSE(m.attribute(a).empty()) << a;
+                    EXPECT_TRUE(has(m, a)) << a;
                 }
                 EXPECT_GE(intAttr(m, "distance"), 0);
                 EXPECT_LE(intAttr(m, "distance"), 36);
@@ -138,7 +148,7 @@ TEST(EffectFiles, EveryValueLiesInTheRangeTheReaderExpects) {
                 EXPECT_LE(intAttr(m, "duration"), 600);
                 EXPECT_GE(intAttr(m, "spread"), 0);
                 EXPECT_LE(intAttr(m, "spread"), 360);
-                if (!m.attribute("direction").empty()) {
+                if (has(m, "direction")) {
                     ++directed;
                     EXPECT_GE(intAttr(m, "direction"), 0);
                     EXPECT_LE(intAttr(m, "direction"), 350);
@@ -152,18 +162,18 @@ TEST(EffectFiles, EveryValueLiesInTheRangeTheReaderExpects) {
 }
 
 TEST(EffectFiles, SingleBlastIsTheClassicRedBurst) {
-    const auto loaded = loadEffect(60);
-    ASSERT_TRUE(loaded->ok);
-    const pugi::xml_node root = loaded->doc.document_element();
+    const XMLTree loaded = loadEffect(60);
+    const Node root = loaded.getRoot();
+    ASSERT_NE(root, nullptr);
     ASSERT_EQ(summarise(root).emitters, 1);
-    const pugi::xml_node e = root.first_child();
+    const Node e = root->getChild();
     EXPECT_EQ(intAttr(e, "x"), 16);
     EXPECT_EQ(intAttr(e, "y"), 16);
     EXPECT_EQ(intAttr(e, "sx"), 1);
     EXPECT_EQ(intAttr(e, "sy"), 1);
     EXPECT_EQ(intAttr(e, "particles"), 60);
     EXPECT_EQ(intAttr(e, "time"), 0);
-    EXPECT_STREQ(e.attribute("color").value(), "9f0000ff");
+    EXPECT_EQ(text(e, "color"), "9f0000ff");
     struct M {
         int distance;
         int direction; // -1: none given
@@ -172,11 +182,11 @@ TEST(EffectFiles, SingleBlastIsTheClassicRedBurst) {
     };
     const M expected[] = {{6, 0, 200, 360}, {24, -1, 500, 360}, {0, -1, 25, 0}};
     int i = 0;
-    for (const pugi::xml_node& m : e.children()) {
+    for (const Node& m : childrenOf(e)) {
         ASSERT_LT(i, 3);
         SCOPED_TRACE(i);
         EXPECT_EQ(intAttr(m, "distance"), expected[i].distance);
-        EXPECT_EQ(m.attribute("direction").empty(), expected[i].direction < 0);
+        EXPECT_EQ(has(m, "direction"), expected[i].direction >= 0);
         if (expected[i].direction >= 0) {
             EXPECT_EQ(intAttr(m, "direction"), expected[i].direction);
         }
@@ -187,22 +197,20 @@ TEST(EffectFiles, SingleBlastIsTheClassicRedBurst) {
     EXPECT_EQ(i, 3);
 }
 
-// The file with every emitter's colour blanked, to compare the shapes of two variants.
+// The file with every emitter's colour taken out, to compare the shapes of two variants.
 std::string withoutColours(int n) {
-    auto loaded = loadEffect(n);
-    for (pugi::xml_node e : loaded->doc.document_element().children()) {
-        e.remove_attribute("color");
+    const XMLTree loaded = loadEffect(n);
+    for (const Node& e : childrenOf(loaded.getRoot())) {
+        e->removeAttribute("color");
     }
-    std::ostringstream out;
-    loaded->doc.save(out);
-    return out.str();
+    return loaded.toString();
 }
 
 std::set<std::string> coloursOf(int n) {
     std::set<std::string> out;
-    const auto loaded = loadEffect(n);
-    for (const pugi::xml_node& e : loaded->doc.document_element().children()) {
-        out.insert(e.attribute("color").value());
+    const XMLTree loaded = loadEffect(n);
+    for (const Node& e : childrenOf(loaded.getRoot())) {
+        out.insert(text(e, "color"));
     }
     return out;
 }
@@ -231,12 +239,12 @@ TEST(EffectFiles, BloodSpattersFlyOneWayEachInSixReds) {
     std::set<int> directions;
     for (int d = 0; d < 8; ++d) {
         SCOPED_TRACE(d);
-        const auto loaded = loadEffect(108 + d);
+        const XMLTree loaded = loadEffect(108 + d);
         std::set<std::string> colours;
         std::set<int> firstDirections;
-        for (const pugi::xml_node& e : loaded->doc.document_element().children()) {
-            colours.insert(e.attribute("color").value());
-            firstDirections.insert(intAttr(e.first_child(), "direction"));
+        for (const Node& e : childrenOf(loaded.getRoot())) {
+            colours.insert(text(e, "color"));
+            firstDirections.insert(intAttr(e->getChild(), "direction"));
         }
         EXPECT_EQ(colours, reds);
         ASSERT_EQ(firstDirections.size(), 1u) << "all drops of a spatter fly the same way";
@@ -250,6 +258,17 @@ TEST(EffectFiles, BloodSpattersFlyOneWayEachInSixReds) {
     }
     EXPECT_EQ(directions.size(), 8u);
     EXPECT_EQ(coloursOf(116), (std::set<std::string>{"ffffffff", "ffffffdf", "ffffffbf"}));
+}
+
+// The files are the engine writer's own text form: reading one and writing it back gives the
+// same bytes, and the file is what the generator's tree writes.
+TEST(EffectFiles, FilesAreTheWritersTextForm) {
+    for (int n = 0; n < EffectFiles::COUNT; ++n) {
+        SCOPED_TRACE(EffectFiles::path(n));
+        const std::string file = test::readText(test::clientDir() / EffectFiles::path(n));
+        EXPECT_EQ(XMLTree(file).toString(), file);
+        EXPECT_EQ(EffectFiles::text(EffectFiles::effect(n)), file);
+    }
 }
 
 } // namespace

@@ -1,5 +1,12 @@
 #include "AssetManifest.h"
 #include "AssetTestSupport.h"
+#include "platform/AudioDevice.h"
+#include "sfx/OggVorbisSound.h"
+#include "sfx/SoundEvent.h"
+#include "sfx/SoundManager.h"
+#include "util/Debugger.h"
+
+#include "support/SoundEventRecorder.h"
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
@@ -99,6 +106,36 @@ TEST(MusicFiles, HeaderPagesMeetTheReadersRules) {
             EXPECT_EQ(pages[i].eos, i + 1 == pages.size()) << "page " << i;
         }
     }
+}
+
+// The game's own music stream plays every file through, twice, reopening it for the second
+// pass exactly as it does when a screen's music loops.
+TEST(MusicFiles, EveryTunePlaysAndLoopsThroughTheGamesMusicStream) {
+    Debugger::setBasePath(test::clientDir().string());
+    SoundManager::setMusicVolume(1.0);
+    // Pulled a hundred times faster than real time, so the whole set plays in moments.
+    const std::shared_ptr<AudioDevice> device =
+        AudioDevice::install(AudioDevice::Backend::Null, 100.0);
+    for (const char* path : MUSIC) {
+        SCOPED_TRACE(path);
+        const AssetEntry* entry = AssetManifest::find(path);
+        ASSERT_NE(entry, nullptr);
+        auto recorder = std::make_shared<test::SoundEventRecorder>();
+        auto stream = std::make_shared<OggVorbisSound>(path);
+        stream->addSoundListener(recorder);
+        const long long before = device->lineFramesWritten();
+        stream->loop(2);
+        const std::vector<int> events =
+            recorder->waitForLast(SoundEvent::SOUND_ENDED, std::chrono::seconds(30));
+        EXPECT_EQ(events, (std::vector<int>{SoundEvent::SOUND_STARTED, SoundEvent::SOUND_LOOPED,
+                                            SoundEvent::SOUND_ENDED}));
+        const double frames = static_cast<double>(device->lineFramesWritten() - before);
+        EXPECT_NEAR(frames / 2.0, entry->lengthMs * 44.1, 2048.0);
+        stream->close();
+    }
+    SoundManager::setMusicVolume(0.5);
+    Debugger::setBasePath("");
+    AudioDevice::shutdown();
 }
 
 struct Pcm {

@@ -1,6 +1,8 @@
 #include "AssetManifest.h"
 #include "AssetTestSupport.h"
 #include "SoundRecipes.h"
+#include "platform/AudioDevice.h"
+#include "platform/Clip.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -129,14 +131,21 @@ std::optional<Decoded> decodeWav(const std::vector<std::uint8_t>& bytes) {
 TEST(SoundFiles, EveryEffectDecodesAsShortAudibleSixteenBitPcm) {
     std::map<std::size_t, std::string> seen;
     int count = 0;
+    const std::shared_ptr<AudioDevice> device = AudioDevice::install(AudioDevice::Backend::Manual);
     for (const AssetEntry& entry : AssetManifest::entries()) {
         if (entry.kind != AssetKind::Sound) {
             continue;
         }
         SCOPED_TRACE(entry.path);
         ++count;
-        const std::optional<Decoded> d = decodeWav(test::readBytes(test::clientDir() / entry.path));
+        const std::vector<std::uint8_t> bytes = test::readBytes(test::clientDir() / entry.path);
+        const std::optional<Decoded> d = decodeWav(bytes);
         ASSERT_TRUE(d.has_value()) << SDL_GetError();
+        // The clip the game plays effects on takes the file and reports its length.
+        const std::shared_ptr<Clip> clip = device->getClip();
+        EXPECT_NO_THROW(clip->open(bytes));
+        EXPECT_NEAR(clip->getMicrosecondLength() / 1000.0, entry.lengthMs, 1.0);
+        clip->close();
         EXPECT_EQ(d->spec.format, AUDIO_S16LSB);
         EXPECT_EQ(d->spec.channels, 1);
         EXPECT_EQ(d->spec.freq, SoundSynth::RATE);
@@ -166,6 +175,7 @@ TEST(SoundFiles, EveryEffectDecodesAsShortAudibleSixteenBitPcm) {
         EXPECT_TRUE(fresh) << "same samples as " << it->second;
     }
     EXPECT_GE(count, static_cast<int>(namedSounds().size()));
+    AudioDevice::shutdown();
 }
 
 // A crude measure of how noisy a sound is: the share of sign changes between samples.

@@ -233,10 +233,6 @@ Effect whiteBurst() {
     return effect;
 }
 
-std::string attribute(const char* name, int value) {
-    return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
-}
-
 } // namespace
 
 int EffectEmitter::length() const {
@@ -277,24 +273,41 @@ Effect EffectFiles::effect(int number) {
     return spellEffect(number / VARIANTS, number % VARIANTS);
 }
 
-std::string EffectFiles::text(const Effect& effect) {
-    std::string out =
-        "<anim" + attribute("width", effect.width) + attribute("height", effect.height) + ">\n";
+XMLTree EffectFiles::tree(const Effect& effect) {
+    auto number = [](const XMLNode::Ptr& node, const char* name, int value) {
+        node->addAttribute(name, std::to_string(value));
+    };
+    XMLNode::Ptr root = XMLNode::create("anim");
+    number(root, "width", effect.width);
+    number(root, "height", effect.height);
     for (const EffectEmitter& e : effect.emitters) {
-        out += "  <emitter" + attribute("x", e.x) + attribute("y", e.y) + attribute("sx", e.sx) +
-               attribute("sy", e.sy) + attribute("particles", e.particles) +
-               attribute("time", e.time) + " color=\"" + e.color + "\">\n";
+        XMLNode::Ptr emitter = XMLNode::create("emitter");
+        number(emitter, "x", e.x);
+        number(emitter, "y", e.y);
+        number(emitter, "sx", e.sx);
+        number(emitter, "sy", e.sy);
+        number(emitter, "particles", e.particles);
+        number(emitter, "time", e.time);
+        emitter->addAttribute("color", e.color);
         for (const EffectMutation& m : e.mutations) {
-            out += "    <mutation" + attribute("distance", m.distance);
+            XMLNode::Ptr mutation = XMLNode::create("mutation");
+            number(mutation, "distance", m.distance);
             if (m.direction) {
-                out += attribute("direction", *m.direction);
+                number(mutation, "direction", *m.direction);
             }
-            out += attribute("duration", m.duration) + attribute("spread", m.spread) + "/>\n";
+            number(mutation, "duration", m.duration);
+            number(mutation, "spread", m.spread);
+            emitter->addChild(mutation);
         }
-        out += "  </emitter>\n";
+        root->addChild(emitter);
     }
-    out += "</anim>\n";
-    return out;
+    XMLTree tree;
+    tree.setRoot(root);
+    return tree;
+}
+
+std::string EffectFiles::text(const Effect& effect) {
+    return tree(effect).toString();
 }
 
 } // namespace quarn

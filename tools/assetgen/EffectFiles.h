@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xml/XMLTree.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +53,10 @@ public:
     static std::string path(int number);
     // The effect of a file number 0..116.
     static Effect effect(int number);
-    // The effect in the engine's XML text form: an "anim" root with "emitter" children, each
-    // with its "mutation" children.
+    // The effect as an element tree: an "anim" root with "emitter" children, each with its
+    // "mutation" children.
+    static XMLTree tree(const Effect& effect);
+    // The tree in the engine's XML text form, as the file holds it.
     static std::string text(const Effect& effect);
 };
 
