@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace quarn {
 namespace {
@@ -324,6 +325,34 @@ TEST(XMLTreeTest, TreeSortVisitsEveryElement) {
                                "</r>\n");
     tree.sortChildrenByAttribute("k", true);
     EXPECT_EQ(tree.findNode("y")->getAttribute("k"), "2");
+}
+
+// Nodes of one read tree may be edited afterwards, also on different threads once they sit in
+// trees of their own; their lists then grow on the heap and are given back there.
+TEST(XMLTreeTest, ReadTreesCanBeEditedAndSplitAcrossThreads) {
+    XMLTree tree("<r><a x=\"1\"><k/></a><b y=\"2\"/></r>");
+    auto a = tree.getRoot()->removeChild("a");
+    auto b = tree.getRoot()->removeChild("b");
+    auto edit = [](const XMLNode::Ptr& node) {
+        for (int i = 0; i < 200; ++i) {
+            node->addAttribute("n" + std::to_string(i), std::string(40, 'v'));
+            node->addChild(XMLNode::create("c"));
+        }
+        for (int i = 0; i < 150; ++i) {
+            node->removeFirstChild();
+            node->removeAttribute("n" + std::to_string(i));
+        }
+    };
+    std::thread first(edit, a);
+    std::thread second(edit, b);
+    first.join();
+    second.join();
+    tree = XMLTree();
+    EXPECT_EQ(a->countChildren(), 51);
+    EXPECT_EQ(a->getAttributes()->size(), 51u);
+    EXPECT_EQ(b->countChildren(), 50);
+    EXPECT_EQ(b->getAttribute("y"), "2");
+    EXPECT_EQ(XMLTree(a).findNode("k"), nullptr) << "the first children went first";
 }
 
 TEST(XMLTreeTest, DeepTreesCostNoCallStack) {

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t MIN_BLOCK = 1024;
 // Blocks stay below the size the C library maps from the system one by one, so the memory of
 // one tree is reused for the next without fresh page faults.
-constexpr std::size_t MAX_BLOCK = 64 * 1024;
+constexpr std::size_t MAX_BLOCK = std::size_t{64} * 1024;
 
 void* heapAllocate(std::size_t bytes, std::size_t alignment) {
     if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
@@ -21,11 +21,11 @@ void* heapAllocate(std::size_t bytes, std::size_t alignment) {
     return ::operator new(bytes);
 }
 
-void heapDeallocate(void* p, std::size_t bytes, std::size_t alignment) {
+void heapDeallocate(void* p, std::size_t alignment) {
     if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
-        ::operator delete(p, bytes, std::align_val_t(alignment));
+        ::operator delete(p, std::align_val_t(alignment));
     } else {
-        ::operator delete(p, bytes);
+        ::operator delete(p);
     }
 }
 
@@ -39,11 +39,11 @@ void* XMLArena::do_allocate(std::size_t bytes, std::size_t alignment) {
         heapUsed_.store(true, std::memory_order_relaxed);
         return heapAllocate(bytes, alignment);
     }
-    auto aligned = [alignment](std::byte* p) {
+    auto padding = [alignment](const std::byte* p) {
         const auto address = reinterpret_cast<std::uintptr_t>(p);
-        return reinterpret_cast<std::byte*>((address + alignment - 1) & ~(alignment - 1));
+        return (alignment - address % alignment) % alignment;
     };
-    if (next_ == nullptr || aligned(next_) + bytes > end_) {
+    if (next_ == nullptr || padding(next_) + bytes > static_cast<std::size_t>(end_ - next_)) {
         const std::size_t size = std::max(nextBlockSize_, bytes + alignment);
         Block block{std::make_unique_for_overwrite<std::byte[]>(size), size};
         next_ = block.memory.get();
@@ -56,15 +56,15 @@ void* XMLArena::do_allocate(std::size_t bytes, std::size_t alignment) {
         blocks_.insert(at, std::move(block));
         nextBlockSize_ = std::min(size * 2, MAX_BLOCK);
     }
-    std::byte* p = aligned(next_);
+    std::byte* p = next_ + padding(next_);
     next_ = p + bytes;
     return p;
 }
 
-void XMLArena::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
+void XMLArena::do_deallocate(void* p, std::size_t /*bytes*/, std::size_t alignment) {
     // Arena memory goes back all at once with the arena.
     if (heapUsed_.load(std::memory_order_relaxed) && !owns(p)) {
-        heapDeallocate(p, bytes, alignment);
+        heapDeallocate(p, alignment);
     }
 }
 

@@ -16,7 +16,7 @@ XMLNode::XMLNode(std::string name) : name_(std::move(name)) {}
 XMLNode::XMLNode(ReaderKey, std::pmr::memory_resource* memory)
     : attributes_(memory), children_(memory) {}
 
-XMLNode::XMLNode(const XMLNode& other) : std::enable_shared_from_this<XMLNode>() {
+XMLNode::XMLNode(const XMLNode& other) : std::enable_shared_from_this<XMLNode>(other) {
     copyOwnPart(other);
     copyChildren(other, *this, [] { return std::make_shared<XMLNode>(); });
 }
