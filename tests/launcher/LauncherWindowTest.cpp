@@ -417,6 +417,15 @@ TEST_F(LauncherWindowTest, WindowsKeepsTheSettingsInTheDocumentsFolder) {
     EXPECT_EQ(exits_.back(), 1);
     ASSERT_FALSE(warnings_.empty());
     EXPECT_EQ(warnings_.back(), "Warning: Unable to access " + *documents_);
+
+    // A documents "folder" that is a file: the user folder cannot be made below it.
+    dir_.put("NotAFolder", "x");
+    documents_ = dir_ / "NotAFolder";
+    start({"-windows"});
+    EXPECT_TRUE(launcher_->failed());
+    EXPECT_EQ(exits_.back(), 1);
+    EXPECT_EQ(warnings_.back(),
+              "Warning: Unable to create directory " + *documents_ + "/Quarnhall");
 }
 
 } // namespace
