@@ -82,7 +82,7 @@ Rgba shadeAt(double px, double py, const Box& shape, double radius, const Bevel&
         // The rim is rounded: lit on its outer half toward the light, dark on the far side.
         const double across = depth / bevel.rimWidth;
         const double curve = 1.0 - 2.0 * std::abs(across - 0.5);
-        return bevel.rim.scaled(1.0 + 0.45 * lit * (1.0 - across) + 0.25 * curve);
+        return bevel.rim.scaled(0.92 + 0.35 * lit * (1.0 - across) + 0.18 * curve);
     }
     const double t = bevel.upright ? std::clamp((px - shape.x) / std::max(shape.w, 1.0), 0.0, 1.0)
                                    : std::clamp((py - shape.y) / std::max(shape.h, 1.0), 0.0, 1.0);

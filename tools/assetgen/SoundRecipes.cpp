@@ -39,8 +39,10 @@ public:
 
 void swordSwing(SoundSynth& s, double speed, double centre) {
     const double len = 260.0 / speed;
-    s.noise(20, len * 0.5, F::BandPass, centre * 0.3, centre, 2.5, 0.8, len * 0.4, 0.3);
-    s.noise(20 + len * 0.5, len * 0.5, F::BandPass, centre, centre * 0.35, 2.5, 0.8, 2, 1.5);
+    // Rising then falling, the halves overlapping so the turn has no edge.
+    s.noise(20, len * 0.6, F::BandPass, centre * 0.3, centre, 2.5, 0.8, len * 0.45, 0.8);
+    s.noise(20 + len * 0.4, len * 0.6, F::BandPass, centre, centre * 0.35, 2.5, 0.8, len * 0.15,
+            1.5);
 }
 
 void footstep(SoundSynth& s, double at, double weight, double tone) {

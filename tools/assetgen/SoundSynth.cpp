@@ -260,33 +260,34 @@ std::vector<std::int16_t> SoundSynth::pcm(double peak) const {
 }
 
 std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples, int rate) {
-    std::vector<std::uint8_t> out;
-    auto put32 = [&out](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(dataBytes));
+    std::size_t at = 0;
+    auto put = [&out, &at](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
         }
     };
-    auto put16 = [&out](std::uint16_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    auto tag = [&out, &at](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            out[at++] = static_cast<std::uint8_t>(t[i]);
+        }
     };
-    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     tag("RIFF");
-    put32(36 + dataBytes);
+    put(36 + dataBytes, 4);
     tag("WAVE");
     tag("fmt ");
-    put32(16);
-    put16(1); // linear PCM
-    put16(1); // mono
-    put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate * 2));
-    put16(2);
-    put16(16);
+    put(16, 4);
+    put(1, 2); // linear PCM
+    put(1, 2); // mono
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate * 2), 4);
+    put(2, 2);
+    put(16, 2);
     tag("data");
-    put32(dataBytes);
+    put(dataBytes, 4);
     for (std::int16_t s : samples) {
-        put16(static_cast<std::uint16_t>(s));
+        put(static_cast<std::uint16_t>(s), 2);
     }
     return out;
 }
