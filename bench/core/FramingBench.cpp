@@ -21,7 +21,7 @@ std::string messageOfSize(std::size_t size) {
     return text;
 }
 
-void BM_Encode(benchmark::State& state) {
+void BM_FramingEncode(benchmark::State& state) {
     const std::string text = messageOfSize(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(quarn::Protocol::encode(text));
@@ -31,7 +31,7 @@ void BM_Encode(benchmark::State& state) {
 }
 
 // Decodes in reads of the socket's buffer size, as the I/O thread does.
-void BM_Decode(benchmark::State& state) {
+void BM_FramingDecode(benchmark::State& state) {
     const std::string text = messageOfSize(static_cast<std::size_t>(state.range(0)));
     const std::string framed = quarn::Protocol::encode(text).value();
     for (auto _ : state) {
@@ -56,5 +56,5 @@ void BM_Decode(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Encode)->RangeMultiplier(2)->Range(1 << 17, 1 << 21)->Complexity(benchmark::oN);
-BENCHMARK(BM_Decode)->RangeMultiplier(2)->Range(1 << 17, 1 << 21)->Complexity(benchmark::oN);
+BENCHMARK(BM_FramingEncode)->RangeMultiplier(2)->Range(1 << 17, 1 << 21)->Complexity(benchmark::oN);
+BENCHMARK(BM_FramingDecode)->RangeMultiplier(2)->Range(1 << 17, 1 << 21)->Complexity(benchmark::oN);

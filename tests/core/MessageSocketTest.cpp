@@ -746,6 +746,27 @@ TEST(MessageSocketTest, InterruptingTheServerThreadClosesEverything) {
     EXPECT_TRUE(client.recorder->waitFor(kDisconnected));
 }
 
+// A disconnect that races the completion of the connection is never lost: each attempt ends in
+// exactly one DISCONNECTED, with CONNECTED at most once before it.
+TEST(MessageSocketTest, DisconnectRacingTheConnectionEndsItOnce) {
+    Server server;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Client client;
+        client.socket->connect(std::string("127.0.0.1"), server.port());
+        if (attempt % 2 == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(attempt / 2));
+        }
+        client.socket->disconnect();
+        ASSERT_TRUE(client.recorder->waitFor(kDisconnected)) << attempt;
+        std::this_thread::sleep_for(20ms);
+        const Kinds kinds = client.recorder->kinds();
+        const bool expected =
+            kinds == Kinds{kDisconnected} || kinds == Kinds{kConnected, kDisconnected};
+        EXPECT_TRUE(expected) << attempt << ": " << ::testing::PrintToString(kinds);
+        EXPECT_EQ(client.socket->getStatus(), Socket::DISCONNECTED);
+    }
+}
+
 TEST(MessageSocketTest, SocketThatDisconnectedCanConnectAgain) {
     Server server;
     Client client;

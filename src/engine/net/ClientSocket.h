@@ -16,7 +16,8 @@ class TcpChannel;
 // The connecting side of the message connection. connect looks the host up on the caller's
 // thread and starts the I/O thread, which completes the connection, writes the queued messages
 // one at a time, reads and decodes what arrives and posts every result as a SocketEvent.
-// Create it with std::make_shared: events name the socket as their source.
+// Create it with std::make_shared: events name the socket as their source. The I/O thread keeps
+// the socket alive until it has posted its last event.
 class ClientSocket : public Socket {
 public:
     ClientSocket(std::shared_ptr<EventDispatcher> dispatcher,

@@ -17,7 +17,10 @@ class TcpChannel;
 // The listening side of the message connection: listens on a TCP port, takes one incoming
 // connection per accept call and serves every accepted connection as a ListenSocket, all on one
 // thread of its own. Texts sent on the server itself are broadcast to every connection.
-// Create it with std::make_shared: events name the socket as their source.
+// Create it with std::make_shared: events name the socket as their source. Events do not keep
+// their source alive, and the server lets go of a connection once it has closed it, so a
+// listener that tells connections apart keeps each one from its CONNECTED event until its
+// DISCONNECTED.
 class ServerSocket : public Socket {
 public:
     ServerSocket(std::shared_ptr<EventDispatcher> dispatcher,
