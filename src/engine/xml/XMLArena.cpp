@@ -34,6 +34,13 @@ void heapDeallocate(void* p, std::size_t alignment) {
 XMLArena::XMLArena(std::size_t textSize)
     : nextBlockSize_(std::clamp(textSize * 2, MIN_BLOCK, MAX_BLOCK)) {}
 
+void XMLArena::release() noexcept {
+    if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        // The arena owns itself from its hold's start on; the last user ends it.
+        std::unique_ptr<XMLArena> last(this);
+    }
+}
+
 void* XMLArena::do_allocate(std::size_t bytes, std::size_t alignment) {
     if (sealed_) {
         heapUsed_.store(true, std::memory_order_relaxed);

@@ -92,15 +92,14 @@ XMLNode::Ptr XMLNode::copy(const Ptr& other) {
         return create();
     }
     // The copy's nodes share one arena, as a read tree's do.
-    auto arena = std::make_shared<XMLArena>(0);
-    auto make = [&arena] {
-        return std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena), ReaderKey(),
-                                             arena.get());
+    const XMLArenaHold hold(0);
+    XMLArena* const arena = hold.get();
+    auto make = [arena] {
+        return std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena), ReaderKey(), arena);
     };
     Ptr root = make();
     root->copyOwnPart(*other);
     copyChildren(*other, *root, make);
-    arena->seal();
     return root;
 }
 

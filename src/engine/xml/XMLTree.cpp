@@ -96,12 +96,9 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
     if (text.find('<') == std::string_view::npos) {
         return nullptr;
     }
-    auto arena = std::make_shared<XMLArena>(text.size());
-    // Nothing more is written into the arena once the tree is handed out.
-    struct Seal {
-        XMLArena& arena;
-        ~Seal() { arena.seal(); }
-    } seal{*arena};
+    // Sealed when the reading ends: nothing more is written into the arena afterwards.
+    const XMLArenaHold hold(text.size());
+    XMLArena* const arena = hold.get();
     Ptr root;
     // The open elements, innermost last; the current element is open.back().
     std::vector<XMLNode*> open;
@@ -120,7 +117,7 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
 
     auto startElement = [&](std::string_view elementName, std::size_t tagRest) {
         auto node = std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena),
-                                                  XMLNode::ReaderKey(), arena.get());
+                                                  XMLNode::ReaderKey(), arena);
         node->name_.assign(elementName);
         // Reserve room for the attributes the tag seems to hold: one allocation, not several.
         if (tagRest < n && begin[tagRest] == ' ') {
