@@ -4,6 +4,7 @@
 #include "MusicComposer.h"
 #include "OggEncoder.h"
 #include "SoundRecipes.h"
+#include "WavWriter.h"
 #include "WidgetSheets.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ std::optional<std::vector<std::uint8_t>> makeSound(const AssetEntry& entry, std:
         error = "no recipe for " + entry.path;
         return std::nullopt;
     }
-    return encodeWav(SoundRecipes::render(*recipe), SoundSynth::RATE);
+    return WavWriter::encode(SoundRecipes::render(*recipe), SoundSynth::RATE);
 }
 
 std::optional<std::vector<std::uint8_t>> makeMusic(const AssetEntry& entry, std::string& error) {

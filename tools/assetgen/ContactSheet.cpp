@@ -106,7 +106,7 @@ void drawPart(cairo_t* cr, const Sheet& sheet, double sx, double sy, double w, d
 void grid(cairo_t* cr, double x, double y, double w, double h, int columns, int rows) {
     cairo_save(cr);
     cairo_set_line_width(cr, 1.0);
-    setSourceColour(cr, GRID);
+    Sheet::setSource(cr, GRID);
     for (int c = 0; c <= columns; ++c) {
         cairo_move_to(cr, x + c * (w / columns) + 0.5, y);
         cairo_line_to(cr, x + c * (w / columns) + 0.5, y + h);
@@ -140,7 +140,7 @@ void caption(cairo_t* cr, const std::string& text, double size, bool bold, const
         cairo_move_to(cr, px + offsets[i][0], base + offsets[i][1]);
         cairo_show_text(cr, text.c_str());
     }
-    setSourceColour(cr, colour);
+    Sheet::setSource(cr, colour);
     cairo_move_to(cr, px, base);
     cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
@@ -152,7 +152,7 @@ void label(cairo_t* cr, const std::string& text, double x, double y) {
         cairo_restore(cr);
         return;
     }
-    setSourceColour(cr, WHITE);
+    Sheet::setSource(cr, WHITE);
     cairo_move_to(cr, x, y);
     cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
@@ -381,9 +381,9 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
     Sheet out(WIDTH, HEIGHT);
     const Sheet::Context context = out.context();
     cairo_t* cr = context.get();
-    setSourceColour(cr, BACKGROUND);
+    Sheet::setSource(cr, BACKGROUND);
     cairo_paint(cr);
-    setSourceColour(cr, CHECKER);
+    Sheet::setSource(cr, CHECKER);
     for (int y = 0; y < HEIGHT; y += 8) {
         for (int x = (y / 8) % 2 * 8; x < WIDTH; x += 16) {
             cairo_rectangle(cr, x, y, 8, 8);

@@ -15,15 +15,6 @@ double clamp01(double v) {
 
 } // namespace
 
-Rgba Rgba::scaled(double factor) const {
-    return {clamp01(r * factor), clamp01(g * factor), clamp01(b * factor), a};
-}
-
-Rgba Rgba::mixed(const Rgba& other, double t) const {
-    return {r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t,
-            a + (other.a - a) * t};
-}
-
 Sheet::Sheet(int width, int height)
     : surface_(
           cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1))),
@@ -121,7 +112,7 @@ bool Sheet::savePng(const std::string& file) const {
     return cairo_surface_write_to_png(surface_, file.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-void setSourceColour(cairo_t* context, const Rgba& colour) {
+void Sheet::setSource(cairo_t* context, const Rgba& colour) {
     cairo_set_source_rgba(context, colour.r, colour.g, colour.b, colour.a);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rgba.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,22 +10,6 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace quarn {
-
-// A straight (not premultiplied) RGBA colour with components 0..1.
-struct Rgba {
-    double r = 0.0;
-    double g = 0.0;
-    double b = 0.0;
-    double a = 1.0;
-
-    static Rgba bytes(int red, int green, int blue, int alpha = 255) {
-        return {red / 255.0, green / 255.0, blue / 255.0, alpha / 255.0};
-    }
-    // The colour lit (factor above 1) or shaded (below 1), alpha kept.
-    Rgba scaled(double factor) const;
-    // The colour moved toward another by t (0 keeps this one, 1 gives the other).
-    Rgba mixed(const Rgba& other, double t) const;
-};
 
 // A translucent ARGB32 picture the generators draw into: straight pixel access for the
 // shaded shapes and a cairo context for paths and text. Owns its cairo surface.
@@ -60,12 +46,13 @@ public:
 
     cairo_surface_t* surface() const { return surface_; }
 
+    // Sets a context's source to a straight colour.
+    static void setSource(cairo_t* context, const Rgba& colour);
+
 private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
 };
-
-void setSourceColour(cairo_t* context, const Rgba& colour);
 
 } // namespace quarn

@@ -10,17 +10,6 @@ namespace {
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
-std::uint64_t splitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-std::uint64_t rotl(std::uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
 double waveAt(SoundSynth::Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
@@ -83,24 +72,6 @@ Formants formantsOf(SoundSynth::Vowel v) {
 }
 
 } // namespace
-
-SynthRandom::SynthRandom(std::uint64_t seed) {
-    for (auto& s : state_) {
-        s = splitMix(seed);
-    }
-}
-
-double SynthRandom::next() {
-    const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
-    const std::uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = rotl(state_[3], 45);
-    return static_cast<double>(result >> 11) * 0x1.0p-53;
-}
 
 SoundSynth::SoundSynth(int lengthMs, std::uint64_t seed)
     : lengthMs_(lengthMs),
@@ -255,39 +226,6 @@ std::vector<std::int16_t> SoundSynth::pcm(double peak) const {
     for (std::size_t i = 0; i < faded.size(); ++i) {
         out[i] = static_cast<std::int16_t>(
             std::lround(std::clamp(faded[i] * gain, -1.0, 1.0) * 32767.0));
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples, int rate) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(dataBytes));
-    std::size_t at = 0;
-    auto put = [&out, &at](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
-        }
-    };
-    auto tag = [&out, &at](const char* t) {
-        for (int i = 0; i < 4; ++i) {
-            out[at++] = static_cast<std::uint8_t>(t[i]);
-        }
-    };
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2); // linear PCM
-    put(1, 2); // mono
-    put(static_cast<std::uint32_t>(rate), 4);
-    put(static_cast<std::uint32_t>(rate * 2), 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(dataBytes, 4);
-    for (std::int16_t s : samples) {
-        put(static_cast<std::uint16_t>(s), 2);
     }
     return out;
 }

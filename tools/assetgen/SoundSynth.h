@@ -1,22 +1,11 @@
 #pragma once
 
+#include "SynthRandom.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace quarn {
-
-// A small seeded random source for the generators, so every build writes the same files.
-class SynthRandom {
-public:
-    explicit SynthRandom(std::uint64_t seed);
-    // A uniform double in [0, 1).
-    double next();
-    // A uniform double in [low, high).
-    double range(double low, double high) { return low + (high - low) * next(); }
-
-private:
-    std::uint64_t state_[4];
-};
 
 // Builds one mono sound effect from a few voices (tones, filtered noise, bells, clicks and a
 // formant voice) mixed into a buffer of a fixed length, then normalised to 16-bit PCM.
@@ -70,8 +59,5 @@ private:
     std::vector<double> samples_;
     SynthRandom random_;
 };
-
-// A RIFF WAVE file of 16-bit mono PCM.
-std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples, int rate);
 
 } // namespace quarn

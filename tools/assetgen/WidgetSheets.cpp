@@ -1,6 +1,6 @@
 #include "WidgetSheets.h"
 
-#include "Shading.h"
+#include "Plaque.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -8,6 +8,9 @@
 namespace quarn {
 
 namespace {
+
+using Box = Plaque::Box;
+using Bevel = Plaque::Bevel;
 
 // The house colours: gold trim, dark wood and dark stone, greyed for disabled states.
 const Rgba GOLD = Rgba::bytes(214, 166, 58);
@@ -111,14 +114,14 @@ void arrowGlyph(Sheet& sheet, double cx, double cy, double size, int dx, int dy,
         pts[4] = cx + b;
         pts[5] = cy - dy * a * 0.6;
     }
-    fillPolygon(sheet, pts, 3, markColour(state), OUTLINE, std::max(1.0, size / 10.0));
+    Plaque::fillPolygon(sheet, pts, 3, markColour(state), OUTLINE, std::max(1.0, size / 10.0));
 }
 
 // One square arrow button filling a cell, as on the scroll bars.
 void arrowButton(Sheet& sheet, const Box& cell, int dx, int dy, State state, double scale) {
     const double inset = std::max(1.0, 1.5 * scale);
     const Box shape{cell.x + inset, cell.y + inset, cell.w - 2 * inset, cell.h - 2 * inset};
-    paintPlaque(sheet, shape, cell.w * 0.18, stoneBevel(state, scale * 0.8), cell);
+    Plaque::paint(sheet, shape, cell.w * 0.18, stoneBevel(state, scale * 0.8), cell);
     const double shift = state == State::Pressed ? 1.0 : 0.0;
     arrowGlyph(sheet, cell.x + cell.w / 2 + shift, cell.y + cell.h / 2 + shift, cell.w * 0.5, dx,
                dy, state);
@@ -137,7 +140,7 @@ Sheet WidgetSheets::button(int tileSize) {
         const Box shape{inset - 1, row * c + inset, 3.0 * c - 2 * inset + 1, c - 2 * inset};
         Bevel bevel = woodBevel(states[row], scale);
         bevel.grainSeed = 11;
-        paintPlaque(sheet, shape, c * 0.2, bevel, cellRow);
+        Plaque::paint(sheet, shape, c * 0.2, bevel, cellRow);
     }
     return sheet;
 }
@@ -159,7 +162,7 @@ Sheet WidgetSheets::checkBox(int tileSize) {
             bevel.faceTop = GREY_BOTTOM.scaled(0.7);
             bevel.faceBottom = GREY_TOP.scaled(0.7);
         }
-        paintPlaque(sheet, shape, b * 0.16, bevel, cell);
+        Plaque::paint(sheet, shape, b * 0.16, bevel, cell);
         if (checked) {
             const double x = shape.x;
             const double y = shape.y;
@@ -171,10 +174,10 @@ Sheet WidgetSheets::checkBox(int tileSize) {
             cairo_line_to(cr.get(), x + w * 0.42, y + w * 0.76);
             cairo_line_to(cr.get(), x + w * 0.84, y + w * 0.22);
             cairo_set_line_width(cr.get(), w * 0.24);
-            setSourceColour(cr.get(), OUTLINE);
+            Sheet::setSource(cr.get(), OUTLINE);
             cairo_stroke_preserve(cr.get());
             cairo_set_line_width(cr.get(), w * 0.13);
-            setSourceColour(cr.get(), enabled ? BRIGHT_GOLD : GREY_MARK);
+            Sheet::setSource(cr.get(), enabled ? BRIGHT_GOLD : GREY_MARK);
             cairo_stroke(cr.get());
         }
     }
@@ -203,12 +206,12 @@ Sheet WidgetSheets::scrollBar(int tileSize) {
             track.rim = GREY_RIM.scaled(0.8);
         }
         const Box hcell{1.0 * s, o, 1.0 * s, 1.0 * s};
-        paintPlaque(sheet, Box{-2.0 * s, o + groove, 7.0 * s, s - 2 * groove}, s * 0.2, track,
-                    hcell);
+        Plaque::paint(sheet, Box{-2.0 * s, o + groove, 7.0 * s, s - 2 * groove}, s * 0.2, track,
+                      hcell);
         const Box vcell{(3 + i) * 1.0 * s, 1.0 * s, 1.0 * s, 1.0 * s};
         track.upright = true;
-        paintPlaque(sheet, Box{(3 + i) * 1.0 * s + groove, -2.0 * s, s - 2 * groove, 7.0 * s},
-                    s * 0.2, track, vcell);
+        Plaque::paint(sheet, Box{(3 + i) * 1.0 * s + groove, -2.0 * s, s - 2 * groove, 7.0 * s},
+                      s * 0.2, track, vcell);
     }
     return sheet;
 }
@@ -220,8 +223,8 @@ Sheet WidgetSheets::textField(int tileSize) {
     const double scale = h / 60.0;
     Sheet sheet(w, h);
     const double inset = std::round(5 * scale);
-    paintPlaque(sheet, Box{inset - 1, inset, w - 2 * inset + 1, h - 2 * inset}, h * 0.16,
-                sunkenField(scale), Box{0, 0, 1.0 * w, 1.0 * h});
+    Plaque::paint(sheet, Box{inset - 1, inset, w - 2 * inset + 1, h - 2 * inset}, h * 0.16,
+                  sunkenField(scale), Box{0, 0, 1.0 * w, 1.0 * h});
     return sheet;
 }
 
@@ -238,8 +241,8 @@ Sheet arrowField(int tileSize, bool round, const Bevel& plate) {
     for (int row = 0; row < 3; ++row) {
         const double y = row * c;
         // The plate runs under all three cells; its straight middle tiles.
-        paintPlaque(sheet, Box{c * 0.3, y + top, 3 * c - c * 0.6, bottom - top}, c * 0.14, plate,
-                    Box{0, y, 3.0 * c, 1.0 * c});
+        Plaque::paint(sheet, Box{c * 0.3, y + top, 3 * c - c * 0.6, bottom - top}, c * 0.14, plate,
+                      Box{0, y, 3.0 * c, 1.0 * c});
         // The arrow buttons: the click squares the default factories use sit near the
         // cell's left (and right) edge, a little below its middle.
         const double size = std::round(c * 0.58);
@@ -249,8 +252,8 @@ Sheet arrowField(int tileSize, bool round, const Bevel& plate) {
             Bevel knob = round ? woodBevel(states[row], scale) : stoneBevel(states[row], scale);
             knob.grainSeed = 5 + side;
             const Box shape{ax[side], ay, size, size};
-            paintPlaque(sheet, shape, round ? size / 2 : size * 0.2, knob,
-                        Box{side == 0 ? 0.0 : 2.0 * c, y, 1.0 * c, 1.0 * c});
+            Plaque::paint(sheet, shape, round ? size / 2 : size * 0.2, knob,
+                          Box{side == 0 ? 0.0 : 2.0 * c, y, 1.0 * c, 1.0 * c});
             const double shift = states[row] == State::Pressed ? 1.0 : 0.0;
             arrowGlyph(sheet, shape.x + size / 2 + shift + (side == 0 ? -1 : 1),
                        shape.y + size / 2 + shift, size * 0.55, side == 0 ? -1 : 1, 0, states[row]);
@@ -286,8 +289,8 @@ Sheet WidgetSheets::window(int tileSize) {
     frame.faceTop = WOOD_TOP.scaled(0.9);
     frame.faceBottom = WOOD_TOP.scaled(0.9);
     frame.grain = 0.0;
-    paintPlaque(sheet, Box{0, 0, 1.0 * size, 1.0 * size}, cell * 0.55, frame,
-                Box{0, 0, 1.0 * size, 1.0 * size});
+    Plaque::paint(sheet, Box{0, 0, 1.0 * size, 1.0 * size}, cell * 0.55, frame,
+                  Box{0, 0, 1.0 * size, 1.0 * size});
     Bevel panel;
     panel.rim = GOLD.scaled(0.8);
     panel.rimWidth = std::max(1.5, 1.6 * scale);
@@ -298,8 +301,8 @@ Sheet WidgetSheets::window(int tileSize) {
     const double inset = std::round(cell * 0.55);
     // The panel's own corners are drawn tight so its straight sides reach into the corner
     // cells; the centre cell stays flat.
-    paintPlaque(sheet, Box{inset, inset, size - 2 * inset, size - 2 * inset}, cell * 0.2, panel,
-                Box{0, 0, 1.0 * size, 1.0 * size});
+    Plaque::paint(sheet, Box{inset, inset, size - 2 * inset, size - 2 * inset}, cell * 0.2, panel,
+                  Box{0, 0, 1.0 * size, 1.0 * size});
     // Gold studs in the corners.
     const Sheet::Context cr = sheet.context();
     for (int i = 0; i < 4; ++i) {
@@ -307,7 +310,7 @@ Sheet WidgetSheets::window(int tileSize) {
         const double cy = (i / 2 == 0) ? cell * 0.42 : size - cell * 0.42;
         const double r = std::max(1.6, cell * 0.13);
         cairo_arc(cr.get(), cx, cy, r + 0.8, 0, 2 * M_PI);
-        setSourceColour(cr.get(), OUTLINE);
+        Sheet::setSource(cr.get(), OUTLINE);
         cairo_fill(cr.get());
         cairo_pattern_t* stud =
             cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.4, 0, cx, cy, r);
@@ -341,7 +344,7 @@ Sheet WidgetSheets::cursor() {
     cairo_pattern_destroy(fill);
     cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_MITER);
     cairo_set_line_width(cr.get(), 1.2);
-    setSourceColour(cr.get(), OUTLINE);
+    Sheet::setSource(cr.get(), OUTLINE);
     cairo_stroke(cr.get());
     return sheet;
 }

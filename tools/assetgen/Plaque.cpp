@@ -1,4 +1,4 @@
-#include "Shading.h"
+#include "Plaque.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -8,6 +8,9 @@
 namespace quarn {
 
 namespace {
+
+using Box = Plaque::Box;
+using Bevel = Plaque::Bevel;
 
 // Signed distance from a point to a rounded rectangle (negative inside) and the outward
 // direction of the nearest edge.
@@ -109,8 +112,8 @@ Rgba shadeAt(double px, double py, const Box& shape, double radius, const Bevel&
 
 } // namespace
 
-void paintPlaque(Sheet& sheet, const Box& shape, double radius, const Bevel& bevel,
-                 const Box& clip) {
+void Plaque::paint(Sheet& sheet, const Box& shape, double radius, const Bevel& bevel,
+                   const Box& clip) {
     const int x0 = std::max(0, static_cast<int>(std::floor(std::max(shape.x - 3, clip.x))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::max(shape.y - 3, clip.y))));
     const int x1 =
@@ -150,20 +153,20 @@ void paintPlaque(Sheet& sheet, const Box& shape, double radius, const Bevel& bev
     }
 }
 
-void fillPolygon(Sheet& sheet, const double* xy, int points, const Rgba& fill, const Rgba& outline,
-                 double outlineWidth) {
+void Plaque::fillPolygon(Sheet& sheet, const double* xy, int points, const Rgba& fill,
+                         const Rgba& outline, double outlineWidth) {
     Sheet::Context cr = sheet.context();
     cairo_move_to(cr.get(), xy[0], xy[1]);
     for (int i = 1; i < points; ++i) {
         cairo_line_to(cr.get(), xy[2 * i], xy[2 * i + 1]);
     }
     cairo_close_path(cr.get());
-    setSourceColour(cr.get(), fill);
+    Sheet::setSource(cr.get(), fill);
     if (outlineWidth > 0.0) {
         cairo_fill_preserve(cr.get());
         cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_width(cr.get(), outlineWidth);
-        setSourceColour(cr.get(), outline);
+        Sheet::setSource(cr.get(), outline);
         cairo_stroke(cr.get());
     } else {
         cairo_fill(cr.get());
