@@ -1,0 +1,13 @@
+#pragma once
+
+#include "gfx/AnimationEvent.h"
+
+namespace quarn {
+
+class AnimationListener {
+public:
+    virtual ~AnimationListener() = default;
+    virtual void handleAnimationEvent(AnimationEvent& event) = 0;
+};
+
+} // namespace quarn

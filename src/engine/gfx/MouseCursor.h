@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Graphics.h"
+#include "platform/Image.h"
+
+#include <any>
+#include <memory>
+#include <string>
+
+namespace quarn {
+
+// The software mouse cursor: one cell of a picture sheet with a hot spot, drawn by the surface
+// as the last thing of every frame at the pointer position. It can carry a drag object.
+class MouseCursor {
+public:
+    // nx columns, ny rows; unless both are positive the whole image is one cell. Without an
+    // image the cursor has no size and draws nothing.
+    MouseCursor(std::shared_ptr<Image> image, int hx, int hy, int nx, int ny);
+    MouseCursor(std::shared_ptr<Image> image, int hx, int hy) : MouseCursor(image, hx, hy, 1, 1) {}
+    // The image of ImageManager::loadManagedImage(path); none when it cannot be loaded, since a
+    // cursor cannot be made without its picture.
+    static std::shared_ptr<MouseCursor> load(const std::string& path, int hx = 0, int hy = 0,
+                                             int nx = 1, int ny = 1);
+
+    int getX() const { return x_; }
+    int getY() const { return y_; }
+    void setLocation(int x, int y) {
+        x_ = x;
+        y_ = y;
+    }
+    int getWidth() const { return w_; }
+    int getHeight() const { return h_; }
+    int getHotSpotX() const { return hx_; }
+    int getHotSpotY() const { return hy_; }
+    void setHotSpotX(int hx) { hx_ = hx; }
+    void setHotSpotY(int hy) { hy_ = hy; }
+    int getImageCount() const { return nx_ * ny_; }
+    int getHrzImageCount() const { return nx_; }
+    int getVrtImageCount() const { return ny_; }
+    int getImageIndex() const { return imageIndex_; }
+    // An index outside 0..count-1 is ignored.
+    void setImageIndex(int index);
+    const std::any& getDragObject() const { return dragObject_; }
+    void setDragObject(std::any object) { dragObject_ = std::move(object); }
+    const std::shared_ptr<Image>& getImage() const { return image_; }
+
+    // Draws the current cell unscaled with its top-left corner at (x - hx, y - hy).
+    void update(Graphics& g);
+    // "MouseCursor[index=0, size=32x32, hotSpot=16,16, cells=3x1]"
+    std::string toString() const;
+
+private:
+    std::shared_ptr<Image> image_;
+    std::any dragObject_;
+    int imageIndex_ = 0;
+    int x_ = 0;
+    int y_ = 0;
+    int w_ = 0;
+    int h_ = 0;
+    int hx_ = 0;
+    int hy_ = 0;
+    int nx_ = 1;
+    int ny_ = 1;
+};
+
+} // namespace quarn

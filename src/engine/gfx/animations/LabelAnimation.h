@@ -1,0 +1,87 @@
+#pragma once
+
+#include "gfx/Animation.h"
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarn {
+
+// A one-line text label with the colour markup "$0".."$7" (colour codes), "$$" (a dollar sign),
+// drawn with a hard and four soft shadow passes, optionally over a background image. It keeps
+// its look in a private buffer that it re-renders only after a setter marked it stale.
+class LabelAnimation : public Animation {
+public:
+    static constexpr int ALIGN_LEFT = 0;
+    static constexpr int ALIGN_RIGHT = 1;
+    static constexpr int ALIGN_CENTER = 2;
+
+    // "SansSerif", bold, 16.
+    static const std::shared_ptr<Font> DEFAULT_FONT;
+    static constexpr Color DEFAULT_COLOR{223, 159, 0};
+    static constexpr Color HARD_SHADOW{0, 0, 0};
+    static constexpr Color SOFT_SHADOW{0, 0, 0, 127};
+    static constexpr std::array<Color, 8> COLORS = {
+        Color(223, 159, 0), Color(255, 63, 63),  Color(0, 255, 0),     Color(111, 111, 255),
+        Color(255, 255, 0), Color(191, 31, 191), Color(191, 191, 191), Color(255, 255, 255)};
+
+    // One run of text and the colour it is drawn in.
+    struct StringToken {
+        std::string text;
+        Color color;
+        bool operator==(const StringToken&) const = default;
+    };
+
+    LabelAnimation(int x, int y, int width, int height, std::string name = "LabelAnimation");
+    // Sized to the background image from the shared cache. Without that image (it could not be
+    // loaded) the label behaves as a plain label of size 0 until it is given a size.
+    LabelAnimation(const std::string& imagePath, int x, int y, std::string name = "LabelAnimation");
+
+    const std::shared_ptr<Font>& getFont() const { return font_; }
+    Color getColor() const { return color_; }
+    const std::optional<std::string>& getText() const { return text_; }
+    int getAlign() const { return align_; }
+    const std::shared_ptr<Image>& getImage() const { return image_; }
+    // None selects DEFAULT_FONT.
+    void setFont(std::shared_ptr<Font> font);
+    // None selects DEFAULT_COLOR.
+    void setColor(std::optional<Color> color);
+    // None: the label draws nothing at all.
+    void setText(std::optional<std::string> text);
+    void setAlign(int align) { align_ = align; }
+    // A label with a background image keeps the image's size; only the position changes.
+    using Animation::setBounds;
+    void setBounds(int x, int y, int width, int height) override;
+
+    void update(Graphics& g) override;
+    void handleKeyEvent(KeyEvent&) override {}
+    void handleMouseEvent(MouseEvent&) override {}
+    void handleFocusEvent(FocusEvent&) override {}
+
+    // The runs of a marked-up text, starting in the given colour. A run is closed at every
+    // colour code, empty or not.
+    static std::vector<StringToken> getStringTokens(const std::string& text, Color color);
+    // The text with its markup removed: exactly the characters the runs show.
+    static std::string getShadowString(const std::string& text);
+
+private:
+    void render();
+
+    std::shared_ptr<Font> font_;
+    Color color_ = DEFAULT_COLOR;
+    std::optional<std::string> text_;
+    int align_ = ALIGN_LEFT;
+    std::shared_ptr<Image> image_;
+    std::shared_ptr<Image> buffer_;
+    // Cleared when a render starts, so that a change made during the render leads to another.
+    std::atomic<bool> redraw_{true};
+};
+
+} // namespace quarn
