@@ -1,9 +1,6 @@
 #pragma once
 
-#include "Sheet.h"
-
 #include <algorithm>
-#include <cairo.h>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -29,43 +26,6 @@ inline std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A decoded PNG file with straight ARGB pixel access.
-class Png {
-public:
-    static std::optional<Png> load(const std::filesystem::path& file) {
-        cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return std::nullopt;
-        }
-        Png png;
-        png.width_ = cairo_image_surface_get_width(s);
-        png.height_ = cairo_image_surface_get_height(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        png.pixels_.resize(static_cast<std::size_t>(png.width_) * png.height_);
-        for (int y = 0; y < png.height_; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-            for (int x = 0; x < png.width_; ++x) {
-                png.pixels_[static_cast<std::size_t>(y) * png.width_ + x] = row[x];
-            }
-        }
-        cairo_surface_destroy(s);
-        return png;
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Premultiplied ARGB as cairo holds it; alpha in the top byte.
-    std::uint32_t pixel(int x, int y) const {
-        return pixels_[static_cast<std::size_t>(y) * width_ + x];
-    }
-
-private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-};
 
 inline int alphaOf(std::uint32_t argb) {
     return static_cast<int>(argb >> 24);

@@ -2,6 +2,9 @@
 #include "AssetManifest.h"
 #include "AssetTestSupport.h"
 #include "ContactSheet.h"
+#include "gfx/ImageManager.h"
+#include "platform/Image.h"
+#include "util/Debugger.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,14 @@ const SheetLayout LAYOUTS[] = {
     {"interface/defaultWindow.png", 48, 66, 66, 3, 3},
 };
 
+// Reads a generated picture through the engine's image service, as the game does.
+std::shared_ptr<Image> loadFromGameFolder(const std::string& path) {
+    Debugger::setBasePath(test::clientDir().string());
+    std::shared_ptr<Image> image = ImageManager::loadImage(path);
+    Debugger::setBasePath("");
+    return image;
+}
+
 std::string folderOf(int tile) {
     return "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
 }
@@ -65,11 +76,10 @@ TEST(WidgetSheets, SheetsHaveTheSizeAndGridTheWidgetsCutThemInto) {
         EXPECT_EQ(entry->columns, l.columns);
         EXPECT_EQ(entry->rows, l.rows);
 
-        const std::optional<test::Png> file =
-            test::Png::load(test::clientDir() / (folderOf(l.tile) + l.name));
-        ASSERT_TRUE(file.has_value()) << "missing or undecodable in the game folder";
-        EXPECT_EQ(file->width(), l.width);
-        EXPECT_EQ(file->height(), l.height);
+        const std::shared_ptr<Image> file = loadFromGameFolder(folderOf(l.tile) + l.name);
+        ASSERT_NE(file, nullptr) << "missing or undecodable in the game folder";
+        EXPECT_EQ(file->getWidth(), l.width);
+        EXPECT_EQ(file->getHeight(), l.height);
     }
 }
 
@@ -279,11 +289,10 @@ TEST(WidgetSheets, CursorPointsWithItsTopLeftPixel) {
     EXPECT_EQ(alphaOf(cursor.pixel(31, 0)), 0);
     EXPECT_EQ(alphaOf(cursor.pixel(0, 31)), 0);
     EXPECT_EQ(alphaOf(cursor.pixel(31, 31)), 0);
-    const std::optional<test::Png> file =
-        test::Png::load(test::clientDir() / "images/shared/defaultCursor.png");
-    ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(file->width(), 32);
-    EXPECT_GT(alphaOf(file->pixel(0, 0)), 127);
+    const std::shared_ptr<Image> file = loadFromGameFolder("images/shared/defaultCursor.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getWidth(), 32);
+    EXPECT_GT(alphaOf(file->getRGB(0, 0)), 127);
 }
 
 // The contact sheet must show every sheet of both sets one to one, and nothing may run off
@@ -326,11 +335,11 @@ TEST(WidgetSheets, ContactSheetShowsEverySheetWhole) {
     const std::filesystem::path out = std::filesystem::temp_directory_path() /
                                       ("assetgen-contact-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(ContactSheet::write(out.string()));
-    const std::optional<test::Png> png = test::Png::load(out);
+    const std::shared_ptr<Image> png = Image::load(out.string());
     std::filesystem::remove(out);
-    ASSERT_TRUE(png.has_value());
-    EXPECT_EQ(png->width(), picture.width());
-    EXPECT_EQ(png->height(), picture.height());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->getWidth(), picture.width());
+    EXPECT_EQ(png->getHeight(), picture.height());
 }
 
 } // namespace
