@@ -189,7 +189,10 @@ Sheet WidgetSheets::scrollBar(int tileSize) {
     const double scale = s / 38.0;
     Sheet sheet(6 * s, 3 * s);
     const State states[] = {State::Disabled, State::Normal, State::Pressed};
-    const double groove = std::round(s * 0.12);
+    // The thumb the viewport draws over a track is 20 or 30 pixels thick; the groove leaves it
+    // a pixel of room on each side.
+    const double thumb = high(tileSize) ? 30.0 : 20.0;
+    const double groove = std::max(1.0, (s - thumb) / 2.0 - 1.0);
     for (int i = 0; i < 3; ++i) {
         const double o = i * s;
         // Horizontal bar: the state is the row.
