@@ -173,7 +173,7 @@ void Clip::mixLocked(std::int32_t* accumulator, int frames) {
     std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(frames), total - position_);
     const std::int16_t* from = samples_.data() + position_ * AudioMixer::CHANNELS;
     for (std::size_t i = 0; i < count * AudioMixer::CHANNELS; ++i) {
-        accumulator[i] += static_cast<std::int32_t>(from[i] * gainFactor_);
+        accumulator[i] += static_cast<std::int32_t>(static_cast<float>(from[i]) * gainFactor_);
     }
     position_ += count;
     if (position_ >= total) {

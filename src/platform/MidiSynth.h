@@ -3,6 +3,8 @@
 #include "platform/MidiSequence.h"
 #include "platform/Thread.h"
 
+#include <fluidsynth/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -10,10 +12,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
-struct _fluid_player_t;
 
 namespace quarn {
 
@@ -71,9 +69,9 @@ private:
     void dropPlayerLocked();
 
     mutable std::recursive_mutex mutex_;
-    _fluid_hashtable_t* settings_ = nullptr;
-    _fluid_synth_t* synth_ = nullptr;
-    _fluid_player_t* player_ = nullptr;
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    fluid_player_t* player_ = nullptr;
     int defaultFont_ = -1;
     bool sequencerOpen_ = false;
     std::vector<std::uint8_t> smf_;

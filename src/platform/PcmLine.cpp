@@ -234,7 +234,7 @@ void PcmLine::mixLocked(std::int32_t* accumulator, int frames) {
     std::size_t samples = static_cast<std::size_t>(got) / sizeof(std::int16_t);
     const auto* from = reinterpret_cast<const std::int16_t*>(scratch_.data());
     for (std::size_t i = 0; i < samples; ++i) {
-        accumulator[i] += static_cast<std::int32_t>(from[i] * gainFactor_);
+        accumulator[i] += static_cast<std::int32_t>(static_cast<float>(from[i]) * gainFactor_);
     }
 }
 

@@ -3,11 +3,11 @@
 #include "platform/AudioFormat.h"
 #include "platform/AudioSource.h"
 
+#include <SDL_audio.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-struct _SDL_AudioStream;
 
 namespace quarn {
 
@@ -51,7 +51,7 @@ private:
     void releaseStreamLocked();
 
     AudioFormat format_;
-    _SDL_AudioStream* stream_ = nullptr;
+    SDL_AudioStream* stream_ = nullptr;
     std::vector<std::uint8_t> ring_;
     std::size_t head_ = 0;
     std::size_t size_ = 0;
