@@ -828,10 +828,8 @@ bool Launcher::moveStagedFiles() {
 }
 
 void Launcher::setLaunchState(int state) {
-    launchState_ = state;
-    if (env_.stateObserver) {
-        env_.stateObserver(state);
-    }
+    // The widgets' update is queued before the new state is published, so whoever sees the
+    // state also finds its change log and button waiting on the event thread.
     if (state == READY) {
         const auto changes = FileManager::readFile(std::string(CLIENT_PATH) + "/changes.html");
         const std::string html = changes.value_or("");
@@ -852,6 +850,10 @@ void Launcher::setLaunchState(int state) {
         });
     } else {
         onEventThread([this] { startButton_->setEnabled(false); });
+    }
+    launchState_ = state;
+    if (env_.stateObserver) {
+        env_.stateObserver(state);
     }
 }
 
