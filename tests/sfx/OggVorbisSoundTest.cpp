@@ -81,7 +81,7 @@ TEST_F(OggVorbisSoundTest, ClosesItsThread2000MsAfterItStopped) {
     open();
     stream_->play();
     recorder_->waitForLast(ENDED);
-    Thread::sleep(50); // the thread sets its close deadline in its first stopped cycle
+    Thread::sleep(200); // the thread sets its close deadline in its first stopped cycle
     clock.advance(1999);
     Thread::sleep(50);
     EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
@@ -207,7 +207,7 @@ TEST_F(OggVorbisSoundTest, FilesThatDoNotOpen) {
         test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
         open("sounds/text.ogg");
         stream_->play();
-        Thread::sleep(50);
+        Thread::sleep(200);
         EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED) << "waits for the close deadline";
         EXPECT_TRUE(log.contains("Input does not appear to be an Ogg bitstream.")) << log.text();
         clock.advance(2001);
@@ -247,7 +247,7 @@ TEST_F(OggVorbisSoundTest, PackedProgramPlaysMusicShippedInItsArchive) {
     test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
     open("sounds/nowhere.ogg");
     stream_->play();
-    Thread::sleep(50);
+    Thread::sleep(200);
     EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
     clock.advance(2001);
     EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));

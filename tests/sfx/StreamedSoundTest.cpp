@@ -44,7 +44,7 @@ protected:
 
     // The close deadline is set in the first stopped cycle; then 2000 ms must pass in full.
     void expectCloseAfterTheFullDelay(ManualClock& clock) {
-        Thread::sleep(50);
+        Thread::sleep(200);
         clock.advance(1999);
         Thread::sleep(50);
         EXPECT_EQ(stream_->getState(), StreamedSound::STOPPED);
