@@ -4,6 +4,8 @@
 #include "defines/KeyDefines.h"
 #include "defines/RewardDefines.h"
 #include "defines/TutorialDefines.h"
+#include "gfx/animations/LayerAnimation.h"
+#include "platform/Clock.h"
 #include "sfx/SoundManager.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
@@ -309,6 +311,30 @@ TEST_F(KeyConfigTest, ACopyIsDeepAndLeavesTheSoundManagerAlone) {
     EXPECT_EQ(copy.getKeyCode(KeyDefines::LOOK), 99);
     EXPECT_EQ(copy.getHighscores(), 1);
     EXPECT_EQ(copy.getSoundVolume(), 7);
+}
+
+TEST_F(KeyConfigTest, SyntheticKeyEventsCarryTheActionsKey) {
+    ManualClock clock(424242);
+    KeyConfig profile;
+    auto node = std::make_shared<LayerAnimation>(0, 0, 10, 10);
+    auto pressed =
+        profile.createKeyPressedEvent(node, InputEvent::SHIFT_DOWN_MASK, KeyDefines::CTRL);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->getID(), KeyEvent::KEY_PRESSED);
+    EXPECT_EQ(pressed->getKeyCode(), 17);
+    EXPECT_EQ(pressed->getKeyChar(), KeyEvent::CHAR_UNDEFINED);
+    EXPECT_EQ(pressed->getModifiers(), InputEvent::SHIFT_DOWN_MASK);
+    EXPECT_EQ(pressed->getWhen(), 424242);
+    auto released = profile.createKeyReleasedEvent(node, 0, KeyDefines::MOVE_N);
+    ASSERT_TRUE(released);
+    EXPECT_EQ(released->getID(), KeyEvent::KEY_RELEASED);
+    EXPECT_EQ(released->getKeyCode(), 104);
+
+    EXPECT_FALSE(profile.createKeyPressedEvent(nullptr, 0, KeyDefines::CTRL));
+    EXPECT_FALSE(profile.createKeyPressedEvent(node, 0, 33));
+    XMLTree unbound(std::string("<keyconfig><key primary=\"-1\"/></keyconfig>"));
+    KeyConfig empty(unbound.getRoot());
+    EXPECT_FALSE(empty.createKeyPressedEvent(node, 0, 0));
 }
 
 } // namespace
