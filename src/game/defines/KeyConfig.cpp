@@ -258,22 +258,30 @@ void KeyConfig::announceReward(const char* line) {
     SoundManager::playManagedSound(kRewardSound);
 }
 
-void KeyConfig::setHeritage(int value, bool on) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    bool changed;
-    if (!updateBit(heritages, value, on, changed)) {
-        return;
-    }
+void KeyConfig::announceHeritage() {
     if (Singletons::combatLog) {
         Singletons::combatLog->println(kHeritageLine);
     }
     if (Singletons::gameAnimation) {
         Singletons::gameAnimation->showTutorial(TutorialDefines::GAIN_HERITAGE);
     }
+    reportReward();
+    SoundManager::playManagedSound(kRewardSound);
+}
+
+void KeyConfig::reportReward() {
     if (Singletons::client) {
         Singletons::client->buttonPressed(ButtonDefines::REWARD_GAINED_EVENT);
     }
-    SoundManager::playManagedSound(kRewardSound);
+}
+
+void KeyConfig::setHeritage(int value, bool on) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    bool changed;
+    if (!updateBit(heritages, value, on, changed)) {
+        return;
+    }
+    announceHeritage();
 }
 
 void KeyConfig::setHeirloom(int value, bool on) {
@@ -283,16 +291,7 @@ void KeyConfig::setHeirloom(int value, bool on) {
     if (!updateBit(heirlooms, value, on, changed)) {
         return;
     }
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(kHeritageLine);
-    }
-    if (Singletons::gameAnimation) {
-        Singletons::gameAnimation->showTutorial(TutorialDefines::GAIN_HERITAGE);
-    }
-    if (Singletons::client) {
-        Singletons::client->buttonPressed(ButtonDefines::REWARD_GAINED_EVENT);
-    }
-    SoundManager::playManagedSound(kRewardSound);
+    announceHeritage();
 }
 
 void KeyConfig::setChallenge(int value, bool on) {
@@ -311,12 +310,10 @@ void KeyConfig::setChallenge(int value, bool on) {
         if (Singletons::combatLog) {
             Singletons::combatLog->println(kChallengeLine);
         }
-        if (Singletons::client) {
-            Singletons::client->buttonPressed(ButtonDefines::REWARD_GAINED_EVENT);
-        }
+        reportReward();
         SoundManager::playManagedSound(kRewardSound);
-    } else if (value == RewardDefines::NO_MORE_PRECIOUS && Singletons::client) {
-        Singletons::client->buttonPressed(ButtonDefines::REWARD_GAINED_EVENT);
+    } else if (value == RewardDefines::NO_MORE_PRECIOUS) {
+        reportReward();
     }
 }
 

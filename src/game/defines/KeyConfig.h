@@ -122,7 +122,12 @@ private:
 
     // Sets or clears one bit of a set; true when the bit was newly set.
     static bool updateBit(int& set, int value, bool on, bool& changed);
+    // The combat-log line and the sound of a reward (the completed insane challenge).
     void announceReward(const char* line);
+    // The four announcements of a new heritage or heirloom.
+    void announceHeritage();
+    // Code 333: the application saves the profile.
+    static void reportReward();
     const Key* binding(int action) const;
     std::optional<KeyEvent> createKeyEvent(const std::shared_ptr<Animation>& source, int id,
                                            int modifiers, int action) const;
