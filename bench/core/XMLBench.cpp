@@ -56,42 +56,31 @@ std::string documentOfSize(std::size_t size) {
     return tree.toString();
 }
 
-struct PugixmlTimes {
-    double parse;
-    double parseAndFree;
-};
-
-// The median times of a few pugixml parses of the text (and of parse and release), in seconds.
-PugixmlTimes pugixmlSeconds(const std::string& text) {
-    std::vector<double> parse;
-    std::vector<double> total;
-    for (int run = 0; run < 9; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        {
-            pugi::xml_document document;
-            document.load_buffer(text.data(), text.size());
-            parse.push_back(seconds(start));
-            benchmark::DoNotOptimize(document.first_child());
-        }
-        total.push_back(seconds(start));
-    }
-    std::sort(parse.begin(), parse.end());
-    std::sort(total.begin(), total.end());
-    return {parse[parse.size() / 2], total[total.size() / 2]};
-}
-
 void setSize(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
 
+// Each iteration reads the text and, for the comparison, parses it with pugixml too, so that both
+// see the same load of the machine; the reported time is ours alone (reading and release).
 void BM_XMLRead(benchmark::State& state) {
     const std::string text = documentOfSize(static_cast<std::size_t>(state.range(0)));
-    const PugixmlTimes pugixml = pugixmlSeconds(text);
     double read = 0.0;
     double total = 0.0;
+    double pugixmlParse = 0.0;
+    double pugixmlTotal = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
+        {
+            pugi::xml_document document;
+            document.load_buffer(text.data(), text.size());
+            pugixmlParse += seconds(start);
+            benchmark::DoNotOptimize(document.first_child());
+        }
+        pugixmlTotal += seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        double ours = 0.0;
         {
             quarn::XMLTree tree(text);
             read += seconds(start);
@@ -101,14 +90,15 @@ void BM_XMLRead(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(tree.getRoot());
         }
-        total += seconds(start);
+        ours = seconds(start);
+        total += ours;
+        state.SetIterationTime(ours);
     }
     setSize(state, text);
-    const auto iterations = static_cast<double>(state.iterations());
     // Reading (building the tree) against pugixml's parse of the same text, and the same with
     // the release of the tree and of pugixml's document included.
-    state.counters["x_pugixml"] = read / iterations / pugixml.parse;
-    state.counters["x_pugixml_with_free"] = total / iterations / pugixml.parseAndFree;
+    state.counters["x_pugixml"] = read / pugixmlParse;
+    state.counters["x_pugixml_with_free"] = total / pugixmlTotal;
 }
 
 void BM_PugixmlParse(benchmark::State& state) {
@@ -151,6 +141,7 @@ constexpr std::int64_t LARGEST = 1 << 21;  // 2 MiB
 } // namespace
 
 BENCHMARK(BM_XMLRead)
+    ->UseManualTime()
     ->RangeMultiplier(2)
     ->Range(SMALLEST, LARGEST)
     ->Unit(benchmark::kMillisecond)

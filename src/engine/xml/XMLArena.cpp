@@ -46,9 +46,10 @@ void* XMLArena::do_allocate(std::size_t bytes, std::size_t alignment) {
         heapUsed_.store(true, std::memory_order_relaxed);
         return heapAllocate(bytes, alignment);
     }
+    // Alignments are powers of two.
     auto padding = [alignment](const std::byte* p) {
         const auto address = reinterpret_cast<std::uintptr_t>(p);
-        return (alignment - address % alignment) % alignment;
+        return static_cast<std::size_t>((~address + 1) & (alignment - 1));
     };
     if (next_ == nullptr || padding(next_) + bytes > static_cast<std::size_t>(end_ - next_)) {
         const std::size_t size = std::max(nextBlockSize_, bytes + alignment);

@@ -5,6 +5,7 @@
 #include "xml/XMLArena.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace quarn {
@@ -89,6 +90,19 @@ std::string XMLTree::toString() const {
 
 // --- reader -----------------------------------------------------------------------------------
 
+namespace {
+
+// The units that end a tag name (blank, "/", ">") or are skipped inside it (line feed).
+constexpr auto TAG_NAME_STOPS = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {' ', '/', '>', '\n'}) {
+        stops[c] = true;
+    }
+    return stops;
+}();
+
+} // namespace
+
 XMLTree::Ptr XMLTree::read(std::string_view text) {
     // A state machine over the text. The writer's own form (name="value" pairs after a tag name,
     // single blanks between them) is taken in runs; anything else falls back to the unit-by-unit
@@ -115,18 +129,10 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
         return static_cast<std::size_t>(static_cast<const char*>(found) - begin);
     };
 
-    auto startElement = [&](std::string_view elementName, std::size_t tagRest) {
+    auto startElement = [&](std::string_view elementName) {
         auto node = std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena),
                                                   XMLNode::ReaderKey(), arena);
         node->name_.assign(elementName);
-        // Reserve room for the attributes the tag seems to hold: one allocation, not several.
-        if (tagRest < n && begin[tagRest] == ' ') {
-            const void* gt = std::memchr(begin + tagRest, '>', n - tagRest);
-            const std::size_t end = gt == nullptr ? n : at(gt);
-            const auto quotes = std::count(begin + tagRest, begin + end, '"');
-            node->attributes_.reserve(
-                static_cast<std::size_t>(std::max<std::ptrdiff_t>(quotes / 2, 1)));
-        }
         XMLNode* raw = node.get();
         if (open.empty()) {
             root = std::move(node);
@@ -164,9 +170,17 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
         }
     };
 
-    // Attributes in the writer's form from the first unit of a name at i; returns where the
-    // unit-by-unit states go on.
-    auto readAttributes = [&](std::size_t i) -> std::size_t {
+    // The attributes of one tag in the writer's form, gathered so that the list is allocated once.
+    std::vector<std::pair<std::string_view, std::string_view>> gathered;
+    auto flushGathered = [&] {
+        auto& attributes = open.back()->attributes_;
+        attributes.reserve(attributes.size() + gathered.size());
+        for (const auto& [attributeName, value] : gathered) {
+            addAttribute(attributeName, value);
+        }
+        gathered.clear();
+    };
+    auto readAttributeRun = [&](std::size_t i) -> std::size_t {
         while (true) {
             // The first unit always belongs to the name; the name runs to "=".
             std::size_t e = i + 1;
@@ -196,7 +210,8 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
                 state = ATTR_2ND_QUOTE;
                 return k;
             }
-            addAttribute(std::string_view(begin + i, e - i), std::string_view(begin + v, q - v));
+            gathered.emplace_back(std::string_view(begin + i, e - i),
+                                  std::string_view(begin + v, q - v));
             afterValue(k);
             if (state == TAG_SPACE && k + 1 < n && begin[k + 1] != '\n') {
                 i = k + 1;
@@ -206,10 +221,18 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
         }
     };
 
+    // Attributes in the writer's form from the first unit of a name at i; returns where the
+    // unit-by-unit states go on.
+    auto readAttributes = [&](std::size_t i) -> std::size_t {
+        const std::size_t next = readAttributeRun(i);
+        flushGathered();
+        return next;
+    };
+
     // A start tag from the first unit of its name at i.
     auto readTag = [&](std::size_t i) -> std::size_t {
         std::size_t e = i + 1;
-        while (e < n && begin[e] != ' ' && begin[e] != '/' && begin[e] != '>' && begin[e] != '\n') {
+        while (e < n && !TAG_NAME_STOPS[static_cast<unsigned char>(begin[e])]) {
             ++e;
         }
         if (e >= n || begin[e] == '\n') {
@@ -217,7 +240,7 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
             state = TAG_NAME;
             return e;
         }
-        startElement(std::string_view(begin + i, e - i), e);
+        startElement(std::string_view(begin + i, e - i));
         const char stop = begin[e];
         if (stop == ' ') {
             state = TAG_SPACE;
@@ -274,7 +297,7 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
             break;
         case TAG_NAME:
             if (c == ' ' || c == '/' || c == '>') {
-                startElement(name, i);
+                startElement(name);
                 name.clear();
                 state = c == ' ' ? TAG_SPACE : (c == '/' ? TAG_SLASH : ELEM_DATA);
                 data.clear();
