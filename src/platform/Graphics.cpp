@@ -40,7 +40,78 @@ Graphics::Transform fromCairo(const cairo_matrix_t& m) {
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 
+// One row of premultiplied source-over: d = s * alpha + d * (1 - alpha of s * alpha), with the
+// exact rounding of a division by 255. Written so that the compiler vectorises it; the AVX2
+// clone is picked at load time where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void
+overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
+    auto mul = [](std::uint32_t pairs, std::uint32_t a) {
+        std::uint32_t t = pairs * a + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t sp = src[i];
+        if (alpha != 255) {
+            sp = mul(sp & 0x00FF00FFu, alpha) | (mul((sp >> 8) & 0x00FF00FFu, alpha) << 8);
+        }
+        std::uint32_t ia = 255u - (sp >> 24);
+        std::uint32_t dp = dst[i];
+        dst[i] = sp + (mul(dp & 0x00FF00FFu, ia) | (mul((dp >> 8) & 0x00FF00FFu, ia) << 8));
+    }
+}
+
 } // namespace
+
+// Source-over of a source rectangle at an integer offset without scaling, turning or clip,
+// done on the pixels directly: it is most of what a frame draws (tiles, widget buffers).
+bool Graphics::blitTranslated(const Image& image, int dx, int dy, int sx, int sy, int w, int h) {
+    const Transform& t = transform_;
+    if (composite_ != Composite::SourceOver || !clips_.empty() || t.xx != 1 || t.yy != 1 ||
+        t.xy != 0 || t.yx != 0 || t.x0 != std::floor(t.x0) || t.y0 != std::floor(t.y0)) {
+        return false;
+    }
+    const Image& dest = *target_->image;
+    if (&dest == &image || t.x0 < -Image::MAX_DIMENSION || t.x0 > Image::MAX_DIMENSION ||
+        t.y0 < -Image::MAX_DIMENSION || t.y0 > Image::MAX_DIMENSION) {
+        return false;
+    }
+    std::uint32_t alpha = std::uint32_t(std::lround(alpha_ * 255));
+    if (alpha == 0) {
+        return true;
+    }
+    // Keep the source rectangle inside the image and the destination inside the target.
+    int x = dx + int(t.x0);
+    int y = dy + int(t.y0);
+    if (sx < 0) {
+        w += sx, x -= sx, sx = 0;
+    }
+    if (sy < 0) {
+        h += sy, y -= sy, sy = 0;
+    }
+    w = std::min(w, image.getWidth() - sx);
+    h = std::min(h, image.getHeight() - sy);
+    if (x < 0) {
+        w += x, sx -= x, x = 0;
+    }
+    if (y < 0) {
+        h += y, sy -= y, y = 0;
+    }
+    w = std::min(w, dest.getWidth() - x);
+    h = std::min(h, dest.getHeight() - y);
+    if (w <= 0 || h <= 0) {
+        return true;
+    }
+    cairo_surface_flush(dest.surface());
+    int srcRow = image.stride() / 4;
+    int dstRow = dest.stride() / 4;
+    for (int row = 0; row < h; ++row) {
+        overRow(dest.data() + std::size_t(y + row) * std::size_t(dstRow) + std::size_t(x),
+                image.data() + std::size_t(sy + row) * std::size_t(srcRow) + std::size_t(sx), w,
+                alpha);
+    }
+    cairo_surface_mark_dirty_rectangle(dest.surface(), x, y, w, h);
+    return true;
+}
 
 Graphics::Graphics(std::shared_ptr<Image> target) {
     if (target) {
@@ -90,10 +161,6 @@ void Graphics::scale(double sx, double sy) {
 
 void Graphics::clipRect(int x, int y, int width, int height) {
     clips_.push_back({transform_, x, y, std::max(width, 0), std::max(height, 0)});
-}
-
-double Graphics::effectiveAlpha() const {
-    return alpha_;
 }
 
 cairo_t* Graphics::prepare() {
@@ -313,23 +380,8 @@ void Graphics::drawString(const std::string& utf8, int x, int y) {
 }
 
 void Graphics::drawImage(const Image& image, int x, int y) {
-    cairo_t* cr = prepare();
-    if (!cr) {
-        return;
-    }
-    cairo_set_source_surface(cr, image.surface(), x, y);
-    cairo_pattern_set_filter(cairo_get_source(cr),
-                             bilinear_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-    if (composite_ == Composite::SourceOver && alpha_ >= 1.0) {
-        cairo_rectangle(cr, x, y, image.getWidth(), image.getHeight());
-        cairo_fill(cr);
-    } else {
-        cairo_save(cr);
-        cairo_rectangle(cr, x, y, image.getWidth(), image.getHeight());
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha_);
-        cairo_restore(cr);
-    }
+    drawImage(image, x, y, image.getWidth(), image.getHeight(), 0, 0, image.getWidth(),
+              image.getHeight());
 }
 
 void Graphics::drawImage(const Image& image, int x, int y, int width, int height) {
@@ -338,37 +390,43 @@ void Graphics::drawImage(const Image& image, int x, int y, int width, int height
 
 void Graphics::drawImage(const Image& image, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                          int sh) {
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || released_ || !target_) {
         return;
     }
-    if (dw == sw && dh == sh && sx == 0 && sy == 0 && sw == image.getWidth() &&
-        sh == image.getHeight()) {
-        drawImage(image, dx, dy);
+    if (dw == sw && dh == sh && blitTranslated(image, dx, dy, sx, sy, sw, sh)) {
+        return;
+    }
+    // Only the part of the source rectangle inside the image is drawn.
+    int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+    int x1 = std::min(sx + sw, image.getWidth()), y1 = std::min(sy + sh, image.getHeight());
+    if (x1 <= x0 || y1 <= y0) {
         return;
     }
     cairo_t* cr = prepare();
-    if (!cr) {
-        return;
-    }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+    // A view of the source rectangle: painting it needs no path, so a turned image gets no
+    // rasterised edge mask (image edges are not antialiased, only interpolated).
+    auto* origin = reinterpret_cast<unsigned char*>(image.data()) +
+                   std::size_t(y0) * std::size_t(image.stride()) + std::size_t(x0) * 4;
+    cairo_surface_t* view = cairo_image_surface_create_for_data(origin, CAIRO_FORMAT_ARGB32,
+                                                                x1 - x0, y1 - y0, image.stride());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(view);
+    cairo_surface_destroy(view);
     cairo_matrix_t m;
-    // Pattern space from user space: p = (u - d) * s / d' + s0.
-    cairo_matrix_init_translate(&m, sx, sy);
+    // Pattern space from user space: p = (u - d) * s / d' + (s0 - view origin).
+    cairo_matrix_init_translate(&m, sx - x0, sy - y0);
     cairo_matrix_scale(&m, double(sw) / dw, double(sh) / dh);
     cairo_matrix_translate(&m, -dx, -dy);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_filter(pattern, bilinear_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
-    if (composite_ == Composite::SourceOver && alpha_ >= 1.0) {
+    if (composite_ == Composite::SourceOver) {
+        cairo_paint_with_alpha(cr, alpha_);
+    } else {
+        // Clear and source would reach the whole clip with a paint: keep them to the rectangle.
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_rectangle(cr, dx, dy, dw, dh);
         cairo_fill(cr);
-    } else {
-        cairo_save(cr);
-        cairo_rectangle(cr, dx, dy, dw, dh);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha_);
-        cairo_restore(cr);
     }
 }
 

@@ -112,7 +112,7 @@ private:
     // Brings the shared cairo context to this context's state; null when released.
     cairo_t* prepare();
     void finishShape(bool fill);
-    double effectiveAlpha() const;
+    bool blitTranslated(const Image& image, int dx, int dy, int sx, int sy, int w, int h);
 
     std::shared_ptr<Target> target_;
     Transform transform_;

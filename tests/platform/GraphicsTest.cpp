@@ -136,3 +136,48 @@ TEST(GraphicsTest, TextNeedsAFontAndDrawsAboveItsBaseline) {
 
 } // namespace
 } // namespace quarn
+
+namespace quarn {
+namespace {
+
+// Unscaled, unturned image draws take a direct pixel path; with a clip they go through cairo.
+// Both must give the same pixels, translucency and constant alpha included.
+TEST(GraphicsTest, DirectBlitsMatchCairoCompositing) {
+    auto source = Image::create(16, 16);
+    auto background = Image::create(24, 24);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            source->setRGB(x, y, (std::uint32_t(x * 16) << 24) | std::uint32_t(y * 4000 + x * 97));
+        }
+    }
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            background->setRGB(x, y, (std::uint32_t(255 - y * 8) << 24) | 0x336699u);
+        }
+    }
+    for (double alpha : {1.0, 0.6}) {
+        auto direct = background->copy();
+        auto viaCairo = background->copy();
+        Graphics a(direct);
+        Graphics b(viaCairo);
+        b.clipRect(-100, -100, 1000, 1000);
+        for (Graphics* g : {&a, &b}) {
+            g->setComposite(Graphics::Composite::SourceOver, alpha);
+            g->translate(3, -2);
+            g->drawImage(*source, 2, 4, 12, 12, 1, 2, 12, 12);
+            g->drawImage(*source, 15, 15); // runs off the target's edge
+        }
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                std::uint32_t p = direct->getRGB(x, y), q = viaCairo->getRGB(x, y);
+                for (int shift : {24, 16, 8, 0}) {
+                    ASSERT_NEAR(int((p >> shift) & 0xFF), int((q >> shift) & 0xFF), 2)
+                        << x << "," << y << " alpha " << alpha;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quarn

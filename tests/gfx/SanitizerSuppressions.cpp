@@ -12,3 +12,15 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libgobject-2.0.so\n"
            "leak:libdbus-1.so\n";
 }
+
+// Pango initialises fontconfig on a thread of its own and hands results over through GLib's
+// atomics, and GLib and HarfBuzz recycle memory between threads the same way; inside these
+// uninstrumented libraries ThreadSanitizer cannot see that synchronisation.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libfontconfig.so\n"
+           "race:libpango-1.0.so\n"
+           "race:libpangoft2-1.0.so\n"
+           "race:libglib-2.0.so\n"
+           "race:libgobject-2.0.so\n"
+           "race:libharfbuzz.so\n";
+}
