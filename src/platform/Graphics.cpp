@@ -41,23 +41,43 @@ Graphics::Transform fromCairo(const cairo_matrix_t& m) {
 }
 
 // One row of premultiplied source-over: d = s * alpha + d * (1 - alpha of s * alpha), with the
-// exact rounding of a division by 255. Written so that the compiler vectorises it; the AVX2
-// clone is picked at load time where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void
-overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
-    auto mul = [](std::uint32_t pairs, std::uint32_t a) {
-        std::uint32_t t = pairs * a + 0x00800080u;
-        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    };
-    for (int i = 0; i < n; ++i) {
-        std::uint32_t sp = src[i];
-        if (alpha != 255) {
-            sp = mul(sp & 0x00FF00FFu, alpha) | (mul((sp >> 8) & 0x00FF00FFu, alpha) << 8);
-        }
-        std::uint32_t ia = 255u - (sp >> 24);
-        std::uint32_t dp = dst[i];
-        dst[i] = sp + (mul(dp & 0x00FF00FFu, ia) | (mul((dp >> 8) & 0x00FF00FFu, ia) << 8));
+// exact rounding of a division by 255, written so that the compiler vectorises it. There is an
+// AVX2 build of it, picked on first use where the processor has it (chosen by hand rather than
+// through an ifunc, whose resolver would run before the sanitizers' runtimes are ready).
+inline std::uint32_t mulPairs(std::uint32_t pairs, std::uint32_t a) {
+    std::uint32_t t = pairs * a + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+#define QUARN_OVER_ROW_BODY                                                                        \
+    for (int i = 0; i < n; ++i) {                                                                  \
+        std::uint32_t sp = src[i];                                                                 \
+        if (alpha != 255) {                                                                        \
+            sp = mulPairs(sp & 0x00FF00FFu, alpha) |                                               \
+                 (mulPairs((sp >> 8) & 0x00FF00FFu, alpha) << 8);                                  \
+        }                                                                                          \
+        std::uint32_t ia = 255u - (sp >> 24);                                                      \
+        std::uint32_t dp = dst[i];                                                                 \
+        dst[i] =                                                                                   \
+            sp + (mulPairs(dp & 0x00FF00FFu, ia) | (mulPairs((dp >> 8) & 0x00FF00FFu, ia) << 8));  \
     }
+
+void overRowPlain(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
+    QUARN_OVER_ROW_BODY
+}
+
+__attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src,
+                                                 int n, std::uint32_t alpha) {
+    QUARN_OVER_ROW_BODY
+}
+
+#undef QUARN_OVER_ROW_BODY
+
+using OverRow = void (*)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
+
+OverRow overRow() {
+    static const OverRow chosen = __builtin_cpu_supports("avx2") ? overRowAvx2 : overRowPlain;
+    return chosen;
 }
 
 } // namespace
@@ -104,10 +124,11 @@ bool Graphics::blitTranslated(const Image& image, int dx, int dy, int sx, int sy
     cairo_surface_flush(dest.surface());
     int srcRow = image.stride() / 4;
     int dstRow = dest.stride() / 4;
+    OverRow blend = overRow();
     for (int row = 0; row < h; ++row) {
-        overRow(dest.data() + std::size_t(y + row) * std::size_t(dstRow) + std::size_t(x),
-                image.data() + std::size_t(sy + row) * std::size_t(srcRow) + std::size_t(sx), w,
-                alpha);
+        blend(dest.data() + std::size_t(y + row) * std::size_t(dstRow) + std::size_t(x),
+              image.data() + std::size_t(sy + row) * std::size_t(srcRow) + std::size_t(sx), w,
+              alpha);
     }
     cairo_surface_mark_dirty_rectangle(dest.surface(), x, y, w, h);
     return true;
