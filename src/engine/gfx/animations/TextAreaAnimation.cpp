@@ -1,0 +1,291 @@
+#include "gfx/animations/TextAreaAnimation.h"
+
+#include "gfx/FontManager.h"
+#include "gfx/ImageManager.h"
+#include "gfx/animations/WidgetSounds.h"
+
+#include <atomic>
+
+namespace quarn {
+
+const std::shared_ptr<Font> TextAreaAnimation::DEFAULT_FONT =
+    std::make_shared<Font>(Font::SANS_SERIF, Font::BOLD, 16);
+
+TextAreaAnimation::TextAreaAnimation(std::optional<std::string> path, int x, int y, int width,
+                                     int height, ActionListener* listener, std::string name)
+    : ViewportAnimation(std::move(name)) {
+    actionListener_ = listener;
+    if (path) {
+        sheet_ = ImageManager::loadManagedImage(*path);
+    }
+    if (!sheet_) {
+        setScrollBar(NO_BARS);
+    }
+    setBounds(x, y, width, height);
+    setScrollBarThickness(20);
+    setIncrement(20);
+    setColor(std::nullopt);
+    setFont(nullptr);
+}
+
+std::optional<std::string> TextAreaAnimation::getText() const {
+    std::shared_ptr<const Lines> lines = std::atomic_load(&lines_);
+    if (!lines) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        if (i > 0) {
+            text += '\n';
+        }
+        text += (*lines)[i];
+    }
+    return text;
+}
+
+std::vector<std::string> TextAreaAnimation::getLines() const {
+    std::shared_ptr<const Lines> lines = std::atomic_load(&lines_);
+    return lines ? *lines : Lines{};
+}
+
+void TextAreaAnimation::setFont(std::shared_ptr<Font> font) {
+    if (font) {
+        font_ = std::move(font);
+    } else {
+        font_ = DEFAULT_FONT;
+    }
+    redraw_ = true;
+}
+
+void TextAreaAnimation::setColor(std::optional<Color> color) {
+    color_ = color.value_or(DEFAULT_COLOR);
+    redraw_ = true;
+}
+
+void TextAreaAnimation::setEnabled(bool flag) {
+    Animation::setEnabled(flag);
+    redraw_ = true;
+}
+
+void TextAreaAnimation::setAlign(int align) {
+    align_ = align;
+    redraw_ = true;
+}
+
+namespace {
+
+// Leading and trailing blanks and control characters removed.
+std::string trim(const std::string& s) {
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= ' ') {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= ' ') {
+        --end;
+    }
+    return s.substr(begin, end - begin);
+}
+
+// Cut at every occurrence of the separator; empty pieces at the end are dropped.
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = text.find(separator, start);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    while (!pieces.empty() && pieces.back().empty()) {
+        pieces.pop_back();
+    }
+    return pieces;
+}
+
+} // namespace
+
+void TextAreaAnimation::setText(std::optional<std::string> text) {
+    if (!text) {
+        std::atomic_store(&lines_, std::shared_ptr<const Lines>());
+        contentWidth_ = 0;
+        contentHeight_ = 0;
+        redraw_ = true;
+        return;
+    }
+    contentWidth_ = 0;
+    std::vector<std::string> paragraphs;
+    if (text->find('\n') != std::string::npos) {
+        paragraphs = split(*text, '\n');
+    } else {
+        paragraphs.push_back(*text);
+    }
+    int available = getWidth();
+    if (sheet_ && getScrollBarThickness() > 0) {
+        available -= sheet_->getWidth() / 6;
+    }
+    auto lines = std::make_shared<Lines>();
+    for (const std::string& paragraph : paragraphs) {
+        getWrappedLines(paragraph, available, *lines);
+    }
+    contentHeight_ = FontManager::getMaxHeight(font_) * int(lines->size());
+    std::atomic_store(&lines_, std::shared_ptr<const Lines>(std::move(lines)));
+    redraw_ = true;
+}
+
+void TextAreaAnimation::getWrappedLines(const std::string& paragraph, int available, Lines& out) {
+    std::vector<std::string> words = split(paragraph, ' ');
+    std::string line;
+    for (const std::string& word : words) {
+        std::string candidate = line + word;
+        int width = FontManager::getStringWidth(font_, candidate);
+        if (width > available) {
+            std::string done = trim(line);
+            contentWidth_ = std::max(contentWidth_, FontManager::getStringWidth(font_, done));
+            out.push_back(done);
+            line = word + " ";
+        } else {
+            contentWidth_ = std::max(contentWidth_, width);
+            line = candidate + " ";
+        }
+    }
+    // A last word wider than the area was never measured as a fitting candidate; it counts too,
+    // so that the horizontal bar shows it.
+    std::string last = trim(line);
+    contentWidth_ = std::max(contentWidth_, FontManager::getStringWidth(font_, last));
+    out.push_back(last);
+}
+
+void TextAreaAnimation::update(Graphics& g) {
+    int w = getWidth();
+    int h = getHeight();
+    if (redraw_.exchange(false) || !buffer_ || buffer_->getWidth() != w ||
+        buffer_->getHeight() != h) {
+        render();
+    }
+    if (buffer_) {
+        g.drawImage(*buffer_, 0, 0);
+    }
+}
+
+void TextAreaAnimation::render() {
+    int w = getWidth();
+    int h = getHeight();
+    if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
+        buffer_ = ImageManager::createImage(w, h);
+        if (!buffer_) {
+            return;
+        }
+    }
+    Graphics bg(buffer_);
+    ImageManager::clearGraphicsSurface(&bg, w, h);
+    ImageManager::setMaxGraphicsQuality(&bg);
+    std::shared_ptr<const Lines> lines = std::atomic_load(&lines_);
+    if (lines && !lines->empty()) {
+        drawContent(bg, *lines);
+        ViewportAnimation::update(bg);
+    }
+    bg.release();
+}
+
+void TextAreaAnimation::drawContent(Graphics& g, const Lines& lines) {
+    int lh = FontManager::getMaxHeight(font_);
+    int asc = FontManager::getAscent(font_);
+    if (lh <= 0) {
+        return;
+    }
+    int vy = getViewportY();
+    int vx = getViewportX();
+    int first = vy / lh;
+    int last = (vy + getHeight()) / lh;
+    int rows = last - first;
+    int dy = vy - first * lh;
+    int vw = getViewableWidth();
+    int vh = getViewableHeight();
+
+    Graphics sub = g.copy();
+    sub.clipRect(0, 0, vw, vh);
+    ImageManager::clearGraphicsSurface(&sub, vw, vh);
+    ImageManager::setMaxGraphicsQuality(&sub);
+    sub.setColor(color_);
+    sub.setFont(font_);
+    for (int i = 0; i < rows && first + i < int(lines.size()); ++i) {
+        const std::string& line = lines[std::size_t(first) + std::size_t(i)];
+        int baseline = -dy + i * lh + asc;
+        int lineWidth = FontManager::getStringWidth(font_, line);
+        int x;
+        if (align_ == ALIGN_LEFT) {
+            x = -vx;
+        } else if (align_ == ALIGN_RIGHT) {
+            x = vw - lineWidth - vx;
+        } else if (align_ == ALIGN_CENTER) {
+            x = (vw - lineWidth) / 2 - vx;
+        } else {
+            continue;
+        }
+        sub.drawString(line, x, baseline);
+    }
+    sub.release();
+}
+
+void TextAreaAnimation::send(std::optional<std::string> command) {
+    ActionEvent event(this, ActionEvent::ACTION_PERFORMED, std::move(command));
+    processActionEvent(event);
+}
+
+void TextAreaAnimation::processActionEvent(ActionEvent& event) {
+    if (actionListener_ && isEnabled()) {
+        actionListener_->actionPerformed(event);
+    }
+    if (event.getActionCommand() == actionCommand_) {
+        WidgetSounds::playClick();
+    } else {
+        WidgetSounds::playTab();
+    }
+}
+
+void TextAreaAnimation::handleKeyEvent(KeyEvent& event) {
+    if (isViewportKey(event.getKeyCode())) {
+        ViewportAnimation::handleKeyEvent(event);
+    }
+    if (event.getID() == KeyEvent::KEY_PRESSED) {
+        switch (event.getKeyCode()) {
+        case KeyEvent::VK_ESCAPE:
+            send(std::string(FOCUS_TRAVERSE_ESCAPE));
+            break;
+        case KeyEvent::VK_ENTER:
+            send(actionCommand_);
+            break;
+        case KeyEvent::VK_TAB:
+            send(std::string(event.isShiftDown() ? FOCUS_TRAVERSE_BACKWARD
+                                                 : FOCUS_TRAVERSE_FORWARD));
+            break;
+        default:
+            break;
+        }
+    }
+    redraw_ = true;
+}
+
+void TextAreaAnimation::handleMouseEvent(MouseEvent& event) {
+    int oldX = getViewportX();
+    int oldY = getViewportY();
+    if (event.getID() == MouseEvent::MOUSE_WHEEL) {
+        int step = event.getWheelRotation() * getIncrement();
+        if (event.isControlDown()) {
+            setViewportX(getViewportX() + step);
+        } else {
+            setViewportY(getViewportY() + step);
+        }
+    }
+    ViewportAnimation::handleMouseEvent(event);
+    if (getViewportX() != oldX || getViewportY() != oldY ||
+        event.getID() == MouseEvent::MOUSE_RELEASED) {
+        redraw_ = true;
+    }
+}
+
+} // namespace quarn

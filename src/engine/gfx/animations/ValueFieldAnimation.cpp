@@ -1,0 +1,30 @@
+#include "gfx/animations/ValueFieldAnimation.h"
+
+namespace quarn {
+
+const std::shared_ptr<Font> ValueFieldAnimation::DEFAULT_FONT =
+    std::make_shared<Font>(Font::SANS_SERIF, Font::BOLD, 16);
+
+ValueFieldAnimation::ValueFieldAnimation(const std::string& path, int x, int y, int width,
+                                         ActionListener* listener, std::string name)
+    : ArrowFieldAnimation(path, x, y, width, listener, std::move(name), DEFAULT_FONT,
+                          DEFAULT_COLOR) {
+    setRange(-1, 1);
+    setColor(std::nullopt);
+    setFont(nullptr);
+}
+
+void ValueFieldAnimation::setValue(int value) {
+    value_ = value;
+    markStale();
+}
+
+void ValueFieldAnimation::setRange(int min, int max) {
+    if (min <= max) {
+        minValue_ = min;
+        maxValue_ = max;
+    }
+    markStale();
+}
+
+} // namespace quarn

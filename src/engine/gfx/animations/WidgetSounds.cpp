@@ -1,0 +1,33 @@
+#include "gfx/animations/WidgetSounds.h"
+
+#include "sfx/BufferedSound.h"
+#include "sfx/SoundManager.h"
+
+namespace quarn {
+
+void WidgetSounds::playClick() {
+    play(SoundManager::DEFAULT_CLICK_SOUND);
+}
+
+void WidgetSounds::playCheck() {
+    play(SoundManager::DEFAULT_CHECK_SOUND);
+}
+
+void WidgetSounds::playTyped() {
+    play(SoundManager::DEFAULT_TYPED_SOUND);
+}
+
+void WidgetSounds::playTab() {
+    play(SoundManager::DEFAULT_TAB_SOUND);
+}
+
+void WidgetSounds::play(const std::shared_ptr<BufferedSound>& sound) {
+    // Copied first: the application may fill or clear a slot from another thread.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    std::shared_ptr<BufferedSound> loaded = sound;
+    if (loaded) {
+        loaded->play();
+    }
+}
+
+} // namespace quarn
