@@ -212,7 +212,8 @@ TEST_F(ButtonAnimationTest, ACaptionIsDrawnLiterally) {
             white += image->getRGB(x, y) == 0xFFFFFFFFu;
         }
     }
-    EXPECT_GT(white, 0) << "\"$1\" is no colour code on a button: both characters show in its colour";
+    EXPECT_GT(white, 0)
+        << "\"$1\" is no colour code on a button: both characters show in its colour";
 }
 
 TEST_F(ButtonAnimationTest, ImageOnlyButtonDrawsItsStateRowStraightFromTheStrip) {
@@ -241,6 +242,19 @@ TEST_F(ButtonAnimationTest, FocusFrameOutlinesExactlyTheFocusArea) {
     auto lost = test::focus(FocusEvent::FOCUS_LOST);
     button->processFocusEvent(lost);
     EXPECT_EQ(test::render(*button)->getRGB(13, 13), cellColor(0, 1));
+}
+
+TEST_F(ButtonAnimationTest, WithoutItsStripTheButtonHasNoHeightDrawsNothingAndStillWorks) {
+    test::ActionRecorder recorder;
+    ButtonAnimation button("no/such/button.png", 0, 0, 100, &recorder);
+    button.setEnabled(true);
+    button.setText(std::string("Okay"));
+    EXPECT_EQ(button.getHeight(), 0);
+    auto image = test::render(button, 20, 20);
+    EXPECT_EQ(image->getRGB(5, 5), 0u);
+    auto enter = test::keyPress(KeyEvent::VK_ENTER);
+    button.processKeyEvent(enter);
+    EXPECT_EQ(recorder.commands.size(), 1u);
 }
 
 } // namespace

@@ -164,5 +164,15 @@ TEST_F(CheckBoxAnimationTest, FocusBoundsAreKeptAsGivenSoTheFrameIsOnePixelLarge
     }
 }
 
+TEST_F(CheckBoxAnimationTest, WithoutItsStripTheCheckBoxDrawsNothingAndStillToggles) {
+    CheckBoxAnimation box("no/such/box.png", 0, 0, 100, nullptr);
+    box.setTitle(std::string("Music"));
+    EXPECT_EQ(box.getHeight(), 0);
+    EXPECT_EQ(test::render(box, 20, 20)->getRGB(5, 5), 0u);
+    auto space = test::keyPress(KeyEvent::VK_SPACE);
+    box.processKeyEvent(space);
+    EXPECT_TRUE(box.isChecked());
+}
+
 } // namespace
 } // namespace quarn

@@ -94,5 +94,14 @@ TEST_F(SelectionFieldAnimationTest, ADisabledFieldIgnoresStepsButAnswersEnterEsc
                                      "FOCUS_TRAVERSE_BACKWARD", "FOCUS_TRAVERSE_ESCAPE"}));
 }
 
+TEST_F(SelectionFieldAnimationTest, WithoutItsSheetTheFieldDrawsNothingAndStillSteps) {
+    SelectionFieldAnimation field("no/such/field.png", 0, 0, 200, nullptr);
+    field.setEnabled(true);
+    EXPECT_EQ(field.getHeight(), 0);
+    EXPECT_EQ(test::render(field, 20, 20)->getRGB(5, 5), 0u);
+    key(field, KeyEvent::VK_RIGHT);
+    EXPECT_EQ(field.getIndex(), 1);
+}
+
 } // namespace
 } // namespace quarn

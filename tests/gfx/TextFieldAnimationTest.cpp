@@ -437,5 +437,13 @@ TEST_F(TextFieldAnimationTest, RendersTheFrameTheCaretAndTheSelection) {
     }
 }
 
+TEST_F(TextFieldAnimationTest, WithoutItsFrameTheFieldDrawsNothingButStillTakesText) {
+    TextFieldAnimation field("no/such/field.png", 0, 0, 200, nullptr);
+    EXPECT_EQ(field.getHeight(), 0);
+    EXPECT_EQ(test::render(field, 20, 20)->getRGB(5, 5), 0u);
+    type(field, "abc");
+    EXPECT_EQ(field.getText(), std::string("abc")) << "the fit test is by width only";
+}
+
 } // namespace
 } // namespace quarn

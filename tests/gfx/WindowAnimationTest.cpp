@@ -134,5 +134,11 @@ TEST_F(WindowAnimationTest, EscapeHidesAClosableEnabledWindow) {
     }
 }
 
+TEST_F(WindowAnimationTest, WithoutItsSheetTheWindowKeepsItsSizeAndDrawsNoFrame) {
+    WindowAnimation window("no/such/window.png", 0, 0, 120, 80);
+    EXPECT_EQ(window.getBounds(), (Animation::Rectangle{0, 0, 120, 80}));
+    EXPECT_EQ(test::render(window)->getRGB(5, 5), 0u);
+}
+
 } // namespace
 } // namespace quarn
