@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-// The effect files are read here with the engine's XML reader; once the particle reader
-// exists, loading every file through it belongs here too.
+// The effect files are read here with the engine's XML reader, to check their form value by
+// value; ParticleReaderTest loads them through the particle effects themselves.
 
 namespace quarn {
 namespace {
