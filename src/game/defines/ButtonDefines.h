@@ -1,9 +1,21 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace quarn {
 
+class ActionListener;
+class ButtonAnimation;
+class CheckBoxAnimation;
+class LabelAnimation;
+class SelectionFieldAnimation;
+class TextFieldAnimation;
+class ValueFieldAnimation;
+
 // The command codes that screens, views and rules report to the application through
-// ClientInterface::buttonPressed; the application alone decides what happens next.
+// ClientInterface::buttonPressed (the application alone decides what happens next), and the
+// factories of the default-styled widgets for the current tile size.
 class ButtonDefines {
 public:
     ButtonDefines() = delete;
@@ -44,6 +56,27 @@ public:
     static constexpr int FORCE_SAVE_TEMP_DATA_EVENT = 556;
     static constexpr int PLAYER_DIED_EVENT = 666;
     static constexpr int PLAYER_WON_EVENT = 999;
+
+    // Each builds the widget at x, y with width w, styles it for the current tile size, makes
+    // it visible and sets its caption.
+    static std::shared_ptr<ButtonAnimation>
+    createDefaultButton(const std::string& text, int x, int y, int w, ActionListener* listener);
+    static std::shared_ptr<CheckBoxAnimation>
+    createDefaultCheckBox(const std::string& text, int x, int y, int w, ActionListener* listener);
+    static std::shared_ptr<SelectionFieldAnimation>
+    createDefaultSelectionField(const std::string& text, int x, int y, int w,
+                                ActionListener* listener);
+    static std::shared_ptr<ValueFieldAnimation> createDefaultValueField(int x, int y, int w,
+                                                                        ActionListener* listener);
+    // A selection field wearing the value field's picture.
+    static std::shared_ptr<SelectionFieldAnimation>
+    createDefaultMixedField(const std::string& text, int x, int y, int w, ActionListener* listener);
+    static std::shared_ptr<TextFieldAnimation>
+    createDefaultTextField(const std::string& text, int x, int y, int w, ActionListener* listener);
+    static std::shared_ptr<LabelAnimation> createDefaultLabel(const std::string& text, int x, int y,
+                                                              int w);
+    static std::shared_ptr<LabelAnimation> createDefaultTitle(const std::string& text, int x, int y,
+                                                              int w);
 };
 
 } // namespace quarn

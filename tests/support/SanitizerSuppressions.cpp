@@ -1,7 +1,8 @@
-// fontconfig keeps its configuration and font caches for the life of the process and frees
-// them only on an explicit FcFini, which nothing here calls while Pango may still use them; SDL's
-// video layer keeps a D-Bus connection until SDL_Quit, which the audio side may still need.
-// Tell LeakSanitizer these are not leaks of ours.
+// Linked into every test program. fontconfig keeps its configuration and font caches for the
+// life of the process and frees them only on an explicit FcFini, which nothing here calls while
+// Pango (or Qt's font database) may still use them; SDL's video layer keeps a D-Bus connection
+// until SDL_Quit, which the audio side may still need; GLib's bus and type registry singletons
+// (asked for the Secret Service) are never freed. Tell LeakSanitizer these are not leaks of ours.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libpango-1.0.so\n"
@@ -10,6 +11,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libharfbuzz.so\n"
            "leak:libglib-2.0.so\n"
            "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
            "leak:libdbus-1.so\n";
 }
 

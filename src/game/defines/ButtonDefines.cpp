@@ -1,0 +1,143 @@
+#include "defines/ButtonDefines.h"
+
+#include "defines/FontDefines.h"
+#include "defines/ImageDefines.h"
+#include "gfx/animations/ButtonAnimation.h"
+#include "gfx/animations/CheckBoxAnimation.h"
+#include "gfx/animations/LabelAnimation.h"
+#include "gfx/animations/SelectionFieldAnimation.h"
+#include "gfx/animations/TextFieldAnimation.h"
+#include "gfx/animations/ValueFieldAnimation.h"
+
+namespace quarn {
+
+namespace {
+
+bool high() {
+    return ImageDefines::isHighResolution();
+}
+
+// The arrows and the focus ring of a selection (or mixed) field of width w.
+void styleSelection(SelectionFieldAnimation& field, int w) {
+    if (high()) {
+        field.setLeftBounds(9, 14, 34, 34);
+        field.setRightBounds(w - 43, 14, 34, 34);
+        field.setFocusBounds(54, 13, w - 108, 34);
+    } else {
+        field.setLeftBounds(9, 12, 22, 22);
+        field.setRightBounds(w - 31, 12, 22, 22);
+        field.setFocusBounds(40, 12, w - 80, 21);
+    }
+    field.setFont(FontDefines::getDefaultTitleFont());
+    field.setVisible(true);
+}
+
+std::shared_ptr<LabelAnimation> centredLabel(const std::string& text, int x, int y, int w,
+                                             int height, std::shared_ptr<Font> font) {
+    auto label = std::make_shared<LabelAnimation>(x, y, w, height);
+    label->setFont(std::move(font));
+    label->setVisible(true);
+    label->setText(text);
+    label->setAlign(LabelAnimation::ALIGN_CENTER);
+    return label;
+}
+
+} // namespace
+
+std::shared_ptr<ButtonAnimation> ButtonDefines::createDefaultButton(const std::string& text, int x,
+                                                                    int y, int w,
+                                                                    ActionListener* listener) {
+    auto button =
+        std::make_shared<ButtonAnimation>(ImageDefines::getDefaultButtonPath(), x, y, w, listener);
+    if (high()) {
+        button->setClickBounds(9, 9, w - 18, 34);
+        button->setFocusBounds(13, 13, w - 26, 26);
+    } else {
+        button->setClickBounds(9, 9, w - 18, 22);
+        button->setFocusBounds(11, 11, w - 22, 18);
+    }
+    button->setFont(FontDefines::getDefaultTitleFont());
+    button->setVisible(true);
+    button->setText(text);
+    return button;
+}
+
+std::shared_ptr<CheckBoxAnimation> ButtonDefines::createDefaultCheckBox(const std::string& text,
+                                                                        int x, int y, int w,
+                                                                        ActionListener* listener) {
+    auto box = std::make_shared<CheckBoxAnimation>(ImageDefines::getDefaultCheckBoxPath(), x, y, w,
+                                                   listener);
+    if (high()) {
+        box->setFocusBounds(40, 8, w - 49, 28);
+    } else {
+        box->setFocusBounds(31, 8, w - 39, 19);
+    }
+    box->setFont(FontDefines::getDefaultTitleFont());
+    box->setVisible(true);
+    box->setTitle(text);
+    return box;
+}
+
+std::shared_ptr<SelectionFieldAnimation>
+ButtonDefines::createDefaultSelectionField(const std::string& text, int x, int y, int w,
+                                           ActionListener* listener) {
+    auto field = std::make_shared<SelectionFieldAnimation>(
+        ImageDefines::getDefaultSelectFieldPath(), x, y, w, listener);
+    styleSelection(*field, w);
+    field->setTitle(text);
+    return field;
+}
+
+std::shared_ptr<ValueFieldAnimation>
+ButtonDefines::createDefaultValueField(int x, int y, int w, ActionListener* listener) {
+    auto field = std::make_shared<ValueFieldAnimation>(ImageDefines::getDefaultValueFieldPath(), x,
+                                                       y, w, listener);
+    if (high()) {
+        field->setLeftBounds(9, 14, 34, 34);
+        field->setRightBounds(w - 43, 14, 34, 34);
+        field->setFocusBounds(54, 13, w - 108, 34);
+    } else {
+        field->setLeftBounds(9, 12, 22, 22);
+        field->setRightBounds(w - 29, 14, 21, 21);
+        field->setFocusBounds(40, 12, w - 80, 21);
+    }
+    field->setFont(FontDefines::getDefaultLabelFont());
+    field->setVisible(true);
+    return field;
+}
+
+std::shared_ptr<SelectionFieldAnimation>
+ButtonDefines::createDefaultMixedField(const std::string& text, int x, int y, int w,
+                                       ActionListener* listener) {
+    auto field = std::make_shared<SelectionFieldAnimation>(ImageDefines::getDefaultValueFieldPath(),
+                                                           x, y, w, listener);
+    styleSelection(*field, w);
+    field->setTitle(text);
+    return field;
+}
+
+std::shared_ptr<TextFieldAnimation>
+ButtonDefines::createDefaultTextField(const std::string& text, int x, int y, int w,
+                                      ActionListener* listener) {
+    auto field = std::make_shared<TextFieldAnimation>(ImageDefines::getDefaultTextFieldPath(), x, y,
+                                                      w, listener);
+    if (high()) {
+        field->setMargin(20, 16);
+    }
+    field->setFont(FontDefines::getDefaultLabelFont());
+    field->setVisible(true);
+    field->setText(text);
+    return field;
+}
+
+std::shared_ptr<LabelAnimation> ButtonDefines::createDefaultLabel(const std::string& text, int x,
+                                                                  int y, int w) {
+    return centredLabel(text, x, y, w, high() ? 33 : 22, FontDefines::getDefaultLabelFont());
+}
+
+std::shared_ptr<LabelAnimation> ButtonDefines::createDefaultTitle(const std::string& text, int x,
+                                                                  int y, int w) {
+    return centredLabel(text, x, y, w, high() ? 30 : 20, FontDefines::getDefaultTitleFont());
+}
+
+} // namespace quarn
