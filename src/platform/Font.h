@@ -4,7 +4,11 @@
 #include <mutex>
 #include <string>
 
+// The library's own name for its type.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _PangoFontDescription PangoFontDescription;
+// The library's own name for its type.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _cairo_font_options cairo_font_options_t;
 
 namespace quarn {

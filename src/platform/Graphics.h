@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+// The library's own name for its type.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _cairo cairo_t;
 
 namespace quarn {

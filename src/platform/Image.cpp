@@ -92,7 +92,8 @@ cairo_surface_t* toArgb(cairo_surface_t* decoded) {
 // or hostile file cannot make the decoder allocate an unbounded surface.
 bool headerFits(const std::uint8_t* bytes, std::size_t size) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 24 || std::memcmp(bytes, signature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4)) {
+    if (size < 24 || std::memcmp(bytes, signature, 8) != 0 ||
+        std::memcmp(bytes + 12, "IHDR", 4) != 0) {
         return false;
     }
     auto be32 = [bytes](std::size_t at) {

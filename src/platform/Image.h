@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+// The library's own name for its type.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace quarn {

@@ -72,23 +72,23 @@ std::shared_ptr<Animation> Animation::getChild(int index) const {
     if (index >= 0) {
         return index < n ? children_[std::size_t(index)] : nullptr;
     }
-    return -index <= n ? children_[std::size_t(n + index)] : nullptr;
+    int fromEnd = n + index;
+    return fromEnd >= 0 ? children_[std::size_t(fromEnd)] : nullptr;
 }
 
-void Animation::addChild(const std::shared_ptr<Animation>& node, int index) {
+void Animation::addChild(std::shared_ptr<Animation> node, int index) {
+    // Taken by value: the caller's reference may point into the old parent's list.
     if (!node || node.get() == this) {
         return;
     }
-    // Keep the node alive while it moves between parents.
-    std::shared_ptr<Animation> keep = node;
     if (auto old = node->parent_.lock()) {
         old->removeChild(node);
     }
     node->parent_ = weak_from_this();
     if (index < 0 || std::size_t(index) >= children_.size()) {
-        children_.push_back(keep);
+        children_.push_back(std::move(node));
     } else {
-        children_.insert(children_.begin() + index, keep);
+        children_.insert(children_.begin() + index, std::move(node));
     }
 }
 

@@ -55,10 +55,10 @@ public:
     std::shared_ptr<Animation> getChild(int index) const;
     std::shared_ptr<Animation> getLastChild() const { return getChild(-1); }
     // A node hanging under another parent is taken from there first.
-    void addChild(const std::shared_ptr<Animation>& node) { addChild(node, -1); }
+    void addChild(std::shared_ptr<Animation> node) { addChild(std::move(node), -1); }
     // Negative appends, 0 inserts first, a positive index gives the node that place (or
     // appends when the index is at least the number of children). None is ignored.
-    void addChild(const std::shared_ptr<Animation>& node, int index);
+    void addChild(std::shared_ptr<Animation> node, int index);
     // Unlinks a child; the removed node keeps its parent link until it is added again. None
     // and nodes that are not children are ignored.
     void removeChild(const std::shared_ptr<Animation>& node);

@@ -16,7 +16,8 @@ public:
     // nx columns, ny rows; unless both are positive the whole image is one cell. Without an
     // image the cursor has no size and draws nothing.
     MouseCursor(std::shared_ptr<Image> image, int hx, int hy, int nx, int ny);
-    MouseCursor(std::shared_ptr<Image> image, int hx, int hy) : MouseCursor(image, hx, hy, 1, 1) {}
+    MouseCursor(std::shared_ptr<Image> image, int hx, int hy)
+        : MouseCursor(std::move(image), hx, hy, 1, 1) {}
     // The image of ImageManager::loadManagedImage(path); none when it cannot be loaded, since a
     // cursor cannot be made without its picture.
     static std::shared_ptr<MouseCursor> load(const std::string& path, int hx = 0, int hy = 0,

@@ -305,7 +305,7 @@ void Sequencer::setSleepTime(int milliseconds) {
 
 // ---- cursors ----
 
-void Sequencer::setMouseCursor(std::shared_ptr<MouseCursor> cursor) {
+void Sequencer::setMouseCursor(const std::shared_ptr<MouseCursor>& cursor) {
     Lock lock(sceneLock());
     std::shared_ptr<MouseCursor> old = mouseCursor_;
     if (cursor) {

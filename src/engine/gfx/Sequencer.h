@@ -87,7 +87,7 @@ public:
     int getFramesPerSecond() const;
 
     const std::shared_ptr<MouseCursor>& getMouseCursor() const { return mouseCursor_; }
-    void setMouseCursor(std::shared_ptr<MouseCursor> cursor);
+    void setMouseCursor(const std::shared_ptr<MouseCursor>& cursor);
     const std::shared_ptr<MouseCursor>& getDefaultCursor() const { return defaultCursor_; }
     void setDefaultCursor(std::shared_ptr<MouseCursor> cursor);
     int getMouseTickDelay() const { return mouseTickDelay_; }

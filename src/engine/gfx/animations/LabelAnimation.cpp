@@ -5,9 +5,6 @@
 
 namespace quarn {
 
-const std::shared_ptr<Font> LabelAnimation::DEFAULT_FONT =
-    std::make_shared<Font>(Font::SANS_SERIF, Font::BOLD, 16);
-
 LabelAnimation::LabelAnimation(int x, int y, int width, int height, std::string name)
     : Animation(std::move(name)) {
     setSize(width, height);
@@ -28,7 +25,11 @@ LabelAnimation::LabelAnimation(const std::string& imagePath, int x, int y, std::
 }
 
 void LabelAnimation::setFont(std::shared_ptr<Font> font) {
-    font_ = font ? std::move(font) : DEFAULT_FONT;
+    if (font) {
+        font_ = std::move(font);
+    } else {
+        font_ = DEFAULT_FONT;
+    }
     redraw_ = true;
 }
 

@@ -23,8 +23,10 @@ public:
     static constexpr int ALIGN_RIGHT = 1;
     static constexpr int ALIGN_CENTER = 2;
 
-    // "SansSerif", bold, 16.
-    static const std::shared_ptr<Font> DEFAULT_FONT;
+    // "SansSerif", bold, 16. Inline, so that it is made before any static of a file that
+    // includes this header (widgets derive their own defaults from it).
+    static inline const std::shared_ptr<Font> DEFAULT_FONT =
+        std::make_shared<Font>(Font::SANS_SERIF, Font::BOLD, 16);
     static constexpr Color DEFAULT_COLOR{223, 159, 0};
     static constexpr Color HARD_SHADOW{0, 0, 0};
     static constexpr Color SOFT_SHADOW{0, 0, 0, 127};
