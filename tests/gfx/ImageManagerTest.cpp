@@ -1,6 +1,8 @@
 #include "gfx/ImageManager.h"
 
 #include "GfxTestSupport.h"
+#include "support/ZipWriter.h"
+#include "util/FileManager.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,30 @@ TEST(ImageManagerTest, MissingOrDamagedFilesGiveNoneAndAreTriedAgain) {
     base.write("images/none.png", *test::solid(1, 1, 0xFFFFFFFF));
     EXPECT_TRUE(ImageManager::loadManagedImage("images/none.png"));
     ImageManager::unloadManagedImage("images/none.png");
+}
+
+TEST(ImageManagerTest, PackedProgramPrefersTheFolderAndFallsBackToTheArchive) {
+    test::TempBasePath base;
+    auto png = [](std::uint32_t argb) {
+        auto bytes = test::solid(2, 2, argb)->encodePng();
+        return std::string(bytes->begin(), bytes->end());
+    };
+    std::string archive = base.full("program.zip").string();
+    ASSERT_TRUE(test::ZipWriter().file("images/shared/p.png", png(0xFF0000FF)).write(archive));
+    FileManager::setApplicationArchive(archive);
+    Debugger::setPacked(true);
+    base.write("images/shared/p.png", *test::solid(2, 2, 0xFFFF0000));
+    auto fromFolder = ImageManager::loadImage("images/shared/p.png");
+    std::filesystem::remove(base.full("images/shared/p.png"));
+    auto fromArchive = ImageManager::loadImage("images/shared/p.png");
+    auto nowhere = ImageManager::loadImage("images/shared/none.png");
+    Debugger::setPacked(false);
+    FileManager::setApplicationArchive("");
+    ASSERT_TRUE(fromFolder);
+    EXPECT_EQ(fromFolder->getRGB(0, 0), 0xFFFF0000u);
+    ASSERT_TRUE(fromArchive);
+    EXPECT_EQ(fromArchive->getRGB(0, 0), 0xFF0000FFu);
+    EXPECT_FALSE(nowhere);
 }
 
 TEST(ImageManagerTest, SaveWritesBelowTheBasePath) {

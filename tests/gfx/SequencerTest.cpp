@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -348,6 +350,10 @@ TEST(SequencerTest, FailingNodeStopsTheRenderLoopForGood) {
             throw std::runtime_error("broken node");
         }
     };
+    // The game's default level shows the failure.
+    auto logFile = std::filesystem::temp_directory_path() / "quarn_render_failure.log";
+    Debugger::setDebugLevel(Debugger::ERROR);
+    Debugger::setOutputStream(logFile.string());
     s.surface.setSleepTime(1);
     s.surface.start();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -361,8 +367,15 @@ TEST(SequencerTest, FailingNodeStopsTheRenderLoopForGood) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     s.surface.stopAndJoin();
+    Debugger::closeOutputStream();
+    Debugger::setDebugLevel(Debugger::SILENT);
     EXPECT_FALSE(s.surface.isRunning());
     EXPECT_EQ(draws, 3);
+    std::ifstream in(logFile);
+    std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(logFile);
+    EXPECT_NE(logged.find("Sequencer.run: a frame failed"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("broken node"), std::string::npos) << logged;
 }
 
 TEST(SequencerTest, FirstSurfacePublishesItselfAndSleepTimeRestartsTheAverage) {
