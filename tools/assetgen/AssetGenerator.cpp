@@ -135,6 +135,7 @@ bool AssetGenerator::generate(const std::string& folder, std::string& error) {
     const std::vector<AssetEntry>& entries = AssetManifest::entries();
     // The music takes longest; start it first so the workers finish together.
     std::vector<const AssetEntry*> order;
+    order.reserve(entries.size());
     for (const AssetEntry& e : entries) {
         order.push_back(&e);
     }

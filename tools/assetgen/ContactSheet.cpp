@@ -84,6 +84,12 @@ bool useFont(cairo_t* cr, bool bold, double size) {
     return true;
 }
 
+// The size of one of n equal cells of a sheet, whole pixels as the widgets cut them.
+double cell(int size, int n) {
+    const int whole = size / n;
+    return whole;
+}
+
 void drawSheet(cairo_t* cr, const Sheet& sheet, double x, double y) {
     cairo_set_source_surface(cr, sheet.surface(), x, y);
     cairo_paint(cr);
@@ -174,7 +180,7 @@ void tiledRow(cairo_t* cr, const Sheet& sheet, double cw, double ch, int row, do
 
 // A window frame of any size from a nine-cell sheet.
 void frame(cairo_t* cr, const Sheet& sheet, double x, double y, double w, double h) {
-    const double c = sheet.width() / 3;
+    const double c = cell(sheet.width(), 3);
     const int across = static_cast<int>((w - 2 * c) / c);
     const int down = static_cast<int>((h - 2 * c) / c);
     const double restW = w - 2 * c - across * c;
@@ -288,8 +294,8 @@ void assembledRow(cairo_t* cr, const Set& s, double y,
     const double title = hi ? 21 : 14;
     const double labelSize = hi ? 24 : 16;
     const double bw = hi ? 300 : 200;
-    const double bc = s.button.width() / 3;
-    const double bh = s.button.height() / 3;
+    const double bc = cell(s.button.width(), 3);
+    const double bh = cell(s.button.height(), 3);
     double x = 20;
     const char* names[] = {"Disabled", "Okay", "Pressed"};
     for (int row = 0; row < 3; ++row) {
@@ -309,10 +315,10 @@ void assembledRow(cairo_t* cr, const Set& s, double y,
     }
     x += bw + cb + 30;
     const double th = s.textField.height();
-    tiledRow(cr, s.textField, s.textField.width() / 3, th, 0, x, y, bw);
+    tiledRow(cr, s.textField, cell(s.textField.width(), 3), th, 0, x, y, bw);
     const double mx = hi ? 20 : 15;
     caption(cr, "Adventurer", labelSize, true, WHITE, x + mx, y, bw - 2 * mx, th, false);
-    const double fc = s.selectField.width() / 3;
+    const double fc = cell(s.selectField.width(), 3);
     for (int i = 0; i < 2; ++i) {
         const Sheet& sheet = i == 0 ? s.selectField : s.valueField;
         const double fy = y + th + 10 + i * (fc + 8);
@@ -337,7 +343,7 @@ void assembledRow(cairo_t* cr, const Set& s, double y,
     caption(cr, "Okay", title, true, GOLD_TEXT, x + (ww - mbw) / 2, y + wh - bh - (hi ? 18 : 12),
             mbw, bh, true);
     // Scroll bars beside the window: a horizontal one under it and a vertical one right of it.
-    const double sc = s.scrollBar.width() / 6;
+    const double sc = cell(s.scrollBar.width(), 6);
     const double thick = hi ? 30 : 20;
     const double len = ww - sc;
     const double hy = y + wh + 8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace quarn {
@@ -158,7 +159,8 @@ void Plaque::fillPolygon(Sheet& sheet, const double* xy, int points, const Rgba&
     Sheet::Context cr = sheet.context();
     cairo_move_to(cr.get(), xy[0], xy[1]);
     for (int i = 1; i < points; ++i) {
-        cairo_line_to(cr.get(), xy[2 * i], xy[2 * i + 1]);
+        cairo_line_to(cr.get(), xy[2 * static_cast<std::ptrdiff_t>(i)],
+                      xy[2 * static_cast<std::ptrdiff_t>(i) + 1]);
     }
     cairo_close_path(cr.get());
     Sheet::setSource(cr.get(), fill);
