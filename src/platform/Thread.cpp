@@ -88,7 +88,7 @@ bool Thread::isInterrupted() {
 bool Thread::sleep(long milliseconds) {
     auto state = current();
     std::unique_lock<std::mutex> lock(state->mutex_);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline = deadlineAfter(milliseconds);
     while (!state->requested_.load()) {
         if (state->wake_.wait_until(lock, deadline) == std::cv_status::timeout) {
             if (!state->requested_.load()) {
@@ -99,6 +99,20 @@ bool Thread::sleep(long milliseconds) {
     }
     state->requested_.store(false);
     return false;
+}
+
+std::chrono::steady_clock::time_point Thread::deadlineAfter(long milliseconds) {
+    using SteadyClock = std::chrono::steady_clock;
+    const auto now = SteadyClock::now();
+    if (milliseconds <= 0) {
+        return now;
+    }
+    const auto room =
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::time_point::max() - now);
+    if (milliseconds >= room.count()) {
+        return SteadyClock::time_point::max();
+    }
+    return now + std::chrono::milliseconds(milliseconds);
 }
 
 WaitResult Thread::wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,

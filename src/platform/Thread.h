@@ -61,6 +61,9 @@ public:
     // or was pending (the request is then cleared).
     static bool sleep(long milliseconds);
     static void yield() { std::this_thread::yield(); }
+    // The moment the given time from now; time_point::max() when that lies beyond what the
+    // clock can hold, so that a "forever" time-out never wraps round into the past.
+    static std::chrono::steady_clock::time_point deadlineAfter(long milliseconds);
 
     // Waits on a foreign condition variable for at most a few milliseconds: until notified, the
     // deadline passes or the calling thread is interrupted (the request is then cleared). The

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace quarn {
@@ -54,6 +55,18 @@ TEST(SemaphoreTest, AttemptTakesAPermitFreedWithinTheTimeOut) {
     const auto begin = Clock::now();
     EXPECT_EQ(semaphore.attempt(5000), Outcome::Acquired);
     EXPECT_LT(Clock::now() - begin, 2s);
+    releaser.join();
+}
+
+TEST(SemaphoreTest, AttemptWithTheLongestTimeOutWaitsForThePermit) {
+    // A "forever" time-out must not wrap round to a deadline in the past.
+    Semaphore semaphore(0);
+    Thread releaser;
+    releaser.start([&] {
+        Thread::sleep(30);
+        semaphore.release();
+    });
+    EXPECT_EQ(semaphore.attempt(std::numeric_limits<long>::max()), Outcome::Acquired);
     releaser.join();
 }
 

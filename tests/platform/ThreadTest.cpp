@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <limits>
+#include <thread>
 
 namespace quarn {
 namespace {
@@ -26,6 +29,19 @@ TEST(ThreadTest, InterruptCutsASleepShortAndIsCleared) {
     EXPECT_EQ(outcome, 0);
     EXPECT_FALSE(pendingAfter);
     EXPECT_FALSE(t.isAlive());
+}
+
+TEST(ThreadTest, TheLongestSleepLastsUntilInterrupted) {
+    // A "forever" sleep must not wrap round to a deadline in the past.
+    Thread t;
+    std::atomic<int> outcome{-1};
+    ASSERT_TRUE(
+        t.start([&] { outcome = Thread::sleep(std::numeric_limits<long>::max()) ? 1 : 0; }));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(outcome, -1);
+    t.interrupt();
+    t.join();
+    EXPECT_EQ(outcome, 0);
 }
 
 TEST(ThreadTest, PendingRequestFailsTheNextSleepAtOnce) {

@@ -52,7 +52,7 @@ Semaphore::Outcome Semaphore::attempt(long milliseconds) {
     if (milliseconds <= 0) {
         return Outcome::TimedOut;
     }
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline = Thread::deadlineAfter(milliseconds);
     for (;;) {
         if (waitOneSlice(waiters_, lock, deadline) == WaitResult::Interrupted) {
             waiters_.notify_one();
