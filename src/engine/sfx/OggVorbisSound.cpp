@@ -1,11 +1,7 @@
 #include "sfx/OggVorbisSound.h"
 
-#include "platform/AudioDevice.h"
 #include "platform/AudioFormat.h"
-#include "platform/Clock.h"
-#include "platform/LineListenerRelay.h"
 #include "platform/PcmLine.h"
-#include "sfx/SoundManager.h"
 #include "util/Debugger.h"
 #include "util/FileManager.h"
 
@@ -18,89 +14,10 @@
 namespace quarn {
 
 OggVorbisSound::OggVorbisSound(const std::string& path)
-    : file_(path), relay_(std::make_shared<LineListenerRelay>(this)) {}
+    : SoundStream(path, "OggVorbisSound", "music") {}
 
 OggVorbisSound::~OggVorbisSound() {
-    relay_->detach();
-    {
-        std::lock_guard lock(requestMutex_);
-        if (soundState_ != CLOSED) {
-            soundState_ = CLOSE;
-        }
-        thread_.interrupt();
-    }
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-}
-
-bool OggVorbisSound::isPlaying() const {
-    return soundState_ != CLOSED;
-}
-
-void OggVorbisSound::close() {
-    std::lock_guard lock(requestMutex_);
-    if (soundState_ != CLOSED) {
-        soundState_ = CLOSE;
-        // Ends a blocking write or drain at once.
-        thread_.interrupt();
-    }
-}
-
-void OggVorbisSound::play() {
-    loop(1);
-}
-
-void OggVorbisSound::loop(int n) {
-    std::lock_guard lock(requestMutex_);
-    int state = soundState_;
-    if (state == CLOSED) {
-        if (thread_.joinable()) {
-            thread_.join(); // the previous run has set CLOSED as its last step
-        }
-        loops_ = n > 0 ? n : 0;
-        soundState_ = STOPPED;
-        thread_.start([this] { run(); }, "music " + file_);
-    } else if (state == STOPPED) {
-        loops_ = n > 0 ? n : 0;
-        soundState_ = PLAY;
-    }
-}
-
-void OggVorbisSound::stop() {
-    int expected = PLAYING;
-    soundState_.compare_exchange_strong(expected, STOP);
-}
-
-void OggVorbisSound::addSoundListener(const std::shared_ptr<SoundListener>& listener) {
-    listeners_.add(listener);
-}
-
-void OggVorbisSound::removeSoundListener(const std::shared_ptr<SoundListener>& listener) {
-    listeners_.remove(listener);
-}
-
-void OggVorbisSound::processSoundEvent(const SoundEvent& event) {
-    listeners_.process(event);
-}
-
-void OggVorbisSound::fire(int id) {
-    processSoundEvent(SoundEvent(id, this));
-}
-
-void OggVorbisSound::update(const LineEvent& event) {
-    if (event.type != LineEvent::Type::Stop) {
-        return;
-    }
-    int state = soundState_;
-    // A line closed while it still played reports late; a closing stream stays closing.
-    if (state == CLOSE || state == CLOSED) {
-        return;
-    }
-    if (!soundState_.compare_exchange_strong(state, STOPPED)) {
-        return;
-    }
-    fire(state == ENDING ? SoundEvent::SOUND_ENDED : SoundEvent::SOUND_STOPPED);
+    shutdown();
 }
 
 std::unique_ptr<std::istream> OggVorbisSound::openInput() {
@@ -234,109 +151,32 @@ bool OggVorbisSound::initStream() {
     return true;
 }
 
-void OggVorbisSound::applyGain() {
-    double volume = SoundManager::getMusicVolume();
-    line_->setMasterGain(static_cast<float>(20.0 * std::log10(volume)));
+std::optional<AudioFormat> OggVorbisSound::openStream() {
+    in_ = openInput();
+    if (!initStream()) {
+        return std::nullopt;
+    }
+    AudioFormat format;
+    format.encoding = AudioFormat::Encoding::PcmSigned;
+    format.sampleRate = static_cast<int>(info_.rate);
+    format.sampleBits = 16;
+    format.channels = info_.channels;
+    format.bigEndian = false;
+    return format;
 }
 
-void OggVorbisSound::run() {
-    Debugger::println("OggVorbisSound thread started (" + file_ + ").", Debugger::DEBUG);
-    closeTime_ = 0;
-    try {
-        in_ = openInput();
-        if (initStream()) {
-            AudioFormat format;
-            format.encoding = AudioFormat::Encoding::PcmSigned;
-            format.sampleRate = static_cast<int>(info_.rate);
-            format.sampleBits = 16;
-            format.channels = info_.channels;
-            format.bigEndian = false;
-            line_ = SoundManager::getAudioDevice()->getLine();
-            line_->addLineListener(relay_);
-            line_->open(format);
-            line_->start();
-            applyGain();
-            soundState_ = PLAYING;
-            fire(SoundEvent::SOUND_STARTED);
-        }
-    } catch (const std::exception& e) {
-        Debugger::printStackTrace(e, Debugger::DEBUG);
-        soundState_ = CLOSE;
-    }
-    while (soundState_ != CLOSE) {
-        try {
-            cycle();
-        } catch (const std::exception& e) {
-            Debugger::printStackTrace(e, Debugger::DEBUG);
-            soundState_ = CLOSE;
-        }
-    }
+bool OggVorbisSound::reopen() {
+    closeInput();
+    in_ = openInput();
+    return initStream();
+}
+
+void OggVorbisSound::releaseInput() {
     releaseDecoder();
     closeInput();
-    if (line_) {
-        line_->close();
-        line_.reset();
-    }
-    Debugger::println("OggVorbisSound thread stopped (" + file_ + ").", Debugger::DEBUG);
-    soundState_ = CLOSED;
 }
 
-void OggVorbisSound::cycle() {
-    // An interruption is a request to close (the stream is being closed or destroyed).
-    auto nap = [this] {
-        if (!Thread::sleep(1)) {
-            soundState_ = CLOSE;
-        }
-    };
-    switch (soundState_.load()) {
-    case STOPPED:
-        if (closeTime_ == 0) {
-            closeTime_ = Clock::millis() + CLOSE_DELAY;
-        } else if (closeTime_ < Clock::millis()) {
-            soundState_ = CLOSE;
-        }
-        nap();
-        break;
-    case PLAY:
-        if (!line_) {
-            throw std::runtime_error("OggVorbisSound: no line to restart for " + file_);
-        }
-        line_->start();
-        closeTime_ = 0;
-        closeInput();
-        in_ = openInput();
-        if (initStream()) {
-            applyGain();
-            soundState_ = PLAYING;
-            fire(SoundEvent::SOUND_STARTED);
-        } else {
-            soundState_ = CLOSE;
-        }
-        break;
-    case PLAYING:
-        decodeCycle();
-        nap();
-        break;
-    case ENDING:
-
-        line_->drain();
-        line_->stop();
-        Thread::yield();
-        break;
-    case STOP:
-        soundState_ = STOPPING;
-        line_->stop();
-        line_->flush();
-        break;
-    case STOPPING:
-        nap();
-        break;
-    default:
-        break;
-    }
-}
-
-void OggVorbisSound::decodeCycle() {
+void OggVorbisSound::playCycle() {
     int taken = ogg_sync_pageout(&inputState_, &page_);
     if (taken < 0) {
         endDamaged("lost its page sync");
@@ -406,9 +246,7 @@ void OggVorbisSound::writeFrames(float** pcm, int frames) {
 }
 
 void OggVorbisSound::nextPass() {
-    closeInput();
-    in_ = openInput();
-    if (initStream()) {
+    if (reopen()) {
         fire(SoundEvent::SOUND_LOOPED);
     } else {
         soundState_ = CLOSE;
