@@ -16,13 +16,17 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 // Pango initialises fontconfig on a thread of its own and hands results over through GLib's
-// atomics, and GLib and HarfBuzz recycle memory between threads the same way; inside these
-// uninstrumented libraries ThreadSanitizer cannot see that synchronisation.
+// atomics, and GLib and HarfBuzz recycle memory between threads the same way; Mesa's software
+// renderer, which SDL draws through under a virtual X server, runs worker threads of its own.
+// Inside these uninstrumented libraries ThreadSanitizer cannot see that synchronisation.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libfontconfig.so\n"
            "race:libpango-1.0.so\n"
            "race:libpangoft2-1.0.so\n"
            "race:libglib-2.0.so\n"
            "race:libgobject-2.0.so\n"
-           "race:libharfbuzz.so\n";
+           "race:libharfbuzz.so\n"
+           "race:swrast_dri.so\n"
+           "race:libGLX_mesa.so\n"
+           "race:libglapi.so\n";
 }
