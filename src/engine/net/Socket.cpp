@@ -6,9 +6,6 @@
 #include "util/SocketListener.h"
 #include "xml/XMLTree.h"
 
-#include <algorithm>
-#include <chrono>
-
 namespace quarn {
 
 Socket::Socket(std::shared_ptr<EventDispatcher> dispatcher,
@@ -80,23 +77,20 @@ void Socket::disconnect() {
 }
 
 void Socket::pause(long milliseconds) {
-    // Thread::wait can report a notification that coincides with the end of one of its internal
-    // polling slices as a time-out, so the status is looked at again at least this often.
-    constexpr auto kRecheck = std::chrono::milliseconds(10);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // Thread::wait hands back every short poll slice, so the status is looked at again often
+    // enough that a disconnect is never slept through.
+    const auto deadline = Thread::deadlineAfter(milliseconds);
     std::unique_lock lock(wakeMutex_);
     for (;;) {
         const int status = getStatus();
         if (status != CONNECTING && status != CONNECTED) {
             return;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
+        const WaitResult waited = Thread::wait(wake_, lock, deadline);
+        if (waited == WaitResult::TimedOut) {
             return;
         }
-        if (Thread::wait(wake_, lock, std::min(deadline, now + kRecheck)) ==
-            WaitResult::Interrupted) {
+        if (waited == WaitResult::Interrupted) {
             lock.unlock();
             disconnect();
             return;

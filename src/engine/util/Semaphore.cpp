@@ -2,7 +2,6 @@
 
 #include "platform/Thread.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace quarn {
@@ -10,16 +9,6 @@ namespace quarn {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// Thread::wait polls for the interruption request in short slices and goes on waiting after a
-// slice on its own; a notification that arrives while it re-arms is not seen. Waiting one short
-// slice at a time and looking at the permits after each keeps such a wake-up from being lost.
-constexpr auto kRecheck = std::chrono::milliseconds(5);
-
-WaitResult waitOneSlice(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-                        SteadyClock::time_point deadline) {
-    return Thread::wait(cv, lock, std::min(deadline, SteadyClock::now() + kRecheck));
-}
 
 } // namespace
 
@@ -29,8 +18,9 @@ Semaphore::Outcome Semaphore::acquire() {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     while (permits_ <= 0) {
-        if (waitOneSlice(waiters_, lock, SteadyClock::time_point::max()) ==
-            WaitResult::Interrupted) {
+        // Thread::wait hands back every short poll slice, so the permits are looked at again
+        // often enough that no release is missed.
+        if (Thread::wait(waiters_, lock) == WaitResult::Interrupted) {
             // The wake-up may have been meant for this thread: pass it on.
             waiters_.notify_one();
             return Outcome::Interrupted;
@@ -54,7 +44,7 @@ Semaphore::Outcome Semaphore::attempt(long milliseconds) {
     }
     const auto deadline = Thread::deadlineAfter(milliseconds);
     for (;;) {
-        if (waitOneSlice(waiters_, lock, deadline) == WaitResult::Interrupted) {
+        if (Thread::wait(waiters_, lock, deadline) == WaitResult::Interrupted) {
             waiters_.notify_one();
             return Outcome::Interrupted;
         }
