@@ -43,15 +43,12 @@ std::optional<AudioFormat> StreamedSound::openStream() {
     if (!format.isPcm()) {
         throw std::runtime_error(file_ + " is not PCM compatible.");
     }
-    frameSize_ = format.frameSize();
     return format;
 }
 
 bool StreamedSound::reopen() {
     closeInput();
     in_ = openInput();
-    bytesRead_ = 0;
-    totalRead_ = 0;
     return true;
 }
 
@@ -61,13 +58,12 @@ void StreamedSound::releaseInput() {
 }
 
 void StreamedSound::playCycle() {
-    bytesRead_ = in_->read(buffer_.data(), BUFFER_SIZE);
-    if (bytesRead_ > 0) {
-        totalRead_ += bytesRead_;
-        line_->write(buffer_.data(), bytesRead_);
+    const int bytesRead = in_->read(buffer_.data(), BUFFER_SIZE);
+    if (bytesRead > 0) {
+        line_->write(buffer_.data(), bytesRead);
         return;
     }
-    if (bytesRead_ < 0) {
+    if (bytesRead < 0) {
         if (loops_ > 0 && --loops_ == 0) {
             soundState_ = ENDING;
             return;

@@ -34,9 +34,6 @@ private:
     // Owned by the stream's thread for the length of one run.
     std::vector<std::uint8_t> buffer_;
     std::unique_ptr<SoundFileReader> in_;
-    int frameSize_ = 0;
-    int bytesRead_ = 0;
-    long long totalRead_ = 0;
 };
 
 } // namespace quarn
