@@ -4,7 +4,6 @@
 #include "platform/Thread.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace quarn {
@@ -66,10 +65,7 @@ void AudioMixer::runEvents() {
         {
             std::unique_lock lock(eventsMutex_);
             while (events_.empty() && !eventsStopped_) {
-                // A short deadline, so that the queue is looked at again even when a wake-up
-                // slips past the wait.
-                auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
-                if (Thread::wait(eventsChanged_, lock, deadline) == WaitResult::Interrupted) {
+                if (Thread::wait(eventsChanged_, lock) == WaitResult::Interrupted) {
                     return;
                 }
             }

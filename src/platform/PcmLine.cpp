@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -36,11 +35,6 @@ SDL_AudioFormat sdlFormatOf(const AudioFormat& format) {
         break;
     }
     return 0;
-}
-
-// Waits are short so that the buffer is looked at again even when a wake-up slips past.
-auto soon() {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
 }
 
 } // namespace
@@ -122,7 +116,7 @@ void PcmLine::drain() {
     draining_ = true;
     while (open_ && active_ && !mixer_->isDetachedLocked() &&
            (size_ > 0 || SDL_AudioStreamAvailable(stream_) > 0)) {
-        if (Thread::wait(mixer_->changed(), lock, soon()) == WaitResult::Interrupted) {
+        if (Thread::wait(mixer_->changed(), lock) == WaitResult::Interrupted) {
             break;
         }
     }
@@ -146,7 +140,7 @@ int PcmLine::write(const std::uint8_t* data, int length) {
         std::size_t room = ring_.size() - size_;
         room -= room % frameSize;
         if (room == 0) {
-            if (Thread::wait(mixer_->changed(), lock, soon()) == WaitResult::Interrupted) {
+            if (Thread::wait(mixer_->changed(), lock) == WaitResult::Interrupted) {
                 break;
             }
             continue;
