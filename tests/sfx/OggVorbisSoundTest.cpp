@@ -77,13 +77,14 @@ TEST_F(OggVorbisSoundTest, DecodesEveryFrameTheEncoderPutIn) {
 }
 
 TEST_F(OggVorbisSoundTest, ClosesItsThread2000MsAfterItStopped) {
-    ManualClock clock;
+    test::CountingClock clock;
     open();
     stream_->play();
     recorder_->waitForLast(ENDED);
-    Thread::sleep(200); // the thread sets its close deadline in its first stopped cycle
+    // The thread sets its close deadline in its first stopped cycle and compares in the next.
+    ASSERT_TRUE(clock.waitForReads(2));
     clock.advance(1999);
-    Thread::sleep(50);
+    ASSERT_TRUE(clock.waitForReads(2));
     EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
     clock.advance(2);
     EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));
@@ -203,11 +204,11 @@ TEST_F(OggVorbisSoundTest, ASecondChainedStreamEndsPlaybackAndClosesTheStream) {
 TEST_F(OggVorbisSoundTest, FilesThatDoNotOpen) {
     writeFile("sounds/text.ogg", std::vector<std::uint8_t>(100, 'x'));
     {
-        ManualClock clock;
+        test::CountingClock clock;
         test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
         open("sounds/text.ogg");
         stream_->play();
-        Thread::sleep(200);
+        ASSERT_TRUE(clock.waitForReads(2)); // the close deadline is set and looked at
         EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED) << "waits for the close deadline";
         EXPECT_TRUE(log.contains("Input does not appear to be an Ogg bitstream.")) << log.text();
         clock.advance(2001);
@@ -235,7 +236,7 @@ TEST_F(OggVorbisSoundTest, PackedProgramPlaysMusicShippedInItsArchive) {
                     .write(archive));
     FileManager::setApplicationArchive(archive);
     Debugger::setPacked(true);
-    ManualClock clock;
+    test::CountingClock clock;
     long long before = device_->lineFramesWritten();
     open("sounds/shipped.ogg");
     stream_->play();
@@ -247,7 +248,7 @@ TEST_F(OggVorbisSoundTest, PackedProgramPlaysMusicShippedInItsArchive) {
     test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
     open("sounds/nowhere.ogg");
     stream_->play();
-    Thread::sleep(200);
+    ASSERT_TRUE(clock.waitForReads(2)); // the close deadline is set and looked at
     EXPECT_EQ(stream_->getState(), OggVorbisSound::STOPPED);
     clock.advance(2001);
     EXPECT_TRUE(waitForState(OggVorbisSound::CLOSED));

@@ -43,10 +43,10 @@ protected:
     }
 
     // The close deadline is set in the first stopped cycle; then 2000 ms must pass in full.
-    void expectCloseAfterTheFullDelay(ManualClock& clock) {
-        Thread::sleep(200);
+    void expectCloseAfterTheFullDelay(test::CountingClock& clock) {
+        ASSERT_TRUE(clock.waitForReads(2));
         clock.advance(1999);
-        Thread::sleep(50);
+        ASSERT_TRUE(clock.waitForReads(2));
         EXPECT_EQ(stream_->getState(), StreamedSound::STOPPED);
         clock.advance(2);
         EXPECT_TRUE(waitForState(StreamedSound::CLOSED));
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(StreamedSoundTest, LoopPlaysTheFileThreeTimesThenClosesAfterTheDelay) {
-    ManualClock clock;
+    test::CountingClock clock;
     open("sounds/stream.wav");
     long long before = device_->lineFramesWritten();
     stream_->loop(3);
@@ -70,7 +70,7 @@ TEST_F(StreamedSoundTest, LoopPlaysTheFileThreeTimesThenClosesAfterTheDelay) {
 }
 
 TEST_F(StreamedSoundTest, StopThenLoopRestartsFromTheBeginningAndWaitsTheFullDelayAgain) {
-    ManualClock clock;
+    test::CountingClock clock;
     writeFile("sounds/long.wav", test::constantWav(44100 * 10, 1000));
     test::LogCapture log(folder_ / "log.txt", Debugger::DEBUG);
     open("sounds/long.wav");
