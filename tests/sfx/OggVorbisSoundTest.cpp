@@ -142,7 +142,10 @@ TEST_F(OggVorbisSoundTest, MusicVolumeIsTakenAtTheStartOnly) {
     device_->startCapture(44100 * 4);
     open();
     stream_->play();
-    ASSERT_TRUE(waitForState(OggVorbisSound::PLAYING));
+    // The half-second tone plays in a few milliseconds here, too briefly to catch its PLAYING
+    // state by polling; its start event stays.
+    recorder_->waitForCount(STARTED, 1);
+    ASSERT_EQ(recorder_->count(STARTED), 1u);
     SoundManager::setMusicVolume(1.0);
     recorder_->waitForLast(ENDED);
     auto mixed = device_->takeCapture();
