@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -52,6 +53,14 @@ public:
     bool waitFor(std::size_t count, std::chrono::milliseconds timeout = 3s) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return seen_.size() >= count; });
+    }
+    // Waits until an event of the kind has been handed on.
+    bool waitForKind(int id, std::chrono::milliseconds timeout = 3s) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] {
+            return std::any_of(seen_.begin(), seen_.end(),
+                               [id](const Seen& each) { return each.id == id; });
+        });
     }
     std::vector<Seen> seen() {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -118,7 +127,8 @@ TEST(TimerTest, ANegativeCountTicksUntilStoppedAndNothingFollowsTheStop) {
     f.timer->start(-1);
     ASSERT_TRUE(f.listener->waitFor(4));
     f.timer->stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(6 * kInterval));
+    ASSERT_TRUE(f.listener->waitForKind(STOPPED));
+    std::this_thread::sleep_for(std::chrono::milliseconds(6 * kInterval)); // nothing may follow
     const auto seen = f.listener->seen();
     ASSERT_GE(seen.size(), 5U);
     EXPECT_EQ(seen.front(), (Seen{STARTED, -1}));
