@@ -119,7 +119,11 @@ TEST_F(BufferedSoundTest, VolumeChangeReachesTheNextPassNotTheSoundingOne) {
     auto first = device_->pull(10);
     SoundManager::setSoundVolume(0.1);
     EXPECT_EQ(device_->pull(10)[0], 10000) << "the sounding pass keeps its gain";
-    pumpUntil([&] { return recorder_->count(LOOPED) > 0; });
+    // The rest of the first pass, then no more pulls until the restart: pumping on while the
+    // loop event is on its way could play the whole second pass before it is looked at.
+    device_->pull(80);
+    recorder_->waitForCount(LOOPED, 1);
+    ASSERT_EQ(recorder_->count(LOOPED), 1u);
     EXPECT_NEAR(device_->pull(1)[0], 1000, 1) << "the next pass takes the new volume";
     EXPECT_EQ(first[0], 10000);
 }
