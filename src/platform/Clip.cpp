@@ -13,15 +13,15 @@ namespace quarn {
 
 namespace {
 
-AudioFormat formatOf(const SDL_AudioSpec& spec) {
+AudioFormat formatOf(const SDL_AudioSpec& wav) {
     AudioFormat format;
-    format.sampleRate = spec.freq;
-    format.channels = spec.channels;
-    format.sampleBits = SDL_AUDIO_BITSIZE(spec.format);
-    format.bigEndian = SDL_AUDIO_ISBIGENDIAN(spec.format) != 0;
-    if (SDL_AUDIO_ISFLOAT(spec.format)) {
+    format.sampleRate = wav.freq;
+    format.channels = wav.channels;
+    format.sampleBits = SDL_AUDIO_BITSIZE(wav.format);
+    format.bigEndian = SDL_AUDIO_ISBIGENDIAN(wav.format) != 0;
+    if (SDL_AUDIO_ISFLOAT(wav.format)) {
         format.encoding = AudioFormat::Encoding::PcmFloat;
-    } else if (SDL_AUDIO_ISSIGNED(spec.format)) {
+    } else if (SDL_AUDIO_ISSIGNED(wav.format)) {
         format.encoding = AudioFormat::Encoding::PcmSigned;
     } else {
         format.encoding = AudioFormat::Encoding::PcmUnsigned;
@@ -36,19 +36,19 @@ std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& file, AudioFor
         throw std::runtime_error("Clip.open: no sound data");
     }
     SDL_RWops* ops = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (ops == nullptr || SDL_LoadWAV_RW(ops, 1, &spec, &buffer, &length) == nullptr) {
+    if (ops == nullptr || SDL_LoadWAV_RW(ops, 1, &wav, &buffer, &length) == nullptr) {
         throw std::runtime_error(std::string("Clip.open: could not get audio input stream: ") +
                                  SDL_GetError());
     }
-    format = formatOf(spec);
+    format = formatOf(wav);
     int frameSize = format.frameSize();
     frames = frameSize > 0 ? length / frameSize : 0;
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
                           AudioMixer::CHANNELS, AudioMixer::SAMPLE_RATE) < 0) {
         SDL_FreeWAV(buffer);
         throw std::runtime_error(std::string("Clip.open: unsupported format: ") + SDL_GetError());

@@ -109,7 +109,7 @@ TEST(SoundFiles, EverySoundTheCuesCanNameIsGenerated) {
 }
 
 struct Decoded {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     std::vector<std::int16_t> samples;
 };
 
@@ -119,7 +119,7 @@ std::optional<Decoded> decodeWav(const std::vector<std::uint8_t>& bytes) {
     Decoded d;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &d.spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(rw, 1, &d.wavFormat, &buffer, &length) == nullptr) {
         return std::nullopt;
     }
     d.samples.resize(length / 2);
@@ -146,10 +146,10 @@ TEST(SoundFiles, EveryEffectDecodesAsShortAudibleSixteenBitPcm) {
         EXPECT_NO_THROW(clip->open(bytes));
         EXPECT_NEAR(clip->getMicrosecondLength() / 1000.0, entry.lengthMs, 1.0);
         clip->close();
-        EXPECT_EQ(d->spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(d->spec.channels, 1);
-        EXPECT_EQ(d->spec.freq, SoundSynth::RATE);
-        const long expected = static_cast<long>(entry.lengthMs) * d->spec.freq / 1000;
+        EXPECT_EQ(d->wavFormat.format, AUDIO_S16LSB);
+        EXPECT_EQ(d->wavFormat.channels, 1);
+        EXPECT_EQ(d->wavFormat.freq, SoundSynth::RATE);
+        const long expected = static_cast<long>(entry.lengthMs) * d->wavFormat.freq / 1000;
         EXPECT_NEAR(static_cast<long>(d->samples.size()), expected, 1);
         EXPECT_GE(entry.lengthMs, 30);
         EXPECT_LE(entry.lengthMs, 1500) << "effects are short";
