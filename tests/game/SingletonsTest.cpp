@@ -71,6 +71,7 @@ TEST_F(SingletonsTest, ChecksumsVerifyTheTreeNotTheBytes) {
     }
     EXPECT_EQ(count(logText(), "Singletons.verifyChecksum: "),
               count(logBefore, "Singletons.verifyChecksum: "));
+    EXPECT_EQ(count(logText(), "Singletons.readData: changed.xml is missing or fails"), 1);
 
     EXPECT_FALSE(Singletons::readData(file("none.xml", "<list a=\"1\"/>\n")));
     EXPECT_FALSE(Singletons::readData(file("empty.xml", "")));

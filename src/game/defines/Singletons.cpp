@@ -108,6 +108,9 @@ std::shared_ptr<XMLTree> Singletons::readData(const std::string& path) {
         if (verifyChecksum(*tree)) {
             return tree;
         }
+        // Silent at the game's usual level; "-debug" shows which file was turned away.
+        Debugger::println("Singletons.readData: " + path + " is missing or fails its checksum",
+                          Debugger::DEBUG);
     } catch (const std::exception& e) {
         Debugger::println(std::string("Singletons.readData: ") + e.what(), Debugger::ERROR);
     }
