@@ -10,6 +10,8 @@
 #include "util/SocketEvent.h"
 #include "util/SocketListener.h"
 
+#include "support/LoopbackPort.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -157,19 +159,6 @@ struct Dispatcher {
     std::shared_ptr<EventDispatcher> dispatcher = std::make_shared<EventDispatcher>();
     ~Dispatcher() { dispatcher->interrupt(); }
 };
-
-// A free TCP port on loopback (nothing listens on it when this returns).
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // A blocking POSIX endpoint for talking raw bytes with a socket under test.
 class RawPeer {
@@ -576,7 +565,7 @@ TEST(MessageSocketTest, BothAddressFamiliesAndHostNamesConnect) {
 }
 
 TEST(MessageSocketTest, RefusedConnectionFailsThenDisconnects) {
-    const int port = freePort();
+    const int port = test::freeLoopbackPort();
     Client client;
     client.socket->connect(std::string("127.0.0.1"), port);
     ASSERT_TRUE(client.recorder->waitFor(kDisconnected));
@@ -598,7 +587,7 @@ TEST(MessageSocketTest, SendBeforeConnectedFailsWithTheTextAndAfterwardsIsSent) 
     client.connectTo(server.port());
     server.acceptNext();
     // A second connect while connected does nothing.
-    client.socket->connect(std::string("127.0.0.1"), freePort());
+    client.socket->connect(std::string("127.0.0.1"), test::freeLoopbackPort());
     client.socket->send("<msg id=\"ping\"/>");
     ASSERT_TRUE(client.recorder->waitFor(kSent));
     EXPECT_EQ(client.recorder->last(kSent)->data, "<msg id=\"ping\"/>");

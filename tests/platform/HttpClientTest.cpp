@@ -3,13 +3,10 @@
 #include "platform/Thread.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/LoopbackPort.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -26,19 +23,6 @@ std::string pattern(std::size_t size) {
         text[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
     }
     return text;
-}
-
-// A loopback port that nothing listens on: bound, then closed again.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 TEST(HttpClientTest, GetTextReturnsTheBodyUnchangedWithAPlainGet) {
@@ -78,7 +62,8 @@ TEST(HttpClientTest, GetTextFailsWithAClearErrorWhenTheFetchCannotSucceed) {
         {"server error", server.url("/failing"), "status 500"},
         {"announced too large", server.url("/big"), "larger"},
         {"too large without length", server.url("/big-unannounced"), "larger"},
-        {"nothing listening", "http://127.0.0.1:" + std::to_string(closedPort()) + "/x", "GET"},
+        {"nothing listening", "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/x",
+         "GET"},
         {"other scheme", "file:///etc/hostname", "GET file:///etc/hostname"},
         {"no address", "", "no address"},
     };

@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "support/LoopbackPort.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +51,6 @@ bool runQuietly(std::vector<std::string> args) {
            WEXITSTATUS(status) == 0;
 }
 
-int freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 bool acceptsConnections(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -87,7 +76,7 @@ public:
                          "-out", cert})) {
             return;
         }
-        port_ = freeLoopbackPort();
+        port_ = test::freeLoopbackPort();
         pid_ = spawnQuietly({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port_),
                              "-cert", cert, "-key", key, "-www", "-quiet"});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
