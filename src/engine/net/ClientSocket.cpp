@@ -98,62 +98,10 @@ void ClientSocket::connecting() {
 }
 
 void ClientSocket::connected(std::vector<char>& buffer) {
-    std::optional<std::string> sending; // the message being written, as queued
-    std::string bytes;                  // its framed bytes
-    std::size_t written = 0;
+    Outgoing outgoing;
     while (getStatus() == CONNECTED) {
-        long factor = 5;
-        if (!sending) {
-            if ((sending = takeOutgoing())) {
-                bytes = Protocol::encode(*sending).value_or(std::string());
-                written = 0;
-                factor = 1;
-            }
-        }
-        if (sending) {
-            const long n = channel_->write(bytes.data() + written, bytes.size() - written);
-            if (n < 0) {
-                Debugger::println("ClientSocket.run: write failed: " + channel_->error(),
-                                  Debugger::DEBUG);
-                post(SocketEvent::SEND_FAILED, std::nullopt, getHost(), getPort());
-                Socket::disconnect();
-            } else {
-                written += static_cast<std::size_t>(n);
-                if (written == bytes.size()) {
-                    post(SocketEvent::DATA_SENT, *sending, getHost(), getPort());
-                    sending.reset();
-                    bytes.clear();
-                    bytes.shrink_to_fit();
-                    factor = 1;
-                }
-            }
-        }
-        const TcpChannel::ReadResult read = channel_->read(buffer.data(), buffer.size());
-        switch (read.kind) {
-        case TcpChannel::ReadResult::Data:
-            if (auto messages = protocol_.decode(buffer.data(), read.count)) {
-                for (const std::string& message : *messages) {
-                    post(SocketEvent::DATA_RECEIVED, message, getHost(), getPort());
-                }
-            }
-            if (protocol_.isBroken()) {
-                Debugger::println("ClientSocket.run: unreadable stream, closing", Debugger::DEBUG);
-                Socket::disconnect();
-            }
-            factor = 1;
-            break;
-        case TcpChannel::ReadResult::EndOfStream:
-            Socket::disconnect();
-            break;
-        case TcpChannel::ReadResult::Failed:
-            Debugger::println("ClientSocket.run: read failed: " + channel_->error(),
-                              Debugger::DEBUG);
-            post(SocketEvent::RECEIVE_FAILED, std::nullopt, getHost(), getPort());
-            Socket::disconnect();
-            break;
-        case TcpChannel::ReadResult::Nothing:
-            break;
-        }
+        // Idle passes sleep five times as long as passes that moved something.
+        const long factor = transfer(*channel_, outgoing, buffer, "ClientSocket.run") ? 1 : 5;
         pause(protocol_.getSleepTime() * factor);
     }
 }

@@ -38,9 +38,7 @@ private:
 
     std::unique_ptr<TcpChannel> channel_;
     std::weak_ptr<ServerSocket> socket_;
-    std::optional<std::string> sendString_;
-    std::string sendBuffer_;
-    std::size_t sent_ = 0;
+    Outgoing outgoing_;
     std::vector<char> recvBuffer_;
 };
 

@@ -1,6 +1,8 @@
 #include "net/Socket.h"
 
+#include "net/TcpChannel.h"
 #include "platform/Thread.h"
+#include "util/Debugger.h"
 #include "util/EventDispatcher.h"
 #include "util/SocketEvent.h"
 #include "util/SocketListener.h"
@@ -143,6 +145,63 @@ std::optional<std::string> Socket::takeOutgoing() {
 void Socket::clearOutgoing() {
     std::lock_guard lock(queueMutex_);
     data_.clear();
+}
+
+bool Socket::transfer(TcpChannel& channel, Outgoing& outgoing, std::vector<char>& buffer,
+                      const char* who) {
+    bool moved = false;
+    if (!outgoing.text) {
+        if ((outgoing.text = takeOutgoing())) {
+            outgoing.bytes = Protocol::encode(*outgoing.text).value_or(std::string());
+            outgoing.written = 0;
+            moved = true;
+        }
+    }
+    if (outgoing.text) {
+        const long n = channel.write(outgoing.bytes.data() + outgoing.written,
+                                     outgoing.bytes.size() - outgoing.written);
+        if (n < 0) {
+            Debugger::println(std::string(who) + ": write failed: " + channel.error(),
+                              Debugger::DEBUG);
+            post(SocketEvent::SEND_FAILED, std::nullopt, getHost(), getPort());
+            Socket::disconnect();
+        } else {
+            outgoing.written += static_cast<std::size_t>(n);
+            if (outgoing.written == outgoing.bytes.size()) {
+                post(SocketEvent::DATA_SENT, *outgoing.text, getHost(), getPort());
+                outgoing.text.reset();
+                outgoing.bytes.clear();
+                outgoing.bytes.shrink_to_fit();
+                moved = true;
+            }
+        }
+    }
+    const TcpChannel::ReadResult read = channel.read(buffer.data(), buffer.size());
+    switch (read.kind) {
+    case TcpChannel::ReadResult::Data:
+        if (auto messages = protocol_.decode(buffer.data(), read.count)) {
+            for (const std::string& message : *messages) {
+                post(SocketEvent::DATA_RECEIVED, message, getHost(), getPort());
+            }
+        }
+        if (protocol_.isBroken()) {
+            Debugger::println(std::string(who) + ": unreadable stream, closing", Debugger::DEBUG);
+            Socket::disconnect();
+        }
+        moved = true;
+        break;
+    case TcpChannel::ReadResult::EndOfStream:
+        Socket::disconnect();
+        break;
+    case TcpChannel::ReadResult::Failed:
+        Debugger::println(std::string(who) + ": read failed: " + channel.error(), Debugger::DEBUG);
+        post(SocketEvent::RECEIVE_FAILED, std::nullopt, getHost(), getPort());
+        Socket::disconnect();
+        break;
+    case TcpChannel::ReadResult::Nothing:
+        break;
+    }
+    return moved;
 }
 
 void Socket::setPeer(std::optional<std::string> host, int port) {

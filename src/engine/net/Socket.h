@@ -16,6 +16,7 @@ namespace quarn {
 
 class EventDispatcher;
 class SocketListener;
+class TcpChannel;
 
 // The common part of the message sockets: status, the outgoing queue, the framing settings and
 // the events. Every result of a socket is a SocketEvent posted to its dispatcher, with the
@@ -88,6 +89,21 @@ protected:
 
     std::optional<std::string> takeOutgoing();
     void clearOutgoing();
+
+    // The message a connected socket is writing, as queued, its framed bytes and how many of
+    // them the connection has taken.
+    struct Outgoing {
+        std::optional<std::string> text;
+        std::string bytes;
+        std::size_t written = 0;
+    };
+    // One I/O pass of a connected socket: starts the next queued message when none is being
+    // written, writes what the connection takes, then reads and decodes what has come. Every
+    // result is posted; a failure, the end of the stream or an unreadable stream requests
+    // disconnection. `who` names the caller in log lines. True when something moved: a message
+    // was started or finished, or data came in.
+    bool transfer(TcpChannel& channel, Outgoing& outgoing, std::vector<char>& buffer,
+                  const char* who);
 
     void setPeer(std::optional<std::string> host, int port);
     // Forgets host and port and returns what they were.
