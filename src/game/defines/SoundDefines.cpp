@@ -396,12 +396,7 @@ void SoundDefines::playMoveSound(const std::shared_ptr<Creature>& c) {
         if (pieces.size() != 2) {
             return;
         }
-        int index;
-        {
-            std::lock_guard<std::mutex> guard(memoryMutex);
-            lastDualSound = lastDualSound + 1 >= 2 ? 0 : lastDualSound + 1;
-            index = lastDualSound;
-        }
+        const int index = cycling(lastDualSound, 2);
         playSound(trim(pieces[static_cast<std::size_t>(index)]));
         return;
     }
@@ -530,7 +525,7 @@ QUARN_HERO_CUE(playGaspSound,
                        nonRepeating(lastGaspSound, GASP_SOUNDS)))
 QUARN_HERO_CUE(playCoughSound,
                variant(bySex(c, "sounds/effects/femaleCough", "sounds/effects/maleCough"),
-                       cycling(lastCoughSound, COUGH_SOUNDS) % COUGH_SOUNDS))
+                       cycling(lastCoughSound, COUGH_SOUNDS)))
 QUARN_HERO_CUE(playIdentifySound,
                variant(bySex(c, "sounds/effects/femaleIdentify", "sounds/effects/maleIdentify"),
                        cycling(lastIdentifySound, IDENTIFY_SOUNDS)))
