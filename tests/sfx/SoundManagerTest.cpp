@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace quarn {
 namespace {
 
@@ -57,6 +61,37 @@ TEST_F(SoundManagerTest, CacheIsKeyedByTheExactPath) {
     EXPECT_EQ(entry->sound, nullptr);
     EXPECT_FALSE(SoundManager::unloadManagedSound("sounds/a.wav"));
     EXPECT_NE(SoundManager::loadManagedSound("sounds/a.wav"), first) << "loaded afresh";
+}
+
+TEST_F(SoundManagerTest, ThreadsLoadingOnePathAtOnceShareOneEntry) {
+    writeFile("sounds/a.wav", test::constantWav(44100, 1000));
+    constexpr int kThreads = 8;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::shared_ptr<BufferedSound>> loaded(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (!go.load()) {
+                std::this_thread::yield();
+            }
+            loaded[static_cast<std::size_t>(i)] = SoundManager::loadManagedSound("sounds/a.wav");
+        });
+    }
+    while (ready.load() < kThreads) {
+        std::this_thread::yield();
+    }
+    go = true;
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& sound : loaded) {
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound, loaded.front()) << "every caller gets the one managed sound";
+    }
+    EXPECT_TRUE(SoundManager::unloadManagedSound("sounds/a.wav"));
+    EXPECT_FALSE(SoundManager::unloadManagedSound("sounds/a.wav")) << "no second entry is left";
 }
 
 TEST_F(SoundManagerTest, PlayManagedSoundPlaysAndReportsPlaying) {

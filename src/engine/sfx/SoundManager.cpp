@@ -22,12 +22,28 @@ std::shared_ptr<BufferedSound> SoundManager::loadManagedSound(const std::string&
     if (auto entry = getManagedSound(path)) {
         return entry->sound;
     }
+    // Loaded outside the lock, so that one slow file does not hold up every other sound.
     auto sound = loadSound(path);
-    if (sound) {
-        std::lock_guard lock(soundsMutex);
-        sounds.push_back(std::make_shared<SoundMap>(SoundMap{sound, path}));
+    if (!sound) {
+        return nullptr;
     }
-    return sound;
+    std::shared_ptr<BufferedSound> earlier;
+    {
+        std::lock_guard lock(soundsMutex);
+        for (const auto& entry : sounds) {
+            if (entry->file == path) {
+                earlier = entry->sound;
+                break;
+            }
+        }
+        if (!earlier) {
+            sounds.push_back(std::make_shared<SoundMap>(SoundMap{sound, path}));
+            return sound;
+        }
+    }
+    // Another thread loaded the same path meanwhile: its entry is the managed one.
+    sound->close();
+    return earlier;
 }
 
 bool SoundManager::unloadManagedSound(const std::string& path) {
