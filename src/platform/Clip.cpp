@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -143,8 +144,11 @@ long long Clip::getFramePosition() const {
 
 void Clip::setFramePosition(long long frame) {
     std::lock_guard lock(mixer_->lock());
-    long long mixerFrame =
-        format_.sampleRate > 0 ? frame * AudioMixer::SAMPLE_RATE / format_.sampleRate : 0;
+    // Clamped first so that the rate conversion cannot overflow; the result is clamped anyway.
+    constexpr long long limit = std::numeric_limits<long long>::max() / AudioMixer::SAMPLE_RATE;
+    long long mixerFrame = format_.sampleRate > 0 ? std::clamp(frame, -limit, limit) *
+                                                        AudioMixer::SAMPLE_RATE / format_.sampleRate
+                                                  : 0;
     long long total = static_cast<long long>(samples_.size() / AudioMixer::CHANNELS);
     position_ = static_cast<std::size_t>(std::clamp(mixerFrame, 0LL, total));
 }
@@ -165,7 +169,8 @@ void Clip::setMicrosecondPosition(long long microseconds) {
         std::lock_guard lock(mixer_->lock());
         rate = format_.sampleRate;
     }
-    setFramePosition(microseconds * rate / 1000000LL);
+    const long long limit = std::numeric_limits<long long>::max() / std::max(rate, 1);
+    setFramePosition(std::clamp(microseconds, -limit, limit) * rate / 1000000LL);
 }
 
 void Clip::mixLocked(std::int32_t* accumulator, int frames) {

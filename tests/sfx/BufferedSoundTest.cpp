@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace quarn {
 namespace {
@@ -139,6 +140,18 @@ TEST_F(BufferedSoundTest, LengthPositionAndTextForm) {
               "SoundEvent (id=SOUND_ENDED, src=sounds/effects/beep.wav)");
     EXPECT_EQ(SoundEvent(0, sound.get()).toString(),
               "SoundEvent (id=UNKNOWN_EVENT, src=sounds/effects/beep.wav)");
+}
+
+TEST_F(BufferedSoundTest, PositionsBeyondEitherEndStopThere) {
+    auto sound = load(4410); // 100 ms
+    for (long asked : {std::numeric_limits<long>::max(), 1000L, 100L}) {
+        sound->setPosition(asked);
+        EXPECT_EQ(sound->getPosition(), 100) << asked;
+    }
+    for (long asked : {std::numeric_limits<long>::min(), -5L}) {
+        sound->setPosition(asked);
+        EXPECT_EQ(sound->getPosition(), 0) << asked;
+    }
 }
 
 TEST_F(BufferedSoundTest, ListenersAreKeptOnceAndEmptyOnesIgnored) {

@@ -7,7 +7,9 @@
 #include "util/Debugger.h"
 #include "util/FileManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace quarn {
@@ -48,7 +50,9 @@ long BufferedSound::getPosition() const {
 }
 
 void BufferedSound::setPosition(long milliseconds) {
-    clip_->setMicrosecondPosition(static_cast<long long>(milliseconds) * 1000);
+    // Far beyond either end of any sound, and short of overflowing in microseconds.
+    constexpr long long limit = std::numeric_limits<long long>::max() / 1000;
+    clip_->setMicrosecondPosition(std::clamp<long long>(milliseconds, -limit, limit) * 1000);
 }
 
 void BufferedSound::close() {
