@@ -8,14 +8,15 @@
 
 namespace quarn {
 
+SoundManager::Entries::iterator SoundManager::findLocked(const std::string& path) {
+    return std::find_if(sounds.begin(), sounds.end(),
+                        [&path](const auto& entry) { return entry->file == path; });
+}
+
 std::shared_ptr<SoundManager::SoundMap> SoundManager::getManagedSound(const std::string& path) {
     std::lock_guard lock(soundsMutex);
-    for (const auto& entry : sounds) {
-        if (entry->file == path) {
-            return entry;
-        }
-    }
-    return nullptr;
+    const auto found = findLocked(path);
+    return found == sounds.end() ? nullptr : *found;
 }
 
 std::shared_ptr<BufferedSound> SoundManager::loadManagedSound(const std::string& path) {
@@ -30,16 +31,12 @@ std::shared_ptr<BufferedSound> SoundManager::loadManagedSound(const std::string&
     std::shared_ptr<BufferedSound> earlier;
     {
         std::lock_guard lock(soundsMutex);
-        for (const auto& entry : sounds) {
-            if (entry->file == path) {
-                earlier = entry->sound;
-                break;
-            }
-        }
-        if (!earlier) {
+        const auto found = findLocked(path);
+        if (found == sounds.end()) {
             sounds.push_back(std::make_shared<SoundMap>(SoundMap{sound, path}));
             return sound;
         }
+        earlier = (*found)->sound;
     }
     // Another thread loaded the same path meanwhile: its entry is the managed one.
     sound->close();
@@ -47,13 +44,16 @@ std::shared_ptr<BufferedSound> SoundManager::loadManagedSound(const std::string&
 }
 
 bool SoundManager::unloadManagedSound(const std::string& path) {
-    std::shared_ptr<SoundMap> entry = getManagedSound(path);
-    if (!entry) {
-        return false;
-    }
+    std::shared_ptr<SoundMap> entry;
     {
+        // Found and taken out in one step, so that of two callers only one unloads it.
         std::lock_guard lock(soundsMutex);
-        sounds.erase(std::remove(sounds.begin(), sounds.end(), entry), sounds.end());
+        const auto found = findLocked(path);
+        if (found == sounds.end()) {
+            return false;
+        }
+        entry = *found;
+        sounds.erase(found);
     }
     if (entry->sound) {
         entry->sound->close();

@@ -55,11 +55,15 @@ public:
     static std::shared_ptr<AudioDevice> getAudioDevice();
 
 private:
+    using Entries = std::vector<std::shared_ptr<SoundMap>>;
+    // The entry of the path, or the end of `sounds`; soundsMutex must be held.
+    static Entries::iterator findLocked(const std::string& path);
+
     static inline std::atomic<double> soundVolume{0.5};
     static inline std::atomic<double> musicVolume{0.5};
     static inline std::atomic<bool> muted{false};
     static inline std::mutex soundsMutex;
-    static inline std::vector<std::shared_ptr<SoundMap>> sounds;
+    static inline Entries sounds;
 };
 
 } // namespace quarn
