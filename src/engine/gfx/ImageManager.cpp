@@ -87,6 +87,13 @@ std::shared_ptr<Image> ImageManager::createImage(int width, int height) {
     return Image::create(width, height);
 }
 
+bool ImageManager::ensureSize(std::shared_ptr<Image>& image, int width, int height) {
+    if (!hasSize(image, width, height)) {
+        image = createImage(width, height);
+    }
+    return image != nullptr;
+}
+
 std::shared_ptr<Image> ImageManager::createImage(const std::shared_ptr<Image>& image) {
     return image ? image->copy() : nullptr;
 }

@@ -41,6 +41,14 @@ public:
     static std::shared_ptr<Image> createImage(int width, int height);
     // A new image of the same size with the given one drawn into it; none for none.
     static std::shared_ptr<Image> createImage(const std::shared_ptr<Image>& image);
+    // True when the image is there at exactly width x height: a widget's offscreen look that
+    // still fits its node.
+    static bool hasSize(const std::shared_ptr<Image>& image, int width, int height) {
+        return image && image->getWidth() == width && image->getHeight() == height;
+    }
+    // Gives the image that size, making a fresh one unless it already fits; false when none
+    // could be made.
+    static bool ensureSize(std::shared_ptr<Image>& image, int width, int height);
     // Sets the rectangle (in the context's transform) to full transparency; the context keeps
     // its composite. None is ignored.
     static void clearGraphicsSurface(Graphics* g, int width, int height);

@@ -88,8 +88,7 @@ void ArrowFieldAnimation::update(Graphics& g) {
     }
     int w = getWidth();
     int h = getHeight();
-    if (redraw_.exchange(false) || !buffer_ || buffer_->getWidth() != w ||
-        buffer_->getHeight() != h) {
+    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
         render();
     }
     if (buffer_) {
@@ -100,11 +99,8 @@ void ArrowFieldAnimation::update(Graphics& g) {
 void ArrowFieldAnimation::render() {
     int w = getWidth();
     int h = getHeight();
-    if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
-        buffer_ = ImageManager::createImage(w, h);
-        if (!buffer_) {
-            return;
-        }
+    if (!ImageManager::ensureSize(buffer_, w, h)) {
+        return;
     }
     Graphics bg(buffer_);
     ImageManager::setMaxGraphicsQuality(&bg);

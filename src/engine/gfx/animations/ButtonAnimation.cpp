@@ -86,8 +86,7 @@ void ButtonAnimation::update(Graphics& g) {
         g.drawImage(*image_, 0, 0, w, h, 0, stateRow() * h, w, h);
         return;
     }
-    if (redraw_.exchange(false) || !buffer_ || buffer_->getWidth() != w ||
-        buffer_->getHeight() != h) {
+    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
         render();
     }
     if (buffer_) {
@@ -98,11 +97,8 @@ void ButtonAnimation::update(Graphics& g) {
 void ButtonAnimation::render() {
     int w = getWidth();
     int h = getHeight();
-    if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
-        buffer_ = ImageManager::createImage(w, h);
-        if (!buffer_) {
-            return;
-        }
+    if (!ImageManager::ensureSize(buffer_, w, h)) {
+        return;
     }
     Graphics bg(buffer_);
     ImageManager::clearGraphicsSurface(&bg, w, h);

@@ -67,11 +67,8 @@ void LabelAnimation::update(Graphics& g) {
 void LabelAnimation::render() {
     int w = getWidth();
     int h = getHeight();
-    if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
-        buffer_ = ImageManager::createImage(w, h);
-        if (!buffer_) {
-            return;
-        }
+    if (!ImageManager::ensureSize(buffer_, w, h)) {
+        return;
     }
     Graphics bg(buffer_);
     ImageManager::clearGraphicsSurface(&bg, w, h);

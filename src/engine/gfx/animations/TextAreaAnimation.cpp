@@ -162,8 +162,7 @@ void TextAreaAnimation::getWrappedLines(const std::string& paragraph, int availa
 void TextAreaAnimation::update(Graphics& g) {
     int w = getWidth();
     int h = getHeight();
-    if (redraw_.exchange(false) || !buffer_ || buffer_->getWidth() != w ||
-        buffer_->getHeight() != h) {
+    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
         render();
     }
     if (buffer_) {
@@ -174,11 +173,8 @@ void TextAreaAnimation::update(Graphics& g) {
 void TextAreaAnimation::render() {
     int w = getWidth();
     int h = getHeight();
-    if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
-        buffer_ = ImageManager::createImage(w, h);
-        if (!buffer_) {
-            return;
-        }
+    if (!ImageManager::ensureSize(buffer_, w, h)) {
+        return;
     }
     Graphics bg(buffer_);
     ImageManager::clearGraphicsSurface(&bg, w, h);

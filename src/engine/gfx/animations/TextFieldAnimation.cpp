@@ -478,8 +478,7 @@ void TextFieldAnimation::update(Graphics& g) {
     }
     int w = getWidth();
     int h = getHeight();
-    if (redraw_.exchange(false) || !buffer_ || buffer_->getWidth() != w ||
-        buffer_->getHeight() != h) {
+    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
         render();
     }
     if (buffer_) {
@@ -490,11 +489,8 @@ void TextFieldAnimation::update(Graphics& g) {
 void TextFieldAnimation::render() {
     int w = getWidth();
     int h = getHeight();
-    if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
-        buffer_ = ImageManager::createImage(w, h);
-        if (!buffer_) {
-            return;
-        }
+    if (!ImageManager::ensureSize(buffer_, w, h)) {
+        return;
     }
     Graphics bg(buffer_);
     ImageManager::clearGraphicsSurface(&bg, w, h);

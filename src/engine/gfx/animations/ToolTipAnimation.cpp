@@ -110,12 +110,8 @@ void ToolTipAnimation::setSize(int width, int height) {
 void ToolTipAnimation::update(Graphics& g) {
     int w = getWidth();
     int h = getHeight();
-    if (redraw_.exchange(false) || !buffer_ || buffer_->getWidth() != w ||
-        buffer_->getHeight() != h) {
-        if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
-            buffer_ = ImageManager::createImage(w, h);
-        }
-        if (buffer_) {
+    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
+        if (ImageManager::ensureSize(buffer_, w, h)) {
             Graphics bg(buffer_);
             ImageManager::setMaxGraphicsQuality(&bg);
             ImageManager::clearGraphicsSurface(&bg, w, h);

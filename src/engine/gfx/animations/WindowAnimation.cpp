@@ -37,7 +37,7 @@ void WindowAnimation::update(Graphics& g) {
     }
     int w = getWidth();
     int h = getHeight();
-    if (!buffer_ || buffer_->getWidth() != w || buffer_->getHeight() != h) {
+    if (!ImageManager::hasSize(buffer_, w, h)) {
         render(w, h);
     }
     if (buffer_) {
