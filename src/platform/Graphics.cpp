@@ -1,19 +1,47 @@
 #include "platform/Graphics.h"
 
+#include "platform/Compositing.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace quarn {
 
-// The cairo context shared by a Graphics and all its copies.
-struct Graphics::Target {
-    explicit Target(std::shared_ptr<Image> img) : image(std::move(img)) {
+// A draw a deferred context has queued: a fill, a source-over of a block at an integer place, or
+// a bilinear source-over of a block through a map. The rectangle is what it may write.
+struct Graphics::Queued {
+    enum class Kind : std::uint8_t { Fill, Blend, Affine };
+    Kind kind;
+    std::uint32_t value; // the fill's pixel, or the constant alpha 0..255
+    int x0, y0, x1, y1;
+    compositing::Block block; // for Blend, the pixel for (x0, y0) first
+    compositing::Affine map;
+    std::shared_ptr<const Image> source; // keeps the block's pixels
+};
+
+namespace {
+
+// Queued draws are done in bands of this many rows of the target, all the draws reaching a band
+// before the next band: a band of a large frame stays in the processor's cache.
+constexpr int BAND_ROWS = 32;
+
+} // namespace
+
+// The cairo context shared by a Graphics and all its copies, and for a deferred context the
+// draws queued into its image.
+struct Graphics::Target final : PendingDraws {
+    Target(std::shared_ptr<Image> img, bool isDeferred)
+        : image(std::move(img)), deferred(isDeferred) {
         cr = cairo_create(image->surface());
     }
     ~Target() {
+        finish();
         if (layout) {
             g_object_unref(layout);
         }
@@ -22,11 +50,120 @@ struct Graphics::Target {
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
 
+    // Takes the image for queued draws: what others queued into it, or queued reading it, is
+    // done first, and the pixels are handed over from cairo.
+    void beginQueueing() {
+        if (image->pendingWriter() == this) {
+            return;
+        }
+        image->settleForWrite();
+        cairo_surface_flush(image->surface());
+        image->setPendingWriter(this);
+    }
+
+    // Queues a draw reading the source: its own queued draws land first, and a queue of another
+    // image that reads it finishes, so that the source's reader is this queue.
+    void queue(Queued draw) {
+        if (draw.source) {
+            draw.source->settle();
+            PendingDraws* reader = draw.source->pendingReader();
+            if (reader && reader != this) {
+                reader->finish();
+            }
+            draw.source->setPendingReader(this);
+        }
+        beginQueueing();
+        top = std::min(top, draw.y0);
+        bottom = std::max(bottom, draw.y1);
+        left = std::min(left, draw.x0);
+        right = std::max(right, draw.x1);
+        queued.push_back(std::move(draw));
+    }
+
+    void finish() override;
+    void run(const Queued& draw, int fromRow, int toRow) const;
+
     std::shared_ptr<Image> image;
     cairo_t* cr = nullptr;
     PangoLayout* layout = nullptr;
     bool clipped = false;
+    bool deferred = false;
+    std::vector<Queued> queued;
+    int top = INT32_MAX, bottom = INT32_MIN, left = INT32_MAX, right = INT32_MIN;
+    // Reused from one finish to the next: where each band's draws start in order, and the
+    // draws' indices band by band.
+    std::vector<int> bandStart;
+    std::vector<int> order;
 };
+
+void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
+    int y0 = std::max(draw.y0, fromRow), y1 = std::min(draw.y1, toRow);
+    if (y0 >= y1) {
+        return;
+    }
+    std::uint32_t* pixels = image->rawData();
+    std::ptrdiff_t stride = image->stride() / 4;
+    switch (draw.kind) {
+    case Queued::Kind::Fill:
+        compositing::fillRect(pixels + y0 * stride + draw.x0, stride, draw.x1 - draw.x0, y1 - y0,
+                              draw.value);
+        break;
+    case Queued::Kind::Blend:
+        compositing::overRect(pixels + y0 * stride + draw.x0, stride,
+                              draw.block.pixels + (y0 - draw.y0) * draw.block.stride,
+                              draw.block.stride, draw.x1 - draw.x0, y1 - y0, draw.value);
+        break;
+    case Queued::Kind::Affine:
+        compositing::affineOver({pixels, stride, draw.x0, y0, draw.x1, y1}, draw.block, draw.map,
+                                draw.value);
+        break;
+    }
+}
+
+void Graphics::Target::finish() {
+    if (queued.empty()) {
+        return;
+    }
+    // Taken off the queue first: nothing below queues again, and the images it releases may be
+    // the last references to them.
+    std::vector<Queued> draws;
+    draws.swap(queued);
+    int first = top / BAND_ROWS, bands = (bottom - 1) / BAND_ROWS - first + 1;
+    bandStart.assign(std::size_t(bands) + 1, 0);
+    for (const Queued& d : draws) {
+        for (int b = d.y0 / BAND_ROWS; b <= (d.y1 - 1) / BAND_ROWS; ++b) {
+            ++bandStart[std::size_t(b - first) + 1];
+        }
+    }
+    for (int b = 0; b < bands; ++b) {
+        bandStart[std::size_t(b) + 1] += bandStart[std::size_t(b)];
+    }
+    order.resize(std::size_t(bandStart.back()));
+    std::vector<int> next(bandStart.begin(), bandStart.end() - 1);
+    for (int i = 0; i < int(draws.size()); ++i) {
+        const Queued& d = draws[std::size_t(i)];
+        for (int b = d.y0 / BAND_ROWS; b <= (d.y1 - 1) / BAND_ROWS; ++b) {
+            order[std::size_t(next[std::size_t(b - first)]++)] = i;
+        }
+    }
+    for (int b = 0; b < bands; ++b) {
+        int fromRow = (first + b) * BAND_ROWS;
+        for (int k = bandStart[std::size_t(b)]; k < bandStart[std::size_t(b) + 1]; ++k) {
+            run(draws[std::size_t(order[std::size_t(k)])], fromRow, fromRow + BAND_ROWS);
+        }
+    }
+    for (const Queued& d : draws) {
+        if (d.source && d.source->pendingReader() == this) {
+            d.source->setPendingReader(nullptr);
+        }
+    }
+    if (image->pendingWriter() == this) {
+        image->setPendingWriter(nullptr);
+    }
+    cairo_surface_mark_dirty_rectangle(image->surface(), left, top, right - left, bottom - top);
+    top = left = INT32_MAX;
+    bottom = right = INT32_MIN;
+}
 
 namespace {
 
@@ -40,62 +177,57 @@ Graphics::Transform fromCairo(const cairo_matrix_t& m) {
     return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 
-// One row of premultiplied source-over: d = s * alpha + d * (1 - alpha of s * alpha), with the
-// exact rounding of a division by 255, written so that the compiler vectorises it. There is an
-// AVX2 build of it, picked on first use where the processor has it (chosen by hand rather than
-// through an ifunc, whose resolver would run before the sanitizers' runtimes are ready).
-inline std::uint32_t mulPairs(std::uint32_t pairs, std::uint32_t a) {
-    std::uint32_t t = pairs * a + 0x00800080u;
-    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+// Whether two images' pixels share memory (one is a view of the other, or they are the same):
+// the own pixel paths read and write in one pass, so they leave such draws to cairo.
+bool sharePixels(const Image& a, const Image& b) {
+    auto span = [](const Image& i) {
+        auto begin = reinterpret_cast<std::uintptr_t>(i.rawData());
+        return std::pair{begin, begin + std::uintptr_t(i.stride()) * std::uintptr_t(i.getHeight())};
+    };
+    auto [a0, a1] = span(a);
+    auto [b0, b1] = span(b);
+    return a0 < b1 && b0 < a1;
 }
 
-#define QUARN_OVER_ROW_BODY                                                                        \
-    for (int i = 0; i < n; ++i) {                                                                  \
-        std::uint32_t sp = src[i];                                                                 \
-        if (alpha != 255) {                                                                        \
-            sp = mulPairs(sp & 0x00FF00FFu, alpha) |                                               \
-                 (mulPairs((sp >> 8) & 0x00FF00FFu, alpha) << 8);                                  \
-        }                                                                                          \
-        std::uint32_t ia = 255u - (sp >> 24);                                                      \
-        std::uint32_t dp = dst[i];                                                                 \
-        dst[i] =                                                                                   \
-            sp + (mulPairs(dp & 0x00FF00FFu, ia) | (mulPairs((dp >> 8) & 0x00FF00FFu, ia) << 8));  \
-    }
-
-void overRowPlain(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
-    QUARN_OVER_ROW_BODY
+std::uint32_t alphaByte(double alpha) {
+    return std::uint32_t(std::lround(alpha * 255));
 }
 
-__attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src,
-                                                 int n, std::uint32_t alpha) {
-    QUARN_OVER_ROW_BODY
-}
-
-#undef QUARN_OVER_ROW_BODY
-
-using OverRow = void (*)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
-
-OverRow overRow() {
-    static const OverRow chosen = __builtin_cpu_supports("avx2") ? overRowAvx2 : overRowPlain;
-    return chosen;
+bool isIntegerTranslation(const Graphics::Transform& t) {
+    return t.xx == 1 && t.yy == 1 && t.xy == 0 && t.yx == 0 && t.x0 == std::floor(t.x0) &&
+           t.y0 == std::floor(t.y0) && std::abs(t.x0) <= Image::MAX_DIMENSION &&
+           std::abs(t.y0) <= Image::MAX_DIMENSION;
 }
 
 } // namespace
+
+// Queues the draw on a deferred context, or does it now.
+void Graphics::draw(Queued draw) {
+    Target& target = *target_;
+    if (target.deferred) {
+        target.queue(std::move(draw));
+        return;
+    }
+    target.image->settleForWrite();
+    if (draw.source) {
+        draw.source->settle();
+    }
+    cairo_surface_flush(target.image->surface());
+    target.run(draw, draw.y0, draw.y1);
+    cairo_surface_mark_dirty_rectangle(target.image->surface(), draw.x0, draw.y0, draw.x1 - draw.x0,
+                                       draw.y1 - draw.y0);
+}
 
 // Source-over of a source rectangle at an integer offset without scaling, turning or clip,
 // done on the pixels directly: it is most of what a frame draws (tiles, widget buffers).
 bool Graphics::blitTranslated(const Image& image, int dx, int dy, int sx, int sy, int w, int h) {
     const Transform& t = transform_;
-    if (composite_ != Composite::SourceOver || !clips_.empty() || t.xx != 1 || t.yy != 1 ||
-        t.xy != 0 || t.yx != 0 || t.x0 != std::floor(t.x0) || t.y0 != std::floor(t.y0)) {
-        return false;
-    }
     const Image& dest = *target_->image;
-    if (&dest == &image || t.x0 < -Image::MAX_DIMENSION || t.x0 > Image::MAX_DIMENSION ||
-        t.y0 < -Image::MAX_DIMENSION || t.y0 > Image::MAX_DIMENSION) {
+    if (composite_ != Composite::SourceOver || !clips_.empty() || !isIntegerTranslation(t) ||
+        sharePixels(dest, image)) {
         return false;
     }
-    std::uint32_t alpha = std::uint32_t(std::lround(alpha_ * 255));
+    std::uint32_t alpha = alphaByte(alpha_);
     if (alpha == 0) {
         return true;
     }
@@ -121,22 +253,108 @@ bool Graphics::blitTranslated(const Image& image, int dx, int dy, int sx, int sy
     if (w <= 0 || h <= 0) {
         return true;
     }
-    cairo_surface_flush(dest.surface());
-    int srcRow = image.stride() / 4;
-    int dstRow = dest.stride() / 4;
-    OverRow blend = overRow();
-    for (int row = 0; row < h; ++row) {
-        blend(dest.data() + std::size_t(y + row) * std::size_t(dstRow) + std::size_t(x),
-              image.data() + std::size_t(sy + row) * std::size_t(srcRow) + std::size_t(sx), w,
-              alpha);
-    }
-    cairo_surface_mark_dirty_rectangle(dest.surface(), x, y, w, h);
+    std::ptrdiff_t srcRow = image.stride() / 4;
+    draw({Queued::Kind::Blend,
+          alpha,
+          x,
+          y,
+          x + w,
+          y + h,
+          {image.rawData() + sy * srcRow + sx, srcRow, w, h},
+          {},
+          image.shared_from_this()});
     return true;
+}
+
+// Bilinear source-over of a source rectangle under any other transform or scale, without clip,
+// done on the pixels directly: turned, scaled and sub-pixel tiles are the rest of a frame.
+bool Graphics::blitTransformed(const Image& image, int dx, int dy, int dw, int dh, int sx, int sy,
+                               int sw, int sh) {
+    const Image& dest = *target_->image;
+    if (composite_ != Composite::SourceOver || !clips_.empty() || !bilinear_ ||
+        sharePixels(dest, image)) {
+        return false;
+    }
+    std::uint32_t alpha = alphaByte(alpha_);
+    // Only the part of the source rectangle inside the image is drawn, as on cairo's path.
+    int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+    int x1 = std::min(sx + sw, image.getWidth()), y1 = std::min(sy + sh, image.getHeight());
+    if (alpha == 0 || x1 <= x0 || y1 <= y0) {
+        return true;
+    }
+    // Destination pixel to source pixel: the inverse transform, then user space to the
+    // rectangle's place in the source: (u - d) * s / d' + (s0 - view origin).
+    const Transform& t = transform_;
+    double det = t.xx * t.yy - t.xy * t.yx;
+    if (!std::isfinite(det) || det == 0) {
+        return true; // a collapsed transform covers no pixel
+    }
+    double kx = double(sw) / dw, ky = double(sh) / dh;
+    compositing::Affine m;
+    m.xx = kx * t.yy / det;
+    m.xy = -kx * t.xy / det;
+    m.x0 = kx * ((t.xy * t.y0 - t.yy * t.x0) / det - dx) + (sx - x0);
+    m.yx = -ky * t.yx / det;
+    m.yy = ky * t.xx / det;
+    m.y0 = ky * ((t.yx * t.x0 - t.xx * t.y0) / det - dy) + (sy - y0);
+    std::ptrdiff_t srcRow = image.stride() / 4;
+    compositing::Block block{image.rawData() + y0 * srcRow + x0, srcRow, x1 - x0, y1 - y0};
+    compositing::Target bounds =
+        compositing::affineBounds({nullptr, 0, 0, 0, dest.getWidth(), dest.getHeight()}, block, m);
+    if (bounds.x1 > bounds.x0 && bounds.y1 > bounds.y0) {
+        draw({Queued::Kind::Affine, alpha, bounds.x0, bounds.y0, bounds.x1, bounds.y1, block, m,
+              image.shared_from_this()});
+    }
+    return true;
+}
+
+// An opaque or clearing fill of a whole-pixel rectangle, done on the pixels directly: frames
+// and widget buffers start with one.
+bool Graphics::fillDirect(int x, int y, int width, int height) {
+    std::uint32_t value = 0;
+    if (composite_ == Composite::Clear) {
+        value = 0;
+    } else if (color_.a == 255 && alpha_ == 1.0) {
+        value = 0xFF000000u | std::uint32_t(color_.r) << 16 | std::uint32_t(color_.g) << 8 |
+                std::uint32_t(color_.b);
+    } else {
+        return false;
+    }
+    if (!clips_.empty() || !isIntegerTranslation(transform_)) {
+        return false;
+    }
+    const Image& dest = *target_->image;
+    // In 64 bits: the rectangle may reach far outside the target.
+    std::int64_t x0 = std::int64_t(x) + std::int64_t(transform_.x0);
+    std::int64_t y0 = std::int64_t(y) + std::int64_t(transform_.y0);
+    std::int64_t x1 = std::min<std::int64_t>(x0 + width, dest.getWidth());
+    std::int64_t y1 = std::min<std::int64_t>(y0 + height, dest.getHeight());
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    if (x0 < x1 && y0 < y1) {
+        draw({Queued::Kind::Fill, value, int(x0), int(y0), int(x1), int(y1), {}, {}, nullptr});
+    }
+    return true;
+}
+
+Graphics Graphics::deferred(std::shared_ptr<Image> target) {
+    Graphics g(nullptr);
+    if (target) {
+        g.target_ = std::make_shared<Target>(std::move(target), true);
+        g.released_ = false;
+    }
+    return g;
+}
+
+void Graphics::flush() {
+    if (target_) {
+        target_->finish();
+    }
 }
 
 Graphics::Graphics(std::shared_ptr<Image> target) {
     if (target) {
-        target_ = std::make_shared<Target>(std::move(target));
+        target_ = std::make_shared<Target>(std::move(target), false);
     } else {
         released_ = true;
     }
@@ -188,6 +406,8 @@ cairo_t* Graphics::prepare() {
     if (released_ || !target_) {
         return nullptr;
     }
+    // cairo draws now: whatever is queued into the image, or queued reading it, comes first.
+    target_->image->settleForWrite();
     cairo_t* cr = target_->cr;
     if (!clips_.empty() || target_->clipped) {
         cairo_reset_clip(cr);
@@ -230,8 +450,13 @@ void Graphics::finishShape(bool fill) {
 }
 
 void Graphics::fillRect(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || released_ || !target_) {
         return;
+    }
+    if (composite_ != Composite::SourceOver || color_.a == 255) {
+        if (fillDirect(x, y, width, height)) {
+            return;
+        }
     }
     if (cairo_t* cr = prepare()) {
         cairo_rectangle(cr, x, y, width, height);
@@ -255,6 +480,10 @@ void Graphics::clearRect(int x, int y, int width, int height) {
     }
     Composite saved = composite_;
     composite_ = Composite::Clear;
+    if (!released_ && target_ && fillDirect(x, y, width, height)) {
+        composite_ = saved;
+        return;
+    }
     if (cairo_t* cr = prepare()) {
         cairo_rectangle(cr, x, y, width, height);
         finishShape(true);
@@ -417,6 +646,9 @@ void Graphics::drawImage(const Image& image, int dx, int dy, int dw, int dh, int
     if (dw == sw && dh == sh && blitTranslated(image, dx, dy, sx, sy, sw, sh)) {
         return;
     }
+    if (blitTransformed(image, dx, dy, dw, dh, sx, sy, sw, sh)) {
+        return;
+    }
     // Only the part of the source rectangle inside the image is drawn.
     int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
     int x1 = std::min(sx + sw, image.getWidth()), y1 = std::min(sy + sh, image.getHeight());
@@ -426,7 +658,8 @@ void Graphics::drawImage(const Image& image, int dx, int dy, int dw, int dh, int
     cairo_t* cr = prepare();
     // A view of the source rectangle: painting it needs no path, so a turned image gets no
     // rasterised edge mask (image edges are not antialiased, only interpolated).
-    auto* origin = reinterpret_cast<unsigned char*>(image.data()) +
+    image.settle();
+    auto* origin = reinterpret_cast<unsigned char*>(image.rawData()) +
                    std::size_t(y0) * std::size_t(image.stride()) + std::size_t(x0) * 4;
     cairo_surface_t* view = cairo_image_surface_create_for_data(origin, CAIRO_FORMAT_ARGB32,
                                                                 x1 - x0, y1 - y0, image.stride());

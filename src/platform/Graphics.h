@@ -40,6 +40,14 @@ public:
     Graphics& operator=(Graphics&&) = default;
     ~Graphics() = default;
 
+    // A context whose plain draws into the image (fills, and source-over of images unclipped)
+    // are queued and done band by band of the image's rows when anything else needs its pixels
+    // or the images it reads, or at flush(): a frame of thousands of small draws then stays in
+    // the processor's cache. Copies share the queue. The result is what drawing at once gives.
+    static Graphics deferred(std::shared_ptr<Image> target);
+    // Does the queued draws now (nothing for a context that queues nothing).
+    void flush();
+
     Graphics copy() const { return *this; }
     void release();
     bool isReleased() const { return released_; }
@@ -106,6 +114,7 @@ public:
 
 private:
     struct Target;
+    struct Queued;
     struct ClipRect {
         Transform transform;
         int x, y, width, height;
@@ -114,7 +123,11 @@ private:
     // Brings the shared cairo context to this context's state; null when released.
     cairo_t* prepare();
     void finishShape(bool fill);
+    void draw(Queued draw);
     bool blitTranslated(const Image& image, int dx, int dy, int sx, int sy, int w, int h);
+    bool fillDirect(int x, int y, int width, int height);
+    bool blitTransformed(const Image& image, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                         int sh);
 
     std::shared_ptr<Target> target_;
     Transform transform_;

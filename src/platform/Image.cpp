@@ -165,12 +165,42 @@ std::shared_ptr<Image> Image::decode(const std::uint8_t* bytes, std::size_t size
     return adopt(toArgb(cairo_image_surface_create_from_png_stream(readBytes, &reader)));
 }
 
+void Image::settle() const {
+    if (PendingDraws* writer = pendingWriter()) {
+        writer->finish();
+    }
+}
+
+void Image::settleForWrite() const {
+    settle();
+    if (PendingDraws* reader = pendingReader()) {
+        reader->finish();
+    }
+}
+
+const std::uint32_t* Image::data() const {
+    settle();
+    return data_;
+}
+
+std::uint32_t* Image::writableData() {
+    settleForWrite();
+    return data_;
+}
+
+cairo_surface_t* Image::surface() const {
+    settle();
+    return surface_;
+}
+
 bool Image::savePng(const std::string& file) const {
+    settle();
     cairo_surface_flush(surface_);
     return cairo_surface_write_to_png(surface_, file.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 std::optional<std::vector<std::uint8_t>> Image::encodePng() const {
+    settle();
     cairo_surface_flush(surface_);
     std::vector<std::uint8_t> out;
     if (cairo_surface_write_to_png_stream(surface_, writeBytes, &out) != CAIRO_STATUS_SUCCESS) {
@@ -183,6 +213,7 @@ std::uint32_t Image::getRGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
+    settle();
     return unpremultiply(data_[std::size_t(y) * std::size_t(stride_ / 4) + std::size_t(x)]);
 }
 
@@ -190,6 +221,7 @@ void Image::setRGB(int x, int y, std::uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    settleForWrite();
     data_[std::size_t(y) * std::size_t(stride_ / 4) + std::size_t(x)] = premultiply(argb);
     cairo_surface_mark_dirty_rectangle(surface_, x, y, 1, 1);
 }
@@ -218,6 +250,7 @@ std::shared_ptr<Image> Image::copy() const {
     if (!out) {
         return nullptr;
     }
+    settle();
     for (int y = 0; y < height_; ++y) {
         std::memcpy(reinterpret_cast<unsigned char*>(out->data_) + std::size_t(y) * out->stride_,
                     reinterpret_cast<const unsigned char*>(data_) + std::size_t(y) * stride_,

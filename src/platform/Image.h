@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,19 @@
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace quarn {
+
+// Draws that a drawing context has queued rather than done (see Graphics::deferred). An image
+// that such draws read or write asks them to finish before anything else touches its pixels.
+class PendingDraws {
+public:
+    virtual void finish() = 0;
+
+protected:
+    PendingDraws() = default;
+    PendingDraws(const PendingDraws&) = default;
+    PendingDraws& operator=(const PendingDraws&) = default;
+    ~PendingDraws() = default;
+};
 
 // A translucent ARGB image in memory (a cairo image surface, premultiplied inside). Images are
 // shared through shared_ptr; a sub-image is a view onto its parent's pixels and keeps the parent
@@ -58,13 +72,33 @@ public:
     std::shared_ptr<Image> copy() const;
 
     // The premultiplied pixel rows, for fast loops: row y starts at data() + y * stride() / 4.
-    std::uint32_t* data() const { return data_; }
+    // data() is for reading; writing goes through writableData(), then markDirty(). Both
+    // first finish any queued draws that would change what they see.
+    const std::uint32_t* data() const;
+    std::uint32_t* writableData();
     int stride() const { return stride_; }
-    // Tells cairo that pixels were changed through data().
+    // Tells cairo that pixels were changed through writableData().
     void markDirty();
 
-    // The cairo surface, for the drawing layer.
-    cairo_surface_t* surface() const { return surface_; }
+    // The cairo surface, for the drawing layer, with queued draws into it finished.
+    cairo_surface_t* surface() const;
+
+    // For the drawing layer's queues: the pixels without finishing anything, and the queue
+    // that writes into this image's pixels or reads them (one of each at a time, kept on the
+    // image that owns the pixels, so views share them).
+    std::uint32_t* rawData() const { return data_; }
+    PendingDraws* pendingWriter() const { return owner().writer_.load(std::memory_order_acquire); }
+    PendingDraws* pendingReader() const { return owner().reader_.load(std::memory_order_acquire); }
+    void setPendingWriter(PendingDraws* queue) const {
+        owner().writer_.store(queue, std::memory_order_release);
+    }
+    void setPendingReader(PendingDraws* queue) const {
+        owner().reader_.store(queue, std::memory_order_release);
+    }
+    // Finishes the queued draws into the pixels (before reading them), and also those that read
+    // them (before writing them).
+    void settle() const;
+    void settleForWrite() const;
 
 private:
     struct Token {};
@@ -74,6 +108,7 @@ public:
 
 private:
     static std::shared_ptr<Image> adopt(cairo_surface_t* surface);
+    const Image& owner() const { return parent_ ? parent_->owner() : *this; }
 
     cairo_surface_t* surface_ = nullptr;
     std::shared_ptr<Image> parent_;
@@ -81,6 +116,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
+    mutable std::atomic<PendingDraws*> writer_{nullptr};
+    mutable std::atomic<PendingDraws*> reader_{nullptr};
 };
 
 } // namespace quarn

@@ -205,8 +205,8 @@ std::shared_ptr<Image> Window::readPixels() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     auto out = Image::create(textureWidth_, textureHeight_);
-    if (!out || SDL_RenderReadPixels(renderer_, &target, SDL_PIXELFORMAT_ARGB8888, out->data(),
-                                     out->stride()) != 0) {
+    if (!out || SDL_RenderReadPixels(renderer_, &target, SDL_PIXELFORMAT_ARGB8888,
+                                     out->writableData(), out->stride()) != 0) {
         report("readPixels");
         return nullptr;
     }

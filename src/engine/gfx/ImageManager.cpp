@@ -155,10 +155,12 @@ std::shared_ptr<Image> remap(const Image& source, int width, int height, Place p
     }
     int inRow = source.stride() / 4;
     int outRow = out->stride() / 4;
+    const std::uint32_t* in = source.data();
+    std::uint32_t* to = out->writableData();
     for (int y = 0; y < source.getHeight(); ++y) {
         for (int x = 0; x < source.getWidth(); ++x) {
             auto [tx, ty] = place(x, y);
-            out->data()[std::size_t(ty) * outRow + tx] = source.data()[std::size_t(y) * inRow + x];
+            to[std::size_t(ty) * outRow + tx] = in[std::size_t(y) * inRow + x];
         }
     }
     out->markDirty();

@@ -115,7 +115,9 @@ void Sequencer::drawFrame() {
         std::int64_t now = Clock::millis();
         repeatHeldButtons(now);
 
-        Graphics g(back_);
+        // Queued and done band by band at the end: thousands of small draws over a large frame
+        // would otherwise each reach memory outside the processor's cache.
+        Graphics g = Graphics::deferred(back_);
         if (fillColor_) {
             Graphics fill = g.copy();
             fill.setComposite(Graphics::Composite::Source);
@@ -133,6 +135,7 @@ void Sequencer::drawFrame() {
             Graphics top = g.copy();
             mouseCursor_->update(top);
         }
+        g.flush();
         g.release();
     }
     std::function<void()> handler;

@@ -1,0 +1,567 @@
+#include "platform/Compositing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace quarn::compositing {
+
+namespace {
+
+// Both byte pairs of 0x00XX00YY times a (0..255), each divided by 255 with exact rounding.
+inline std::uint32_t mulPairs(std::uint32_t pairs, std::uint32_t a) {
+    std::uint32_t t = pairs * a + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t a) {
+    return mulPairs(p & 0x00FF00FFu, a) | (mulPairs((p >> 8) & 0x00FF00FFu, a) << 8);
+}
+
+inline std::uint32_t overPixel(std::uint32_t d, std::uint32_t s) {
+    return s + scalePixel(d, 255u - (s >> 24));
+}
+
+} // namespace
+
+void overRowPlain(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
+    if (alpha == 255) {
+        for (int i = 0; i < n; ++i) {
+            dst[i] = overPixel(dst[i], src[i]);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            dst[i] = overPixel(dst[i], scalePixel(src[i], alpha));
+        }
+    }
+}
+
+#if defined(__x86_64__)
+
+namespace {
+
+// Every byte of eight pixels times the 16-bit factor of its byte pair (the two pairs of a pixel
+// carry the same factor), divided by 255 with the same rounding as mulPairs.
+__attribute__((target("avx2"))) inline __m256i scale8(__m256i px, __m256i factor) {
+    const __m256i mask = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i rb = _mm256_and_si256(px, mask);
+    __m256i ag = _mm256_and_si256(_mm256_srli_epi16(px, 8), mask);
+    rb = _mm256_add_epi16(_mm256_mullo_epi16(rb, factor), half);
+    ag = _mm256_add_epi16(_mm256_mullo_epi16(ag, factor), half);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+    ag = _mm256_andnot_si256(mask, _mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)));
+    return _mm256_or_si256(rb, ag);
+}
+
+__attribute__((target("avx2"))) inline __m256i over8(__m256i d, __m256i s) {
+    // The source alpha of each pixel, in both of its 16-bit pairs.
+    const __m256i alphas =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(0xFF), _mm256_shuffle_epi8(s, alphas));
+    return _mm256_add_epi32(s, scale8(d, inverse));
+}
+
+} // namespace
+
+bool hasOverRowAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src,
+                                                 int n, std::uint32_t alpha) {
+    int i = 0;
+    if (alpha == 255) {
+        // Opaque runs are copied and transparent ones skipped: the blend would give the same.
+        const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+        for (; i + 8 <= n; i += 8) {
+            __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            auto* d = reinterpret_cast<__m256i*>(dst + i);
+            if (_mm256_testc_si256(s, alphaBits)) {
+                _mm256_storeu_si256(d, s);
+            } else if (!_mm256_testz_si256(s, s)) {
+                _mm256_storeu_si256(d, over8(_mm256_loadu_si256(d), s));
+            }
+        }
+    } else {
+        const __m256i factor = _mm256_set1_epi16(short(alpha));
+        for (; i + 8 <= n; i += 8) {
+            __m256i s =
+                scale8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), factor);
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), over8(d, s));
+        }
+    }
+    overRowPlain(dst + i, src + i, n - i, alpha);
+}
+
+// Chosen by hand on first use rather than through an ifunc, whose resolver would run before the
+// sanitizers' runtimes are ready.
+void overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
+    if (hasOverRowAvx2()) {
+        overRowAvx2(dst, src, n, alpha);
+    } else {
+        overRowPlain(dst, src, n, alpha);
+    }
+}
+
+#else
+
+bool hasOverRowAvx2() {
+    return false;
+}
+
+void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
+    overRowPlain(dst, src, n, alpha);
+}
+
+void overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha) {
+    overRowPlain(dst, src, n, alpha);
+}
+
+#endif
+
+void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
+              std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha) {
+    // Far enough ahead to hide the fetch, near enough that the lines are still there; rows
+    // much wider than a tile are sequential enough for the processor's own prefetching.
+    constexpr int AHEAD = 4;
+    constexpr int WIDEST_FETCHED = 512;
+    auto fetch = [dst, dstStride, w](int row) {
+        const char* p = reinterpret_cast<const char*>(dst + row * dstStride);
+        int bytes = w * 4;
+        for (int b = 0; b < bytes; b += 64) {
+            __builtin_prefetch(p + b, 1);
+        }
+        __builtin_prefetch(p + bytes - 1, 1);
+    };
+    bool prefetch = w <= WIDEST_FETCHED;
+    if (prefetch) {
+        for (int row = 0; row < std::min(AHEAD, h); ++row) {
+            fetch(row);
+        }
+    }
+    for (int row = 0; row < h; ++row) {
+        if (prefetch && row + AHEAD < h) {
+            fetch(row + AHEAD);
+        }
+        overRow(dst + row * dstStride, src + row * srcStride, w, alpha);
+    }
+}
+
+std::uint32_t bilinearPlain(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
+                            int wx, int wy) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto channel = [shift](std::uint32_t p) { return int((p >> shift) & 0xFF); };
+        int left = channel(tl) * (128 - wy) + channel(bl) * wy;
+        int right = channel(tr) * (128 - wy) + channel(br) * wy;
+        int value = (left * (128 - wx) + right * wx + (1 << 13)) >> 14;
+        out |= std::uint32_t(value) << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+
+std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
+                       int wx, int wy) {
+    const __m128i zero = _mm_setzero_si128();
+    // Eight 16-bit channels each: the left pixel's four, then the right pixel's.
+    __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(tr), int(tl)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(br), int(bl)), zero);
+    // At most 255 * 128, so the sums stay inside a signed 16-bit lane.
+    __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - wy))),
+                                   _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy))));
+    // Left and right of each channel side by side, weighed and summed in 32 bits.
+    __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    __m128i sums = _mm_madd_epi16(
+        pairs, _mm_set1_epi32(int((std::uint32_t(wx) << 16) | std::uint32_t(128 - wx))));
+    sums = _mm_srli_epi32(_mm_add_epi32(sums, _mm_set1_epi32(1 << 13)), 14);
+    sums = _mm_packs_epi32(sums, sums);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums)));
+}
+
+#else
+
+std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
+                       int wx, int wy) {
+    return bilinearPlain(tl, tr, bl, br, wx, wy);
+}
+
+#endif
+
+namespace {
+
+// Source positions step in 32.32 fixed point: exact enough over any row an image can have.
+constexpr double FIXED_ONE = 4294967296.0;
+// Larger map coefficients shrink any image below one pixel, and could overflow the steps.
+constexpr double LARGEST_COEFFICIENT = 1 << 20;
+
+struct Span {
+    double lo, hi;
+};
+
+// a + b * x along a destination row; inverse is 1 / b, or 0 where b is too small to solve by.
+struct Line {
+    double a, b, inverse;
+};
+
+Line line(double a, double b) {
+    return {a, b, std::abs(b) < 1e-12 ? 0.0 : 1.0 / b};
+}
+
+// The x interval where the line lies in [lo, hi).
+Span within(const Line& l, double lo, double hi) {
+    constexpr double EVERYWHERE = 1e18;
+    if (l.inverse == 0) {
+        return l.a >= lo && l.a < hi ? Span{-EVERYWHERE, EVERYWHERE} : Span{1, 0};
+    }
+    double p = (lo - l.a) * l.inverse, q = (hi - l.a) * l.inverse;
+    return {std::min(p, q), std::max(p, q)};
+}
+
+inline std::uint32_t tap(const Block& s, int x, int y) {
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
+        return 0;
+    }
+    return s.pixels[y * s.stride + x];
+}
+
+// Where a row starts in source space and how it steps, in 32.32 fixed point: fx, fy are the
+// sample position of the first pixel less half a pixel, so their floor is its top-left
+// neighbour.
+struct Walk {
+    std::int64_t fx, fy, stepX, stepY;
+    Walk skip(std::int64_t pixels) const {
+        return {fx + pixels * stepX, fy + pixels * stepY, stepX, stepY};
+    }
+};
+
+// Destination pixels x to end of a row, one at a time.
+void affineRowPlain(std::uint32_t* row, int x, int end, const Block& s, Walk w,
+                    std::uint32_t alpha) {
+    const auto width = std::uint32_t(s.width), height = std::uint32_t(s.height);
+    for (; x < end; ++x, w.fx += w.stepX, w.fy += w.stepY) {
+        int ix = int(w.fx >> 32), iy = int(w.fy >> 32);
+        // Samples from a column or row of -1 still reach into the block.
+        if (std::uint32_t(ix + 1) > width || std::uint32_t(iy + 1) > height) {
+            continue;
+        }
+        int wx = int((w.fx >> 25) & 127), wy = int((w.fy >> 25) & 127);
+        std::uint32_t sample;
+        if (ix >= 0 && iy >= 0 && std::uint32_t(ix + 1) < width && std::uint32_t(iy + 1) < height) {
+            const std::uint32_t* p = s.pixels + iy * s.stride + ix;
+            sample = bilinear(p[0], p[1], p[s.stride], p[s.stride + 1], wx, wy);
+        } else {
+            sample = bilinear(tap(s, ix, iy), tap(s, ix + 1, iy), tap(s, ix, iy + 1),
+                              tap(s, ix + 1, iy + 1), wx, wy);
+        }
+        if (sample == 0) {
+            continue;
+        }
+        if (alpha != 255) {
+            sample = scalePixel(sample, alpha);
+        }
+        row[x] = overPixel(row[x], sample);
+    }
+}
+
+#if defined(__x86_64__)
+
+// The vector rows keep positions in 16.16 fixed point; these bounds keep every position they
+// can meet inside 32 bits.
+constexpr int VECTOR_LARGEST_SIDE = 16384;
+constexpr double VECTOR_LARGEST_COEFFICIENT = 1024;
+constexpr std::ptrdiff_t VECTOR_LARGEST_STRIDE = 65536;
+// Blocks up to this many pixels are copied with a transparent border for the vector rows, so
+// that the rim of the block needs no pixel-by-pixel pass; larger ones are read in place.
+constexpr int LARGEST_BORDERED = 256 * 256;
+
+// Per-weight vectors, so that each of a pixel's weights is one load: the row weight w and
+// 128 - w in eight 16-bit lanes, and the column weights as (128 - w, w) pairs.
+struct alignas(16) Lanes16 {
+    std::int16_t lane[8];
+};
+
+struct WeightTables {
+    Lanes16 row[128];
+    Lanes16 inverseRow[128];
+    Lanes16 columnPair[128];
+    WeightTables() : row{}, inverseRow{}, columnPair{} {
+        for (int w = 0; w < 128; ++w) {
+            for (int i = 0; i < 8; ++i) {
+                row[w].lane[i] = std::int16_t(w);
+                inverseRow[w].lane[i] = std::int16_t(128 - w);
+                columnPair[w].lane[i] = std::int16_t(i % 2 == 0 ? 128 - w : w);
+            }
+        }
+    }
+};
+
+const WeightTables& weightTables() {
+    static const WeightTables tables;
+    return tables;
+}
+
+__attribute__((target("avx2"))) inline __m256i twoLanes(const Lanes16& low, const Lanes16& high) {
+    return _mm256_set_m128i(_mm_load_si128(reinterpret_cast<const __m128i*>(&high)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(&low)));
+}
+
+// Two adjacent pixels at low in the low half and two at high in the high half.
+__attribute__((target("avx2"))) inline __m128i twoPairs(const std::uint32_t* low,
+                                                        const std::uint32_t* high) {
+    __m128d v = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low)));
+    return _mm_castpd_si128(_mm_loadh_pd(v, reinterpret_cast<const double*>(high)));
+}
+
+// The bilinear samples of two pixels (a in the low half, b in the high half) whose top-left
+// neighbours are at pa and pb, as four 32-bit channels each, computed as bilinear() does.
+__attribute__((target("avx2"))) inline __m256i samplePair(const std::uint32_t* pa,
+                                                          const std::uint32_t* pb,
+                                                          std::ptrdiff_t stride, int wxa, int wya,
+                                                          int wxb, int wyb, const WeightTables& w) {
+    // Left and right neighbour, four 16-bit channels each, per pixel half.
+    __m256i top = _mm256_cvtepu8_epi16(twoPairs(pa, pb));
+    __m256i bottom = _mm256_cvtepu8_epi16(twoPairs(pa + stride, pb + stride));
+    __m256i column =
+        _mm256_add_epi16(_mm256_mullo_epi16(top, twoLanes(w.inverseRow[wya], w.inverseRow[wyb])),
+                         _mm256_mullo_epi16(bottom, twoLanes(w.row[wya], w.row[wyb])));
+    __m256i pairs = _mm256_unpacklo_epi16(column, _mm256_srli_si256(column, 8));
+    __m256i sums = _mm256_madd_epi16(pairs, twoLanes(w.columnPair[wxa], w.columnPair[wxb]));
+    return _mm256_srli_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(1 << 13)), 14);
+}
+
+// The top-left neighbours the vector row may read: every pixel whose top-left neighbour lies
+// outside is left as it is, so the four neighbours must be readable memory for all of these.
+struct Reach {
+    int firstX, lastX, firstY, lastY;
+};
+
+__attribute__((target("avx2"))) inline __m256i between(__m256i v, __m256i first, __m256i last) {
+    return _mm256_andnot_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(first, v), _mm256_cmpgt_epi32(v, last)),
+        _mm256_set1_epi32(-1));
+}
+
+// The eight positions start + steps[lane] of a group, from 32.32 down to 16.16 fixed point.
+__attribute__((target("avx2"))) inline __m256i positions16(std::int64_t start,
+                                                          const __m256i (&steps)[2]) {
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    __m256i base = _mm256_set1_epi64x(start);
+    __m256i first = _mm256_srli_epi64(_mm256_add_epi64(base, steps[0]), 16);
+    __m256i second = _mm256_srli_epi64(_mm256_add_epi64(base, steps[1]), 16);
+    return _mm256_blend_epi32(_mm256_permutevar8x32_epi32(first, lowHalves),
+                              _mm256_permutevar8x32_epi32(second, lowHalves), 0xF0);
+}
+
+// Destination pixels x to end eight at a time, with the arithmetic of bilinear() and
+// overPixel() on the same positions, so the results are those of affineRowPlain; the vector
+// lanes hold them in 16.16 fixed point. The last group's pixels past end are neither read nor
+// written.
+__attribute__((target("avx2"))) void affineRowAvx2(std::uint32_t* row, int x, int end,
+                                                   const Block& s, Walk w, std::uint32_t alpha,
+                                                   const Reach& reach) {
+    const WeightTables& tables = weightTables();
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Each lane's offset from the group's first position, exactly, as 64-bit steps.
+    const __m256i stepsX[2] = {_mm256_setr_epi64x(0, w.stepX, 2 * w.stepX, 3 * w.stepX),
+                               _mm256_setr_epi64x(4 * w.stepX, 5 * w.stepX, 6 * w.stepX,
+                                                  7 * w.stepX)};
+    const __m256i stepsY[2] = {_mm256_setr_epi64x(0, w.stepY, 2 * w.stepY, 3 * w.stepY),
+                               _mm256_setr_epi64x(4 * w.stepY, 5 * w.stepY, 6 * w.stepY,
+                                                  7 * w.stepY)};
+    const __m256i firstX = _mm256_set1_epi32(reach.firstX), lastX = _mm256_set1_epi32(reach.lastX);
+    const __m256i firstY = _mm256_set1_epi32(reach.firstY), lastY = _mm256_set1_epi32(reach.lastY);
+    const __m256i stride = _mm256_set1_epi32(int(s.stride));
+    const __m256i weightBits = _mm256_set1_epi32(127);
+    const __m256i factor = _mm256_set1_epi16(short(alpha));
+    // packus leaves pixels in the order 0, 2, 4, 6 | 1, 3, 5, 7.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    alignas(32) std::int32_t offset[8], wx[8], wy[8];
+    for (; x < end; x += 8, w = w.skip(8)) {
+        __m256i px = positions16(w.fx, stepsX);
+        __m256i py = positions16(w.fy, stepsY);
+        __m256i ix = _mm256_srai_epi32(px, 16), iy = _mm256_srai_epi32(py, 16);
+        __m256i valid = _mm256_and_si256(between(ix, firstX, lastX), between(iy, firstY, lastY));
+        __m256i cx = _mm256_max_epi32(firstX, _mm256_min_epi32(ix, lastX));
+        __m256i cy = _mm256_max_epi32(firstY, _mm256_min_epi32(iy, lastY));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offset),
+                           _mm256_add_epi32(_mm256_mullo_epi32(cy, stride), cx));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(wx),
+                           _mm256_and_si256(_mm256_srli_epi32(px, 9), weightBits));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(wy),
+                           _mm256_and_si256(_mm256_srli_epi32(py, 9), weightBits));
+        __m256i sums[4];
+        for (int k = 0; k < 4; ++k) {
+            int a = 2 * k, b = a + 1;
+            sums[k] = samplePair(s.pixels + offset[a], s.pixels + offset[b], s.stride, wx[a], wy[a],
+                                 wx[b], wy[b], tables);
+        }
+        __m256i sample = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
+                                             _mm256_packs_epi32(sums[2], sums[3]));
+        sample = _mm256_and_si256(_mm256_permutevar8x32_epi32(sample, order), valid);
+        if (alpha != 255) {
+            sample = scale8(sample, factor);
+        }
+        if (x + 8 <= end) {
+            auto* d = reinterpret_cast<__m256i*>(row + x);
+            _mm256_storeu_si256(d, over8(_mm256_loadu_si256(d), sample));
+        } else {
+            __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(end - x), lanes);
+            auto* d = reinterpret_cast<int*>(row + x);
+            _mm256_maskstore_epi32(d, keep, over8(_mm256_maskload_epi32(d, keep), sample));
+        }
+    }
+}
+
+// A copy of the block inside a one-pixel transparent border, kept per thread for reuse.
+Block bordered(const Block& s) {
+    thread_local std::vector<std::uint32_t> copy;
+    std::ptrdiff_t stride = s.width + 2;
+    copy.assign(std::size_t(stride) * std::size_t(s.height + 2), 0);
+    for (int y = 0; y < s.height; ++y) {
+        std::copy_n(s.pixels + y * s.stride, s.width, copy.data() + (y + 1) * stride + 1);
+    }
+    return {copy.data() + stride + 1, stride, s.width, s.height};
+}
+
+#endif
+
+} // namespace
+
+void fillRect(std::uint32_t* dst, std::ptrdiff_t dstStride, int w, int h, std::uint32_t value) {
+    for (int row = 0; row < h; ++row) {
+        std::fill_n(dst + row * dstStride, w, value);
+    }
+}
+
+Target affineBounds(const Target& target, const Block& source, const Affine& m) {
+    Target drawn = target;
+    drawn.x1 = drawn.x0;
+    drawn.y1 = drawn.y0;
+    for (double c : {m.xx, m.yx, m.xy, m.yy}) {
+        if (!std::isfinite(c) || std::abs(c) > LARGEST_COEFFICIENT) {
+            return drawn;
+        }
+    }
+    double det = m.xx * m.yy - m.xy * m.yx;
+    if (source.width <= 0 || source.height <= 0 || !std::isfinite(m.x0) || !std::isfinite(m.y0) ||
+        !(std::abs(det) > 1e-18)) {
+        return drawn;
+    }
+    // Destination pixels whose centre samples anything lie in the image of the source block
+    // grown by half a pixel; its bounding box, with a pixel to spare, inside the target.
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (double sx : {-0.5, source.width + 0.5}) {
+        for (double sy : {-0.5, source.height + 0.5}) {
+            double u = sx - m.x0, v = sy - m.y0;
+            double x = (m.yy * u - m.xy * v) / det, y = (m.xx * v - m.yx * u) / det;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    double left = std::max(double(target.x0), std::floor(minX - 0.5) - 1);
+    double right = std::min(double(target.x1), std::ceil(maxX - 0.5) + 2);
+    double top = std::max(double(target.y0), std::floor(minY - 0.5) - 1);
+    double bottom = std::min(double(target.y1), std::ceil(maxY - 0.5) + 2);
+    if (left < right && top < bottom) {
+        drawn.x0 = int(left), drawn.x1 = int(right), drawn.y0 = int(top), drawn.y1 = int(bottom);
+    }
+    return drawn;
+}
+
+namespace {
+
+Target affineOverRows(const Target& target, const Block& source, const Affine& m,
+                      std::uint32_t alpha, [[maybe_unused]] bool vectorRows) {
+    Target drawn = affineBounds(target, source, m);
+    if (alpha == 0 || drawn.x1 <= drawn.x0 || drawn.y1 <= drawn.y0) {
+        drawn.x1 = drawn.x0;
+        drawn.y1 = drawn.y0;
+        return drawn;
+    }
+
+    // How the rows are done: pixel by pixel; eight at a time inside the block with the rim
+    // pixel by pixel; or eight at a time throughout, on a bordered copy of the block.
+    enum class Rows { Plain, Interior, Bordered } rows = Rows::Plain;
+    Block block = source;
+#if defined(__x86_64__)
+    if (vectorRows && hasOverRowAvx2() && source.width <= VECTOR_LARGEST_SIDE &&
+        source.height <= VECTOR_LARGEST_SIDE && source.stride <= VECTOR_LARGEST_STRIDE &&
+        std::abs(m.xx) <= VECTOR_LARGEST_COEFFICIENT &&
+        std::abs(m.yx) <= VECTOR_LARGEST_COEFFICIENT) {
+        if ((source.width + 2) * (source.height + 2) <= LARGEST_BORDERED) {
+            rows = Rows::Bordered;
+            block = bordered(source);
+        } else {
+            rows = Rows::Interior;
+        }
+    }
+#endif
+    auto stepX = std::int64_t(std::llround(m.xx * FIXED_ONE));
+    auto stepY = std::int64_t(std::llround(m.yx * FIXED_ONE));
+    for (int y = drawn.y0; y < drawn.y1; ++y) {
+        Line lx = line(m.xy * (y + 0.5) + m.xx * 0.5 + m.x0 - 0.5, m.xx);
+        Line ly = line(m.yy * (y + 0.5) + m.yx * 0.5 + m.y0 - 0.5, m.yx);
+        Span sx = within(lx, -1, block.width);
+        Span sy = within(ly, -1, block.height);
+        // A pixel of margin at each end for rounding: the rows check every pixel anyway.
+        double lo = std::max({sx.lo, sy.lo, double(drawn.x0) + 1}) - 1;
+        double hi = std::min({sx.hi, sy.hi, double(drawn.x1) - 2}) + 2;
+        if (!(lo < hi)) {
+            continue;
+        }
+        int x = int(std::floor(lo)), end = int(hi);
+        Walk walk{std::int64_t(std::llround((lx.a + lx.b * x) * FIXED_ONE)),
+                  std::int64_t(std::llround((ly.a + ly.b * x) * FIXED_ONE)), stepX, stepY};
+        std::uint32_t* pixels = target.pixels + y * target.stride;
+        switch (rows) {
+        case Rows::Plain:
+            affineRowPlain(pixels, x, end, block, walk, alpha);
+            break;
+#if defined(__x86_64__)
+        case Rows::Bordered:
+            affineRowAvx2(pixels, x, end, block, walk, alpha,
+                          {-1, block.width - 1, -1, block.height - 1});
+            break;
+        case Rows::Interior: {
+            // Where all four neighbours lie inside, less a pixel at each end for rounding.
+            Span ix = within(lx, 0, block.width - 1);
+            Span iy = within(ly, 0, block.height - 1);
+            int first = int(std::clamp(std::ceil(std::max(ix.lo, iy.lo)) + 1, lo, hi));
+            int last = int(std::clamp(std::ceil(std::min(ix.hi, iy.hi)) - 1, double(first), hi));
+            affineRowPlain(pixels, x, first, block, walk, alpha);
+            affineRowAvx2(pixels, first, last, block, walk.skip(first - x), alpha,
+                          {0, block.width - 2, 0, block.height - 2});
+            affineRowPlain(pixels, last, end, block, walk.skip(last - x), alpha);
+            break;
+        }
+#else
+        default:
+            break;
+#endif
+        }
+    }
+    return drawn;
+}
+
+} // namespace
+
+Target affineOver(const Target& target, const Block& source, const Affine& m, std::uint32_t alpha) {
+    return affineOverRows(target, source, m, alpha, true);
+}
+
+Target affineOverPlain(const Target& target, const Block& source, const Affine& m,
+                       std::uint32_t alpha) {
+    return affineOverRows(target, source, m, alpha, false);
+}
+
+} // namespace quarn::compositing
