@@ -128,7 +128,7 @@ void overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t 
 #endif
 
 void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
-              std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha) {
+              std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha, bool fetchAhead) {
     // Far enough ahead to hide the fetch, near enough that the lines are still there; rows
     // much wider than a tile are sequential enough for the processor's own prefetching.
     constexpr int AHEAD = 4;
@@ -141,7 +141,7 @@ void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t*
         }
         __builtin_prefetch(p + bytes - 1, 1);
     };
-    bool prefetch = w <= WIDEST_FETCHED;
+    bool prefetch = fetchAhead && w <= WIDEST_FETCHED;
     if (prefetch) {
         for (int row = 0; row < std::min(AHEAD, h); ++row) {
             fetch(row);
@@ -155,47 +155,17 @@ void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t*
     }
 }
 
-std::uint32_t bilinearPlain(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
-                            int wx, int wy) {
+std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
+                       int wx, int wy) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         auto channel = [shift](std::uint32_t p) { return int((p >> shift) & 0xFF); };
-        int left = channel(tl) * (128 - wy) + channel(bl) * wy;
-        int right = channel(tr) * (128 - wy) + channel(br) * wy;
-        int value = (left * (128 - wx) + right * wx + (1 << 13)) >> 14;
-        out |= std::uint32_t(value) << shift;
+        int left = (channel(tl) * (128 - wy) + channel(bl) * wy + 64) >> 7;
+        int right = (channel(tr) * (128 - wy) + channel(br) * wy + 64) >> 7;
+        out |= std::uint32_t((left * (128 - wx) + right * wx + 64) >> 7) << shift;
     }
     return out;
 }
-
-#if defined(__SSE2__)
-
-std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
-                       int wx, int wy) {
-    const __m128i zero = _mm_setzero_si128();
-    // Eight 16-bit channels each: the left pixel's four, then the right pixel's.
-    __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(tr), int(tl)), zero);
-    __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(br), int(bl)), zero);
-    // At most 255 * 128, so the sums stay inside a signed 16-bit lane.
-    __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - wy))),
-                                   _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy))));
-    // Left and right of each channel side by side, weighed and summed in 32 bits.
-    __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
-    __m128i sums = _mm_madd_epi16(
-        pairs, _mm_set1_epi32(int((std::uint32_t(wx) << 16) | std::uint32_t(128 - wx))));
-    sums = _mm_srli_epi32(_mm_add_epi32(sums, _mm_set1_epi32(1 << 13)), 14);
-    sums = _mm_packs_epi32(sums, sums);
-    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums)));
-}
-
-#else
-
-std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
-                       int wx, int wy) {
-    return bilinearPlain(tl, tr, bl, br, wx, wy);
-}
-
-#endif
 
 namespace {
 
@@ -284,59 +254,34 @@ constexpr std::ptrdiff_t VECTOR_LARGEST_STRIDE = 65536;
 // that the rim of the block needs no pixel-by-pixel pass; larger ones are read in place.
 constexpr int LARGEST_BORDERED = 256 * 256;
 
-// Per-weight vectors, so that each of a pixel's weights is one load: the row weight w and
-// 128 - w in eight 16-bit lanes, and the column weights as (128 - w, w) pairs.
-struct alignas(16) Lanes16 {
-    std::int16_t lane[8];
-};
-
-struct WeightTables {
-    Lanes16 row[128];
-    Lanes16 inverseRow[128];
-    Lanes16 columnPair[128];
-    WeightTables() : row{}, inverseRow{}, columnPair{} {
-        for (int w = 0; w < 128; ++w) {
-            for (int i = 0; i < 8; ++i) {
-                row[w].lane[i] = std::int16_t(w);
-                inverseRow[w].lane[i] = std::int16_t(128 - w);
-                columnPair[w].lane[i] = std::int16_t(i % 2 == 0 ? 128 - w : w);
-            }
-        }
-    }
-};
-
-const WeightTables& weightTables() {
-    static const WeightTables tables;
-    return tables;
+// The two adjacent pixels at base + offset[i] in the low half and those at base + offset[j] in
+// the high half.
+__attribute__((target("avx2"))) inline __m128i twoPairs(const std::uint32_t* base,
+                                                        const std::int32_t* offset, int i, int j) {
+    __m128d v =
+        _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + offset[i])));
+    return _mm_castpd_si128(_mm_loadh_pd(v, reinterpret_cast<const double*>(base + offset[j])));
 }
 
-__attribute__((target("avx2"))) inline __m256i twoLanes(const Lanes16& low, const Lanes16& high) {
-    return _mm256_set_m128i(_mm_load_si128(reinterpret_cast<const __m128i*>(&high)),
-                            _mm_load_si128(reinterpret_cast<const __m128i*>(&low)));
+// The left and the right neighbours of eight pixels whose left neighbours are at
+// base + offset[0..7], in pixel order.
+__attribute__((target("avx2"))) inline void
+neighbours(const std::uint32_t* base, const std::int32_t* offset, __m256i& left, __m256i& right) {
+    // [0L 0R 1L 1R | 4L 4R 5L 5R] and [2L 2R 3L 3R | 6L 6R 7L 7R].
+    __m256 a = _mm256_castsi256_ps(
+        _mm256_set_m128i(twoPairs(base, offset, 4, 5), twoPairs(base, offset, 0, 1)));
+    __m256 b = _mm256_castsi256_ps(
+        _mm256_set_m128i(twoPairs(base, offset, 6, 7), twoPairs(base, offset, 2, 3)));
+    left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-// Two adjacent pixels at low in the low half and two at high in the high half.
-__attribute__((target("avx2"))) inline __m128i twoPairs(const std::uint32_t* low,
-                                                        const std::uint32_t* high) {
-    __m128d v = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low)));
-    return _mm_castpd_si128(_mm_loadh_pd(v, reinterpret_cast<const double*>(high)));
-}
-
-// The bilinear samples of two pixels (a in the low half, b in the high half) whose top-left
-// neighbours are at pa and pb, as four 32-bit channels each, computed as bilinear() does.
-__attribute__((target("avx2"))) inline __m256i samplePair(const std::uint32_t* pa,
-                                                          const std::uint32_t* pb,
-                                                          std::ptrdiff_t stride, int wxa, int wya,
-                                                          int wxb, int wyb, const WeightTables& w) {
-    // Left and right neighbour, four 16-bit channels each, per pixel half.
-    __m256i top = _mm256_cvtepu8_epi16(twoPairs(pa, pb));
-    __m256i bottom = _mm256_cvtepu8_epi16(twoPairs(pa + stride, pb + stride));
-    __m256i column =
-        _mm256_add_epi16(_mm256_mullo_epi16(top, twoLanes(w.inverseRow[wya], w.inverseRow[wyb])),
-                         _mm256_mullo_epi16(bottom, twoLanes(w.row[wya], w.row[wyb])));
-    __m256i pairs = _mm256_unpacklo_epi16(column, _mm256_srli_si256(column, 8));
-    __m256i sums = _mm256_madd_epi16(pairs, twoLanes(w.columnPair[wxa], w.columnPair[wxb]));
-    return _mm256_srli_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(1 << 13)), 14);
+// (p * wp + q * wq + 64) >> 7 in every 16-bit lane, where wp + wq = 128: one weighing step of
+// bilinear() on byte pairs.
+__attribute__((target("avx2"))) inline __m256i weigh8(__m256i p, __m256i q, __m256i wp,
+                                                      __m256i wq) {
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(p, wp), _mm256_mullo_epi16(q, wq));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(64)), 7);
 }
 
 // The top-left neighbours the vector row may read: every pixel whose top-left neighbour lies
@@ -353,7 +298,7 @@ __attribute__((target("avx2"))) inline __m256i between(__m256i v, __m256i first,
 
 // The eight positions start + steps[lane] of a group, from 32.32 down to 16.16 fixed point.
 __attribute__((target("avx2"))) inline __m256i positions16(std::int64_t start,
-                                                          const __m256i (&steps)[2]) {
+                                                           const __m256i (&steps)[2]) {
     const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
     __m256i base = _mm256_set1_epi64x(start);
     __m256i first = _mm256_srli_epi64(_mm256_add_epi64(base, steps[0]), 16);
@@ -369,23 +314,21 @@ __attribute__((target("avx2"))) inline __m256i positions16(std::int64_t start,
 __attribute__((target("avx2"))) void affineRowAvx2(std::uint32_t* row, int x, int end,
                                                    const Block& s, Walk w, std::uint32_t alpha,
                                                    const Reach& reach) {
-    const WeightTables& tables = weightTables();
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     // Each lane's offset from the group's first position, exactly, as 64-bit steps.
-    const __m256i stepsX[2] = {_mm256_setr_epi64x(0, w.stepX, 2 * w.stepX, 3 * w.stepX),
-                               _mm256_setr_epi64x(4 * w.stepX, 5 * w.stepX, 6 * w.stepX,
-                                                  7 * w.stepX)};
-    const __m256i stepsY[2] = {_mm256_setr_epi64x(0, w.stepY, 2 * w.stepY, 3 * w.stepY),
-                               _mm256_setr_epi64x(4 * w.stepY, 5 * w.stepY, 6 * w.stepY,
-                                                  7 * w.stepY)};
+    const __m256i stepsX[2] = {
+        _mm256_setr_epi64x(0, w.stepX, 2 * w.stepX, 3 * w.stepX),
+        _mm256_setr_epi64x(4 * w.stepX, 5 * w.stepX, 6 * w.stepX, 7 * w.stepX)};
+    const __m256i stepsY[2] = {
+        _mm256_setr_epi64x(0, w.stepY, 2 * w.stepY, 3 * w.stepY),
+        _mm256_setr_epi64x(4 * w.stepY, 5 * w.stepY, 6 * w.stepY, 7 * w.stepY)};
     const __m256i firstX = _mm256_set1_epi32(reach.firstX), lastX = _mm256_set1_epi32(reach.lastX);
     const __m256i firstY = _mm256_set1_epi32(reach.firstY), lastY = _mm256_set1_epi32(reach.lastY);
     const __m256i stride = _mm256_set1_epi32(int(s.stride));
     const __m256i weightBits = _mm256_set1_epi32(127);
     const __m256i factor = _mm256_set1_epi16(short(alpha));
-    // packus leaves pixels in the order 0, 2, 4, 6 | 1, 3, 5, 7.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    alignas(32) std::int32_t offset[8], wx[8], wy[8];
+    const __m256i pairMask = _mm256_set1_epi32(0x00FF00FF), full = _mm256_set1_epi16(128);
+    alignas(32) std::int32_t offset[8];
     for (; x < end; x += 8, w = w.skip(8)) {
         __m256i px = positions16(w.fx, stepsX);
         __m256i py = positions16(w.fy, stepsY);
@@ -395,19 +338,25 @@ __attribute__((target("avx2"))) void affineRowAvx2(std::uint32_t* row, int x, in
         __m256i cy = _mm256_max_epi32(firstY, _mm256_min_epi32(iy, lastY));
         _mm256_store_si256(reinterpret_cast<__m256i*>(offset),
                            _mm256_add_epi32(_mm256_mullo_epi32(cy, stride), cx));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(wx),
-                           _mm256_and_si256(_mm256_srli_epi32(px, 9), weightBits));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(wy),
-                           _mm256_and_si256(_mm256_srli_epi32(py, 9), weightBits));
-        __m256i sums[4];
-        for (int k = 0; k < 4; ++k) {
-            int a = 2 * k, b = a + 1;
-            sums[k] = samplePair(s.pixels + offset[a], s.pixels + offset[b], s.stride, wx[a], wy[a],
-                                 wx[b], wy[b], tables);
-        }
-        __m256i sample = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
-                                             _mm256_packs_epi32(sums[2], sums[3]));
-        sample = _mm256_and_si256(_mm256_permutevar8x32_epi32(sample, order), valid);
+        // Each pixel's weights in both 16-bit halves of its lane.
+        __m256i wx = _mm256_and_si256(_mm256_srli_epi32(px, 9), weightBits);
+        __m256i wy = _mm256_and_si256(_mm256_srli_epi32(py, 9), weightBits);
+        wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
+        wy = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+        __m256i iwx = _mm256_sub_epi16(full, wx), iwy = _mm256_sub_epi16(full, wy);
+        __m256i tl, tr, bl, br;
+        neighbours(s.pixels, offset, tl, tr);
+        neighbours(s.pixels + s.stride, offset, bl, br);
+        // Blue and red, then green and alpha, each byte in a 16-bit lane of its own.
+        __m256i leftRb =
+            weigh8(_mm256_and_si256(tl, pairMask), _mm256_and_si256(bl, pairMask), iwy, wy);
+        __m256i rightRb =
+            weigh8(_mm256_and_si256(tr, pairMask), _mm256_and_si256(br, pairMask), iwy, wy);
+        __m256i leftAg = weigh8(_mm256_srli_epi16(tl, 8), _mm256_srli_epi16(bl, 8), iwy, wy);
+        __m256i rightAg = weigh8(_mm256_srli_epi16(tr, 8), _mm256_srli_epi16(br, 8), iwy, wy);
+        __m256i sample = _mm256_or_si256(weigh8(leftRb, rightRb, iwx, wx),
+                                         _mm256_slli_epi16(weigh8(leftAg, rightAg, iwx, wx), 8));
+        sample = _mm256_and_si256(sample, valid);
         if (alpha != 255) {
             sample = scale8(sample, factor);
         }

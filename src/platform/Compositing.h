@@ -18,10 +18,11 @@ void overRowPlain(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint
 bool hasOverRowAvx2();
 void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t alpha);
 
-// Source-over of a w x h block of rows (strides in pixels). The destination rows are fetched
-// ahead of the blend: tiles are narrow, so every row is a cache miss of its own otherwise.
+// Source-over of a w x h block of rows (strides in pixels). With fetchAhead the destination
+// rows are fetched ahead of the blend: tiles are narrow, so in a large image every row is a
+// cache miss of its own otherwise.
 void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
-              std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha);
+              std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha, bool fetchAhead = true);
 
 // A source block: w x h pixels from pixels, rows stride pixels apart.
 struct Block {
@@ -64,10 +65,8 @@ Target affineOverPlain(const Target& target, const Block& source, const Affine& 
                        std::uint32_t alpha);
 
 // One bilinear sample from the four neighbours (top left, top right, bottom left, bottom
-// right) with 7-bit weights wx, wy (0..128) toward the right and the bottom. The SSE2 build
-// is used where there is one; both give the same results. For tests.
-std::uint32_t bilinearPlain(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
-                            int wx, int wy);
+// right) with 7-bit weights wx, wy (0..127) toward the right and the bottom: each column is
+// weighed and rounded, then the row. The vector rows compute the same. For tests.
 std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
                        int wx, int wy);
 

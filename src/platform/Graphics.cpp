@@ -93,7 +93,9 @@ struct Graphics::Target final : PendingDraws {
     // Reused from one finish to the next: where each band's draws start in order, and the
     // draws' indices band by band.
     std::vector<int> bandStart;
+    std::vector<int> next;
     std::vector<int> order;
+    std::vector<Queued> spare;
 };
 
 void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
@@ -109,9 +111,10 @@ void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
                               draw.value);
         break;
     case Queued::Kind::Blend:
+        // A band's rows are in the cache already; a single draw's are fetched ahead.
         compositing::overRect(pixels + y0 * stride + draw.x0, stride,
                               draw.block.pixels + (y0 - draw.y0) * draw.block.stride,
-                              draw.block.stride, draw.x1 - draw.x0, y1 - y0, draw.value);
+                              draw.block.stride, draw.x1 - draw.x0, y1 - y0, draw.value, !deferred);
         break;
     case Queued::Kind::Affine:
         compositing::affineOver({pixels, stride, draw.x0, y0, draw.x1, y1}, draw.block, draw.map,
@@ -128,6 +131,8 @@ void Graphics::Target::finish() {
     // the last references to them.
     std::vector<Queued> draws;
     draws.swap(queued);
+    // The next frame's queue keeps this one's room.
+    queued.swap(spare);
     int first = top / BAND_ROWS, bands = (bottom - 1) / BAND_ROWS - first + 1;
     bandStart.assign(std::size_t(bands) + 1, 0);
     for (const Queued& d : draws) {
@@ -139,7 +144,7 @@ void Graphics::Target::finish() {
         bandStart[std::size_t(b) + 1] += bandStart[std::size_t(b)];
     }
     order.resize(std::size_t(bandStart.back()));
-    std::vector<int> next(bandStart.begin(), bandStart.end() - 1);
+    next.assign(bandStart.begin(), bandStart.end() - 1);
     for (int i = 0; i < int(draws.size()); ++i) {
         const Queued& d = draws[std::size_t(i)];
         for (int b = d.y0 / BAND_ROWS; b <= (d.y1 - 1) / BAND_ROWS; ++b) {
@@ -161,6 +166,8 @@ void Graphics::Target::finish() {
         image->setPendingWriter(nullptr);
     }
     cairo_surface_mark_dirty_rectangle(image->surface(), left, top, right - left, bottom - top);
+    draws.clear();
+    spare.swap(draws);
     top = left = INT32_MAX;
     bottom = right = INT32_MIN;
 }

@@ -81,23 +81,47 @@ TEST(CompositingTest, OverRectBlendsOnlyItsBlock) {
     }
 }
 
-TEST(CompositingTest, BilinearBuildsAgree) {
+TEST(CompositingTest, BilinearWeighsTheColumnsThenTheRow) {
+    struct Case {
+        std::uint32_t tl, tr, bl, br;
+        int wx, wy;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0x80402010u, 1, 2, 3, 0, 0, 0x80402010u}, // the top-left itself
+        {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu, 64, 0, 0xFF808080u},  // halfway
+        {0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 127, 0xFFFDFDFDu}, // rounded
+        {0, 0, 0, 0xFFFFFFFFu, 64, 64, 0x40404040u}, // one corner of four
+        {0, 0, 0, 0, 100, 27, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bilinear(c.tl, c.tr, c.bl, c.br, c.wx, c.wy), c.expected)
+            << std::hex << c.tl << " " << c.tr << " " << c.bl << " " << c.br << std::dec
+            << " weights " << c.wx << "," << c.wy;
+    }
+    // Premultiplied neighbours give a premultiplied sample within their range, channel by
+    // channel.
     std::mt19937 random(11);
     for (int i = 0; i < 20000; ++i) {
         std::uint32_t taps[4];
         for (auto& t : taps) {
-            t = random();
+            std::uint32_t a = random() % 256;
+            t = a << 24 | std::uint32_t(random() % (a + 1)) << 16 |
+                std::uint32_t(random() % (a + 1)) << 8 | std::uint32_t(random() % (a + 1));
         }
         int wx = int(random() % 128), wy = int(random() % 128);
-        ASSERT_EQ(bilinear(taps[0], taps[1], taps[2], taps[3], wx, wy),
-                  bilinearPlain(taps[0], taps[1], taps[2], taps[3], wx, wy))
-            << std::hex << taps[0] << " " << taps[1] << " " << taps[2] << " " << taps[3] << std::dec
-            << " weights " << wx << "," << wy;
+        std::uint32_t p = bilinear(taps[0], taps[1], taps[2], taps[3], wx, wy);
+        for (int shift = 0; shift < 32; shift += 8) {
+            auto channel = [shift](std::uint32_t v) { return (v >> shift) & 0xFF; };
+            std::uint32_t lo = 255, hi = 0;
+            for (std::uint32_t t : taps) {
+                lo = std::min(lo, channel(t)), hi = std::max(hi, channel(t));
+            }
+            ASSERT_LE(channel(p), hi);
+            ASSERT_GE(channel(p), lo);
+            ASSERT_LE(channel(p), p >> 24);
+        }
     }
-    // Weights of 0 give the top-left neighbour itself; half and half the mean.
-    EXPECT_EQ(bilinearPlain(0x80402010u, 1, 2, 3, 0, 0), 0x80402010u);
-    EXPECT_EQ(bilinearPlain(0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 64),
-              0xFF808080u);
 }
 
 // Destination to source: a turn by degrees and a scale about (cx, cy) in the destination,
