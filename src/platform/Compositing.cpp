@@ -67,15 +67,9 @@ __attribute__((target("avx2"))) inline __m256i over8(__m256i d, __m256i s) {
     return _mm256_add_epi32(s, scale8(d, inverse));
 }
 
-} // namespace
-
-bool hasOverRowAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-__attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src,
-                                                 int n, std::uint32_t alpha) {
+// One row eight pixels at a time, the rest one by one.
+__attribute__((target("avx2"))) inline void overRow8(std::uint32_t* dst, const std::uint32_t* src,
+                                                     int n, std::uint32_t alpha) {
     int i = 0;
     if (alpha == 255) {
         // Opaque runs are copied and transparent ones skipped: the blend would give the same.
@@ -89,6 +83,9 @@ __attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* dst, const std::
                 _mm256_storeu_si256(d, over8(_mm256_loadu_si256(d), s));
             }
         }
+        for (; i < n; ++i) {
+            dst[i] = overPixel(dst[i], src[i]);
+        }
     } else {
         const __m256i factor = _mm256_set1_epi16(short(alpha));
         for (; i + 8 <= n; i += 8) {
@@ -97,8 +94,75 @@ __attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* dst, const std::
             __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), over8(d, s));
         }
+        for (; i < n; ++i) {
+            dst[i] = overPixel(dst[i], scalePixel(src[i], alpha));
+        }
     }
-    overRowPlain(dst + i, src + i, n - i, alpha);
+}
+
+} // namespace
+
+#endif
+
+namespace {
+
+// Far enough ahead to hide the fetch, near enough that the lines are still there; rows much
+// wider than a tile are sequential enough for the processor's own prefetching.
+constexpr int FETCH_AHEAD = 4;
+constexpr int WIDEST_FETCHED = 512;
+
+inline void fetchRow(const std::uint32_t* row, int w) {
+    const char* p = reinterpret_cast<const char*>(row);
+    int bytes = w * 4;
+    for (int b = 0; b < bytes; b += 64) {
+        __builtin_prefetch(p + b, 1);
+    }
+    __builtin_prefetch(p + bytes - 1, 1);
+}
+
+// The rows of a block, each row's blend inlined into the loop: tiles are many short rows.
+#define QUARN_OVER_RECT_BODY(blendRow)                                                             \
+    bool prefetch = fetchAhead && w <= WIDEST_FETCHED;                                             \
+    for (int row = 0; prefetch && row < std::min(FETCH_AHEAD, h); ++row) {                         \
+        fetchRow(dst + row * dstStride, w);                                                        \
+    }                                                                                              \
+    for (int row = 0; row < h; ++row) {                                                            \
+        if (prefetch && row + FETCH_AHEAD < h) {                                                   \
+            fetchRow(dst + (row + FETCH_AHEAD) * dstStride, w);                                    \
+        }                                                                                          \
+        blendRow(dst + row * dstStride, src + row * srcStride, w, alpha);                          \
+    }
+
+void overRectPlain(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
+                   std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha, bool fetchAhead) {
+    QUARN_OVER_RECT_BODY(overRowPlain)
+}
+
+#if defined(__x86_64__)
+
+__attribute__((target("avx2"))) void overRectAvx2(std::uint32_t* dst, std::ptrdiff_t dstStride,
+                                                  const std::uint32_t* src,
+                                                  std::ptrdiff_t srcStride, int w, int h,
+                                                  std::uint32_t alpha, bool fetchAhead) {
+    QUARN_OVER_RECT_BODY(overRow8)
+}
+
+#endif
+
+#undef QUARN_OVER_RECT_BODY
+
+} // namespace
+
+#if defined(__x86_64__)
+
+bool hasOverRowAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src,
+                                                 int n, std::uint32_t alpha) {
+    overRow8(dst, src, n, alpha);
 }
 
 // Chosen by hand on first use rather than through an ifunc, whose resolver would run before the
@@ -108,6 +172,15 @@ void overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t 
         overRowAvx2(dst, src, n, alpha);
     } else {
         overRowPlain(dst, src, n, alpha);
+    }
+}
+
+void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
+              std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha, bool fetchAhead) {
+    if (hasOverRowAvx2()) {
+        overRectAvx2(dst, dstStride, src, srcStride, w, h, alpha, fetchAhead);
+    } else {
+        overRectPlain(dst, dstStride, src, srcStride, w, h, alpha, fetchAhead);
     }
 }
 
@@ -125,35 +198,12 @@ void overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint32_t 
     overRowPlain(dst, src, n, alpha);
 }
 
-#endif
-
 void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
               std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha, bool fetchAhead) {
-    // Far enough ahead to hide the fetch, near enough that the lines are still there; rows
-    // much wider than a tile are sequential enough for the processor's own prefetching.
-    constexpr int AHEAD = 4;
-    constexpr int WIDEST_FETCHED = 512;
-    auto fetch = [dst, dstStride, w](int row) {
-        const char* p = reinterpret_cast<const char*>(dst + row * dstStride);
-        int bytes = w * 4;
-        for (int b = 0; b < bytes; b += 64) {
-            __builtin_prefetch(p + b, 1);
-        }
-        __builtin_prefetch(p + bytes - 1, 1);
-    };
-    bool prefetch = fetchAhead && w <= WIDEST_FETCHED;
-    if (prefetch) {
-        for (int row = 0; row < std::min(AHEAD, h); ++row) {
-            fetch(row);
-        }
-    }
-    for (int row = 0; row < h; ++row) {
-        if (prefetch && row + AHEAD < h) {
-            fetch(row + AHEAD);
-        }
-        overRow(dst + row * dstStride, src + row * srcStride, w, alpha);
-    }
+    overRectPlain(dst, dstStride, src, srcStride, w, h, alpha, fetchAhead);
 }
+
+#endif
 
 std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
                        int wx, int wy) {

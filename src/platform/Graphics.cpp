@@ -39,9 +39,18 @@ struct Graphics::Target final : PendingDraws {
     Target(std::shared_ptr<Image> img, bool isDeferred)
         : image(std::move(img)), deferred(isDeferred) {
         cr = cairo_create(image->surface());
+        if (deferred) {
+            queued.swap(roomForQueues());
+        }
     }
     ~Target() {
         finish();
+        if (deferred) {
+            std::vector<Queued>& room = spare.capacity() > queued.capacity() ? spare : queued;
+            if (room.capacity() > roomForQueues().capacity()) {
+                room.swap(roomForQueues());
+            }
+        }
         if (layout) {
             g_object_unref(layout);
         }
@@ -82,6 +91,7 @@ struct Graphics::Target final : PendingDraws {
 
     void finish() override;
     void run(const Queued& draw, int fromRow, int toRow) const;
+    static std::vector<Queued>& roomForQueues();
 
     std::shared_ptr<Image> image;
     cairo_t* cr = nullptr;
@@ -97,6 +107,13 @@ struct Graphics::Target final : PendingDraws {
     std::vector<int> order;
     std::vector<Queued> spare;
 };
+
+// A frame's context lasts one frame; the room its queue grew to is kept for the next one on the
+// same thread, so a frame does not start by allocating it again.
+std::vector<Graphics::Queued>& Graphics::Target::roomForQueues() {
+    thread_local std::vector<Queued> room;
+    return room;
+}
 
 void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
     int y0 = std::max(draw.y0, fromRow), y1 = std::min(draw.y1, toRow);
