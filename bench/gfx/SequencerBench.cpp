@@ -169,9 +169,14 @@ void BM_StraightCairoBlits(benchmark::State& state) {
 }
 BENCHMARK(BM_StraightCairoBlits)->Unit(benchmark::kMillisecond);
 
-// The median of many frames, in milliseconds.
+// The median and the fastest of many frames, in milliseconds: on a shared machine the fastest
+// shows what the work itself costs, the median what a player would see.
+struct Timing {
+    double median, fastest;
+};
+
 template <typename Frame>
-double medianMillis(Frame frame) {
+Timing measure(Frame frame) {
     std::vector<double> times;
     for (int i = 0; i < 60; ++i) {
         auto start = std::chrono::steady_clock::now();
@@ -180,8 +185,8 @@ double medianMillis(Frame frame) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::nth_element(times.begin(), times.begin() + 30, times.end());
-    return times[30];
+    std::sort(times.begin(), times.end());
+    return {times[30], times[0]};
 }
 
 } // namespace
@@ -194,12 +199,13 @@ int main(int argc, char** argv) {
 
     using namespace quarn;
     Scene& s = scene();
-    double walk = medianMillis([&s] { s.walkFrame(); });
-    double straight = medianMillis([&s] { s.straightFrame(); });
-    double ratio = walk / straight;
-    bool ok = ratio <= 1.5 && walk < 8.0;
-    std::printf("walk %.2f ms, straight blits %.2f ms, ratio %.2f (limit 1.5), frame limit 8 ms: "
-                "%s\n",
-                walk, straight, ratio, ok ? "PASS" : "FAIL");
+    Timing walk = measure([&s] { s.walkFrame(); });
+    Timing straight = measure([&s] { s.straightFrame(); });
+    double ratio = walk.median / straight.median;
+    bool ok = ratio <= 1.5 && walk.median < 8.0;
+    std::printf("walk %.2f ms (fastest %.2f), straight blits %.2f ms (fastest %.2f), ratio %.2f "
+                "(limit 1.5), frame limit 8 ms: %s\n",
+                walk.median, walk.fastest, straight.median, straight.fastest, ratio,
+                ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

@@ -233,8 +233,14 @@ struct Line {
     double a, b, inverse;
 };
 
-Line line(double a, double b) {
-    return {a, b, std::abs(b) < 1e-12 ? 0.0 : 1.0 / b};
+double inverseOf(double b) {
+    return std::abs(b) < 1e-12 ? 0.0 : 1.0 / b;
+}
+
+// To 32.32 fixed point, rounded; the values are far inside the range.
+inline std::int64_t fixed(double v) {
+    double scaled = v * FIXED_ONE;
+    return std::int64_t(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
 
 // The x interval where the line lies in [lo, hi).
@@ -378,6 +384,7 @@ __attribute__((target("avx2"))) void affineRowAvx2(std::uint32_t* row, int x, in
     const __m256i weightBits = _mm256_set1_epi32(127);
     const __m256i factor = _mm256_set1_epi16(short(alpha));
     const __m256i pairMask = _mm256_set1_epi32(0x00FF00FF), full = _mm256_set1_epi16(128);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     alignas(32) std::int32_t offset[8];
     for (; x < end; x += 8, w = w.skip(8)) {
         __m256i px = positions16(w.fx, stepsX);
@@ -411,8 +418,13 @@ __attribute__((target("avx2"))) void affineRowAvx2(std::uint32_t* row, int x, in
             sample = scale8(sample, factor);
         }
         if (x + 8 <= end) {
+            // Opaque groups (inside an opaque image) replace, transparent ones leave as it is.
             auto* d = reinterpret_cast<__m256i*>(row + x);
-            _mm256_storeu_si256(d, over8(_mm256_loadu_si256(d), sample));
+            if (_mm256_testc_si256(sample, alphaBits)) {
+                _mm256_storeu_si256(d, sample);
+            } else if (!_mm256_testz_si256(sample, sample)) {
+                _mm256_storeu_si256(d, over8(_mm256_loadu_si256(d), sample));
+            }
         } else {
             __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(end - x), lanes);
             auto* d = reinterpret_cast<int*>(row + x);
@@ -424,17 +436,42 @@ __attribute__((target("avx2"))) void affineRowAvx2(std::uint32_t* row, int x, in
 // A copy of the block inside a one-pixel transparent border, kept per thread for reuse.
 Block bordered(const Block& s) {
     thread_local std::vector<std::uint32_t> copy;
-    std::ptrdiff_t stride = s.width + 2;
-    copy.assign(std::size_t(stride) * std::size_t(s.height + 2), 0);
-    for (int y = 0; y < s.height; ++y) {
-        std::copy_n(s.pixels + y * s.stride, s.width, copy.data() + (y + 1) * stride + 1);
-    }
-    return {copy.data() + stride + 1, stride, s.width, s.height};
+    copy.resize(borderedSize(s));
+    return copyBordered(s, copy.data());
 }
 
 #endif
 
 } // namespace
+
+bool prefersBordered(const Block& s, const Affine& m) {
+#if defined(__x86_64__)
+    return !s.bordered && hasOverRowAvx2() && s.width <= VECTOR_LARGEST_SIDE &&
+           s.height <= VECTOR_LARGEST_SIDE && (s.width + 2) * (s.height + 2) <= LARGEST_BORDERED &&
+           std::abs(m.xx) <= VECTOR_LARGEST_COEFFICIENT &&
+           std::abs(m.yx) <= VECTOR_LARGEST_COEFFICIENT;
+#else
+    (void)s, (void)m;
+    return false;
+#endif
+}
+
+std::size_t borderedSize(const Block& s) {
+    return std::size_t(s.width + 2) * std::size_t(s.height + 2);
+}
+
+Block copyBordered(const Block& s, std::uint32_t* out) {
+    std::ptrdiff_t stride = s.width + 2;
+    std::fill_n(out, stride, 0);
+    for (int y = 0; y < s.height; ++y) {
+        std::uint32_t* row = out + (y + 1) * stride;
+        row[0] = 0;
+        std::copy_n(s.pixels + y * s.stride, s.width, row + 1);
+        row[s.width + 1] = 0;
+    }
+    std::fill_n(out + (s.height + 1) * stride, stride, 0);
+    return {out + stride + 1, stride, s.width, s.height, true};
+}
 
 void fillRect(std::uint32_t* dst, std::ptrdiff_t dstStride, int w, int h, std::uint32_t value) {
     for (int row = 0; row < h; ++row) {
@@ -497,7 +534,9 @@ Target affineOverRows(const Target& target, const Block& source, const Affine& m
         source.height <= VECTOR_LARGEST_SIDE && source.stride <= VECTOR_LARGEST_STRIDE &&
         std::abs(m.xx) <= VECTOR_LARGEST_COEFFICIENT &&
         std::abs(m.yx) <= VECTOR_LARGEST_COEFFICIENT) {
-        if ((source.width + 2) * (source.height + 2) <= LARGEST_BORDERED) {
+        if (source.bordered) {
+            rows = Rows::Bordered;
+        } else if (prefersBordered(source, m)) {
             rows = Rows::Bordered;
             block = bordered(source);
         } else {
@@ -505,11 +544,11 @@ Target affineOverRows(const Target& target, const Block& source, const Affine& m
         }
     }
 #endif
-    auto stepX = std::int64_t(std::llround(m.xx * FIXED_ONE));
-    auto stepY = std::int64_t(std::llround(m.yx * FIXED_ONE));
+    std::int64_t stepX = fixed(m.xx), stepY = fixed(m.yx);
+    double inverseX = inverseOf(m.xx), inverseY = inverseOf(m.yx);
     for (int y = drawn.y0; y < drawn.y1; ++y) {
-        Line lx = line(m.xy * (y + 0.5) + m.xx * 0.5 + m.x0 - 0.5, m.xx);
-        Line ly = line(m.yy * (y + 0.5) + m.yx * 0.5 + m.y0 - 0.5, m.yx);
+        Line lx{m.xy * (y + 0.5) + m.xx * 0.5 + m.x0 - 0.5, m.xx, inverseX};
+        Line ly{m.yy * (y + 0.5) + m.yx * 0.5 + m.y0 - 0.5, m.yx, inverseY};
         Span sx = within(lx, -1, block.width);
         Span sy = within(ly, -1, block.height);
         // A pixel of margin at each end for rounding: the rows check every pixel anyway.
@@ -519,8 +558,7 @@ Target affineOverRows(const Target& target, const Block& source, const Affine& m
             continue;
         }
         int x = int(std::floor(lo)), end = int(hi);
-        Walk walk{std::int64_t(std::llround((lx.a + lx.b * x) * FIXED_ONE)),
-                  std::int64_t(std::llround((ly.a + ly.b * x) * FIXED_ONE)), stepX, stepY};
+        Walk walk{fixed(lx.a + lx.b * x), fixed(ly.a + ly.b * x), stepX, stepY};
         std::uint32_t* pixels = target.pixels + y * target.stride;
         switch (rows) {
         case Rows::Plain:

@@ -24,12 +24,14 @@ void overRowAvx2(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint3
 void overRect(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint32_t* src,
               std::ptrdiff_t srcStride, int w, int h, std::uint32_t alpha, bool fetchAhead = true);
 
-// A source block: w x h pixels from pixels, rows stride pixels apart.
+// A source block: w x h pixels from pixels, rows stride pixels apart. A bordered block has a
+// transparent pixel readable on every side of it (see copyBordered).
 struct Block {
     const std::uint32_t* pixels = nullptr;
     std::ptrdiff_t stride = 0;
     int width = 0;
     int height = 0;
+    bool bordered = false;
 };
 
 // A destination: rows stride pixels apart, drawing confined to the rectangle
@@ -48,6 +50,13 @@ struct Affine {
 
 // Every pixel of a w x h block of rows set to value.
 void fillRect(std::uint32_t* dst, std::ptrdiff_t dstStride, int w, int h, std::uint32_t value);
+
+// affineOver draws small blocks from a copy with a transparent border; a caller drawing one
+// block in several parts (bands) can make the copy once: whether it would be made, how many
+// pixels it takes, and the copy into out (the result points into out).
+bool prefersBordered(const Block& source, const Affine& toSource);
+std::size_t borderedSize(const Block& source);
+Block copyBordered(const Block& source, std::uint32_t* out);
 
 // The part of the target's rectangle that affineOver may write for this block and map, in the
 // same form as its result.

@@ -73,13 +73,13 @@ struct Graphics::Target final : PendingDraws {
     // Queues a draw reading the source: its own queued draws land first, and a queue of another
     // image that reads it finishes, so that the source's reader is this queue.
     void queue(Queued draw) {
-        if (draw.source) {
-            draw.source->settle();
-            PendingDraws* reader = draw.source->pendingReader();
+        std::shared_ptr<const Image> source = draw.source;
+        if (source) {
+            source->settle();
+            PendingDraws* reader = source->pendingReader();
             if (reader && reader != this) {
                 reader->finish();
             }
-            draw.source->setPendingReader(this);
         }
         beginQueueing();
         top = std::min(top, draw.y0);
@@ -87,9 +87,15 @@ struct Graphics::Target final : PendingDraws {
         left = std::min(left, draw.x0);
         right = std::max(right, draw.x1);
         queued.push_back(std::move(draw));
+        if (source) {
+            source->setPendingReader(this);
+        }
     }
 
     void finish() override;
+    // The copies go to once when they are too many to keep for the next frame; the blocks point
+    // into it.
+    void borderBlocks(std::vector<Queued>& draws, std::vector<std::uint32_t>& once);
     void run(const Queued& draw, int fromRow, int toRow) const;
     static std::vector<Queued>& roomForQueues();
 
@@ -107,6 +113,33 @@ struct Graphics::Target final : PendingDraws {
     std::vector<int> order;
     std::vector<Queued> spare;
 };
+
+// Turned and scaled blocks reach several bands; the bordered copy the vector rows read is made
+// once for all of them.
+void Graphics::Target::borderBlocks(std::vector<Queued>& draws, std::vector<std::uint32_t>& once) {
+    std::size_t size = 0;
+    for (const Queued& d : draws) {
+        if (d.kind == Queued::Kind::Affine && compositing::prefersBordered(d.block, d.map)) {
+            size += compositing::borderedSize(d.block);
+        }
+    }
+    // Only used while a queue is being done, which does not start another: one per thread, kept
+    // from frame to frame unless a frame needed an unusual amount.
+    constexpr std::size_t KEPT = std::size_t(1) << 22;
+    thread_local std::vector<std::uint32_t> kept;
+    std::vector<std::uint32_t>& borders = size <= KEPT ? kept : once;
+    if (borders.size() < size) {
+        borders.resize(size);
+    }
+    std::uint32_t* out = borders.data();
+    for (Queued& d : draws) {
+        if (d.kind == Queued::Kind::Affine && compositing::prefersBordered(d.block, d.map)) {
+            std::size_t at = compositing::borderedSize(d.block);
+            d.block = compositing::copyBordered(d.block, out);
+            out += at;
+        }
+    }
+}
 
 // A frame's context lasts one frame; the room its queue grew to is kept for the next one on the
 // same thread, so a frame does not start by allocating it again.
@@ -142,6 +175,9 @@ void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
 
 void Graphics::Target::finish() {
     if (queued.empty()) {
+        if (image->pendingWriter() == this) {
+            image->setPendingWriter(nullptr);
+        }
         return;
     }
     // Taken off the queue first: nothing below queues again, and the images it releases may be
@@ -150,6 +186,8 @@ void Graphics::Target::finish() {
     draws.swap(queued);
     // The next frame's queue keeps this one's room.
     queued.swap(spare);
+    std::vector<std::uint32_t> once;
+    borderBlocks(draws, once);
     int first = top / BAND_ROWS, bands = (bottom - 1) / BAND_ROWS - first + 1;
     bandStart.assign(std::size_t(bands) + 1, 0);
     for (const Queued& d : draws) {

@@ -229,5 +229,26 @@ TEST(DeferredGraphicsTest, QueuesReadingEachOthersImagesKeepTheOrder) {
     EXPECT_EQ(results[0], results[1]);
 }
 
+// Turned images are read from bordered copies made when the queue is done; a frame with more of
+// them than the kept room holds gets room of its own for that frame.
+TEST(DeferredGraphicsTest, AFrameOfManyLargeTurnedImages) {
+    auto big = pattern(250, 250, 6);
+    std::vector<std::uint32_t> results[2];
+    for (int deferred = 0; deferred < 2; ++deferred) {
+        auto target = Image::create(200, 200);
+        Graphics g = deferred ? Graphics::deferred(target) : Graphics(target);
+        g.setBilinear(true);
+        for (int i = 0; i < 80; ++i) {
+            Graphics t = g.copy();
+            t.translate(100, 100);
+            t.rotate(i * 0.05);
+            t.drawImage(*big, -125 + i, -125);
+        }
+        g.flush();
+        results[deferred] = pixelsOf(*target);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
 } // namespace
 } // namespace quarn
