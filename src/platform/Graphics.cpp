@@ -23,6 +23,8 @@ struct Graphics::Queued {
     compositing::Block block; // for Blend, the pixel for (x0, y0) first
     compositing::Affine map;
     std::shared_ptr<const Image> source; // keeps the block's pixels
+    // Where the block's bordered copy goes when the queue is done, if it gets one (-1).
+    std::ptrdiff_t borderAt = -1;
 };
 
 namespace {
@@ -73,7 +75,7 @@ struct Graphics::Target final : PendingDraws {
     // Queues a draw reading the source: its own queued draws land first, and a queue of another
     // image that reads it finishes, so that the source's reader is this queue.
     void queue(Queued draw) {
-        std::shared_ptr<const Image> source = draw.source;
+        const Image* source = draw.source.get(); // kept alive by the draw, then the queue
         if (source) {
             source->settle();
             PendingDraws* reader = source->pendingReader();
@@ -93,9 +95,8 @@ struct Graphics::Target final : PendingDraws {
     }
 
     void finish() override;
-    // The copies go to once when they are too many to keep for the next frame; the blocks point
-    // into it.
-    void borderBlocks(std::vector<Queued>& draws, std::vector<std::uint32_t>& once);
+    // once takes the copies when they are too many to keep for the next frame.
+    std::uint32_t* roomForBorders(std::vector<Queued>& draws, std::vector<std::uint32_t>& once);
     void run(const Queued& draw, int fromRow, int toRow) const;
     static std::vector<Queued>& roomForQueues();
 
@@ -115,11 +116,14 @@ struct Graphics::Target final : PendingDraws {
 };
 
 // Turned and scaled blocks reach several bands; the bordered copy the vector rows read is made
-// once for all of them.
-void Graphics::Target::borderBlocks(std::vector<Queued>& draws, std::vector<std::uint32_t>& once) {
+// once for all of them, when the first band reaches the block, so that it is still in the cache
+// for the next ones. This finds the room for the copies.
+std::uint32_t* Graphics::Target::roomForBorders(std::vector<Queued>& draws,
+                                                std::vector<std::uint32_t>& once) {
     std::size_t size = 0;
-    for (const Queued& d : draws) {
+    for (Queued& d : draws) {
         if (d.kind == Queued::Kind::Affine && compositing::prefersBordered(d.block, d.map)) {
+            d.borderAt = std::ptrdiff_t(size);
             size += compositing::borderedSize(d.block);
         }
     }
@@ -131,14 +135,7 @@ void Graphics::Target::borderBlocks(std::vector<Queued>& draws, std::vector<std:
     if (borders.size() < size) {
         borders.resize(size);
     }
-    std::uint32_t* out = borders.data();
-    for (Queued& d : draws) {
-        if (d.kind == Queued::Kind::Affine && compositing::prefersBordered(d.block, d.map)) {
-            std::size_t at = compositing::borderedSize(d.block);
-            d.block = compositing::copyBordered(d.block, out);
-            out += at;
-        }
-    }
+    return borders.data();
 }
 
 // A frame's context lasts one frame; the room its queue grew to is kept for the next one on the
@@ -187,7 +184,7 @@ void Graphics::Target::finish() {
     // The next frame's queue keeps this one's room.
     queued.swap(spare);
     std::vector<std::uint32_t> once;
-    borderBlocks(draws, once);
+    std::uint32_t* borders = roomForBorders(draws, once);
     int first = top / BAND_ROWS, bands = (bottom - 1) / BAND_ROWS - first + 1;
     bandStart.assign(std::size_t(bands) + 1, 0);
     for (const Queued& d : draws) {
@@ -209,7 +206,12 @@ void Graphics::Target::finish() {
     for (int b = 0; b < bands; ++b) {
         int fromRow = (first + b) * BAND_ROWS;
         for (int k = bandStart[std::size_t(b)]; k < bandStart[std::size_t(b) + 1]; ++k) {
-            run(draws[std::size_t(order[std::size_t(k)])], fromRow, fromRow + BAND_ROWS);
+            Queued& d = draws[std::size_t(order[std::size_t(k)])];
+            if (d.borderAt >= 0) {
+                d.block = compositing::copyBordered(d.block, borders + d.borderAt);
+                d.borderAt = -1;
+            }
+            run(d, fromRow, fromRow + BAND_ROWS);
         }
     }
     for (const Queued& d : draws) {
