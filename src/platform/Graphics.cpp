@@ -203,9 +203,23 @@ void Graphics::Target::finish() {
             order[std::size_t(next[std::size_t(b - first)]++)] = i;
         }
     }
+    const char* pixelBytes = reinterpret_cast<const char*>(image->rawData());
+    std::size_t rowBytes = std::size_t(image->stride());
     for (int b = 0; b < bands; ++b) {
         int fromRow = (first + b) * BAND_ROWS;
+        // While this band is drawn, the next one is fetched a few lines after each draw, so that
+        // its first draw (a fill, usually) does not wait for memory.
+        int nextRow = std::min(fromRow + BAND_ROWS, image->getHeight());
+        int nextEnd = std::min(nextRow + BAND_ROWS, image->getHeight());
+        std::size_t ahead = std::size_t(nextRow) * rowBytes;
+        std::size_t aheadEnd = std::size_t(nextEnd) * rowBytes;
+        int drawsHere = bandStart[std::size_t(b) + 1] - bandStart[std::size_t(b)];
+        std::size_t perDraw =
+            drawsHere > 0 ? (aheadEnd - ahead) / std::size_t(64 * drawsHere) + 1 : 0;
         for (int k = bandStart[std::size_t(b)]; k < bandStart[std::size_t(b) + 1]; ++k) {
+            for (std::size_t i = 0; i < perDraw && ahead < aheadEnd; ++i, ahead += 64) {
+                __builtin_prefetch(pixelBytes + ahead, 1);
+            }
             Queued& d = draws[std::size_t(order[std::size_t(k)])];
             if (d.borderAt >= 0) {
                 d.block = compositing::copyBordered(d.block, borders + d.borderAt);
