@@ -270,6 +270,13 @@ struct Walk {
     }
 };
 
+// Whether the walk's pixel n from its start has its top-left neighbour in the rectangle.
+inline bool reaches(const Walk& w, std::int64_t n, int firstX, int lastX, int firstY, int lastY) {
+    Walk p = w.skip(n);
+    std::int64_t ix = p.fx >> 32, iy = p.fy >> 32;
+    return ix >= firstX && ix <= lastX && iy >= firstY && iy <= lastY;
+}
+
 // Destination pixels x to end of a row, one at a time.
 void affineRowPlain(std::uint32_t* row, int x, int end, const Block& s, Walk w,
                     std::uint32_t alpha) {
@@ -544,11 +551,18 @@ Target affineOverRows(const Target& target, const Block& source, const Affine& m
         }
     }
 #endif
-    std::int64_t stepX = fixed(m.xx), stepY = fixed(m.yx);
-    double inverseX = inverseOf(m.xx), inverseY = inverseOf(m.yx);
+    // Which pixels of a row sample the block is decided by the fixed-point walk, and the spans
+    // below are worked out in floating point with a pixel of margin. The two drift apart by up
+    // to 2^-19 of a pixel over a row, which moves a span's end by that over the step: steps
+    // below 2^-20 (an image turned by less than a millionth of a turn) are taken as none, which
+    // moves nothing by a visible amount, so that the margin always covers the drift.
+    constexpr double NO_STEP = 1.0 / (1 << 20);
+    double xx = std::abs(m.xx) < NO_STEP ? 0.0 : m.xx, yx = std::abs(m.yx) < NO_STEP ? 0.0 : m.yx;
+    std::int64_t stepX = fixed(xx), stepY = fixed(yx);
+    double inverseX = inverseOf(xx), inverseY = inverseOf(yx);
     for (int y = drawn.y0; y < drawn.y1; ++y) {
-        Line lx{m.xy * (y + 0.5) + m.xx * 0.5 + m.x0 - 0.5, m.xx, inverseX};
-        Line ly{m.yy * (y + 0.5) + m.yx * 0.5 + m.y0 - 0.5, m.yx, inverseY};
+        Line lx{m.xy * (y + 0.5) + xx * 0.5 + m.x0 - 0.5, xx, inverseX};
+        Line ly{m.yy * (y + 0.5) + yx * 0.5 + m.y0 - 0.5, yx, inverseY};
         Span sx = within(lx, -1, block.width);
         Span sy = within(ly, -1, block.height);
         // A pixel of margin at each end for rounding: the rows check every pixel anyway.
@@ -559,6 +573,16 @@ Target affineOverRows(const Target& target, const Block& source, const Affine& m
         }
         int x = int(std::floor(lo)), end = int(hi);
         Walk walk{fixed(lx.a + lx.b * x), fixed(ly.a + ly.b * x), stepX, stepY};
+        // The walk is linear, so its pixels that sample the block are one run: should the
+        // estimate have missed its ends after all, it is widened to them.
+        const int w1 = block.width - 1, h1 = block.height - 1;
+        while (x > drawn.x0 && reaches(walk, -1, -1, w1, -1, h1)) {
+            walk = walk.skip(-1);
+            --x;
+        }
+        while (end < drawn.x1 && reaches(walk, end - x, -1, w1, -1, h1)) {
+            ++end;
+        }
         std::uint32_t* pixels = target.pixels + y * target.stride;
         switch (rows) {
         case Rows::Plain:
@@ -573,8 +597,18 @@ Target affineOverRows(const Target& target, const Block& source, const Affine& m
             // Where all four neighbours lie inside, less a pixel at each end for rounding.
             Span ix = within(lx, 0, block.width - 1);
             Span iy = within(ly, 0, block.height - 1);
-            int first = int(std::clamp(std::ceil(std::max(ix.lo, iy.lo)) + 1, lo, hi));
-            int last = int(std::clamp(std::ceil(std::min(ix.hi, iy.hi)) - 1, double(first), hi));
+            int first =
+                int(std::clamp(std::ceil(std::max(ix.lo, iy.lo)) + 1, double(x), double(end)));
+            int last =
+                int(std::clamp(std::ceil(std::min(ix.hi, iy.hi)) - 1, double(first), double(end)));
+            // The vector rows leave pixels outside the interior alone: its ends are checked on
+            // the walk itself.
+            while (first < last && !reaches(walk, first - x, 0, w1 - 1, 0, h1 - 1)) {
+                ++first;
+            }
+            while (last > first && !reaches(walk, last - 1 - x, 0, w1 - 1, 0, h1 - 1)) {
+                --last;
+            }
             affineRowPlain(pixels, x, first, block, walk, alpha);
             affineRowAvx2(pixels, first, last, block, walk.skip(first - x), alpha,
                           {0, block.width - 2, 0, block.height - 2});

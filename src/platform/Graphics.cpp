@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,13 @@ struct Graphics::Target final : PendingDraws {
         }
     }
     ~Target() {
-        finish();
+        try {
+            finish();
+        } catch (...) {
+            // Out of memory while a context goes: its queued draws are lost, but no image is
+            // left pointing at it.
+            forget(queued);
+        }
         if (deferred) {
             std::vector<Queued>& room = spare.capacity() > queued.capacity() ? spare : queued;
             if (room.capacity() > roomForQueues().capacity()) {
@@ -96,7 +103,8 @@ struct Graphics::Target final : PendingDraws {
 
     void finish() override;
     // once takes the copies when they are too many to keep for the next frame.
-    std::uint32_t* roomForBorders(std::vector<Queued>& draws, std::vector<std::uint32_t>& once);
+    std::uint32_t* roomForBorders(std::vector<std::uint32_t>& once);
+    void forget(const std::vector<Queued>& draws);
     void run(const Queued& draw, int fromRow, int toRow) const;
     static std::vector<Queued>& roomForQueues();
 
@@ -113,29 +121,61 @@ struct Graphics::Target final : PendingDraws {
     std::vector<int> next;
     std::vector<int> order;
     std::vector<Queued> spare;
+    // One bordered copy per turned block: where it goes in the room, and the copy once made.
+    struct Border {
+        compositing::Block source;
+        std::size_t at;
+        compositing::Block copy;
+    };
+    std::vector<Border> borders;
+    std::unordered_map<const std::uint32_t*, int> borderOf;
 };
 
-// Turned and scaled blocks reach several bands; the bordered copy the vector rows read is made
-// once for all of them, when the first band reaches the block, so that it is still in the cache
-// for the next ones. This finds the room for the copies.
-std::uint32_t* Graphics::Target::roomForBorders(std::vector<Queued>& draws,
-                                                std::vector<std::uint32_t>& once) {
+// Turned and scaled blocks reach several bands, and a frame often turns one tile many times:
+// the bordered copy the vector rows read is made once per block, when the first band reaches
+// it, so that it is still in the cache for the next ones. This finds the room for the copies and
+// numbers them in each draw's borderAt.
+std::uint32_t* Graphics::Target::roomForBorders(std::vector<std::uint32_t>& once) {
+    borders.clear();
+    borderOf.clear();
     std::size_t size = 0;
-    for (Queued& d : draws) {
-        if (d.kind == Queued::Kind::Affine && compositing::prefersBordered(d.block, d.map)) {
-            d.borderAt = std::ptrdiff_t(size);
-            size += compositing::borderedSize(d.block);
+    for (Queued& d : queued) {
+        d.borderAt = -1;
+        if (d.kind != Queued::Kind::Affine || !compositing::prefersBordered(d.block, d.map)) {
+            continue;
         }
+        auto [known, added] = borderOf.try_emplace(d.block.pixels, int(borders.size()));
+        const Border* same = added ? nullptr : &borders[std::size_t(known->second)];
+        if (same && same->source.stride == d.block.stride && same->source.width == d.block.width &&
+            same->source.height == d.block.height) {
+            d.borderAt = known->second;
+            continue;
+        }
+        d.borderAt = int(borders.size());
+        borders.push_back({d.block, size, {}});
+        size += compositing::borderedSize(d.block);
     }
     // Only used while a queue is being done, which does not start another: one per thread, kept
     // from frame to frame unless a frame needed an unusual amount.
     constexpr std::size_t KEPT = std::size_t(1) << 22;
     thread_local std::vector<std::uint32_t> kept;
-    std::vector<std::uint32_t>& borders = size <= KEPT ? kept : once;
-    if (borders.size() < size) {
-        borders.resize(size);
+    std::vector<std::uint32_t>& room = size <= KEPT ? kept : once;
+    if (room.size() < size) {
+        room.resize(size);
     }
-    return borders.data();
+    return room.data();
+}
+
+// The images stop pointing at this queue.
+void Graphics::Target::forget(const std::vector<Queued>& draws) {
+    for (const Queued& d : draws) {
+        if (d.source && d.source->pendingReader() == this) {
+            d.source->setPendingReader(nullptr);
+        }
+    }
+    if (image->pendingWriter() == this) {
+        image->setPendingWriter(nullptr);
+    }
 }
 
 // A frame's context lasts one frame; the room its queue grew to is kept for the next one on the
@@ -172,22 +212,16 @@ void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
 
 void Graphics::Target::finish() {
     if (queued.empty()) {
-        if (image->pendingWriter() == this) {
-            image->setPendingWriter(nullptr);
-        }
+        forget(queued);
         return;
     }
-    // Taken off the queue first: nothing below queues again, and the images it releases may be
-    // the last references to them.
-    std::vector<Queued> draws;
-    draws.swap(queued);
-    // The next frame's queue keeps this one's room.
-    queued.swap(spare);
+    // Whatever can fail to allocate comes first, while the draws are still queued: should it
+    // fail, they stay queued and nothing points anywhere stale.
     std::vector<std::uint32_t> once;
-    std::uint32_t* borders = roomForBorders(draws, once);
+    std::uint32_t* room = roomForBorders(once);
     int first = top / BAND_ROWS, bands = (bottom - 1) / BAND_ROWS - first + 1;
     bandStart.assign(std::size_t(bands) + 1, 0);
-    for (const Queued& d : draws) {
+    for (const Queued& d : queued) {
         for (int b = d.y0 / BAND_ROWS; b <= (d.y1 - 1) / BAND_ROWS; ++b) {
             ++bandStart[std::size_t(b - first) + 1];
         }
@@ -197,12 +231,17 @@ void Graphics::Target::finish() {
     }
     order.resize(std::size_t(bandStart.back()));
     next.assign(bandStart.begin(), bandStart.end() - 1);
-    for (int i = 0; i < int(draws.size()); ++i) {
-        const Queued& d = draws[std::size_t(i)];
+    for (int i = 0; i < int(queued.size()); ++i) {
+        const Queued& d = queued[std::size_t(i)];
         for (int b = d.y0 / BAND_ROWS; b <= (d.y1 - 1) / BAND_ROWS; ++b) {
             order[std::size_t(next[std::size_t(b - first)]++)] = i;
         }
     }
+    // Taken off the queue: the images the draws release may be their last references, and the
+    // next frame's queue keeps this one's room.
+    std::vector<Queued> draws;
+    draws.swap(queued);
+    queued.swap(spare);
     const char* pixelBytes = reinterpret_cast<const char*>(image->rawData());
     std::size_t rowBytes = std::size_t(image->stride());
     for (int b = 0; b < bands; ++b) {
@@ -222,20 +261,17 @@ void Graphics::Target::finish() {
             }
             Queued& d = draws[std::size_t(order[std::size_t(k)])];
             if (d.borderAt >= 0) {
-                d.block = compositing::copyBordered(d.block, borders + d.borderAt);
+                Border& border = borders[std::size_t(d.borderAt)];
+                if (!border.copy.bordered) {
+                    border.copy = compositing::copyBordered(border.source, room + border.at);
+                }
+                d.block = border.copy;
                 d.borderAt = -1;
             }
             run(d, fromRow, fromRow + BAND_ROWS);
         }
     }
-    for (const Queued& d : draws) {
-        if (d.source && d.source->pendingReader() == this) {
-            d.source->setPendingReader(nullptr);
-        }
-    }
-    if (image->pendingWriter() == this) {
-        image->setPendingWriter(nullptr);
-    }
+    forget(draws);
     cairo_surface_mark_dirty_rectangle(image->surface(), left, top, right - left, bottom - top);
     draws.clear();
     spare.swap(draws);

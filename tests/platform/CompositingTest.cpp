@@ -68,12 +68,13 @@ TEST(CompositingTest, EveryOverRowGivesTheExactlyRoundedBlend) {
 }
 
 TEST(CompositingTest, OverRectBlendsOnlyItsBlock) {
+    // Thirteen wide: eight at a time, then one by one.
     std::vector<std::uint32_t> dst(20 * 10, 0xFF102030u);
-    std::vector<std::uint32_t> src(6 * 4, 0x80404040u);
-    overRect(dst.data() + 3 * 20 + 5, 20, src.data(), 6, 6, 4, 255);
+    std::vector<std::uint32_t> src(13 * 4, 0x80404040u);
+    overRect(dst.data() + 3 * 20 + 5, 20, src.data(), 13, 13, 4, 255);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 20; ++x) {
-            bool inside = x >= 5 && x < 11 && y >= 3 && y < 7;
+            bool inside = x >= 5 && x < 18 && y >= 3 && y < 7;
             EXPECT_EQ(dst[std::size_t(y * 20 + x)],
                       inside ? referenceOver(0xFF102030u, 0x80404040u, 255) : 0xFF102030u)
                 << x << "," << y;
@@ -151,6 +152,12 @@ TEST(CompositingTest, VectorRowsMatchPlainRowsExactly) {
         {1, 1, turned(10, 4, 30, 30, 0.5, 0.5), 255},
         {300, 280, turned(33, 0.2, 30, 30, 150, 140), 255}, // large: read in place
         {260, 270, {1.7, 0.3, -0.4, 2.1, 120, -10}, 230},   // large and sheared
+        // Turned by next to nothing: the spans must still end where the walk does.
+        {300, 300, {1, 1e-9, 0, 1, 260.5, 270.25}, 255}, // the far edges in view
+        {300, 300, {1, -1e-9, 2e-9, 1, 260, 270}, 255},
+        {300, 300, {1, 3e-6, -2e-6, 1, 260.5, 270.25}, 255},
+        {300, 300, {1, 1e-9, 0, 1, -20.5, -30.25}, 255}, // the near edges
+        {13, 11, {1, 3e-7, -2e-7, 1, -20.5, -30.25}, 255},
     };
     for (const Case& c : cases) {
         auto block = mixedPixels(random, c.width * c.height);
@@ -252,6 +259,36 @@ TEST(CompositingTest, TransformedDrawsMatchCairo) {
         EXPECT_LE(worst, 4) << "angle " << c.angle << " scale " << c.scaleX << "," << c.scaleY
                             << " at " << c.dx << "," << c.dy;
     }
+}
+
+// An image turned by next to nothing looks like the image not turned: no part of an edge may go
+// missing where the spans and the walk disagree.
+TEST(CompositingTest, AlmostUnturnedImagesKeepTheirEdges) {
+    auto source = Image::create(300, 300);
+    Graphics paint(source);
+    paint.setColor(Color(90, 160, 30));
+    paint.fillRect(0, 0, 300, 300);
+    std::shared_ptr<Image> results[2];
+    // Not turned it is copied; turned by a billionth it is sampled, and must look the same.
+    const double angles[] = {0, 1e-9};
+    for (int i = 0; i < 2; ++i) {
+        results[i] = Image::create(400, 400);
+        Graphics g(results[i]);
+        g.setBilinear(true);
+        g.translate(50, 50);
+        g.translate(150, 150);
+        g.rotate(angles[i]);
+        g.translate(-150, -150);
+        g.drawImage(*source, 0, 0);
+    }
+    // Sampling may fade the outermost pixels a little; none of the edge may go missing.
+    for (int x = 51; x < 349; ++x) {
+        for (int edge : {50, 349}) {
+            EXPECT_GT(results[1]->getRGB(x, edge) >> 24, 0xC0u) << "row " << edge << " at " << x;
+            EXPECT_GT(results[1]->getRGB(edge, x) >> 24, 0xC0u) << "column " << edge << " at " << x;
+        }
+    }
+    EXPECT_EQ(results[1]->getRGB(200, 200), results[0]->getRGB(200, 200));
 }
 
 } // namespace

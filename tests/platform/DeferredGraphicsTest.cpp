@@ -198,11 +198,22 @@ TEST(DeferredGraphicsTest, QueuedDrawsAreDoneWhenTheLastCopyGoes) {
         Graphics copy = g.copy();
         g.release();
         copy.drawImage(*tile, 2, 2);
-        // The source may go before the queue is done: the queue keeps it.
-        tile.reset();
     }
     EXPECT_NE(target->getRGB(5, 5), 0u);
     EXPECT_EQ(target->getRGB(25, 25), 0u);
+    // The queue is gone and left nothing behind on its images.
+    tile->setRGB(0, 0, 0xFF00FF00u);
+    target->setRGB(0, 0, 0xFF00FF00u);
+    EXPECT_EQ(target->getRGB(0, 0), 0xFF00FF00u);
+
+    // The source may go before the queue is done: the queue keeps it.
+    auto other = pattern(16, 16, 3);
+    {
+        Graphics g = Graphics::deferred(target);
+        g.drawImage(*other, 10, 10);
+        other.reset();
+    }
+    EXPECT_NE(target->getRGB(13, 13), 0u);
 }
 
 // Two queues: one reads an image the other draws into, each way round, in the order drawn.
