@@ -193,6 +193,10 @@ Timing measure(Frame frame) {
 } // namespace quarn
 
 int main(int argc, char** argv) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    std::fprintf(stderr, "bench_gfx: built for debugging, so its times are not the program's; "
+                         "scripts/bench builds and runs it optimised\n");
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
