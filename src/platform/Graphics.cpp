@@ -53,6 +53,7 @@ struct Graphics::Target final : PendingDraws {
             // Out of memory while a context goes: its queued draws are lost, but no image is
             // left pointing at it.
             forget(queued);
+            queued.clear();
         }
         if (deferred) {
             std::vector<Queued>& room = spare.capacity() > queued.capacity() ? spare : queued;
@@ -128,7 +129,23 @@ struct Graphics::Target final : PendingDraws {
         compositing::Block copy;
     };
     std::vector<Border> borders;
-    std::unordered_map<const std::uint32_t*, int> borderOf;
+    struct BlockKey {
+        const std::uint32_t* pixels;
+        std::ptrdiff_t stride;
+        int width, height;
+        bool operator==(const BlockKey&) const = default;
+    };
+    struct BlockHash {
+        std::size_t operator()(const BlockKey& k) const {
+            std::size_t h = std::hash<const std::uint32_t*>()(k.pixels);
+            for (std::size_t part :
+                 {std::size_t(k.stride), std::size_t(k.width), std::size_t(k.height)}) {
+                h = h * 1000003u ^ part;
+            }
+            return h;
+        }
+    };
+    std::unordered_map<BlockKey, int, BlockHash> borderOf;
 };
 
 // Turned and scaled blocks reach several bands, and a frame often turns one tile many times:
@@ -144,14 +161,12 @@ std::uint32_t* Graphics::Target::roomForBorders(std::vector<std::uint32_t>& once
         if (d.kind != Queued::Kind::Affine || !compositing::prefersBordered(d.block, d.map)) {
             continue;
         }
-        auto [known, added] = borderOf.try_emplace(d.block.pixels, int(borders.size()));
-        const Border* same = added ? nullptr : &borders[std::size_t(known->second)];
-        if (same && same->source.stride == d.block.stride && same->source.width == d.block.width &&
-            same->source.height == d.block.height) {
-            d.borderAt = known->second;
+        BlockKey key{d.block.pixels, d.block.stride, d.block.width, d.block.height};
+        auto [known, added] = borderOf.try_emplace(key, int(borders.size()));
+        d.borderAt = known->second;
+        if (!added) {
             continue;
         }
-        d.borderAt = int(borders.size());
         borders.push_back({d.block, size, {}});
         size += compositing::borderedSize(d.block);
     }

@@ -240,6 +240,29 @@ TEST(DeferredGraphicsTest, QueuesReadingEachOthersImagesKeepTheOrder) {
     EXPECT_EQ(results[0], results[1]);
 }
 
+// Blocks that start at the same pixel but differ in size each get a bordered copy of their own,
+// and a block turned again and again shares one.
+TEST(DeferredGraphicsTest, TurnedBlocksSharingTheirFirstPixel) {
+    auto tile = pattern(16, 16, 8);
+    std::vector<std::uint32_t> results[2];
+    for (int deferred = 0; deferred < 2; ++deferred) {
+        auto target = Image::create(90, 90);
+        Graphics g = deferred ? Graphics::deferred(target) : Graphics(target);
+        g.setBilinear(true);
+        const int sizes[][2] = {{16, 16}, {10, 16}, {16, 7}};
+        for (int i = 0; i < 12; ++i) {
+            Graphics t = g.copy();
+            t.translate(10 + (i % 4) * 20, 10 + (i / 4) * 25);
+            t.rotate(0.2 + i * 0.1);
+            const int* size = sizes[i % 3];
+            t.drawImage(*tile, 0, 0, size[0], size[1], 0, 0, size[0], size[1]);
+        }
+        g.flush();
+        results[deferred] = pixelsOf(*target);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
 // Turned images are read from bordered copies made when the queue is done; a frame with more of
 // them than the kept room holds gets room of its own for that frame.
 TEST(DeferredGraphicsTest, AFrameOfManyLargeTurnedImages) {
