@@ -56,9 +56,8 @@ struct Graphics::Target final : PendingDraws {
             queued.clear();
         }
         if (deferred) {
-            std::vector<Queued>& room = spare.capacity() > queued.capacity() ? spare : queued;
-            if (room.capacity() > roomForQueues().capacity()) {
-                room.swap(roomForQueues());
+            if (queued.capacity() > roomForQueues().capacity()) {
+                queued.swap(roomForQueues());
             }
         }
         if (layout) {
@@ -121,7 +120,6 @@ struct Graphics::Target final : PendingDraws {
     std::vector<int> bandStart;
     std::vector<int> next;
     std::vector<int> order;
-    std::vector<Queued> spare;
     // One bordered copy per turned block: where it goes in the room, and the copy once made.
     struct Border {
         compositing::Block source;
@@ -252,11 +250,9 @@ void Graphics::Target::finish() {
             order[std::size_t(next[std::size_t(b - first)]++)] = i;
         }
     }
-    // Taken off the queue: the images the draws release may be their last references, and the
-    // next frame's queue keeps this one's room.
+    // Taken off the queue: the images the draws release may be their last references.
     std::vector<Queued> draws;
     draws.swap(queued);
-    queued.swap(spare);
     const char* pixelBytes = reinterpret_cast<const char*>(image->rawData());
     std::size_t rowBytes = std::size_t(image->stride());
     for (int b = 0; b < bands; ++b) {
@@ -288,8 +284,11 @@ void Graphics::Target::finish() {
     }
     forget(draws);
     cairo_surface_mark_dirty_rectangle(image->surface(), left, top, right - left, bottom - top);
+    // The queue keeps its room for the next draws.
     draws.clear();
-    spare.swap(draws);
+    if (queued.empty()) {
+        queued.swap(draws);
+    }
     top = left = INT32_MAX;
     bottom = right = INT32_MIN;
 }
@@ -440,18 +439,14 @@ bool Graphics::blitTransformed(const Image& image, int dx, int dy, int dw, int d
 // An opaque or clearing fill of a whole-pixel rectangle, done on the pixels directly: frames
 // and widget buffers start with one.
 bool Graphics::fillDirect(int x, int y, int width, int height) {
-    std::uint32_t value = 0;
-    if (composite_ == Composite::Clear) {
-        value = 0;
-    } else if (color_.a == 255 && alpha_ == 1.0) {
-        value = 0xFF000000u | std::uint32_t(color_.r) << 16 | std::uint32_t(color_.g) << 8 |
-                std::uint32_t(color_.b);
-    } else {
+    bool clearing = composite_ == Composite::Clear;
+    if ((!clearing && (color_.a != 255 || alpha_ != 1.0)) || !clips_.empty() ||
+        !isIntegerTranslation(transform_)) {
         return false;
     }
-    if (!clips_.empty() || !isIntegerTranslation(transform_)) {
-        return false;
-    }
+    std::uint32_t value = clearing ? 0
+                                   : 0xFF000000u | std::uint32_t(color_.r) << 16 |
+                                         std::uint32_t(color_.g) << 8 | std::uint32_t(color_.b);
     const Image& dest = *target_->image;
     // In 64 bits: the rectangle may reach far outside the target.
     std::int64_t x0 = std::int64_t(x) + std::int64_t(transform_.x0);

@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "platform/Image.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,18 @@ public:
     // Gives the image that size, making a fresh one unless it already fits; false when none
     // could be made.
     static bool ensureSize(std::shared_ptr<Image>& image, int width, int height);
+    // Draws a widget's offscreen look at 0, 0, first calling render to remake it when it is
+    // marked stale (the mark is cleared) or no longer fits width x height.
+    template <typename Render>
+    static void drawLook(Graphics& g, const std::shared_ptr<Image>& look, std::atomic<bool>& stale,
+                         int width, int height, Render render) {
+        if (stale.exchange(false) || !hasSize(look, width, height)) {
+            render();
+        }
+        if (look) {
+            g.drawImage(*look, 0, 0);
+        }
+    }
     // Sets the rectangle (in the context's transform) to full transparency; the context keeps
     // its composite. None is ignored.
     static void clearGraphicsSurface(Graphics* g, int width, int height);

@@ -88,12 +88,7 @@ void ArrowFieldAnimation::update(Graphics& g) {
     }
     int w = getWidth();
     int h = getHeight();
-    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
-        render();
-    }
-    if (buffer_) {
-        g.drawImage(*buffer_, 0, 0);
-    }
+    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
 }
 
 void ArrowFieldAnimation::render() {
@@ -146,14 +141,7 @@ void ArrowFieldAnimation::send(std::optional<std::string> command) {
 }
 
 void ArrowFieldAnimation::processActionEvent(ActionEvent& event) {
-    if (actionListener_ && isEnabled()) {
-        actionListener_->actionPerformed(event);
-    }
-    if (event.getActionCommand() == actionCommand_) {
-        WidgetSounds::playClick();
-    } else {
-        WidgetSounds::playTab();
-    }
+    WidgetSounds::deliver(actionListener_, isEnabled(), event, actionCommand_);
 }
 
 void ArrowFieldAnimation::handleKeyEvent(KeyEvent& event) {

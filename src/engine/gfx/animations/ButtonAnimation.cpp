@@ -86,12 +86,7 @@ void ButtonAnimation::update(Graphics& g) {
         g.drawImage(*image_, 0, 0, w, h, 0, stateRow() * h, w, h);
         return;
     }
-    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
-        render();
-    }
-    if (buffer_) {
-        g.drawImage(*buffer_, 0, 0);
-    }
+    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
 }
 
 void ButtonAnimation::render() {
@@ -155,14 +150,7 @@ void ButtonAnimation::send(std::optional<std::string> command) {
 }
 
 void ButtonAnimation::processActionEvent(ActionEvent& event) {
-    if (actionListener_ && isEnabled()) {
-        actionListener_->actionPerformed(event);
-    }
-    if (event.getActionCommand() == actionCommand_) {
-        WidgetSounds::playClick();
-    } else {
-        WidgetSounds::playTab();
-    }
+    WidgetSounds::deliver(actionListener_, isEnabled(), event, actionCommand_);
 }
 
 void ButtonAnimation::handleKeyEvent(KeyEvent& event) {

@@ -88,12 +88,7 @@ void CheckBoxAnimation::update(Graphics& g) {
         g.drawImage(*image_, 0, 0, w, h, 0, stateRow() * h, w, h);
         return;
     }
-    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
-        render();
-    }
-    if (buffer_) {
-        g.drawImage(*buffer_, 0, 0);
-    }
+    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
 }
 
 void CheckBoxAnimation::render() {
@@ -137,14 +132,9 @@ void CheckBoxAnimation::toggle() {
 }
 
 void CheckBoxAnimation::processActionEvent(ActionEvent& event) {
-    if (actionListener_ && isEnabled()) {
-        actionListener_->actionPerformed(event);
-    }
-    if (event.getActionCommand() == std::optional<std::string>(FOCUS_TRAVERSE_SELECT)) {
-        WidgetSounds::playCheck();
-    } else {
-        WidgetSounds::playTab();
-    }
+    WidgetSounds::deliver(actionListener_, isEnabled(), event,
+                          std::optional<std::string>(FOCUS_TRAVERSE_SELECT),
+                          WidgetSounds::playCheck);
 }
 
 void CheckBoxAnimation::handleKeyEvent(KeyEvent& event) {

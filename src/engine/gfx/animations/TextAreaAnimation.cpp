@@ -162,12 +162,7 @@ void TextAreaAnimation::getWrappedLines(const std::string& paragraph, int availa
 void TextAreaAnimation::update(Graphics& g) {
     int w = getWidth();
     int h = getHeight();
-    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
-        render();
-    }
-    if (buffer_) {
-        g.drawImage(*buffer_, 0, 0);
-    }
+    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
 }
 
 void TextAreaAnimation::render() {
@@ -233,14 +228,7 @@ void TextAreaAnimation::send(std::optional<std::string> command) {
 }
 
 void TextAreaAnimation::processActionEvent(ActionEvent& event) {
-    if (actionListener_ && isEnabled()) {
-        actionListener_->actionPerformed(event);
-    }
-    if (event.getActionCommand() == actionCommand_) {
-        WidgetSounds::playClick();
-    } else {
-        WidgetSounds::playTab();
-    }
+    WidgetSounds::deliver(actionListener_, isEnabled(), event, actionCommand_);
 }
 
 void TextAreaAnimation::handleKeyEvent(KeyEvent& event) {

@@ -307,14 +307,7 @@ void TextFieldAnimation::send(std::optional<std::string> command) {
 }
 
 void TextFieldAnimation::processActionEvent(ActionEvent& event) {
-    if (actionListener_ && isEnabled()) {
-        actionListener_->actionPerformed(event);
-    }
-    if (event.getActionCommand() == actionCommand_) {
-        WidgetSounds::playClick();
-    } else {
-        WidgetSounds::playTab();
-    }
+    WidgetSounds::deliver(actionListener_, isEnabled(), event, actionCommand_);
 }
 
 void TextFieldAnimation::handleKeyEvent(KeyEvent& event) {
@@ -478,12 +471,7 @@ void TextFieldAnimation::update(Graphics& g) {
     }
     int w = getWidth();
     int h = getHeight();
-    if (redraw_.exchange(false) || !ImageManager::hasSize(buffer_, w, h)) {
-        render();
-    }
-    if (buffer_) {
-        g.drawImage(*buffer_, 0, 0);
-    }
+    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
 }
 
 void TextFieldAnimation::render() {

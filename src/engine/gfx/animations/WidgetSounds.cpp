@@ -1,5 +1,8 @@
 #include "gfx/animations/WidgetSounds.h"
 
+#include "gfx/animations/ActionEvent.h"
+#include "gfx/animations/ActionListener.h"
+
 #include "sfx/BufferedSound.h"
 #include "sfx/SoundManager.h"
 
@@ -27,6 +30,18 @@ void WidgetSounds::play(const std::shared_ptr<BufferedSound>& sound) {
     std::shared_ptr<BufferedSound> loaded = sound;
     if (loaded) {
         loaded->play();
+    }
+}
+
+void WidgetSounds::deliver(ActionListener* listener, bool enabled, ActionEvent& event,
+                           const std::optional<std::string>& own, void (*sound)()) {
+    if (listener && enabled) {
+        listener->actionPerformed(event);
+    }
+    if (event.getActionCommand() == own) {
+        sound();
+    } else {
+        playTab();
     }
 }
 
