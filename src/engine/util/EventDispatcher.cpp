@@ -7,6 +7,7 @@
 #include "util/TimerEvent.h"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <exception>
 
@@ -61,10 +62,10 @@ struct EventDispatcher::Core {
         return events.size();
     }
 
-    // Removes and returns the event at the position when it is due; nullptr otherwise.
-    std::shared_ptr<Event> takeIfDue(std::size_t position) {
+    // Removes and returns the event at the position when it is due at now; nullptr otherwise.
+    std::shared_ptr<Event> takeIfDue(std::size_t position, std::int64_t now) {
         std::lock_guard<std::mutex> guard(queueMutex);
-        if (position >= events.size() || !events[position]->getWhen(Clock::millis())) {
+        if (position >= events.size() || !events[position]->getWhen(now)) {
             return nullptr;
         }
         auto event = std::move(events[position]);
@@ -123,11 +124,14 @@ void EventDispatcher::run(const std::shared_ptr<Core>& core) {
     while (core->running.load()) {
         std::size_t delivered = 0;
         const std::size_t queued = core->count();
+        // One moment for the whole pass: were the clock read per event, a pass that began just
+        // before several events fell due together would deliver the later ones first.
+        const std::int64_t now = Clock::millis();
         for (std::size_t i = 0; i < queued && core->running.load(); ++i) {
             if (core->lock.acquire() != Semaphore::Outcome::Acquired) {
                 continue; // an interruption request skips this position for this pass
             }
-            auto event = core->takeIfDue(i - delivered);
+            auto event = core->takeIfDue(i - delivered, now);
             core->lock.release();
             if (event) {
                 ++delivered;
