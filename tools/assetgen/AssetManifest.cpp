@@ -2,6 +2,7 @@
 
 #include "EffectFiles.h"
 #include "MusicComposer.h"
+#include "ScreenPictures.h"
 #include "SoundRecipes.h"
 
 #include <cmath>
@@ -41,6 +42,9 @@ std::vector<AssetEntry> build() {
         }
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
+    for (AssetEntry& e : ScreenPictures::entries()) {
+        out.push_back(std::move(e));
+    }
     for (const SoundRecipe& r : SoundRecipes::all()) {
         out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
     }
