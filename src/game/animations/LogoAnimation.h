@@ -29,7 +29,7 @@ public:
     void hideBloom();
 
     const std::shared_ptr<ImageAnimation>& getBloom() const { return logoBloom; }
-    const OpacityMutator& getBloomMutator() const { return *mutator; }
+    OpacityMutator& getBloomMutator() { return *mutator; }
 
 private:
     std::shared_ptr<ImageAnimation> logoBloom;

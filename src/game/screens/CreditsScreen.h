@@ -55,6 +55,7 @@ public:
         char32_t getLetter() const { return letter; }
         const LocationMutator& getLocationMutator() const { return *locationMutator; }
         const AngleMutator& getAngleMutator() const { return *angleMutator; }
+        const std::shared_ptr<Image>& getImage() const { return image; }
 
         void update(Graphics& g) override;
         void handleKeyEvent(KeyEvent&) override {}
@@ -75,6 +76,8 @@ public:
     };
 
     CreditsScreen(int w, int h);
+    // The screen with other texts in the same layout.
+    CreditsScreen(int w, int h, const std::string& credits, const std::string& thanks);
 
     static std::string createCredits();
     static std::string createThanks();
