@@ -21,7 +21,6 @@ public:
     static constexpr int FLARE_TIME = 300;
 
     LogoAnimation(int x, int y);
-    ~LogoAnimation() override;
 
     // Starts the flare; a flare already running goes on as it is.
     void showBloom();
@@ -33,6 +32,7 @@ public:
 
 private:
     std::shared_ptr<ImageAnimation> logoBloom;
+    // Declared after the glow, so it goes first.
     std::unique_ptr<OpacityMutator> mutator;
 };
 

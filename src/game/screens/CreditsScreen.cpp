@@ -59,11 +59,6 @@ CreditsScreen::LetterAnimation::LetterAnimation(const CreditsScreen& owner, int 
     render(font, colour);
 }
 
-CreditsScreen::LetterAnimation::~LetterAnimation() {
-    locationMutator.reset();
-    angleMutator.reset();
-}
-
 void CreditsScreen::LetterAnimation::render(const std::shared_ptr<Font>& font, Color colour) {
     image = Image::create(getWidth(), getHeight());
     if (!image) {

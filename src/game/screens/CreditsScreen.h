@@ -41,7 +41,6 @@ public:
 
         LetterAnimation(const CreditsScreen& screen, int x, int y, char32_t character,
                         Color colour);
-        ~LetterAnimation() override;
 
         // A start at random along the strip, at a random angle.
         Start randomStart() const;
