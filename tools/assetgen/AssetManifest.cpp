@@ -1,6 +1,7 @@
 #include "AssetManifest.h"
 
 #include "EffectFiles.h"
+#include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "ScreenPictures.h"
 #include "SoundRecipes.h"
@@ -45,6 +46,7 @@ std::vector<AssetEntry> build() {
     for (AssetEntry& e : ScreenPictures::entries()) {
         out.push_back(std::move(e));
     }
+    LogoSheets::addEntries(out);
     for (const SoundRecipe& r : SoundRecipes::all()) {
         out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
     }
