@@ -1,0 +1,73 @@
+#pragma once
+
+#include "support/TempDir.h"
+#include "support/game/CombatLogRecorder.h"
+#include "support/game/FakeGameAnimation.h"
+#include "support/game/ScriptedRandom.h"
+#include "support/game/SoundCueRecorder.h"
+
+#include "defines/KeyConfig.h"
+#include "defines/Singletons.h"
+#include "defines/SoundDefines.h"
+#include "interfaces/ClientInterface.h"
+#include "util/Debugger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarn::test {
+
+// An application that only keeps the command codes it is given.
+class RecordingClient : public ClientInterface {
+public:
+    bool useLocalServerList() override { return false; }
+    void imageLoaded(int) override {}
+    void buttonPressed(int code) override { codes.push_back(code); }
+    void requestFocus(const std::shared_ptr<Animation>&) override {}
+    void forwardFocusTo(const std::shared_ptr<Animation>&) override {}
+    bool isOffline() override { return true; }
+
+    std::vector<int> codes;
+};
+
+// The ground every game test stands on: a fresh temporary base path, a registry with nothing in
+// it but a recording application, a default profile (`keyConfig`) and the recording combat log, the
+// sound cues recorded, and the debug log captured at the debug level in a file of the base path.
+// The shared random source starts from a seed that is printed when the test fails (QUARN_SEED
+// repeats it).
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Empties every slot of the registry.
+    static void clearRegistry();
+    // Registers a fake dungeon view and returns it.
+    std::shared_ptr<FakeGameAnimation> installDungeonView();
+
+    // Everything logged so far.
+    std::string logText() const;
+    // The logged lines that contain the text.
+    std::vector<std::string> logLines(const std::string& part) const;
+    // How often the needle occurs in the text.
+    static int count(const std::string& text, const std::string& needle);
+
+    std::unique_ptr<TempDir> baseDir;
+    std::filesystem::path dir;
+    std::string logFile;
+    std::uint64_t seed = 0;
+    std::shared_ptr<RecordingClient> client;
+    std::shared_ptr<KeyConfig> keyConfig;
+    std::shared_ptr<CombatLogRecorder> combatLog;
+    std::shared_ptr<SoundCueRecorder> output;
+};
+
+// The fixture's earlier name.
+class RegistryTest : public GameTest {};
+
+} // namespace quarn::test
