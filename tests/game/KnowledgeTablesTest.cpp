@@ -16,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,14 +74,6 @@ std::map<std::string, TableReader> readers() {
                               [](int v) { return Enchants::getItemPrefix(v); },
                               [](int v) { return Enchants::getArmourSuffix(v); },
                               [](int v) { return Enchants::getWeaponSuffix(v); }};
-    // The item effect tables so far: their constants and the columns the rules read.
-    all["Amulets"] = {Amulets::ENTRIES, {}, {}, {}, {}, {}, {}, {}};
-    all["Amulets"].extras = {[](int v) { return number(Amulets::getBaseCooldown(v)); }, {}, {}};
-    all["Rings"] = {Rings::ENTRIES, {}, {}, {}, {}, {}, {}, {}};
-    all["Scrolls"] = {Scrolls::ENTRIES, {}, {}, {}, {}, {}, {}, {}};
-    all["Scrolls"].extras = {[](int v) { return number(Scrolls::getTargetType(v)); }};
-    all["Potions"] = {Potions::ENTRIES, {}, {}, {}, {}, {}, {}, {}};
-    all["Wands"] = {Wands::ENTRIES, {}, {}, {}, {}, {}, {}, {}};
     all["Curses"] = namesOf<Curses>();
     all["Poisons"] = namesOf<Poisons>();
     all["Diseases"] = namesOf<Diseases>();
@@ -94,238 +85,66 @@ std::map<std::string, int> constants() {
 #define CONSTANT(table, name)                                                                      \
     { #table "." #name, table::name }
     return {
-        CONSTANT(Spells, CURE_DISEASE),
-        CONSTANT(Spells, CURE_POISON),
-        CONSTANT(Spells, DISPEL_MAGIC),
-        CONSTANT(Spells, DIVINE_GRACE),
-        CONSTANT(Spells, DIVINE_MIGHT),
-        CONSTANT(Spells, DIVINE_REACH),
-        CONSTANT(Spells, HEALING_TOUCH),
-        CONSTANT(Spells, HEALING_WAVE),
-        CONSTANT(Spells, RENEWING_TOUCH),
-        CONSTANT(Spells, TURN_UNDEAD),
-        CONSTANT(Spells, AMPLIFY_MAGIC),
-        CONSTANT(Spells, ELECTRIC_ORB),
-        CONSTANT(Spells, ENLARGE_ORB),
-        CONSTANT(Spells, FLAMING_ORB),
-        CONSTANT(Spells, FROZEN_ORB),
-        CONSTANT(Spells, ILLUMINATION),
-        CONSTANT(Spells, MAGE_ARMOUR),
-        CONSTANT(Spells, MIRROR_IMAGE),
-        CONSTANT(Spells, REMOVE_CURSE),
-        CONSTANT(Spells, TELEKINESIS),
-        CONSTANT(Spells, BANISH_DAEMON),
-        CONSTANT(Spells, BESTOW_CURSE),
-        CONSTANT(Spells, CAPTURE_SOUL),
-        CONSTANT(Spells, DEMONIC_VISAGE),
-        CONSTANT(Spells, ENSLAVE_DAEMON),
-        CONSTANT(Spells, PLANE_SHIFT),
-        CONSTANT(Spells, RELEASE_SOUL),
-        CONSTANT(Spells, SUMMON_DAEMON),
-        CONSTANT(Spells, VENOMOUS_ORB),
-        CONSTANT(Spells, VIRULENT_ORB),
-        CONSTANT(Talents, AIMED_SHOT),
-        CONSTANT(Talents, MULTI_SHOT),
-        CONSTANT(Talents, QUICK_SHOT),
-        CONSTANT(Talents, STEADY_SHOT),
-        CONSTANT(Talents, BLADE_FLURRY),
-        CONSTANT(Talents, DEADLY_THROW),
-        CONSTANT(Talents, HEROIC_CHARGE),
-        CONSTANT(Talents, CRUSHING_BLOW),
-        CONSTANT(Talents, KILLING_BLOW),
-        CONSTANT(Talents, SWEEPING_BLOW),
-        CONSTANT(Talents, SHIELD_BASH),
-        CONSTANT(Talents, SILENT_MOVE),
-        CONSTANT(Talents, LITERACY_COMMON),
-        CONSTANT(Talents, LITERACY_CELESTIAL),
-        CONSTANT(Talents, LITERACY_DRACONIC),
-        CONSTANT(Talents, LITERACY_INFERNAL),
-        CONSTANT(Talents, FOCUSED_CAST),
-        CONSTANT(Talents, SILENT_CAST),
-        CONSTANT(Talents, DARK_VISION),
-        CONSTANT(Talents, DUAL_WIELD),
-        CONSTANT(Talents, KEEN_EYE),
-        CONSTANT(Talents, SIXTH_SENSE),
-        CONSTANT(Talents, STRONG_WILL),
-        CONSTANT(Talents, TRAP_MASTER),
-        CONSTANT(Enchants, MARK_OF_AGILITY),
-        CONSTANT(Enchants, MARK_OF_CHARISMA),
-        CONSTANT(Enchants, MARK_OF_STAMINA),
-        CONSTANT(Enchants, MARK_OF_STRENGTH),
-        CONSTANT(Enchants, SEAL_OF_BLINDING),
-        CONSTANT(Enchants, SEAL_OF_CHARMING),
-        CONSTANT(Enchants, SEAL_OF_CONFUSION),
-        CONSTANT(Enchants, SEAL_OF_DEAFENING),
-        CONSTANT(Enchants, SEAL_OF_DRAINING),
-        CONSTANT(Enchants, SEAL_OF_KNOCKING),
-        CONSTANT(Enchants, SEAL_OF_LEECHING),
-        CONSTANT(Enchants, SEAL_OF_MORPHING),
-        CONSTANT(Enchants, SEAL_OF_PARALYSIS),
-        CONSTANT(Enchants, SEAL_OF_SILENCING),
-        CONSTANT(Enchants, SEAL_OF_SLEEPING),
-        CONSTANT(Enchants, SEAL_OF_SLOWING),
-        CONSTANT(Enchants, SIGIL_OF_CURSE),
-        CONSTANT(Enchants, SIGIL_OF_DISEASE),
-        CONSTANT(Enchants, SIGIL_OF_POISON),
-        CONSTANT(Enchants, SIGN_OF_FIRE),
-        CONSTANT(Enchants, SIGN_OF_FROST),
-        CONSTANT(Enchants, SIGN_OF_SHOCK),
-        CONSTANT(Enchants, SYMBOL_OF_DEATH),
-        CONSTANT(Enchants, SYMBOL_OF_FEAR),
-        CONSTANT(Enchants, SYMBOL_OF_LIFE),
-        CONSTANT(Enchants, SYMBOL_OF_LIGHT),
-        CONSTANT(Enchants, SYMBOL_OF_LUCK),
-        CONSTANT(Enchants, SYMBOL_OF_MIGHT),
-        CONSTANT(Enchants, SYMBOL_OF_POWER),
-        CONSTANT(Enchants, SYMBOL_OF_VIGOR),
-        CONSTANT(Curses, CURSE_OF_AGONY),
-        CONSTANT(Curses, CURSE_OF_ENVY),
-        CONSTANT(Curses, CURSE_OF_GLUTTONY),
-        CONSTANT(Curses, CURSE_OF_GREED),
-        CONSTANT(Curses, CURSE_OF_HUNGER),
-        CONSTANT(Curses, CURSE_OF_LUST),
-        CONSTANT(Curses, CURSE_OF_PRIDE),
-        CONSTANT(Curses, CURSE_OF_SLOTH),
-        CONSTANT(Curses, CURSE_OF_THIRST),
-        CONSTANT(Curses, CURSE_OF_WRATH),
-        CONSTANT(Poisons, BLINDING_POISON),
-        CONSTANT(Poisons, CHARMING_POISON),
-        CONSTANT(Poisons, CONFUSING_POISON),
-        CONSTANT(Poisons, DEADLY_POISON),
-        CONSTANT(Poisons, DEAFENING_POISON),
-        CONSTANT(Poisons, DRAINING_POISON),
-        CONSTANT(Poisons, LEECHING_POISON),
-        CONSTANT(Poisons, PARALYTIC_POISON),
-        CONSTANT(Poisons, SILENCING_POISON),
-        CONSTANT(Poisons, SLEEPING_POISON),
-        CONSTANT(Poisons, SLOWING_POISON),
-        CONSTANT(Diseases, ACHING_MUSCLE),
-        CONSTANT(Diseases, BLOODY_FLUX),
-        CONSTANT(Diseases, BONE_PLAGUE),
-        CONSTANT(Diseases, BURNING_LUNG),
-        CONSTANT(Diseases, DUNGEON_FEVER),
-        CONSTANT(Diseases, ITCHING_GROIN),
-        CONSTANT(Diseases, PUTRID_BREATH),
-        CONSTANT(Diseases, SWOLLEN_JOINT),
-        CONSTANT(Diseases, ROTTING_FLESH),
-        CONSTANT(Amulets, ABJURATION),
-        CONSTANT(Amulets, ASPHYXIA),
-        CONSTANT(Amulets, CONJURATION),
-        CONSTANT(Amulets, DIVINATION),
-        CONSTANT(Amulets, ENCHANTMENT),
-        CONSTANT(Amulets, EVOCATION),
-        CONSTANT(Amulets, EXHAUSTION),
-        CONSTANT(Amulets, FIRE_WARD),
-        CONSTANT(Amulets, FREE_ACTION),
-        CONSTANT(Amulets, FROST_WARD),
-        CONSTANT(Amulets, GHOST_FORM),
-        CONSTANT(Amulets, ILLUSION),
-        CONSTANT(Amulets, NECROMANCY),
-        CONSTANT(Amulets, NINE_LIVES),
-        CONSTANT(Amulets, PESTILENCE),
-        CONSTANT(Amulets, PROTECTION),
-        CONSTANT(Amulets, REFLECTION),
-        CONSTANT(Amulets, SEVEN_KEYS),
-        CONSTANT(Amulets, SHOCK_WARD),
-        CONSTANT(Amulets, STONE_FORM),
-        CONSTANT(Amulets, TRANSMUTATION),
-        CONSTANT(Amulets, YENDOR),
-        CONSTANT(Rings, ACCURACY),
-        CONSTANT(Rings, ADORNMENT),
-        CONSTANT(Rings, BRUTALITY),
-        CONSTANT(Rings, CLARITY),
-        CONSTANT(Rings, CONTROL),
-        CONSTANT(Rings, DEFLECTION),
-        CONSTANT(Rings, ELEMENTS),
-        CONSTANT(Rings, EVASION),
-        CONSTANT(Rings, FAMILIAR),
-        CONSTANT(Rings, FORTITUDE),
-        CONSTANT(Rings, FREEDOM),
-        CONSTANT(Rings, GREASE),
-        CONSTANT(Rings, HASTE),
-        CONSTANT(Rings, HUNGER),
-        CONSTANT(Rings, IMMUNITY),
-        CONSTANT(Rings, OUTCASTS),
-        CONSTANT(Rings, REGENERATION),
-        CONSTANT(Rings, RESILIENCE),
-        CONSTANT(Rings, SCHOLARS),
-        CONSTANT(Rings, SEARCHING),
-        CONSTANT(Rings, SUSTENANCE),
-        CONSTANT(Rings, THIRST),
-        CONSTANT(Scrolls, AGGRAVATION),
-        CONSTANT(Scrolls, AMNESIA),
-        CONSTANT(Scrolls, ANIMATION),
-        CONSTANT(Scrolls, BANISHMENT),
-        CONSTANT(Scrolls, BLESSING),
-        CONSTANT(Scrolls, DARKNESS),
-        CONSTANT(Scrolls, DETECTION),
-        CONSTANT(Scrolls, DISLOCATION),
-        CONSTANT(Scrolls, DISPEL),
-        CONSTANT(Scrolls, ENCHANTING),
-        CONSTANT(Scrolls, IDENTIFY),
-        CONSTANT(Scrolls, INVISIBILITY),
-        CONSTANT(Scrolls, KNOWLEDGE),
-        CONSTANT(Scrolls, LEVITATION),
-        CONSTANT(Scrolls, LIGHT),
-        CONSTANT(Scrolls, POLYMORPH),
-        CONSTANT(Scrolls, RECHARGING),
-        CONSTANT(Scrolls, SUMMONING),
-        CONSTANT(Scrolls, TELEPORT),
-        CONSTANT(Scrolls, TURNING),
-        CONSTANT(Potions, ANTIDOTE),
-        CONSTANT(Potions, BLINDNESS),
-        CONSTANT(Potions, BURNING),
-        CONSTANT(Potions, CHARMING),
-        CONSTANT(Potions, CONFUSION),
-        CONSTANT(Potions, DEAFNESS),
-        CONSTANT(Potions, DEATH),
-        CONSTANT(Potions, DRAINING),
-        CONSTANT(Potions, ENERGY),
-        CONSTANT(Potions, HALITOSIS),
-        CONSTANT(Potions, HEALING),
-        CONSTANT(Potions, ILLNESS),
-        CONSTANT(Potions, INSIGHT),
-        CONSTANT(Potions, ITCHING),
-        CONSTANT(Potions, LEECHING),
-        CONSTANT(Potions, PARALYSIS),
-        CONSTANT(Potions, SICKNESS),
-        CONSTANT(Potions, SILENCING),
-        CONSTANT(Potions, SLEEPING),
-        CONSTANT(Potions, SLOWNESS),
-        CONSTANT(Potions, SWELLING),
-        CONSTANT(Potions, SWIFTNESS),
-        CONSTANT(Potions, ROTTING),
-        CONSTANT(Potions, WEAKNESS),
-        CONSTANT(Wands, BLIZZARD),
-        CONSTANT(Wands, BURNING),
-        CONSTANT(Wands, CHANNELING),
-        CONSTANT(Wands, CHILLING),
-        CONSTANT(Wands, CORRUPTION),
-        CONSTANT(Wands, CRIPPLING),
-        CONSTANT(Wands, CRUSHING),
-        CONSTANT(Wands, ENTRAPMENT),
-        CONSTANT(Wands, EXCAVATION),
-        CONSTANT(Wands, FREEZING),
-        CONSTANT(Wands, INFECTION),
-        CONSTANT(Wands, INFERNO),
-        CONSTANT(Wands, KNOCKING),
-        CONSTANT(Wands, MAELSTROM),
-        CONSTANT(Wands, MELTING),
-        CONSTANT(Wands, POLLUTION),
-        CONSTANT(Wands, SHIFTING),
-        CONSTANT(Wands, SHOCKING),
-        CONSTANT(Wands, TEMPEST),
-        CONSTANT(Wands, WISHING),
-        CONSTANT(Wands, WONDERS),
-        CONSTANT(Wands, ZAPPING),
+        CONSTANT(Spells, CURE_DISEASE),        CONSTANT(Spells, CURE_POISON),
+        CONSTANT(Spells, DISPEL_MAGIC),        CONSTANT(Spells, DIVINE_GRACE),
+        CONSTANT(Spells, DIVINE_MIGHT),        CONSTANT(Spells, DIVINE_REACH),
+        CONSTANT(Spells, HEALING_TOUCH),       CONSTANT(Spells, HEALING_WAVE),
+        CONSTANT(Spells, RENEWING_TOUCH),      CONSTANT(Spells, TURN_UNDEAD),
+        CONSTANT(Spells, AMPLIFY_MAGIC),       CONSTANT(Spells, ELECTRIC_ORB),
+        CONSTANT(Spells, ENLARGE_ORB),         CONSTANT(Spells, FLAMING_ORB),
+        CONSTANT(Spells, FROZEN_ORB),          CONSTANT(Spells, ILLUMINATION),
+        CONSTANT(Spells, MAGE_ARMOUR),         CONSTANT(Spells, MIRROR_IMAGE),
+        CONSTANT(Spells, REMOVE_CURSE),        CONSTANT(Spells, TELEKINESIS),
+        CONSTANT(Spells, BANISH_DAEMON),       CONSTANT(Spells, BESTOW_CURSE),
+        CONSTANT(Spells, CAPTURE_SOUL),        CONSTANT(Spells, DEMONIC_VISAGE),
+        CONSTANT(Spells, ENSLAVE_DAEMON),      CONSTANT(Spells, PLANE_SHIFT),
+        CONSTANT(Spells, RELEASE_SOUL),        CONSTANT(Spells, SUMMON_DAEMON),
+        CONSTANT(Spells, VENOMOUS_ORB),        CONSTANT(Spells, VIRULENT_ORB),
+        CONSTANT(Talents, AIMED_SHOT),         CONSTANT(Talents, MULTI_SHOT),
+        CONSTANT(Talents, QUICK_SHOT),         CONSTANT(Talents, STEADY_SHOT),
+        CONSTANT(Talents, BLADE_FLURRY),       CONSTANT(Talents, DEADLY_THROW),
+        CONSTANT(Talents, HEROIC_CHARGE),      CONSTANT(Talents, CRUSHING_BLOW),
+        CONSTANT(Talents, KILLING_BLOW),       CONSTANT(Talents, SWEEPING_BLOW),
+        CONSTANT(Talents, SHIELD_BASH),        CONSTANT(Talents, SILENT_MOVE),
+        CONSTANT(Talents, LITERACY_COMMON),    CONSTANT(Talents, LITERACY_CELESTIAL),
+        CONSTANT(Talents, LITERACY_DRACONIC),  CONSTANT(Talents, LITERACY_INFERNAL),
+        CONSTANT(Talents, FOCUSED_CAST),       CONSTANT(Talents, SILENT_CAST),
+        CONSTANT(Talents, DARK_VISION),        CONSTANT(Talents, DUAL_WIELD),
+        CONSTANT(Talents, KEEN_EYE),           CONSTANT(Talents, SIXTH_SENSE),
+        CONSTANT(Talents, STRONG_WILL),        CONSTANT(Talents, TRAP_MASTER),
+        CONSTANT(Enchants, MARK_OF_AGILITY),   CONSTANT(Enchants, MARK_OF_CHARISMA),
+        CONSTANT(Enchants, MARK_OF_STAMINA),   CONSTANT(Enchants, MARK_OF_STRENGTH),
+        CONSTANT(Enchants, SEAL_OF_BLINDING),  CONSTANT(Enchants, SEAL_OF_CHARMING),
+        CONSTANT(Enchants, SEAL_OF_CONFUSION), CONSTANT(Enchants, SEAL_OF_DEAFENING),
+        CONSTANT(Enchants, SEAL_OF_DRAINING),  CONSTANT(Enchants, SEAL_OF_KNOCKING),
+        CONSTANT(Enchants, SEAL_OF_LEECHING),  CONSTANT(Enchants, SEAL_OF_MORPHING),
+        CONSTANT(Enchants, SEAL_OF_PARALYSIS), CONSTANT(Enchants, SEAL_OF_SILENCING),
+        CONSTANT(Enchants, SEAL_OF_SLEEPING),  CONSTANT(Enchants, SEAL_OF_SLOWING),
+        CONSTANT(Enchants, SIGIL_OF_CURSE),    CONSTANT(Enchants, SIGIL_OF_DISEASE),
+        CONSTANT(Enchants, SIGIL_OF_POISON),   CONSTANT(Enchants, SIGN_OF_FIRE),
+        CONSTANT(Enchants, SIGN_OF_FROST),     CONSTANT(Enchants, SIGN_OF_SHOCK),
+        CONSTANT(Enchants, SYMBOL_OF_DEATH),   CONSTANT(Enchants, SYMBOL_OF_FEAR),
+        CONSTANT(Enchants, SYMBOL_OF_LIFE),    CONSTANT(Enchants, SYMBOL_OF_LIGHT),
+        CONSTANT(Enchants, SYMBOL_OF_LUCK),    CONSTANT(Enchants, SYMBOL_OF_MIGHT),
+        CONSTANT(Enchants, SYMBOL_OF_POWER),   CONSTANT(Enchants, SYMBOL_OF_VIGOR),
+        CONSTANT(Curses, CURSE_OF_AGONY),      CONSTANT(Curses, CURSE_OF_ENVY),
+        CONSTANT(Curses, CURSE_OF_GLUTTONY),   CONSTANT(Curses, CURSE_OF_GREED),
+        CONSTANT(Curses, CURSE_OF_HUNGER),     CONSTANT(Curses, CURSE_OF_LUST),
+        CONSTANT(Curses, CURSE_OF_PRIDE),      CONSTANT(Curses, CURSE_OF_SLOTH),
+        CONSTANT(Curses, CURSE_OF_THIRST),     CONSTANT(Curses, CURSE_OF_WRATH),
+        CONSTANT(Poisons, BLINDING_POISON),    CONSTANT(Poisons, CHARMING_POISON),
+        CONSTANT(Poisons, CONFUSING_POISON),   CONSTANT(Poisons, DEADLY_POISON),
+        CONSTANT(Poisons, DEAFENING_POISON),   CONSTANT(Poisons, DRAINING_POISON),
+        CONSTANT(Poisons, LEECHING_POISON),    CONSTANT(Poisons, PARALYTIC_POISON),
+        CONSTANT(Poisons, SILENCING_POISON),   CONSTANT(Poisons, SLEEPING_POISON),
+        CONSTANT(Poisons, SLOWING_POISON),     CONSTANT(Diseases, ACHING_MUSCLE),
+        CONSTANT(Diseases, BLOODY_FLUX),       CONSTANT(Diseases, BONE_PLAGUE),
+        CONSTANT(Diseases, BURNING_LUNG),      CONSTANT(Diseases, DUNGEON_FEVER),
+        CONSTANT(Diseases, ITCHING_GROIN),     CONSTANT(Diseases, PUTRID_BREATH),
+        CONSTANT(Diseases, SWOLLEN_JOINT),     CONSTANT(Diseases, ROTTING_FLESH),
     };
 #undef CONSTANT
 }
-
-// The tables whose rows (names, descriptions, costs, probabilities) are still to come with the
-// item kinds: their columns without a getter are passed over. A table leaves this list when its
-// reader gets its names.
-const std::set<std::string> awaitingRows = {"Amulets", "Rings", "Scrolls", "Potions", "Wands"};
 
 std::string unescape(const std::string& text) {
     std::string out;
@@ -357,38 +176,24 @@ std::vector<std::vector<std::string>> referenceRows() {
     return rows;
 }
 
-// The reference value of a column: none for "(none)".
-std::optional<std::string> referenceText(const std::string& cell) {
-    return cell == "(none)" ? std::nullopt : std::optional<std::string>(unescape(cell));
-}
-
-// Compares one column; false when the column is to be passed over.
-template <class Getter>
-bool hasColumn(const Getter& getter, const std::string& expected, const std::string& table,
-               const std::string& where) {
+void expectText(const Text& getter, int value, const std::string& expected,
+                const std::string& where) {
     if (expected == "-") {
         EXPECT_FALSE(getter) << where << ": the table has this column";
-        return false;
+        return;
     }
-    if (!getter && awaitingRows.count(table) > 0) {
-        return false;
-    }
-    EXPECT_TRUE(getter) << where << ": the table lacks this column";
-    return static_cast<bool>(getter);
-}
-
-void expectText(const Text& getter, int value, const std::string& expected,
-                const std::string& table, const std::string& where) {
-    if (hasColumn(getter, expected, table, where)) {
-        EXPECT_EQ(getter(value), referenceText(expected)) << where;
-    }
+    ASSERT_TRUE(getter) << where << ": the table lacks this column";
+    EXPECT_EQ(getter(value), std::optional<std::string>(unescape(expected))) << where;
 }
 
 void expectNumber(const Number& getter, int value, const std::string& expected,
-                  const std::string& table, const std::string& where) {
-    if (hasColumn(getter, expected, table, where)) {
-        EXPECT_EQ(getter(value), std::stoi(expected)) << where;
+                  const std::string& where) {
+    if (expected == "-") {
+        EXPECT_FALSE(getter) << where << ": the table has this column";
+        return;
     }
+    ASSERT_TRUE(getter) << where << ": the table lacks this column";
+    EXPECT_EQ(getter(value), std::stoi(expected)) << where;
 }
 
 class KnowledgeTablesTest : public test::GameTest {};
@@ -412,35 +217,28 @@ TEST_F(KnowledgeTablesTest, EveryRowMatchesTheReference) {
         const auto constant = named.find(row[0] + "." + row[3]);
         ASSERT_NE(constant, named.end()) << where;
         EXPECT_EQ(constant->second, value) << where;
-        expectText(reader.name, value, row[4], row[0], where + " title");
-        expectText(reader.sentence, value, row[5], row[0], where + " sentence");
-        expectText(reader.lower, value, row[6], row[0], where + " lower");
-        expectText(reader.desc, value, row[7], row[0], where + " description");
-        expectNumber(reader.cost, value, row[8], row[0], where + " cost");
-        expectNumber(reader.probability, value, row[9], row[0], where + " probability");
+        expectText(reader.name, value, row[4], where + " title");
+        expectText(reader.sentence, value, row[5], where + " sentence");
+        expectText(reader.lower, value, row[6], where + " lower");
+        expectText(reader.desc, value, row[7], where + " description");
+        expectNumber(reader.cost, value, row[8], where + " cost");
+        expectNumber(reader.probability, value, row[9], where + " probability");
         ASSERT_EQ(reader.extras.size(), row.size() - 10) << where;
         for (std::size_t i = 10; i < row.size(); ++i) {
-            expectText(reader.extras[i - 10], value, row[i], row[0],
+            expectText(reader.extras[i - 10], value, row[i],
                        where + " column " + std::to_string(i + 1));
         }
     }
     for (const auto& [name, reader] : tables) {
         EXPECT_EQ(rowsSeen[name], reader.entries) << name;
-        EXPECT_NE(static_cast<bool>(reader.name), awaitingRows.count(name) > 0)
-            << name << ": a table with names leaves the awaiting list, one without is on it";
-        if (reader.name) {
-            // Past the last row there is nothing.
-            EXPECT_EQ(reader.name(1 << reader.entries), std::nullopt) << name;
-        }
+        // Past the last row there is nothing.
+        EXPECT_EQ(reader.name(1 << reader.entries), std::nullopt) << name;
     }
 }
 
 TEST_F(KnowledgeTablesTest, OnlyASingleEntryBitHasARow) {
     const auto tables = readers();
     for (const auto& [name, reader] : tables) {
-        if (!reader.name) {
-            continue;
-        }
         for (int value : {0, -1, 3, 6, 1 << 30, -2147483647 - 1, 1 | (1 << 30)}) {
             EXPECT_EQ(reader.name(value), std::nullopt) << name << " " << value;
             EXPECT_EQ(reader.sentence(value), std::nullopt) << name << " " << value;
