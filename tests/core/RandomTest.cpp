@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace quarn {
 namespace {
 
@@ -24,6 +26,26 @@ TEST(RandomTest, SharedSourceRestartsFromAFixedSeed) {
     EXPECT_EQ(Random::uniform(), second);
     Random own(42);
     EXPECT_EQ(own.nextDouble(), first);
+}
+
+TEST(RandomTest, AnInstalledSourceAnswersUntilNoneRestoresTheSeededOne) {
+    class Fixed : public Random::Source {
+    public:
+        double next() override { return 0.25 + 0.5 * calls++; }
+        int calls = 0;
+    };
+    Random::setSeed(7);
+    Random::uniform();
+    auto fixed = std::make_shared<Fixed>();
+    Random::setSource(fixed);
+    EXPECT_EQ(Random::uniform(), 0.25);
+    EXPECT_EQ(Random::uniform(), 0.75);
+    Random::setSource(nullptr);
+    // The seeded source was not drawn from meanwhile: it goes on with its second value.
+    Random own(7);
+    own.nextDouble();
+    EXPECT_EQ(Random::uniform(), own.nextDouble());
+    EXPECT_EQ(fixed->calls, 2);
 }
 
 TEST(RandomTest, DoublesStayInTheHalfOpenUnitInterval) {

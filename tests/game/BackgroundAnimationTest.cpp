@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "support/game/GameTest.h"
 
 #include "animations/BackgroundAnimation.h"
 #include "gfx/ImageManager.h"

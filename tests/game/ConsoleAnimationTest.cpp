@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "support/game/GameTest.h"
 
 #include "animations/ConsoleAnimation.h"
 #include "defines/ButtonDefines.h"

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "support/game/GameTest.h"
 
 #include "creatures/Creature.h"
 #include "creatures/Player.h"

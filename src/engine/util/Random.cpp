@@ -24,6 +24,7 @@ struct Shared {
     std::mutex mutex;
     std::optional<Random> source;
     std::uint64_t seed = 0;
+    std::shared_ptr<Random::Source> replacement;
 
     Random& get() {
         if (!source) {
@@ -65,8 +66,22 @@ double Random::nextDouble() {
 
 double Random::uniform() {
     Shared& s = shared();
+    std::shared_ptr<Source> replacement;
+    {
+        std::lock_guard<std::mutex> guard(s.mutex);
+        if (!s.replacement) {
+            return s.get().nextDouble();
+        }
+        replacement = s.replacement;
+    }
+    // Outside the lock, so that a source may report through code that draws again.
+    return replacement->next();
+}
+
+void Random::setSource(std::shared_ptr<Source> source) {
+    Shared& s = shared();
     std::lock_guard<std::mutex> guard(s.mutex);
-    return s.get().nextDouble();
+    s.replacement = std::move(source);
 }
 
 void Random::setSeed(std::uint64_t seed) {

@@ -15,6 +15,8 @@ public:
     // The name shown for the item; may be none.
     virtual std::optional<std::string> getName() const { return name; }
     void setName(std::optional<std::string> shownName) { name = std::move(shownName); }
+    // The text form: the stored name.
+    std::optional<std::string> toString() const { return name; }
 
 private:
     std::optional<std::string> name;

@@ -1,13 +1,47 @@
 #pragma once
 
+#include "knowledge/Knowledge.h"
+
 namespace quarn {
 
-// The table of rings effects a hero can learn.
-class Rings {
+// The twenty-two ring effects a hero can learn.
+class Rings : public Knowledge {
 public:
-    Rings() = delete;
-
     static constexpr int ENTRIES = 22;
+
+    static constexpr int ACCURACY = 1;
+    static constexpr int ADORNMENT = 2;
+    static constexpr int BRUTALITY = 4;
+    static constexpr int CLARITY = 8;
+    static constexpr int CONTROL = 16;
+    static constexpr int DEFLECTION = 32;
+    static constexpr int ELEMENTS = 64;
+    static constexpr int EVASION = 128;
+    static constexpr int FAMILIAR = 256;
+    static constexpr int FORTITUDE = 512;
+    static constexpr int FREEDOM = 1024;
+    static constexpr int GREASE = 2048;
+    static constexpr int HASTE = 4096;
+    static constexpr int HUNGER = 8192;
+    static constexpr int IMMUNITY = 16384;
+    static constexpr int OUTCASTS = 32768;
+    static constexpr int REGENERATION = 65536;
+    static constexpr int RESILIENCE = 131072;
+    static constexpr int SCHOLARS = 262144;
+    static constexpr int SEARCHING = 524288;
+    static constexpr int SUSTENANCE = 1048576;
+    static constexpr int THIRST = 2097152;
+
+    static constexpr int RING_MASK = 4194303;
+    // Grease, Hunger and Thirst: the rings that bind themselves to the wearer.
+    static constexpr int CURSE_MASK = 2107392;
+
+    Rings() = default;
+    explicit Rings(int bits) : Knowledge(bits) {}
+    Rings(const Rings& other) = default;
+    Rings& operator=(const Rings& other) = default;
+
+    int getEntries() const override { return ENTRIES; }
 };
 
 } // namespace quarn

@@ -7,7 +7,7 @@
 #include "gfx/animations/ActionListener.h"
 #include "interfaces/ClientInterface.h"
 
-#include "game/GameTestSupport.h"
+#include "support/game/GameTest.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "animations/GameAnimation.h"
+
+#include <vector>
+
+namespace quarn::test {
+
+// The dungeon view as the rules see it, without drawing: it keeps every request it is given and
+// treats each animation as finished the moment it starts. Members join as the rules call them.
+class FakeGameAnimation : public GameAnimation {
+public:
+    // Kept, then handled as the view does (the profile marks the page as seen).
+    void showTutorial(int page) override {
+        tutorials.push_back(page);
+        GameAnimation::showTutorial(page);
+    }
+
+    std::vector<int> tutorials;
+};
+
+} // namespace quarn::test
