@@ -766,7 +766,8 @@ void Launcher::installUpdate() {
         appendText("<p>Installing update, please wait...");
         // Unpacked aside first: the installed game is touched only once every entry is out.
         FileManager::deleteDirectory(STAGING_PATH, true);
-        if (FileManager::extractZip(std::string(UPDATE_PATH) + "/" + version_, STAGING_PATH)) {
+        if (FileManager::extractZip(std::string(UPDATE_PATH) + "/" + version_, STAGING_PATH,
+                                    extractLimit())) {
             const std::string client = CLIENT_PATH;
             for (const char* folder : {"/rt", "/data", "/effects", "/images", "/sounds"}) {
                 FileManager::deleteDirectory(client + folder, true);
@@ -791,6 +792,13 @@ void Launcher::installUpdate() {
     } else {
         setLaunchState(ERROR);
     }
+}
+
+std::int64_t Launcher::extractLimit() const {
+    // The list's word on the unpacked size bounds the unpacking; without a usable one the
+    // archive may still not fill the disk.
+    const std::int64_t extract = extractSize_.load();
+    return extract > 0 ? extract : FileManager::MAX_EXTRACT_SIZE;
 }
 
 bool Launcher::moveStagedFiles() {

@@ -153,6 +153,8 @@ private:
     void downloadUpdate();
     void installUpdate();
     bool moveStagedFiles();
+    // How many bytes the archive may unpack to: the list's "extract" size, else a fixed cap.
+    std::int64_t extractLimit() const;
     void appendText(const std::string& paragraph);
     void showText(const std::string& html);
     void setProgress(int value);

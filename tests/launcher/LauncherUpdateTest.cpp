@@ -47,7 +47,7 @@ protected:
             .file("images/tiles.png", std::string(70000, 'p'), /*stored=*/true);
         return zip;
     }
-    static std::int64_t extracted() { return 11 + 34 + 9 + 70000; }
+    static std::int64_t extracted() { return 11 + 33 + 9 + 70000; }
 
     std::string list(const std::string& file, std::int64_t download, std::int64_t extract,
                      const std::vector<std::string>& urls) {
@@ -194,6 +194,7 @@ TEST_F(LauncherUpdateTest, FailuresEndInErrorAndLeaveTheInstalledGame) {
     const std::string goodBytes = archive(goodZip());
     server_.serve("/bad.zip", evilZip, "application/zip");
     server_.serve("/x.zip", goodBytes, "application/zip");
+    server_.serve("/big.zip", goodBytes, "application/zip");
     server_.serve("/page.zip", "<html>not here</html>", "text/html");
     struct Case {
         const char* name;
@@ -207,7 +208,12 @@ TEST_F(LauncherUpdateTest, FailuresEndInErrorAndLeaveTheInstalledGame) {
         {"a name that is not an archive", list("quarn-1.07.exe", 10, 10, {server_.url("/x.zip")}),
          0},
         {"an archive with an entry that leads outside",
-         list("bad.zip", static_cast<std::int64_t>(evilZip.size()), 10, {server_.url("/bad.zip")}),
+         list("bad.zip", static_cast<std::int64_t>(evilZip.size()), 1000,
+              {server_.url("/bad.zip")}),
+         1},
+        {"an archive that unpacks to more than the list says",
+         list("big.zip", static_cast<std::int64_t>(goodBytes.size()), extracted() / 2,
+              {server_.url("/big.zip")}),
          1},
         {"an error page in place of the archive",
          list("page.zip", 21, 10, {server_.url("/page.zip")}), 1},
