@@ -169,6 +169,60 @@ TEST_F(LauncherUpdateTest, CompleteArchiveFromAnEarlierRunIsInstalledWithoutAReq
     EXPECT_EQ(dir_.read("client/version.xml"), "<version file=\"quarn-1.07.zip\"/>\n");
 }
 
+// An install that stops between its files (here a file that cannot be replaced; a kill or a
+// closed launcher leaves the same) must not pass for the old version on the next start, even
+// when no version list can be read then.
+TEST_F(LauncherUpdateTest, InterruptedInstallIsFinishedOnTheNextStartWithoutAList) {
+    const std::string zip = archive(goodZip());
+    struct Case {
+        const char* name;
+        bool archiveKept;
+        std::vector<int> next;
+    };
+    const Case cases[] = {
+        {"the archive is still in update", true, {Launcher::UPDATE, Launcher::READY}},
+        {"the archive is gone as well", false, {Launcher::ERROR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "client");
+        dir_.put("client/version.xml", "<version file=\"quarn-1.06.zip\"/>\n");
+        dir_.put("client/changes.html", "<p>old changes</p>");
+        dir_.put("client/maps/mine.qhm", "the player's map");
+        dir_.put("client/quarn/blocker", "a folder where the new program goes");
+        dir_.put("update/quarn-1.07.zip", zip);
+        dir_.put("list.xml", list("quarn-1.07.zip", static_cast<std::int64_t>(zip.size()),
+                                  extracted(), {server_.url("/quarn-1.07.zip")}));
+        states_.clear();
+        startWatched("file:list.xml");
+        ASSERT_TRUE(waitForEnd());
+        ASSERT_EQ(states(), (std::vector<int>{Launcher::UPDATE, Launcher::ERROR}));
+        EXPECT_FALSE(dir_.exists("client/changes.html")) << "the install had begun";
+
+        std::filesystem::remove_all(dir_ / "client/quarn");
+        if (!c.archiveKept) {
+            std::filesystem::remove(dir_ / "update/quarn-1.07.zip");
+        }
+        states_.clear();
+        startWatched("file:missing.xml");
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(states(), c.next) << "never READY over a partial install";
+        if (c.archiveKept) {
+            EXPECT_EQ(dir_.read("client/quarn"), "new program");
+            EXPECT_EQ(dir_.read("client/version.xml"), "<version file=\"quarn-1.07.zip\"/>\n");
+            EXPECT_EQ(shownText(), "New in 1.07: stairs");
+            EXPECT_TRUE(startEnabled());
+        } else {
+            EXPECT_FALSE(startEnabled());
+            EXPECT_NE(shownText().find("unable to download and install quarn-1.07.zip"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(dir_.read("client/maps/mine.qhm"), "the player's map");
+        EXPECT_FALSE(dir_.exists("update/staging"));
+    }
+    EXPECT_EQ(server_.requestCount(), 0u);
+}
+
 TEST_F(LauncherUpdateTest, InstalledLatestOrUnreadableListIsReadyAtOnce) {
     const std::string cases[] = {"file:same.xml", "file:missing.xml", "file:broken.xml",
                                  "http://127.0.0.1:1/unreachable.xml"};
