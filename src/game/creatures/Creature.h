@@ -32,6 +32,12 @@ public:
     void setLocation(int column, int row);
     void setArea(const std::shared_ptr<Area>& level) { area = level; }
 
+    // The name as listed; none until it is given one.
+    const std::optional<std::string>& getName() const { return name; }
+    void setName(std::optional<std::string> listed) { name = std::move(listed); }
+    // The text form: the name ("null" without one).
+    std::string toString() const { return name.value_or("null"); }
+
     const std::string& getIdentifier() const { return identifier; }
     void setIdentifier(const std::string& id) { identifier = id; }
 
@@ -63,6 +69,7 @@ private:
     int x = 0;
     int y = 0;
     std::weak_ptr<Area> area;
+    std::optional<std::string> name;
     std::string identifier;
     int properties = 0;
     std::set<int> statusEffects;

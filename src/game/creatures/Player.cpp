@@ -1,8 +1,73 @@
 #include "creatures/Player.h"
 
 #include "defines/Singletons.h"
+#include "knowledge/Amulets.h"
+#include "knowledge/Potions.h"
+#include "knowledge/Rings.h"
+#include "knowledge/Scrolls.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Wands.h"
+#include "util/Random.h"
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+#include <utility>
 
 namespace quarn {
+
+namespace {
+
+constexpr std::size_t APPEARANCES = 6;
+
+// The masks of the running program, made at first use. They change only at hero creation and
+// load, but item creation on other threads reads them, so they keep a lock of their own.
+struct Masks {
+    std::mutex mutex;
+    std::array<std::vector<int>, APPEARANCES> masks;
+    bool made = false;
+};
+
+Masks& masks() {
+    static Masks instance;
+    return instance;
+}
+
+std::array<std::vector<int>, APPEARANCES> makeMasks() {
+    return {Player::createKnowledgeMask(Amulets::ENTRIES),
+            Player::createKnowledgeMask(Rings::ENTRIES),
+            Player::createKnowledgeMask(Wands::ENTRIES),
+            Player::createKnowledgeMask(Scrolls::ENTRIES),
+            Player::createKnowledgeMask(Potions::ENTRIES),
+            Player::createKnowledgeMask(Spells::ENTRIES, Spells::SPELL_SCHOOLS)};
+}
+
+// The masks, made first if they are not yet; the caller holds the lock.
+std::array<std::vector<int>, APPEARANCES>& madeMasks(Masks& m) {
+    if (!m.made) {
+        m.masks = makeMasks();
+        m.made = true;
+    }
+    return m.masks;
+}
+
+// Shuffles entries [from, from + n) in place: entry i swaps with one of i..n-1.
+void shuffle(std::vector<int>& mask, int from, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int j = i + static_cast<int>(Random::uniform() * (n - i));
+        std::swap(mask[static_cast<std::size_t>(from + i)],
+                  mask[static_cast<std::size_t>(from + j)]);
+    }
+}
+
+std::vector<int> identity(int n) {
+    std::vector<int> mask(static_cast<std::size_t>(n > 0 ? n : 0));
+    std::iota(mask.begin(), mask.end(), 0);
+    return mask;
+}
+
+} // namespace
 
 Player::Player() {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
@@ -22,6 +87,77 @@ void Player::setKnownCounts(int amulets, int rings, int wands, int scrolls, int 
     knownScrolls = scrolls;
     knownPotions = potions;
     knownEnchants = enchants;
+}
+
+std::vector<int> Player::createKnowledgeMask(int n) {
+    auto mask = identity(n);
+    shuffle(mask, 0, static_cast<int>(mask.size()));
+    return mask;
+}
+
+std::vector<int> Player::createKnowledgeMask(int n, int groups) {
+    auto mask = identity(n);
+    if (groups <= 0) {
+        return mask;
+    }
+    const int size = static_cast<int>(mask.size()) / groups;
+    for (int g = 0; g < groups; ++g) {
+        shuffle(mask, g * size, size);
+    }
+    return mask;
+}
+
+std::vector<int> Player::createKnowledgeMask(const std::string& text) {
+    std::vector<int> mask;
+    mask.reserve(text.size());
+    for (char c : text) {
+        const char* at = c == '\0' ? nullptr : std::strchr(MASK_DIGITS, c);
+        mask.push_back(at ? static_cast<int>(at - MASK_DIGITS) : 0);
+    }
+    return mask;
+}
+
+std::string Player::getKnowledgeMaskString(const std::vector<int>& mask) {
+    const int digits = static_cast<int>(std::strlen(MASK_DIGITS));
+    std::string text;
+    text.reserve(mask.size());
+    for (int value : mask) {
+        // Only a damaged mask holds a value without a digit; it is written as 0.
+        text += value >= 0 && value < digits ? MASK_DIGITS[value] : '0';
+    }
+    return text;
+}
+
+void Player::createKnowledgeMasks() {
+    auto fresh = makeMasks();
+    Masks& m = masks();
+    std::lock_guard lock(m.mutex);
+    m.masks = std::move(fresh);
+    m.made = true;
+}
+
+std::vector<int> Player::getKnowledgeMask(Appearance kind) {
+    Masks& m = masks();
+    std::lock_guard lock(m.mutex);
+    return madeMasks(m)[static_cast<std::size_t>(kind)];
+}
+
+void Player::setKnowledgeMask(Appearance kind, std::vector<int> mask) {
+    Masks& m = masks();
+    std::lock_guard lock(m.mutex);
+    madeMasks(m)[static_cast<std::size_t>(kind)] = std::move(mask);
+}
+
+int Player::getMaskedIndex(Appearance kind, int bitNumber) {
+    Masks& m = masks();
+    std::lock_guard lock(m.mutex);
+    const auto& mask = madeMasks(m)[static_cast<std::size_t>(kind)];
+    for (std::size_t k = 0; k < mask.size(); ++k) {
+        if (mask[k] == bitNumber) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
 }
 
 } // namespace quarn

@@ -3,6 +3,8 @@
 #include "creatures/Creature.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quarn {
 
@@ -30,6 +32,12 @@ public:
     static constexpr int SWORDMASTER = 64;
     static constexpr int RANGER = 128;
     static constexpr int PALADIN = 256;
+
+    // The six appearance masks, one for the whole program. Entry k of a mask is the bit number
+    // of the effect (or spell) that picture k shows on an unidentified item.
+    enum class Appearance { AMULETS, RINGS, WANDS, SCROLLS, POTIONS, SPELLS };
+    // "0".."9", "A".."U": the characters of a mask's text form, one per entry.
+    static constexpr const char* MASK_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTU";
 
     Player();
 
@@ -69,10 +77,34 @@ public:
     int getScore() const { return score; }
     void setScore(int value) { score = value; }
 
+    // A random permutation of 0..n-1, one draw per entry.
+    static std::vector<int> createKnowledgeMask(int n);
+    // The same within each of the groups of n / groups entries, which never mix.
+    static std::vector<int> createKnowledgeMask(int n, int groups);
+    // A mask from its text form; a character outside the digits gives 0.
+    static std::vector<int> createKnowledgeMask(const std::string& text);
+    // The text form of a mask.
+    static std::string getKnowledgeMaskString(const std::vector<int>& mask);
+    // New appearances for every kind, as each new hero gets (spells shuffled within their
+    // schools). The masks are made once before first use in any case.
+    static void createKnowledgeMasks();
+    static std::vector<int> getKnowledgeMask(Appearance kind);
+    // Replaces one mask, as loading a hero does.
+    static void setKnowledgeMask(Appearance kind, std::vector<int> mask);
+    // The picture number that shows the effect with the bit number b; -1 when none does.
+    static int getMaskedAmuletIndex(int b) { return getMaskedIndex(Appearance::AMULETS, b); }
+    static int getMaskedRingIndex(int b) { return getMaskedIndex(Appearance::RINGS, b); }
+    static int getMaskedWandIndex(int b) { return getMaskedIndex(Appearance::WANDS, b); }
+    static int getMaskedScrollIndex(int b) { return getMaskedIndex(Appearance::SCROLLS, b); }
+    static int getMaskedPotionIndex(int b) { return getMaskedIndex(Appearance::POTIONS, b); }
+    static int getMaskedSpellIndex(int b) { return getMaskedIndex(Appearance::SPELLS, b); }
+
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
 
 private:
+    static int getMaskedIndex(Appearance kind, int bitNumber);
+
     int foundHeroes = 0;
     int killedUniques = 0;
     int knownAmulets = 0;

@@ -1,5 +1,6 @@
 #include "support/game/GameTest.h"
 
+#include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "platform/Clock.h"
 #include "util/Debugger.h"
@@ -28,6 +29,9 @@ void GameTest::SetUp() {
     Random::setSource(nullptr);
     seed = chooseSeed();
     Random::setSeed(seed);
+    // The appearance masks are made at their first use; made here, they never take draws from
+    // a test's script.
+    Player::getKnowledgeMask(Player::Appearance::AMULETS);
     baseDir = std::make_unique<TempDir>();
     dir = baseDir->path();
     Debugger::setBasePath(dir.string());
