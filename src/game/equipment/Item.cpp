@@ -1,5 +1,6 @@
 #include "equipment/Item.h"
 
+#include "creatures/Player.h"
 #include "equipment/Amulet.h"
 #include "equipment/Armour.h"
 #include "equipment/Arrow.h"
@@ -22,6 +23,7 @@
 #include "logic/Damage.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
+#include "util/BitDefines.h"
 #include "util/Debugger.h"
 #include "util/Identifier.h"
 #include "util/Random.h"
@@ -285,9 +287,64 @@ constexpr std::array<KindMaker, Item::ITEM_TYPES> KIND_MAKERS = {
     &makeKind<Ring>,   &makeKind<Scroll>, &makeKind<Potion>, &makeKind<Wand>,  &makeKind<Tome>,
     &makeKind<Tool>,   &makeKind<Food>,   &makeKind<Coin>};
 
+struct AppearancePaths {
+    int effect;
+    int (*maskedIndex)(int);
+    const char* folder;
+    const char* file;
+};
+
+// The kind's effect bit with the hero's table for it; none for the kinds without appearances.
+std::optional<AppearancePaths> appearanceOf(const Item& item) {
+    if (const auto* amulet = dynamic_cast<const Amulet*>(&item)) {
+        return AppearancePaths{amulet->getEffect(), &Player::getMaskedAmuletIndex, "amulets",
+                               "amulet"};
+    }
+    if (const auto* ring = dynamic_cast<const Ring*>(&item)) {
+        return AppearancePaths{ring->getEffect(), &Player::getMaskedRingIndex, "rings", "ring"};
+    }
+    if (const auto* scroll = dynamic_cast<const Scroll*>(&item)) {
+        return AppearancePaths{scroll->getEffect(), &Player::getMaskedScrollIndex, "scrolls",
+                               "scroll"};
+    }
+    if (const auto* potion = dynamic_cast<const Potion*>(&item)) {
+        return AppearancePaths{potion->getEffect(), &Player::getMaskedPotionIndex, "potions",
+                               "potion"};
+    }
+    if (const auto* wand = dynamic_cast<const Wand*>(&item)) {
+        return AppearancePaths{wand->getEffect(), &Player::getMaskedWandIndex, "wands", "wand"};
+    }
+    if (const auto* tome = dynamic_cast<const Tome*>(&item)) {
+        return AppearancePaths{tome->getSpell(), &Player::getMaskedSpellIndex, "tomes", "tome"};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-void Item::setAppearance(Item&) {}
+void Item::setAppearance(Item& item) {
+    const auto kind = appearanceOf(item);
+    if (!kind) {
+        return;
+    }
+    const int bit = BitDefines::getBit(kind->effect);
+    // A value that is no single known entry keeps the element's own pictures.
+    const int m = bit < 0 ? -1 : kind->maskedIndex(bit);
+    if (m < 0) {
+        return;
+    }
+    const std::string folder = kind->folder;
+    const std::string number = std::to_string(m);
+    item.setLargeImagePath(folder + "/" + kind->file + number + ".png");
+    if (dynamic_cast<const Tome*>(&item)) {
+        // Five spells share one small picture.
+        const int first = m / 5 * 5;
+        item.setSmallImagePath("tomes/thumbs/tome" + std::to_string(first) + "-" +
+                               std::to_string(first + 4) + ".png");
+    } else {
+        item.setSmallImagePath(folder + "/thumbs/" + kind->file + number + ".png");
+    }
+}
 
 const std::vector<std::shared_ptr<ItemList>>& Item::getItemLists() {
     static std::vector<std::shared_ptr<ItemList>> lists;

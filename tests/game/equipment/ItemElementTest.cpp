@@ -1,10 +1,14 @@
+#include "creatures/Player.h"
+#include "equipment/Amulet.h"
 #include "equipment/Armour.h"
 #include "equipment/Coin.h"
 #include "equipment/Food.h"
 #include "equipment/Item.h"
 #include "equipment/Potion.h"
 #include "equipment/Ring.h"
+#include "equipment/Scroll.h"
 #include "equipment/Shield.h"
+#include "equipment/Tome.h"
 #include "equipment/Tool.h"
 #include "equipment/Wand.h"
 #include "equipment/Weapon.h"
@@ -161,6 +165,54 @@ TEST_F(ItemElement, CreateSubClassNamesKindsExactlyAndRenewsTheId) {
     EXPECT_TRUE(std::dynamic_pointer_cast<Tool>(first));
     EXPECT_NE(first->getID(), "20130124T211619M001");
     EXPECT_NE(first->getID(), second->getID());
+}
+
+// A permutation of 0..n-1 in which entry `at` holds `bit` (and `bit` holds `at`).
+std::vector<int> maskWith(int n, int at, int bit) {
+    std::vector<int> mask(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        mask[static_cast<std::size_t>(i)] = i;
+    }
+    std::swap(mask[static_cast<std::size_t>(at)], mask[static_cast<std::size_t>(bit)]);
+    return mask;
+}
+
+TEST_F(ItemElement, AppearancesComeFromTheHerosMasksNotTheElement) {
+    using Appearance = Player::Appearance;
+    Player::setKnowledgeMask(Appearance::RINGS, maskWith(22, 7, 3));
+    Player::setKnowledgeMask(Appearance::SPELLS, maskWith(30, 12, 25));
+    Player::setKnowledgeMask(Appearance::AMULETS, maskWith(22, 0, 21));
+    struct Case {
+        const char* element;
+        std::optional<std::string> image;
+        std::optional<std::string> thumb;
+    };
+    const Case cases[] = {
+        {"<ring id=\"20130124T211619M001\" effect=\"8\" image=\"rings/ring0.png\"/>",
+         "rings/ring7.png", "rings/thumbs/ring7.png"},
+        {"<tome spell=\"33554432\"/>", "tomes/tome12.png", "tomes/thumbs/tome10-14.png"},
+        {"<tome spell=\"8\"/>", "tomes/tome3.png", "tomes/thumbs/tome0-4.png"},
+        {"<amulet effect=\"2097152\"/>", "amulets/amulet0.png", "amulets/thumbs/amulet0.png"},
+        // No single effect bit, or one beyond the table: the element's own pictures stay.
+        {"<ring effect=\"12\" image=\"rings/ring5.png\"/>", "rings/ring5.png", std::nullopt},
+        {"<ring effect=\"33554432\" thumb=\"rings/thumbs/ring1.png\"/>", std::nullopt,
+         "rings/thumbs/ring1.png"},
+        {"<weapon image=\"weapons/axe.png\"/>", "weapons/axe.png", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto item = Item::createSubClass(element(c.element));
+        ASSERT_TRUE(item);
+        EXPECT_NE(item->getID(), "20130124T211619M001");
+        EXPECT_EQ(item->getLargeImagePath(), c.image);
+        EXPECT_EQ(item->getSmallImagePath(), c.thumb);
+    }
+    for (int bit = 0; bit < 20; ++bit) {
+        auto scroll =
+            Item::createSubClass(element("<scroll effect=\"" + std::to_string(1 << bit) + "\"/>"));
+        const int m = Player::getMaskedScrollIndex(bit);
+        EXPECT_EQ(scroll->getLargeImagePath(), "scrolls/scroll" + std::to_string(m) + ".png");
+    }
 }
 
 TEST_F(ItemElement, EveryKindWritesReadsAndWritesTheSame) {
