@@ -31,6 +31,7 @@
 #include "xml/XMLTree.h"
 
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -411,6 +412,11 @@ int drawBelow(int n) {
     return static_cast<int>(Random::uniform() * n);
 }
 
+// Weights come from files: summed wide, a list of huge weights cannot overflow.
+std::int64_t drawBelow(std::int64_t n) {
+    return static_cast<std::int64_t>(Random::uniform() * static_cast<double>(n));
+}
+
 int randomLevel() {
     const double r = Random::uniform();
     if (r < 0.5) {
@@ -453,14 +459,14 @@ Item::Ptr Item::createRandomItem(const std::shared_ptr<ItemList>& list) {
         return nullptr;
     }
     const auto& rows = list->getData()->getRoot()->children();
-    int sum = 0;
+    std::int64_t sum = 0;
     for (const auto& row : rows) {
         if (row->getAttribute("probability")) {
             sum += row->getIntAttribute("probability");
         }
     }
-    const int r = drawBelow(sum);
-    int total = 0;
+    const std::int64_t r = drawBelow(sum);
+    std::int64_t total = 0;
     for (const auto& row : rows) {
         if (!row->getAttribute("probability")) {
             continue;
@@ -485,12 +491,12 @@ Item::Ptr Item::createRandomItem(int kind) {
 
 Item::Ptr Item::createRandomItem() {
     const auto& lists = getItemLists();
-    int sum = 0;
+    std::int64_t sum = 0;
     for (const auto& list : lists) {
         sum += list->getProbability();
     }
-    const int r = drawBelow(sum);
-    int total = 0;
+    const std::int64_t r = drawBelow(sum);
+    std::int64_t total = 0;
     for (const auto& list : lists) {
         total += list->getProbability();
         // A number in the tools' slice falls through to the next list.

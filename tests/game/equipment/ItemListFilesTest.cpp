@@ -111,6 +111,63 @@ TEST_F(ItemListFiles, AnEmptyBasePathGetsTheShippedFilesAndASecondRunRewritesNot
     EXPECT_TRUE(logLines("could not write").empty());
 }
 
+void writeText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+TEST_F(ItemListFiles, ADamagedFileIsRewrittenAndAGoodOneIsLeftAlone) {
+    const auto rings = dir / "data/rings.xml";
+    const auto weapons = dir / "data/weapons.xml";
+    const auto foods = dir / "data/foods.xml";
+    Ring::createRingList();
+    Weapon::createWeaponList();
+    const auto shipped = readText(rings);
+
+    // One value edited without renewing the checksum.
+    auto edited = shipped;
+    edited.replace(edited.find("basecost=\"150\""), 15, "basecost=\"999\"");
+    writeText(rings, edited);
+    writeText(foods, "<list name=\"Food list\" probability=\"4\">\n  <food name=\"Bread\"");
+    const auto weaponsWritten = std::filesystem::last_write_time(weapons);
+
+    auto ringTree = Ring::createRingList();
+    auto foodTree = Food::createFoodList();
+    auto weaponTree = Weapon::createWeaponList();
+    EXPECT_EQ(readText(rings), shipped);
+    EXPECT_EQ(ringTree->toString(), shipped);
+    EXPECT_EQ(readText(foods), readText(expectedFile("data/foods.xml")));
+    EXPECT_EQ(foodTree->getRoot()->countChildren(), 10);
+    EXPECT_EQ(std::filesystem::last_write_time(weapons), weaponsWritten);
+    EXPECT_EQ(weaponTree->toString(), readText(weapons));
+}
+
+TEST_F(ItemListFiles, AVerifiedFileIsUsedAsItStandsWeightsAndRowsIncluded) {
+    XMLTree custom("<list name=\"Coin list\" probability=\"3\">\n"
+                   "  <coin name=\"Silver Coin\" properties=\"67371008\" probability=\"2\"/>\n"
+                   "</list>\n");
+    std::filesystem::create_directories(dir / "data");
+    ASSERT_TRUE(Singletons::writeData("data/coins.xml", custom));
+    const auto stored = readText(dir / "data/coins.xml");
+    auto tree = Coin::createCoinList();
+    EXPECT_EQ(tree->toString(), stored);
+    EXPECT_EQ(readText(dir / "data/coins.xml"), stored);
+    ItemList list(Item::COIN, tree);
+    EXPECT_EQ(list.getProbability(), 3);
+    EXPECT_EQ(list.getData()->getRoot()->getChild()->getAttribute("name"), "Silver Coin");
+}
+
+TEST_F(ItemListFiles, AFailedWriteIsLoggedAndTheBuiltRowsAreUsed) {
+    // A folder where the file should be: it can be neither read nor replaced.
+    std::filesystem::create_directories(dir / "data/tools.xml");
+    auto tree = Tool::createToolList();
+    ASSERT_TRUE(tree && tree->getRoot());
+    EXPECT_EQ(tree->getRoot()->countChildren(), 5);
+    EXPECT_EQ(logLines("could not write data/tools.xml").size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data/tools.xml"));
+}
+
 TEST_F(ItemListFiles, TheFirstRowsReadAsTheShippedListsStoreThem) {
     Weapon::createWeaponList();
     Armour::createArmourList();

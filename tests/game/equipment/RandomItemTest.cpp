@@ -167,6 +167,18 @@ TEST_F(RandomItems, RowWeightsDecideTheDrawAndZeroNeverWins) {
         ScriptedRandom script{0.5};
         EXPECT_FALSE(Item::createRandomItem(empty));
     }
+    // Weights near the integer limit add up without overflowing.
+    auto heavy = std::make_shared<ItemList>(
+        Item::TOOL, std::make_shared<XMLTree>("<list name=\"Tool list\" probability=\"1\">\n"
+                                              "  <tool name=\"A\" probability=\"2147483647\"/>\n"
+                                              "  <tool name=\"B\" probability=\"2147483647\"/>\n"
+                                              "</list>\n"));
+    {
+        ScriptedRandom script{0.75, PLAIN};
+        auto item = Item::createRandomItem(heavy);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getName(), "B");
+    }
     EXPECT_FALSE(Item::createRandomItem(std::shared_ptr<ItemList>()));
     EXPECT_FALSE(Item::createRandomItem(13));
     EXPECT_FALSE(Item::createRandomItem(-1));
