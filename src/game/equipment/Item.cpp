@@ -620,6 +620,52 @@ Item::Ptr drawMerchantItem(int roll) {
     }
 }
 
+// 1 to 3 adds one enchant; 4 or 5 blesses and adds one; 6 blesses and adds two.
+void enchantByDie(const Item::Ptr& item) {
+    const int die = Dice::roll("D6");
+    if (die >= 4) {
+        item->setBlessed(true);
+    }
+    Magic::applyRandomEnchant(item);
+    if (die == 6) {
+        Magic::applyRandomEnchant(item);
+    }
+}
+
+// A list of thrown weapons only must not hang the game.
+constexpr int MAX_WEAPON_DRAWS = 1000;
+
+Item::Ptr drawEnchantableItem(int roll) {
+    switch (roll) {
+    case 2:
+    case 12:
+        return Item::createRandomItem(Item::AMULET);
+    case 3:
+    case 11:
+        return Item::createRandomItem(Item::RING);
+    case 4:
+    case 7:
+    case 10:
+        return Item::createRandomItem(Item::ARMOUR);
+    case 5:
+    case 9:
+        return Item::createRandomItem(Item::SHIELD);
+    case 6:
+    case 8:
+        for (int i = 0; i < MAX_WEAPON_DRAWS; ++i) {
+            auto weapon = std::dynamic_pointer_cast<Weapon>(Item::createRandomItem(Item::WEAPON));
+            if (weapon && !weapon->isThrown()) {
+                return weapon;
+            }
+        }
+        Debugger::println("Item.createEnchantedItem: the weapon list has no weapon to enchant",
+                          Debugger::ERROR);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 Item::Ptr Item::createMerchantItem(int roll, bool enchant) {
@@ -632,14 +678,31 @@ Item::Ptr Item::createMerchantItem(int roll, bool enchant) {
     item->setIdentified(true);
     item->setTradable(true);
     if (enchant && dynamic_cast<Enchantable*>(item.get())) {
-        const int die = Dice::roll("D6");
-        if (die >= 4) {
-            item->setBlessed(true);
-        }
-        Magic::applyRandomEnchant(item);
-        if (die == 6) {
-            Magic::applyRandomEnchant(item);
-        }
+        enchantByDie(item);
+    }
+    return item;
+}
+
+Item::Ptr Item::createEnchantedItem() {
+    return createEnchantedItem(Dice::roll("2D6"));
+}
+
+Item::Ptr Item::createEnchantedItem(int roll) {
+    auto item = drawEnchantableItem(roll);
+    if (!item) {
+        return nullptr;
+    }
+    const bool cursed = item->isCursed();
+    const bool blessed = item->isBlessed();
+    item->setCursed(false);
+    if (dynamic_cast<Enchantable*>(item.get())) {
+        enchantByDie(item);
+    }
+    if (cursed) {
+        item->setBlessed(false);
+        item->setCursed(true);
+    } else if (!blessed) {
+        item->setBlessed(false);
     }
     return item;
 }

@@ -97,6 +97,10 @@ public:
     static Ptr createRandomItem(int kind);
     static Ptr createRandomItem(const std::shared_ptr<ItemList>& list);
     static void setRandomQuality(const Ptr& item);
+    // An enchanted amulet, ring, armour piece, shield or weapon that is not thrown, chosen by a
+    // 2D6 roll; its random quality survives. None for a roll outside 2 to 12.
+    static Ptr createEnchantedItem();
+    static Ptr createEnchantedItem(int roll);
     static Ptr createMerchantItem();
     static Ptr createMerchantItem(int roll);
     static Ptr createMerchantItem(int roll, bool enchant);

@@ -47,6 +47,11 @@ double rowDraw(int kind, const std::string& name) {
     return (start + 0.5) / sum;
 }
 
+// The draw that picks enchant bit b.
+double bitDraw(int b) {
+    return (b + 0.5) / 30;
+}
+
 // Draws that leave a new item plain.
 constexpr double PLAIN = 0.99;
 
@@ -308,6 +313,65 @@ TEST_F(MerchantItems, TheEnchantLadderOfTheSixSidedDie) {
     EXPECT_EQ(plain->getEnchant(), 0);
 }
 
+TEST_F(MerchantItems, EnchantedItemsKeepTheirQualityAndGainEnchants) {
+    struct Case {
+        const char* what;
+        int roll;
+        std::vector<Draw> draws;
+        const char* name;
+        bool blessed;
+        bool cursed;
+        int enchant;
+    };
+    const double sword = rowDraw(Item::WEAPON, "Sword");
+    const double rock = rowDraw(Item::WEAPON, "Rock");
+    const double hatchet = rowDraw(Item::WEAPON, "Hatchet");
+    const double padded = rowDraw(Item::ARMOUR, "Padded Armour");
+    const double target = rowDraw(Item::SHIELD, "Target");
+    const Case cases[] = {
+        {"thrown weapons are drawn again",
+         8,
+         {rock, PLAIN, hatchet, PLAIN, sword, PLAIN, D6.shows(1), bitDraw(0)},
+         "Sword",
+         false,
+         false,
+         Enchants::MARK_OF_AGILITY},
+        {"a curse comes back and the blessing goes",
+         7,
+         {padded, 0.07, D6.shows(6), bitDraw(0), bitDraw(4)},
+         "Padded Armour",
+         false,
+         true,
+         Enchants::MARK_OF_AGILITY + Enchants::SEAL_OF_BLINDING},
+        {"a blessing of its own stays",
+         5,
+         {target, 0.01, D6.shows(4), bitDraw(2)},
+         "Target",
+         true,
+         false,
+         Enchants::MARK_OF_STAMINA},
+        {"the die's blessing does not",
+         9,
+         {target, PLAIN, D6.shows(5), bitDraw(2)},
+         "Target",
+         false,
+         false,
+         Enchants::MARK_OF_STAMINA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedRandom script(c.draws);
+        auto item = Item::createEnchantedItem(c.roll);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getStoredName(), c.name);
+        EXPECT_EQ(item->isBlessed(), c.blessed);
+        EXPECT_EQ(item->isCursed(), c.cursed);
+        EXPECT_EQ(dynamic_cast<Enchantable&>(*item).getEnchant(), c.enchant);
+    }
+    EXPECT_FALSE(Item::createEnchantedItem(1));
+    EXPECT_FALSE(Item::createEnchantedItem(13));
+}
+
 class RandomEnchant : public GameTest {};
 
 std::shared_ptr<Ring> ring(int effect, int enchant, bool blessed) {
@@ -316,11 +380,6 @@ std::shared_ptr<Ring> ring(int effect, int enchant, bool blessed) {
     r->setEnchant(enchant);
     r->setProperty(Item::BLESSED, blessed);
     return r;
-}
-
-// The draw that picks enchant bit b.
-double bitDraw(int b) {
-    return (b + 0.5) / 30;
 }
 
 TEST_F(RandomEnchant, CapacityDecidesWhetherAnOldEnchantGoes) {
