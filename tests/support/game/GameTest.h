@@ -35,11 +35,13 @@ public:
     std::vector<int> codes;
 };
 
-// The ground every game test stands on: a fresh temporary base path, a registry with nothing in
-// it but a recording application, a default profile (`keyConfig`) and the recording combat log, the
-// sound cues recorded, and the debug log captured at the debug level in a file of the base path.
-// The shared random source starts from a seed that is printed when the test fails (QUARN_SEED
-// repeats it).
+// The ground every game test stands on:
+// - a fresh temporary base path (`dir`), removed afterwards;
+// - a registry with nothing in it but a recording application (`client`), a default profile
+//   (`keyConfig`) and the recording combat log (`combatLog`);
+// - the sound cues recorded (`output`) and the debug log captured at the debug level;
+// - the shared random source started from a seed that is printed when the test fails
+//   (QUARN_SEED=<seed> repeats it), and the hero's appearance masks already made.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
