@@ -90,6 +90,19 @@ TEST_F(ItemArrayPlacement, FirstFitScanOrderAndVacancy) {
              EXPECT_FALSE(grid.addItem(pieceAt(1, 1, 4, 4), false));
              EXPECT_EQ(grid.getItemCount(), 1);
          }},
+        {"damaged sizes and cells neither fit nor overflow", false,
+         [](ItemArray& grid) {
+             auto broken = piece(1, 1);
+             broken->fromXMLNode(XMLTree("<tool width=\"x\" height=\"-2\"/>").getRoot());
+             EXPECT_EQ(broken->getWidth(), -2147483648);
+             EXPECT_FALSE(grid.addItem(broken));
+             auto far = piece(1, 1);
+             far->fromXMLNode(XMLTree("<tool x=\"2147483647\" width=\"2\"/>").getRoot());
+             EXPECT_FALSE(grid.addItem(far, false));
+             EXPECT_FALSE(grid.isVacantLocation(2147483647, 0, 2, 1));
+             ASSERT_TRUE(grid.addItem(piece(1, 1)));
+             EXPECT_FALSE(grid.getItem(2147483647, 0));
+         }},
         {"too wide never fits", false,
          [](ItemArray& grid) {
              ItemArray narrow(2, 7);
