@@ -3,6 +3,8 @@
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
 #include "equipment/Item.h"
+#include "equipment/Shield.h"
+#include "equipment/Weapon.h"
 
 #include <cstdint>
 
@@ -126,7 +128,9 @@ bool ItemArray::addItem(const std::shared_ptr<Item>& item) {
 }
 
 bool ItemArray::addItem(const std::shared_ptr<Item>& item, bool autoPlace) {
-    if (!item) {
+    // The shared natural weapons and the shield's fist belong to every holder at once: placing
+    // one would move it for all of them.
+    if (!item || Weapon::isSharedNaturalWeapon(item) || item == Shield::FIST()) {
         return false;
     }
     std::lock_guard guard(lock_);
