@@ -1,6 +1,6 @@
 #include "animations/events/MouseInterfaceEvent.h"
 #include "animations/events/MouseInterfaceSource.h"
-#include "equipment/Item.h"
+#include "equipment/Tool.h"
 #include "gfx/animations/LayerAnimation.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ private:
 class Window : public MouseInterfaceSource {};
 
 TEST(MouseInterfaceEventTest, KeepsWhatItWasGivenAndPrintsMissingObjectsAsNull) {
-    auto item = std::make_shared<Item>(std::string("Rusty dagger"));
+    auto item = std::make_shared<Tool>();
+    item->setName("Rusty dagger");
     auto window = std::make_shared<LayerAnimation>(1, 2, 3, 4, "LootWindow");
     struct Case {
         MouseInterfaceEvent event;

@@ -26,7 +26,7 @@ std::string textOf(const std::shared_ptr<Item>& item) {
     if (!item) {
         return "null";
     }
-    return item->getName().value_or("Item");
+    return item->toString().value_or("Item");
 }
 
 std::string textOf(const std::shared_ptr<Animation>& node) {
