@@ -1,6 +1,7 @@
 #include "AssetGenerator.h"
 
 #include "EffectFiles.h"
+#include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "OggEncoder.h"
 #include "SoundRecipes.h"
@@ -33,6 +34,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     const std::string name = rest.substr(slash + 1);
     const int tile = set == "48x48" ? 48 : 32;
     std::optional<Sheet> sheet = WidgetSheets::byName(name, tile);
+    if (!sheet) {
+        sheet = LogoSheets::byName(name, tile);
+    }
     if (!sheet) {
         error = "no painter for " + entry.path;
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "AssetManifest.h"
 
 #include "EffectFiles.h"
+#include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "SoundRecipes.h"
 
@@ -41,6 +42,7 @@ std::vector<AssetEntry> build() {
         }
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
+    LogoSheets::addEntries(out);
     for (const SoundRecipe& r : SoundRecipes::all()) {
         out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
     }
