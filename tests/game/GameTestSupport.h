@@ -5,6 +5,7 @@
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
+#include "gfx/Sequencer.h"
 #include "interfaces/ClientInterface.h"
 #include "util/Debugger.h"
 
@@ -18,17 +19,26 @@
 
 namespace quarn::test {
 
-// An application that only records the command codes it is given.
+// An application that records the command codes, picture reports and focus requests it is
+// given; with a surface set it hands the focus requests on, as the real one does.
 class RecordingClient : public ClientInterface {
 public:
     bool useLocalServerList() override { return false; }
-    void imageLoaded(int) override {}
+    void imageLoaded(int index) override { images.push_back(index); }
     void buttonPressed(int code) override { codes.push_back(code); }
-    void requestFocus(const std::shared_ptr<Animation>&) override {}
+    void requestFocus(const std::shared_ptr<Animation>& node) override {
+        focusRequests.push_back(node);
+        if (surface) {
+            surface->requestFocus(node);
+        }
+    }
     void forwardFocusTo(const std::shared_ptr<Animation>&) override {}
     bool isOffline() override { return true; }
 
     std::vector<int> codes;
+    std::vector<int> images;
+    std::vector<std::shared_ptr<Animation>> focusRequests;
+    Sequencer* surface = nullptr;
 };
 
 // Where the sound cues' paths end up in tests; a path counts as playing while it is listed in
@@ -66,7 +76,7 @@ protected:
         Debugger::setOutputStream(logFile);
         client = std::make_shared<RecordingClient>();
         Singletons::client = client;
-        combatLog = std::make_shared<CombatLogAnimation>();
+        combatLog = std::make_shared<CombatLogAnimation>(0, 0, 940);
         Singletons::combatLog = combatLog;
         output = std::make_shared<RecordingOutput>();
         SoundDefines::setOutput(output);

@@ -139,7 +139,7 @@ TEST_F(KeyConfigTest, HeirloomsAndChallengesAnnounceAsTheyShould) {
               std::vector<std::string>{"$5You have unlocked a new heritage!"});
     EXPECT_EQ(client->codes.back(), ButtonDefines::REWARD_GAINED_EVENT);
     client->codes.clear();
-    combatLog = std::make_shared<CombatLogAnimation>();
+    combatLog = std::make_shared<CombatLogAnimation>(0, 0, 940);
     Singletons::combatLog = combatLog;
 
     // All challenges but the insane one and one more: completing the last gives two lines.
