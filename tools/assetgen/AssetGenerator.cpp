@@ -5,6 +5,7 @@
 #include "MusicComposer.h"
 #include "OggEncoder.h"
 #include "SoundRecipes.h"
+#include "SplashPictures.h"
 #include "WavWriter.h"
 #include "WidgetSheets.h"
 
@@ -36,6 +37,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     std::optional<Sheet> sheet = WidgetSheets::byName(name, tile);
     if (!sheet) {
         sheet = LogoSheets::byName(name, tile);
+    }
+    if (!sheet && set == "shared") {
+        sheet = SplashPictures::byName(name);
     }
     if (!sheet) {
         error = "no painter for " + entry.path;

@@ -4,6 +4,7 @@
 #include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "SoundRecipes.h"
+#include "SplashPictures.h"
 
 #include <cmath>
 
@@ -43,6 +44,7 @@ std::vector<AssetEntry> build() {
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
     LogoSheets::addEntries(out);
+    SplashPictures::addEntries(out);
     for (const SoundRecipe& r : SoundRecipes::all()) {
         out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
     }

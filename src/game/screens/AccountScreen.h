@@ -7,7 +7,7 @@ namespace quarn {
 // The account's password and deletion choices.
 class AccountScreen : public StandInScreen {
 public:
-    AccountScreen(int width, int height) : StandInScreen(width, height, "Account") {}
+    AccountScreen(int w, int h) : StandInScreen(w, h, "Account") {}
 };
 
 } // namespace quarn

@@ -7,7 +7,7 @@ namespace quarn {
 // The challenges of the account.
 class ChallengeScreen : public StandInScreen {
 public:
-    ChallengeScreen(int width, int height) : StandInScreen(width, height, "Challenges") {}
+    ChallengeScreen(int w, int h) : StandInScreen(w, h, "Challenges") {}
 };
 
 } // namespace quarn

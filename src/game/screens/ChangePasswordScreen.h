@@ -7,7 +7,7 @@ namespace quarn {
 // Changing the account's password.
 class ChangePasswordScreen : public StandInScreen {
 public:
-    ChangePasswordScreen(int width, int height) : StandInScreen(width, height, "Change password") {}
+    ChangePasswordScreen(int w, int h) : StandInScreen(w, h, "Change password") {}
 };
 
 } // namespace quarn

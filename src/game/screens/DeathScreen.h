@@ -7,7 +7,7 @@ namespace quarn {
 // The death screen of a fallen hero.
 class DeathScreen : public StandInScreen {
 public:
-    DeathScreen(int width, int height) : StandInScreen(width, height, "Death") {}
+    DeathScreen(int w, int h) : StandInScreen(w, h, "Death") {}
 
     // Shows the high scores in place of the hero's last moments.
     void showHighscores() { highscoresShown = true; }

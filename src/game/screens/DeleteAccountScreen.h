@@ -7,7 +7,7 @@ namespace quarn {
 // Deleting the account.
 class DeleteAccountScreen : public StandInScreen {
 public:
-    DeleteAccountScreen(int width, int height) : StandInScreen(width, height, "Delete account") {}
+    DeleteAccountScreen(int w, int h) : StandInScreen(w, h, "Delete account") {}
 };
 
 } // namespace quarn

@@ -7,7 +7,7 @@ namespace quarn {
 // The heritages of the account.
 class HeritageScreen : public StandInScreen {
 public:
-    HeritageScreen(int width, int height) : StandInScreen(width, height, "Heritages") {}
+    HeritageScreen(int w, int h) : StandInScreen(w, h, "Heritages") {}
 };
 
 } // namespace quarn

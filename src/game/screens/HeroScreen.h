@@ -10,7 +10,7 @@ namespace quarn {
 // Creating a new hero.
 class HeroScreen : public StandInScreen {
 public:
-    HeroScreen(int width, int height) : StandInScreen(width, height, "Hero creation") {}
+    HeroScreen(int w, int h) : StandInScreen(w, h, "Hero creation") {}
 
     // The typed hero name; none while the field is empty.
     std::optional<std::string> getHeroName() const { return heroName; }

@@ -9,7 +9,7 @@ namespace quarn {
 // The high-score list.
 class HighscoreScreen : public StandInScreen {
 public:
-    HighscoreScreen(int width, int height) : StandInScreen(width, height, "High scores") {}
+    HighscoreScreen(int w, int h) : StandInScreen(w, h, "High scores") {}
 
     // Milliseconds of the last list received; 0 before the first.
     std::int64_t getUpdateTime() const { return updateTime; }

@@ -7,7 +7,7 @@ namespace quarn {
 // The victory screen of a crowned hero (or queen).
 class KingScreen : public StandInScreen {
 public:
-    KingScreen(int width, int height) : StandInScreen(width, height, "Victory") {}
+    KingScreen(int w, int h) : StandInScreen(w, h, "Victory") {}
 };
 
 } // namespace quarn

@@ -7,7 +7,7 @@ namespace quarn {
 // The in-game menu.
 class MenuScreen : public StandInScreen {
 public:
-    MenuScreen(int width, int height) : StandInScreen(width, height, "Menu") {}
+    MenuScreen(int w, int h) : StandInScreen(w, h, "Menu") {}
 };
 
 } // namespace quarn

@@ -7,13 +7,13 @@ namespace quarn {
 // The options of the account profile.
 class OptionsScreen : public StandInScreen {
 public:
-    OptionsScreen(int width, int height) : StandInScreen(width, height, "Options") {}
+    OptionsScreen(int w, int h) : StandInScreen(w, h, "Options") {}
 
     // Whether the player changed an option since the screen was shown.
     bool optionsChanged() const { return changed; }
 
 protected:
-    void reset() override { changed = false; }
+    void resetOnShow() override { changed = false; }
 
 private:
     bool changed = false;

@@ -7,7 +7,7 @@ namespace quarn {
 // Retiring the hero from adventuring.
 class RetireScreen : public StandInScreen {
 public:
-    RetireScreen(int width, int height) : StandInScreen(width, height, "Retire") {}
+    RetireScreen(int w, int h) : StandInScreen(w, h, "Retire") {}
 };
 
 } // namespace quarn
