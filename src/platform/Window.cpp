@@ -128,10 +128,11 @@ bool Window::getScreenSize(int& width, int& height) {
     } else {
         report("getScreenSize");
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
+    if (!known) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // Otherwise the video subsystem stays up for the window that follows: connecting to the
+    // display a second time straight after letting go of it can fail.
     return known;
 }
 

@@ -55,7 +55,8 @@ public:
     // a dialog beside the main window (no minimum size, no text input).
     bool openDialog(const std::string& title, int width, int height);
     // The size of the first display's desktop; false (with a line on the error output) when
-    // there is no display to use.
+    // there is no display to use. On success the video subsystem stays initialised for the
+    // windows the caller opens next.
     static bool getScreenSize(int& width, int& height);
     void close();
     bool isOpen() const { return window_ != nullptr; }
