@@ -4,6 +4,7 @@
 #include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "OggEncoder.h"
+#include "ScreenPictures.h"
 #include "SoundRecipes.h"
 #include "SplashPictures.h"
 #include "WavWriter.h"
@@ -37,6 +38,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     std::optional<Sheet> sheet = WidgetSheets::byName(name, tile);
     if (!sheet) {
         sheet = LogoSheets::byName(name, tile);
+    }
+    if (!sheet) {
+        sheet = ScreenPictures::byName(name, tile);
     }
     if (!sheet && set == "shared") {
         sheet = SplashPictures::byName(name);

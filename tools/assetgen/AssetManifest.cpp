@@ -3,6 +3,7 @@
 #include "EffectFiles.h"
 #include "LogoSheets.h"
 #include "MusicComposer.h"
+#include "ScreenPictures.h"
 #include "SoundRecipes.h"
 #include "SplashPictures.h"
 
@@ -45,6 +46,9 @@ std::vector<AssetEntry> build() {
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
     LogoSheets::addEntries(out);
     SplashPictures::addEntries(out);
+    for (AssetEntry& e : ScreenPictures::entries()) {
+        out.push_back(std::move(e));
+    }
     for (const SoundRecipe& r : SoundRecipes::all()) {
         out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
     }
