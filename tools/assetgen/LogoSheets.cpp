@@ -157,12 +157,13 @@ Sheet LogoSheets::bloom(int tileSize) {
     const Size m = bloomMargin(tileSize);
     Sheet sheet(s.w + 2 * m.w, s.h + 2 * m.h);
     const Sheet::Context cr = sheet.context();
-    // A wide halo of the letters' own shape: strokes from wide and faint to narrow and strong.
+    // A halo of the letters' own shape, within the margin: strokes from wide and faint to narrow
+    // and strong.
     Box box = nameBox(s);
     box.x += m.w;
     box.y += m.h;
     const PlacedText name = placeText(cr.get(), LOGO_TEXT, box, "DejaVu Serif Bold");
-    const double reach = std::min(m.w, m.h) * 2.0;
+    const double reach = std::min(m.w, m.h);
     for (int pass = 6; pass >= 1; --pass) {
         textPath(cr.get(), name);
         cairo_set_source_rgba(cr.get(), GLOW.r, GLOW.g, GLOW.b, 0.12);
@@ -176,7 +177,7 @@ Sheet LogoSheets::bloom(int tileSize) {
     cairo_scale(cr.get(), sheet.width() / 2.0, sheet.height() / 2.0);
     cairo_pattern_t* oval = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
     cairo_pattern_add_color_stop_rgba(oval, 0, GLOW.r, GLOW.g, GLOW.b, 0.35);
-    cairo_pattern_add_color_stop_rgba(oval, 1, GLOW.r, GLOW.g, GLOW.b, 0);
+    cairo_pattern_add_color_stop_rgba(oval, 0.9, GLOW.r, GLOW.g, GLOW.b, 0);
     cairo_set_source(cr.get(), oval);
     cairo_arc(cr.get(), 0, 0, 1, 0, 2 * M_PI);
     cairo_fill(cr.get());
@@ -201,8 +202,9 @@ Sheet LogoSheets::frame(int tileSize) {
     Bevel iron;
     iron.rim = Rgba::bytes(150, 152, 160);
     iron.rimWidth = std::max(1.5, 1.8 * scale);
-    iron.faceTop = IRON_TOP;
-    iron.faceBottom = IRON_BOTTOM;
+    // One face colour, so the side pieces tile downward as well as the top ones across.
+    iron.faceTop = IRON_TOP.mixed(IRON_BOTTOM, 0.5);
+    iron.faceBottom = iron.faceTop;
     iron.bevelWidth = std::max(2.0, 2.6 * scale);
     Plaque::paint(sheet, all, cell * 0.25, iron, all);
     Bevel panel;

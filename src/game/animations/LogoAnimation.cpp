@@ -25,11 +25,6 @@ LogoAnimation::LogoAnimation(int x, int y)
     mutator->addKeyFrame(OpacityKeyFrame(FLARE_TIME, PEAK_OPACITY, REST_OPACITY));
 }
 
-// The mutator goes before the glow it animates.
-LogoAnimation::~LogoAnimation() {
-    mutator.reset();
-}
-
 void LogoAnimation::showBloom() {
     mutator->start();
 }

@@ -21,7 +21,6 @@ public:
     static constexpr int FLARE_TIME = 300;
 
     LogoAnimation(int x, int y);
-    ~LogoAnimation() override;
 
     // Starts the flare; a flare already running goes on as it is.
     void showBloom();
@@ -29,10 +28,11 @@ public:
     void hideBloom();
 
     const std::shared_ptr<ImageAnimation>& getBloom() const { return logoBloom; }
-    const OpacityMutator& getBloomMutator() const { return *mutator; }
+    OpacityMutator& getBloomMutator() { return *mutator; }
 
 private:
     std::shared_ptr<ImageAnimation> logoBloom;
+    // Declared after the glow, so it goes first.
     std::unique_ptr<OpacityMutator> mutator;
 };
 

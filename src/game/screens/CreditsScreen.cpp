@@ -59,11 +59,6 @@ CreditsScreen::LetterAnimation::LetterAnimation(const CreditsScreen& owner, int 
     render(font, colour);
 }
 
-CreditsScreen::LetterAnimation::~LetterAnimation() {
-    locationMutator.reset();
-    angleMutator.reset();
-}
-
 void CreditsScreen::LetterAnimation::render(const std::shared_ptr<Font>& font, Color colour) {
     image = Image::create(getWidth(), getHeight());
     if (!image) {
@@ -133,7 +128,9 @@ void CreditsScreen::LetterAnimation::update(Graphics& g) {
 
 // ---- the screen ----
 
-CreditsScreen::CreditsScreen(int w, int h)
+CreditsScreen::CreditsScreen(int w, int h) : CreditsScreen(w, h, createCredits(), createThanks()) {}
+
+CreditsScreen::CreditsScreen(int w, int h, const std::string& credits, const std::string& thanks)
     : ScreenBase(w, h, "CreditsScreen"), verticalOffset((h - (high ? 900 : 600)) / 2) {
     const int mid = w / 2;
     add(std::make_shared<WindowAnimation>(*ImageDefines::getImagePath(std::string(FRAME_IMAGE)),
@@ -141,8 +138,8 @@ CreditsScreen::CreditsScreen(int w, int h)
                                           pick(800, 1200), pick(440, 660)))
         ->setVisible(true);
     letterRoot = add(std::make_shared<LayerAnimation>(0, 0, w, h, "CreditsLetters"));
-    layOut(createCredits(), 0, 100 + verticalOffset + pick(0, 50), letters);
-    layOut(createThanks(), 240 + pick(0, 120), 240 + verticalOffset + pick(0, 120), specials);
+    layOut(credits, 0, 100 + verticalOffset + pick(0, 50), letters);
+    layOut(thanks, 240 + pick(0, 120), 240 + verticalOffset + pick(0, 120), specials);
     creditsBanner =
         std::make_shared<ImageAnimation>(*ImageDefines::getImagePath(std::string(BANNER_IMAGE)),
                                          mid - pick(250, 375), h / 2 - pick(270, 405));

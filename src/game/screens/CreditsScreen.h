@@ -41,7 +41,6 @@ public:
 
         LetterAnimation(const CreditsScreen& screen, int x, int y, char32_t character,
                         Color colour);
-        ~LetterAnimation() override;
 
         // A start at random along the strip, at a random angle.
         Start randomStart() const;
@@ -55,6 +54,7 @@ public:
         char32_t getLetter() const { return letter; }
         const LocationMutator& getLocationMutator() const { return *locationMutator; }
         const AngleMutator& getAngleMutator() const { return *angleMutator; }
+        const std::shared_ptr<Image>& getImage() const { return image; }
 
         void update(Graphics& g) override;
         void handleKeyEvent(KeyEvent&) override {}
@@ -75,6 +75,8 @@ public:
     };
 
     CreditsScreen(int w, int h);
+    // The screen with other texts in the same layout.
+    CreditsScreen(int w, int h, const std::string& credits, const std::string& thanks);
 
     static std::string createCredits();
     static std::string createThanks();

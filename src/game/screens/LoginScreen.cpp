@@ -86,7 +86,8 @@ void LoginScreen::buildForm(const std::optional<std::string>& user,
 }
 
 std::optional<std::string> LoginScreen::getUsername() {
-    return usernameField->getText();
+    auto text = usernameField->getText();
+    return text && !text->empty() ? text : std::nullopt;
 }
 
 std::string LoginScreen::getPassword() {
