@@ -299,6 +299,9 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
             [this](bool blank) { post([this, blank] { window->setSystemCursorBlank(blank); }); });
     }
     buildScene(options.user, password);
+    Debugger::println("Client: the scene was built after " +
+                          std::to_string(Clock::millis() - startTime) + " ms",
+                      Debugger::DEBUG);
     {
         Lock lock(Sequencer::sceneLock());
         setBackground(BackgroundAnimation::LOGIN_SCREEN);

@@ -2,6 +2,7 @@
 
 #include "defines/ImageDefines.h"
 #include "gfx/ImageManager.h"
+#include "platform/Clock.h"
 #include "platform/Font.h"
 #include "sfx/SoundManager.h"
 #include "util/Debugger.h"
@@ -82,10 +83,16 @@ std::string SplashDialog::getTileFolder() {
 }
 
 void SplashDialog::run() {
+    const std::int64_t began = Clock::millis();
     const auto text = FileManager::readFile(RESOURCE_LIST);
-    if (!text || !readList(*text)) {
+    const bool listed = text && readList(*text);
+    if (!listed) {
         scanFolders();
     }
+    Debugger::println(std::string("SplashDialog.run: preloaded ") +
+                          (listed ? "the listed files" : "the scanned folders") + " in " +
+                          std::to_string(Clock::millis() - began) + " ms",
+                      Debugger::DEBUG);
     if (progress == 100) {
         sleeper(FULL_BAR_PAUSE);
     }
