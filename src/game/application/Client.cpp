@@ -621,10 +621,8 @@ void Client::windowEvent(WindowEvent& event) {
 }
 
 void Client::windowActivated() {
+    // The surface is the window's only content: it has the keyboard focus with the window.
     gfx->setSleepTime(sleepTime);
-    if (window) {
-        window->requestFocus();
-    }
 }
 
 void Client::windowDeactivated() {
