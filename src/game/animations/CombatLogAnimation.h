@@ -17,6 +17,10 @@ namespace quarn {
 // shows the newest three, faded towards the top; with the history shown it also shows the 23
 // lines above them, and the views scroll it back through what it keeps. It handles no input
 // itself: the views that own the keyboard call its scroll operations.
+//
+// Threads: the turn loop, the windows and the server replies write to it from their threads,
+// each holding the scene lock; its own small lock keeps the buffer, the offset and the labels
+// in step for anyone who reads them without it.
 class CombatLogAnimation : public LayerAnimation {
 public:
     static constexpr int BUFFER = 200;
