@@ -5,6 +5,7 @@
 #include "animations/ConsoleAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "application/SplashDialog.h"
+#include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
 #include "gfx/animations/MessageBoxAnimation.h"
 #include "gfx/animations/ToolTipAnimation.h"
@@ -224,6 +225,33 @@ TEST_F(ClientTest, SceneHoldsEveryScreenInOrderUnderTheBackgroundWithTheBoxOnTop
     const auto hero = std::dynamic_pointer_cast<StandInScreen>(screens[3]);
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->getTitle(), "Hero creation");
+}
+
+TEST_F(ClientTest, MessageBoxTakesTheLayoutOfTheTileSize) {
+    struct Case {
+        int width, height;
+        int x, y, boxWidth, boxHeight;
+        int buttonX, buttonY, buttonWidth;
+    };
+    for (const Case c : {Case{1280, 800, 390, 330, 500, 140, 150, 90, 200},
+                         Case{1440, 900, 345, 345, 750, 210, 225, 140, 300}}) {
+        SCOPED_TRACE(c.width);
+        clearRegistry();
+        RecordingApplication app(
+            {"-dynamic", "-w", std::to_string(c.width), "-h", std::to_string(c.height)}, 1920,
+            1080);
+        const auto& box = app.getMessageBox();
+        EXPECT_EQ(box->getX(), c.x);
+        EXPECT_EQ(box->getY(), c.y);
+        EXPECT_EQ(box->getWidth(), c.boxWidth);
+        EXPECT_EQ(box->getHeight(), c.boxHeight);
+        const auto okay = box->getFocusTarget();
+        EXPECT_EQ(okay->getX(), c.buttonX);
+        EXPECT_EQ(okay->getY(), c.buttonY);
+        EXPECT_EQ(okay->getWidth(), c.buttonWidth);
+        EXPECT_EQ(box->getTextFont(), FontDefines::getDefaultLabelFont());
+        EXPECT_EQ(box->getButtonFont(), FontDefines::getDefaultTitleFont());
+    }
 }
 
 TEST_F(ClientTest, GameScreenRegistersItsViewsInTheirDrawingPlaces) {
