@@ -59,12 +59,6 @@ bool Window::open(const std::string& title, int x, int y, int width, int height,
     if (window_) {
         return true;
     }
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        report("open");
-        return false;
-    }
     width_ = std::max(width, MINIMUM_WIDTH);
     height_ = std::max(height, MINIMUM_HEIGHT);
     std::uint32_t flags = SDL_WINDOW_HIDDEN;
@@ -73,6 +67,33 @@ bool Window::open(const std::string& title, int x, int y, int width, int height,
     } else if (mode == Mode::FullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (!create(title, x, y, flags)) {
+        return false;
+    }
+    if (mode == Mode::FullScreen) {
+        SDL_GetWindowSize(window_, &width_, &height_);
+    }
+    SDL_StartTextInput();
+    textInput_ = true;
+    return true;
+}
+
+bool Window::openDialog(const std::string& title, int width, int height) {
+    if (window_) {
+        return true;
+    }
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    return create(title, CENTERED, CENTERED, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+}
+
+bool Window::create(const std::string& title, int x, int y, std::uint32_t flags) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        report("open");
+        return false;
+    }
     int px = x == CENTERED ? int(SDL_WINDOWPOS_CENTERED) : x;
     int py = y == CENTERED ? int(SDL_WINDOWPOS_CENTERED) : y;
     window_ = SDL_CreateWindow(title.c_str(), px, py, width_, height_, flags);
@@ -80,9 +101,6 @@ bool Window::open(const std::string& title, int x, int y, int width, int height,
         report("open");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
-    }
-    if (mode == Mode::FullScreen) {
-        SDL_GetWindowSize(window_, &width_, &height_);
     }
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
@@ -94,8 +112,28 @@ bool Window::open(const std::string& title, int x, int y, int width, int height,
         return false;
     }
     wakeEvent_ = SDL_RegisterEvents(1);
-    SDL_StartTextInput();
     return true;
+}
+
+bool Window::getScreenSize(int& width, int& height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        report("getScreenSize");
+        return false;
+    }
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (known) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        report("getScreenSize");
+    }
+    if (!known) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // Otherwise the video subsystem stays up for the window that follows: connecting to the
+    // display a second time straight after letting go of it can fail.
+    return known;
 }
 
 void Window::close() {
@@ -110,7 +148,11 @@ void Window::close() {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
-    SDL_StopTextInput();
+    // Text input is one switch for the whole program: a dialog closing leaves it alone.
+    if (textInput_) {
+        SDL_StopTextInput();
+        textInput_ = false;
+    }
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     presented_ = false;

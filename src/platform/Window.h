@@ -51,6 +51,13 @@ public:
     // Opens the window, hidden, with an inner size of at least MINIMUM_WIDTH x MINIMUM_HEIGHT;
     // false (with a level-3 log line) when the display cannot be used.
     bool open(const std::string& title, int x, int y, int width, int height, Mode mode);
+    // Opens a small frameless window of exactly that size, hidden and centred on the screen, for
+    // a dialog beside the main window (no minimum size, no text input).
+    bool openDialog(const std::string& title, int width, int height);
+    // The size of the first display's desktop; false (with a line on the error output) when
+    // there is no display to use. On success the video subsystem stays initialised for the
+    // windows the caller opens next.
+    static bool getScreenSize(int& width, int& height);
     void close();
     bool isOpen() const { return window_ != nullptr; }
     void show();
@@ -82,6 +89,7 @@ public:
     static int modifiers(int sdlKeymod, std::uint32_t sdlButtons);
 
 private:
+    bool create(const std::string& title, int x, int y, std::uint32_t flags);
     void translate(const SDL_Event& event, WindowListener& listener);
     void translateKey(const SDL_Event& event, WindowListener& listener);
     void translateMouse(const SDL_Event& event, WindowListener& listener);
@@ -95,6 +103,7 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool presented_ = false;
+    bool textInput_ = false;
     bool openedSent_ = false;
     std::uint32_t wakeEvent_ = 0;
     int lastX_ = 0;

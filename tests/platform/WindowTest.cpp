@@ -186,3 +186,25 @@ TEST_F(WindowEvents, PresentedFrameCanBeReadBack) {
 
 } // namespace
 } // namespace quarn
+
+namespace quarn {
+namespace {
+
+// A start-up dialog beside the main window: its own small size, and closing it leaves the main
+// window's text input (one switch for the whole program) on.
+TEST(WindowDialogTest, DialogKeepsItsSizeAndLeavesTextInputToTheMainWindow) {
+    Window main;
+    if (!main.open("main", Window::CENTERED, Window::CENTERED, 960, 600, Window::Mode::Framed)) {
+        GTEST_SKIP() << "no video driver";
+    }
+    Window dialog;
+    ASSERT_TRUE(dialog.openDialog("dialog", 480, 300));
+    EXPECT_EQ(dialog.getWidth(), 480);
+    EXPECT_EQ(dialog.getHeight(), 300);
+    dialog.close();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    main.close();
+}
+
+} // namespace
+} // namespace quarn

@@ -6,6 +6,7 @@
 #include "OggEncoder.h"
 #include "ScreenPictures.h"
 #include "SoundRecipes.h"
+#include "SplashPictures.h"
 #include "WavWriter.h"
 #include "WidgetSheets.h"
 
@@ -40,6 +41,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet) {
         sheet = ScreenPictures::byName(name, tile);
+    }
+    if (!sheet && set == "shared") {
+        sheet = SplashPictures::byName(name);
     }
     if (!sheet) {
         error = "no painter for " + entry.path;

@@ -5,6 +5,7 @@
 #include "MusicComposer.h"
 #include "ScreenPictures.h"
 #include "SoundRecipes.h"
+#include "SplashPictures.h"
 
 #include <cmath>
 
@@ -43,10 +44,11 @@ std::vector<AssetEntry> build() {
         }
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
+    LogoSheets::addEntries(out);
+    SplashPictures::addEntries(out);
     for (AssetEntry& e : ScreenPictures::entries()) {
         out.push_back(std::move(e));
     }
-    LogoSheets::addEntries(out);
     for (const SoundRecipe& r : SoundRecipes::all()) {
         out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
     }

@@ -187,26 +187,78 @@ bool appendTo(const std::string& path, const void* data, std::size_t size) {
     return fd.get() >= 0 && writeAll(fd.get(), data, size) && fd.close();
 }
 
-// The application archive, opened once and shared by every thread under one lock.
+// True for a relative path that stays inside the folder it is read from.
+bool staysInside(const std::string& name) {
+    if (name.empty() || name.front() == '/') {
+        return false;
+    }
+    for (const auto& part : fs::path(name)) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The application archive, opened once and shared by every thread under one lock. It is a ZIP
+// file ("<program>.zip" beside the program, or the configured one), or, when that is a folder or
+// no such ZIP lies beside the program, the program's own folder: the game's folder as the build
+// assembles it and the launcher installs it.
 struct ApplicationArchive {
     std::mutex mutex;
     std::string configured; // empty: beside the program
     bool opened = false;
     std::unique_ptr<ZipArchive> zip;
+    std::string folder; // set when the archive is a folder
 
-    static std::string besideProgram() {
+    static fs::path program() {
         std::error_code error;
-        const fs::path program = fs::read_symlink("/proc/self/exe", error);
-        return error ? std::string() : program.string() + ".zip";
+        fs::path path = fs::read_symlink("/proc/self/exe", error);
+        return error ? fs::path() : path;
+    }
+
+    void openOnce() {
+        if (opened) {
+            return;
+        }
+        opened = true;
+        std::error_code error;
+        if (!configured.empty()) {
+            if (fs::is_directory(configured, error)) {
+                folder = configured;
+            } else {
+                zip = ZipArchive::open(configured);
+            }
+            return;
+        }
+        const fs::path self = program();
+        if (self.empty()) {
+            return;
+        }
+        const std::string beside = self.string() + ".zip";
+        if (fs::exists(beside, error)) {
+            zip = ZipArchive::open(beside);
+        } else {
+            folder = self.parent_path().string();
+        }
+    }
+
+    // The archive's folder, when the archive is one.
+    std::optional<std::string> getFolder() {
+        std::lock_guard<std::mutex> guard(mutex);
+        openOnce();
+        if (folder.empty()) {
+            return std::nullopt;
+        }
+        return folder;
     }
 
     template <typename Buffer>
     std::optional<Buffer> read(const std::string& name) {
         std::lock_guard<std::mutex> guard(mutex);
-        if (!opened) {
-            opened = true;
-            const std::string path = configured.empty() ? besideProgram() : configured;
-            zip = path.empty() ? nullptr : ZipArchive::open(path);
+        openOnce();
+        if (!folder.empty()) {
+            return staysInside(name) ? readWhole<Buffer>(folder + "/" + name) : std::nullopt;
         }
         if (!zip) {
             return std::nullopt;
@@ -580,8 +632,34 @@ std::optional<FileManager::Names> FileManager::listDirectories(const std::string
     return listEntries(Debugger::getFullPath(path), true);
 }
 
-std::optional<FileManager::Names> FileManager::listAllFiles(const std::string& path) {
+namespace {
+
+// The shipped files of a folder missing below the base path are listed in the program's folder.
+std::string listedRoot(const std::string& path) {
     const std::string root = Debugger::getFullPath(path);
+    if (Debugger::isPacked() && !isDirectory(root) && staysInside(path)) {
+        if (const auto folder = applicationArchive().getFolder()) {
+            return *folder + "/" + path;
+        }
+    }
+    return root;
+}
+
+// The size of a shipped file missing below the base path, from the program's folder.
+std::string sizedFile(const std::string& path) {
+    const std::string full = Debugger::getFullPath(path);
+    if (fallsBackToArchive(path) && staysInside(path)) {
+        if (const auto folder = applicationArchive().getFolder()) {
+            return *folder + "/" + path;
+        }
+    }
+    return full;
+}
+
+} // namespace
+
+std::optional<FileManager::Names> FileManager::listAllFiles(const std::string& path) {
+    const std::string root = listedRoot(path);
     auto files = listEntries(root, false);
     const auto top = listEntries(root, true);
     if (!files || !top) {
@@ -618,7 +696,7 @@ std::optional<FileManager::Names> FileManager::listAllFiles(const std::string& p
 
 std::int64_t FileManager::getFileSize(const std::string& path) {
     struct stat info {};
-    const std::string full = Debugger::getFullPath(path);
+    const std::string full = sizedFile(path);
     if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return 0;
     }
@@ -792,6 +870,7 @@ void FileManager::setApplicationArchive(const std::string& path) {
     archive.configured = path;
     archive.opened = false;
     archive.zip.reset();
+    archive.folder.clear();
 }
 
 } // namespace quarn

@@ -4,6 +4,11 @@
 
 namespace quarn {
 
+LootTipAnimation::LootTipAnimation(int x, int y, int pivotPoint)
+    : Animation("LootTipAnimation"), anchorX(x), anchorY(y), pivot(pivotPoint) {
+    setLocation(x, y);
+}
+
 std::shared_ptr<LootTipAnimation> LootTipAnimation::create() {
     auto view = std::make_shared<LootTipAnimation>();
     Singletons::lootTips = view;

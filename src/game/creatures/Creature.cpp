@@ -1,6 +1,10 @@
 #include "creatures/Creature.h"
 
+#include "creatures/CreatureEvent.h"
+#include "creatures/CreatureListener.h"
 #include "creatures/Effects.h"
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -33,6 +37,30 @@ std::optional<std::string> Creature::getMoveSoundPath() {
         return std::nullopt;
     }
     return moveSound;
+}
+
+void Creature::addCreatureListener(CreatureListener* listener) {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (listener && std::find(creatureListeners.begin(), creatureListeners.end(), listener) ==
+                        creatureListeners.end()) {
+        creatureListeners.push_back(listener);
+    }
+}
+
+void Creature::removeCreatureListener(CreatureListener* listener) {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    auto it = std::find(creatureListeners.begin(), creatureListeners.end(), listener);
+    if (it != creatureListeners.end()) {
+        creatureListeners.erase(it);
+    }
+}
+
+void Creature::processCreatureEvent(const CreatureEvent& event) {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    // By index, reading the size anew: a listener may register another during the delivery.
+    for (std::size_t i = 0; i < creatureListeners.size(); ++i) {
+        creatureListeners[i]->handleCreatureEvent(event);
+    }
 }
 
 } // namespace quarn

@@ -3,13 +3,17 @@
 #include "dungeons/Location.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quarn {
 
 class Area;
+class CreatureEvent;
+class CreatureListener;
 
 // A creature standing on a level: its cell, its property bits, the status effects it carries
 // and the creatures it counts as friends.
@@ -65,7 +69,20 @@ public:
     virtual std::optional<std::string> getMoveSoundPath();
     void setMoveSoundPath(std::optional<std::string> path) { moveSound = std::move(path); }
 
+    // Observers are not owned; an absent or already registered one is ignored.
+    void addCreatureListener(CreatureListener* listener);
+    void removeCreatureListener(CreatureListener* listener);
+    // Hands the notice to every listener in order of registration; one registered during the
+    // delivery receives it too.
+    void processCreatureEvent(const CreatureEvent& event);
+
+protected:
+    // Guards the setters and the delivery of their notices; a listener may call back.
+    std::recursive_mutex& lock() const { return lock_; }
+
 private:
+    mutable std::recursive_mutex lock_;
+    std::vector<CreatureListener*> creatureListeners;
     int x = 0;
     int y = 0;
     std::weak_ptr<Area> area;

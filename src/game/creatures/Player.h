@@ -39,6 +39,40 @@ public:
     // "0".."9", "A".."U": the characters of a mask's text form, one per entry.
     static constexpr const char* MASK_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTU";
 
+    // Hero state bits (the "challenges" word) read by the screen flow.
+    static constexpr int FINAL_PHASE_1 = 1024;
+    static constexpr int FINAL_PHASE_2 = 2048;
+    static constexpr int FINAL_PHASE_3 = 4096;
+    static constexpr int FINAL_PHASE_4 = 8192;
+    static constexpr int GAME_OVER = 16384;
+    static constexpr int IS_IN_TOWN = 524288;
+
+    // Encounter bits: spawned and killed for each named encounter, and the random one.
+    static constexpr int RANDOM_SPAWNED = 1;
+    static constexpr int PRINCE_SPAWNED = 2;
+    static constexpr int PRINCE_MORPHED = 4;
+    static constexpr int PRINCE_KILLED = 8;
+    static constexpr int ASSASSIN_SPAWNED = 16;
+    static constexpr int ASSASSIN_KILLED = 32;
+    static constexpr int BEARTAMER_SPAWNED = 64;
+    static constexpr int BEARTAMER_KILLED = 128;
+    static constexpr int ICE_QUEEN_SPAWNED = 256;
+    static constexpr int ICE_QUEEN_KILLED = 512;
+    static constexpr int ARCHMAGE_SPAWNED = 1024;
+    static constexpr int ARCHMAGE_KILLED = 2048;
+    static constexpr int TRICKSTER_SPAWNED = 4096;
+    static constexpr int TRICKSTER_KILLED = 8192;
+    static constexpr int SWORDMASTER_SPAWNED = 16384;
+    static constexpr int SWORDMASTER_KILLED = 32768;
+    static constexpr int RANGER_SPAWNED = 65536;
+    static constexpr int RANGER_KILLED = 131072;
+    static constexpr int PALADIN_SPAWNED = 262144;
+    static constexpr int PALADIN_KILLED = 524288;
+    static constexpr int DEDODU_SPAWNED = 1048576;
+    static constexpr int DEDODU_KILLED = 2097152;
+    // The killed bits of the nine named encounters (Dedodu is not one of them).
+    static constexpr int UNIQUE_KILL_MASK = 699048;
+
     Player();
 
     // Makes a hero and registers it as the current one, as loading a save does.
@@ -74,6 +108,25 @@ public:
     int getNumberOfKnownEnchants() const { return knownEnchants; }
     void setKnownCounts(int amulets, int rings, int wands, int scrolls, int potions, int enchants);
 
+    // True when any of the bits is set.
+    bool getChallenge(int bits) const { return (challenges & bits) != 0; }
+    // Sets or clears one bit; anything but a single bit 1 .. 2^30 is ignored.
+    void setChallenge(int bit, bool set);
+    bool isFinalPhaseOne() const { return getChallenge(FINAL_PHASE_1); }
+    bool isFinalPhaseTwo() const { return getChallenge(FINAL_PHASE_2); }
+    bool isFinalPhaseThree() const { return getChallenge(FINAL_PHASE_3); }
+    bool isFinalPhaseFour() const { return getChallenge(FINAL_PHASE_4); }
+    bool isGameOver() const { return getChallenge(GAME_OVER); }
+    bool isInTown() const { return getChallenge(IS_IN_TOWN); }
+    // Announces TOWN_ENTERED or TOWN_EXITED when the flag changes.
+    void setInTown(bool inTown);
+
+    bool getEncounter(int bits) const { return (encounters & bits) != 0; }
+    // Sets or clears one bit; anything but a single bit is ignored.
+    void setEncounter(int bit, bool set);
+    // A named encounter spawned and not yet killed, or a random one spawned.
+    bool encounterInProgress() const;
+
     int getScore() const { return score; }
     void setScore(int value) { score = value; }
 
@@ -105,6 +158,10 @@ public:
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
 
+    static bool isSingleBit(int value);
+
+    int challenges = 0;
+    int encounters = 0;
     int foundHeroes = 0;
     int killedUniques = 0;
     int knownAmulets = 0;

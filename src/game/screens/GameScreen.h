@@ -1,0 +1,25 @@
+#pragma once
+
+#include "screens/StandInScreen.h"
+
+namespace quarn {
+
+// The screen the game is played on. So far it builds and publishes what the rest of the game
+// reaches through the registry (the loot tip, the combat log, the console and the shared
+// tooltip) in their places of the drawing order; the dungeon view, the town, the editor and the
+// HUD grow in between.
+class GameScreen : public StandInScreen {
+public:
+    GameScreen(int width, int height);
+
+    // Shows the screen with the map editor instead of the game views.
+    void enterEditor(bool newMap);
+    // Closes the editor and shows the game views again.
+    void exitEditor();
+
+private:
+    void showGameAnimations();
+    void hideGameAnimations();
+};
+
+} // namespace quarn

@@ -1,0 +1,5 @@
+#include "application/Client.h"
+
+int main(int argc, char** argv) {
+    return quarn::Client::main(argc, argv);
+}

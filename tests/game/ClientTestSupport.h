@@ -1,0 +1,83 @@
+#pragma once
+
+#include "application/Client.h"
+#include "defines/Singletons.h"
+#include "gfx/Sequencer.h"
+#include "support/TempDir.h"
+#include "util/Debugger.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quarn::test {
+
+// The application with its requests and music recorded instead of sent and played.
+class RecordingApplication : public Client {
+public:
+    explicit RecordingApplication(const std::vector<std::string>& arguments = {"-dynamic"},
+                                  int screenWidth = 1280, int screenHeight = 800)
+        : Client(arguments, screenWidth, screenHeight, false) {}
+
+    void connect() override { calls.push_back("connect"); }
+    void disconnect() override { calls.push_back("disconnect"); }
+    void SesLogout() override { calls.push_back("SesLogout"); }
+    void HeroLoad() override { calls.push_back("HeroLoad"); }
+    void HeroSave(bool ignoreAck) override {
+        calls.push_back(ignoreAck ? "HeroSave(true)" : "HeroSave(false)");
+    }
+    void HeroCreate() override { calls.push_back("HeroCreate"); }
+    void HeroDelete() override { calls.push_back("HeroDelete"); }
+    void TempDataSave() override { calls.push_back("TempDataSave"); }
+    void ConfDataSave() override { calls.push_back("ConfDataSave"); }
+    void UserChangePass() override { calls.push_back("UserChangePass"); }
+    void UserDelete() override { calls.push_back("UserDelete"); }
+    void Broadcast(const std::string& text) override { calls.push_back("Broadcast(" + text + ")"); }
+    void HighscoreList() override { calls.push_back("HighscoreList"); }
+    void MapDataLoad(const std::optional<std::string>&) override { calls.push_back("MapDataLoad"); }
+
+    void setOffline(bool value) { offline = value; }
+
+    std::vector<std::string> calls;
+    std::set<int> playing;
+    std::vector<int> closed;
+
+protected:
+    bool isMusicPlaying(int stream) override { return playing.count(stream) > 0; }
+    void startMusic(int stream) override { playing.insert(stream); }
+    void stopMusic(int stream) override { playing.erase(stream); }
+    void closeMusic(int stream) override {
+        playing.erase(stream);
+        closed.push_back(stream);
+    }
+};
+
+// A fresh user folder as the base path, the registry cleared around each test.
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearRegistry();
+        Debugger::setBasePath(dir.path().string());
+    }
+    void TearDown() override {
+        Debugger::setBasePath("");
+        clearRegistry();
+    }
+    static void clearRegistry() {
+        Singletons::client.reset();
+        Singletons::keyConfig.reset();
+        Singletons::player.reset();
+        Singletons::king.reset();
+        Singletons::combatLog.reset();
+        Singletons::lootTips.reset();
+        Singletons::console.reset();
+        Singletons::tooltip.reset();
+    }
+
+    TempDir dir;
+};
+
+} // namespace quarn::test
