@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "support/game/GameTest.h"
 #include "creatures/CreatureEvent.h"
 #include "creatures/CreatureListener.h"
 #include "creatures/Player.h"

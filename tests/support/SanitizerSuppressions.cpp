@@ -16,7 +16,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 // Pango initialises fontconfig on a thread of its own and hands results over through GLib's
-// atomics, and GLib and HarfBuzz recycle memory between threads the same way; Mesa's software
+// atomics, and GLib, HarfBuzz and cairo (its pools of freed contexts and patterns, which the
+// asset painters' threads share) recycle memory between threads the same way; Mesa's software
 // renderer, which SDL draws through under a virtual X server, runs worker threads of its own.
 // Inside these uninstrumented libraries ThreadSanitizer cannot see that synchronisation.
 extern "C" const char* __tsan_default_suppressions() {
@@ -26,6 +27,7 @@ extern "C" const char* __tsan_default_suppressions() {
            "race:libglib-2.0.so\n"
            "race:libgobject-2.0.so\n"
            "race:libharfbuzz.so\n"
+           "race:libcairo.so\n"
            "race:swrast_dri.so\n"
            "race:libGLX_mesa.so\n"
            "race:libglapi.so\n";
