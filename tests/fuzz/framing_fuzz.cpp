@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +39,8 @@ constexpr int LIMIT = Protocol::MIN_MSG_BUF_SIZE;
 // that does not decode to "<msg ..." is reported.
 class FramingModel {
 public:
+    FramingModel() { collected_.reserve(LIMIT + 1); }
+
     void feed(std::uint8_t byte) {
         if (broken_) {
             return;
@@ -79,20 +82,20 @@ private:
     }
     void finish() {
         // Payload bytes above 127 stand for the ISO-8859-1 characters of their codes.
-        std::string text;
+        text_.clear();
         for (char c : collected_) {
             const auto code = static_cast<unsigned char>(c);
             if (code < 128) {
-                text += c;
+                text_ += c;
             } else {
-                text += static_cast<char>(0xC0 | (code >> 6));
-                text += static_cast<char>(0x80 | (code & 0x3F));
+                text_ += static_cast<char>(0xC0 | (code >> 6));
+                text_ += static_cast<char>(0x80 | (code & 0x3F));
             }
         }
         collected_.clear();
-        const std::optional<std::string> decoded = XMLTree::parseEntities(text);
+        std::optional<std::string> decoded = XMLTree::parseEntities(text_);
         if (decoded && decoded->starts_with("<msg ")) {
-            messages_.push_back(*decoded);
+            messages_.push_back(std::move(*decoded));
         } else {
             messages_.emplace_back(Protocol::ERROR_UNDECODABLE);
         }
@@ -100,6 +103,7 @@ private:
 
     Messages messages_;
     std::string collected_;
+    std::string text_;
     std::size_t expected_ = 0;
     bool last_ = false;
     bool inMessage_ = false;
