@@ -451,6 +451,8 @@ TEST(XMLTreeTest, NamesTheWriterCannotGiveBackAreMalformed) {
         "<r><c x=\"1\" y\tz=\"2\"/></r>",
         // Also on the way into the stray unit after a value.
         "<r a b=\"1\"x/>",
+        // The refused name is the one line: its value is not decoded any more.
+        "<r a b=\"fish &amp chips\"/>",
     };
     test::TempDir dir;
     for (const char* text : cases) {

@@ -163,6 +163,10 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
     };
     auto addAttribute = [&](std::string_view attributeName, std::string_view value) {
         checkName(attributeName);
+        if (refusal) {
+            // The tree is dropped: no need to decode (and perhaps log) the value.
+            return;
+        }
         XMLAttribute& attribute = open.back()->attributes_.emplace_back();
         attribute.name_.assign(attributeName);
         if (value.find('&') == std::string_view::npos) {
