@@ -145,8 +145,8 @@ TEST(XMLNodeTest, NamesThatCannotBeWrittenBackAreRefused) {
         EXPECT_EQ(node->getAttributes(), std::nullopt) << name;
         EXPECT_EQ(log.lines().size(), 7u) << name << "\n" << log.text();
     }
-    const std::string legal[] = {
-        "a", "msg", "a-b", "a_b", "a.b", "x1", "abc:def", "\xC3\xA9t\xC3\xA9", "orc+"};
+    const std::string legal[] = {"a",  "msg",     "a-b",           "a_b", "a.b",
+                                 "x1", "abc:def", "\u00e9t\u00e9", "orc+"};
     for (const std::string& name : legal) {
         auto node = XMLNode::create("n");
         node->setName(name);

@@ -475,9 +475,8 @@ TEST(XMLTreeTest, LegalNamesReadAndRoundTrip) {
         "a.b",
         "x1",
         "abc:def",
-        "gr\xC3\xB6\xC3\x9F"
-        "e",
-        "\xE5\x90\x8D\xE5\x89\x8D",
+        "gr\u00f6\u00dfe",
+        "\u540d\u524d",
         "monster*",
         "orc+",
         "?pi",
