@@ -1,3 +1,5 @@
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,39 @@ TEST(XMLNodeTest, AttributeEditing) {
     EXPECT_EQ(node.toString(), "<n x=\"1\" y=\"2\"/>");
     node.setOrAddAttribute("none", "now");
     EXPECT_EQ(node.getAttribute("none"), std::nullopt) << "still the first of that name";
+}
+
+// What the reader refuses, code cannot set either: the writer could not give such a name back.
+TEST(XMLNodeTest, NamesThatCannotBeWrittenBackAreRefused) {
+    const std::string refused[] = {"a<b", "a b", "a/b", "\"a\"", "a=b",  "",
+                                   "a>b", "a'b", "a&b", "a\tb",  "a\nb", "a\rb"};
+    test::TempDir dir;
+    for (const std::string& name : refused) {
+        test::LogCapture log(dir / "refused.txt", Debugger::ERROR);
+        EXPECT_EQ(XMLNode::create(name)->getName(), "") << name;
+        auto node = XMLNode::create("n");
+        node->setName(name);
+        node->addAttribute("k", "1");
+        node->addAttribute(name, "2");
+        node->setOrAddAttribute(name, "3");
+        node->setAttributeName("k", name);
+        node->addAttributes(XMLNode::Attributes{{"j", "4"}, {name, "5"}});
+        EXPECT_EQ(node->toString(), "<n k=\"1\" j=\"4\"/>") << name;
+        node->setAttributes(XMLNode::Attributes{{name, "6"}});
+        EXPECT_EQ(node->getAttributes(), std::nullopt) << name;
+        EXPECT_EQ(log.lines().size(), 7u) << name << "\n" << log.text();
+    }
+    const std::string legal[] = {"a",  "msg",     "a-b",           "a_b", "a.b",
+                                 "x1", "abc:def", "\u00e9t\u00e9", "orc+"};
+    for (const std::string& name : legal) {
+        auto node = XMLNode::create("n");
+        node->setName(name);
+        node->addAttribute(name, "v");
+        EXPECT_EQ(node->getName(), name);
+        EXPECT_EQ(node->getAttribute(name), "v");
+        XMLTree tree(node);
+        EXPECT_EQ(XMLTree(tree.toString()).toString(), "<" + name + " " + name + "=\"v\"/>\n");
+    }
 }
 
 TEST(XMLNodeTest, ChildPositions) {

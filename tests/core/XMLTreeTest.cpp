@@ -1,4 +1,6 @@
 #include "xml/XMLTree.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "util/Debugger.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,11 @@ TEST(XMLTreeTest, MalformedTextHasNoRoot) {
         "<a b=\"1\"c=\"2\"/>",
         "<a b=\"1\"\n\nx/>",
         "</a><b/>",
+        // Blanks around a name become part of it, and a name holds no blank: two blanks, a
+        // blank before "=", a blank before "/>" (which makes "/" and what follows a name).
+        "<a  x=\"1\"/>",
+        "<a y =\"2\"/>",
+        "<a x=\"1\" /><b y=\"2\"/>",
     };
     for (const char* text : cases) {
         XMLTree tree(text);
@@ -191,11 +198,9 @@ TEST(XMLTreeTest, ReaderLiberties) {
          "<r>\n  <a x=\"1\"/>\n  <b/>\n</r>\n"},
         // A comment is an element whose attribute name swallows the comment.
         {"<r><!-- note=\"1\"/></r>", "<r>\n  <!-- note=\"1\"/>\n</r>\n"},
-        // Two blanks, a blank before "=", a blank after "=", an apostrophe value.
-        {"<a  x=\"1\" y =\"2\" z= \"3\" w='4' v=\"5\"/>",
-         "<a  x=\"1\" y =\"2\" z=\"3\" w=\"5\"/>\n"},
-        // A blank before "/>" makes "/" and what follows an attribute name.
-        {"<a x=\"1\" /><b y=\"2\"/>", "<a x=\"1\" /><b y=\"2\"/>\n"},
+        // A blank after "=" is skipped; an apostrophe value is not one: the reader waits for the
+        // next double quote.
+        {"<a z= \"3\" w='4' v=\"5\"/>", "<a z=\"3\" w=\"5\"/>\n"},
         // Close tags are not compared; a second top-level element is ignored.
         {"<r><a></wrong></r><second/>", "<r>\n  <a>  </a>\n</r>\n"},
         // Text in front of a child and after a child's end is dropped.
@@ -355,26 +360,141 @@ TEST(XMLTreeTest, ReadTreesCanBeEditedAndSplitAcrossThreads) {
     EXPECT_EQ(XMLTree(a).findNode("k"), nullptr) << "the first children went first";
 }
 
+// The reader refuses such depths (below), but code can still build them.
 TEST(XMLTreeTest, DeepTreesCostNoCallStack) {
     constexpr int depth = 100000;
-    std::string text;
-    text.reserve(depth * 8);
+    // Built from the leaf up, so that no step walks the chain.
+    auto top = XMLNode::create("leaf");
+    top->setData("x");
     for (int i = 0; i < depth; ++i) {
-        text += "<n>";
+        auto parent = XMLNode::create("n");
+        parent->addChild(top);
+        top = parent;
     }
-    text += "<leaf>x</leaf>";
-    for (int i = 0; i < depth; ++i) {
-        text += "</n>";
-    }
-    XMLTree tree(text);
-    ASSERT_NE(tree.getRoot(), nullptr);
-    auto leaf = tree.findNode("leaf");
-    ASSERT_NE(leaf, nullptr);
-    EXPECT_EQ(leaf->getHeight(), depth);
+    XMLTree tree;
+    tree.setRoot(top);
+    top.reset();
+    auto found = tree.findNode("leaf");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getHeight(), depth);
+    found.reset();
     EXPECT_EQ(tree.toVector().size(), static_cast<std::size_t>(depth) + 1);
     XMLTree copy(tree);
     EXPECT_EQ(copy.listNodesByName("leaf").size(), 1u);
     tree.sortChildrenByAttribute("k");
+}
+
+std::string nested(std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i <= depth; ++i) {
+        text += "<n>";
+    }
+    text += "x";
+    for (std::size_t i = 0; i <= depth; ++i) {
+        text += "</n>";
+    }
+    return text;
+}
+
+TEST(XMLTreeTest, NestingDeeperThanTheLimitIsMalformed) {
+    test::TempDir dir;
+    {
+        test::LogCapture log(dir / "deep.txt", Debugger::ERROR);
+        // The deepest element has depth ancestors.
+        const XMLTree deepest(nested(XMLTree::MAX_DEPTH));
+        ASSERT_NE(deepest.getRoot(), nullptr);
+        const auto all = deepest.toVector();
+        EXPECT_EQ(all.back()->getHeight(), static_cast<int>(XMLTree::MAX_DEPTH));
+        EXPECT_EQ(all.back()->getData(), "x");
+        EXPECT_EQ(XMLTree(deepest.toString()).toString(), deepest.toString());
+        EXPECT_TRUE(log.lines().empty()) << log.text();
+    }
+    // One level more, and far more (a small text that would otherwise write out as gigabytes).
+    for (const std::size_t depth : {XMLTree::MAX_DEPTH + 1, std::size_t{100000}}) {
+        test::LogCapture log(dir / ("deeper" + std::to_string(depth) + ".txt"), Debugger::ERROR);
+        const XMLTree tree(nested(depth));
+        EXPECT_EQ(tree.getRoot(), nullptr) << depth;
+        EXPECT_EQ(tree.toString(), "");
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"XMLTree refused a text nested deeper than 256 levels"});
+    }
+    // Depth counts open elements only: closed siblings do not add up.
+    std::string wide = "<r>";
+    for (int i = 0; i < 1000; ++i) {
+        wide += "<a><b/></a>";
+    }
+    wide += "</r>";
+    EXPECT_EQ(XMLTree(wide).toVector().size(), 2001u);
+}
+
+// The 14 bytes a fuzzer first found: element names holding "<" and ">".
+constexpr char FIRST_FINDING[] = "<\n<><><<><</-/";
+
+TEST(XMLTreeTest, NamesTheWriterCannotGiveBackAreMalformed) {
+    const char* cases[] = {
+        FIRST_FINDING,
+        // Element names.
+        "<a<b/>",
+        "<a=b/>",
+        "<\"a\"/>",
+        "<a'b/>",
+        "<a&amp;b/>",
+        "<a\tb/>",
+        "<a\rb/>",
+        "<r><c<d/></r>",
+        // Attribute names.
+        "<r a b=\"1\"/>",
+        "<r a/b=\"1\"/>",
+        "<r \"a\"=\"1\"/>",
+        "<r a<b=\"1\"/>",
+        "<r a>b=\"1\"/>",
+        "<r><c x=\"1\" y\tz=\"2\"/></r>",
+        // Also on the way into the stray unit after a value.
+        "<r a b=\"1\"x/>",
+        // The refused name is the one line: its value is not decoded any more.
+        "<r a b=\"fish &amp chips\"/>",
+    };
+    test::TempDir dir;
+    for (const char* text : cases) {
+        test::LogCapture log(dir / "names.txt", Debugger::ERROR);
+        const XMLTree tree(text);
+        EXPECT_EQ(tree.getRoot(), nullptr) << text;
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u) << text << "\n" << log.text();
+        EXPECT_TRUE(lines[0].starts_with("XMLTree refused a malformed text: the name \""))
+            << lines[0];
+    }
+}
+
+TEST(XMLTreeTest, LegalNamesReadAndRoundTrip) {
+    const std::string names[] = {
+        "a",
+        "msg",
+        "a-b",
+        "a_b",
+        "a.b",
+        "x1",
+        "abc:def",
+        "gr\u00f6\u00dfe",
+        "\u540d\u524d",
+        "monster*",
+        "orc+",
+        "?pi",
+        "!--",
+    };
+    for (const std::string& name : names) {
+        const std::string text = "<" + name + " " + name + "=\"v\"><" + name + "/></" + name + ">";
+        const XMLTree tree(text);
+        ASSERT_NE(tree.getRoot(), nullptr) << name;
+        EXPECT_EQ(tree.getRoot()->getName(), name);
+        EXPECT_EQ(tree.getRoot()->getAttribute(name), "v");
+        ASSERT_NE(tree.getRoot()->getChild(), nullptr);
+        EXPECT_EQ(tree.getRoot()->getChild()->getName(), name);
+        const std::string written = tree.toString();
+        EXPECT_EQ(written,
+                  "<" + name + " " + name + "=\"v\">\n  <" + name + "/>\n</" + name + ">\n");
+        EXPECT_EQ(XMLTree(written).toString(), written) << name;
+    }
 }
 
 } // namespace

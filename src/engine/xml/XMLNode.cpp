@@ -2,6 +2,7 @@
 
 #include "xml/EntityCodec.h"
 #include "xml/XMLArena.h"
+#include "xml/XMLName.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +12,17 @@
 
 namespace quarn {
 
-XMLNode::XMLNode(std::string name) : name_(std::move(name)) {}
+XMLNode::XMLNode(std::string name) {
+    setName(std::move(name));
+}
+
+void XMLNode::setName(std::string name) {
+    if (!XMLName::isValid(name)) {
+        XMLName::refuse("XMLNode.setName", name);
+        return;
+    }
+    name_ = std::move(name);
+}
 
 XMLNode::XMLNode(ReaderKey, std::pmr::memory_resource* memory)
     : attributes_(memory), children_(memory) {}
@@ -290,12 +301,20 @@ void XMLNode::setAttributes(const std::optional<Attributes>& attributes) {
 }
 
 void XMLNode::addAttributes(const std::optional<Attributes>& attributes) {
-    if (attributes) {
-        attributes_.insert(attributes_.end(), attributes->begin(), attributes->end());
+    if (!attributes) {
+        return;
+    }
+    attributes_.reserve(attributes_.size() + attributes->size());
+    for (const XMLAttribute& attribute : *attributes) {
+        addAttribute(attribute.getName(), attribute.getValue());
     }
 }
 
 void XMLNode::addAttribute(const std::string& name, const std::optional<std::string>& value) {
+    if (!XMLName::isValid(name)) {
+        XMLName::refuse("XMLNode.addAttribute", name);
+        return;
+    }
     attributes_.emplace_back(name, value);
 }
 
@@ -314,6 +333,10 @@ void XMLNode::setOrAddAttribute(const std::string& name, const std::optional<std
 }
 
 void XMLNode::setAttributeName(const std::string& oldName, const std::string& newName) {
+    if (!XMLName::isValid(newName)) {
+        XMLName::refuse("XMLNode.setAttributeName", newName);
+        return;
+    }
     if (XMLAttribute* attribute = find(oldName)) {
         attribute->setName(newName);
     }

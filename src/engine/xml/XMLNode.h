@@ -37,6 +37,8 @@ public:
     // An empty node: no name, attributes, text, children or parent.
     XMLNode() = default;
     XMLNode(ReaderKey, std::pmr::memory_resource* memory);
+    // A node with that name and nothing else; a name the writer could not write back (see
+    // XMLName) is refused with a log line and leaves the node without name.
     explicit XMLNode(std::string name);
     // A deep copy (name, text, attributes, attached object through Clone, every child in order);
     // the copy is detached.
@@ -64,7 +66,8 @@ public:
     std::optional<Attributes> getAttributes() const;
     void setAttributes(const std::optional<Attributes>& attributes);
     void addAttributes(const std::optional<Attributes>& attributes);
-    // Appends without looking for an attribute of the same name.
+    // Appends without looking for an attribute of the same name. Here and in every operation that
+    // brings in or renames an attribute, a name that XMLName refuses changes nothing and is logged.
     void addAttribute(const std::string& name, const std::optional<std::string>& value);
     // Replaces the value of the first attribute of that name, in its place; nothing when none.
     void setAttribute(const std::string& name, const std::optional<std::string>& value);
@@ -116,7 +119,8 @@ public:
     void sortChildrenByNameAndAttribute(const std::string& attribute, bool descending = false);
 
     const std::string& getName() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // A name that XMLName refuses leaves the name unchanged and is logged.
+    void setName(std::string name);
     const std::optional<std::string>& getData() const;
     void setData(std::optional<std::string> data);
     XMLObject* getObject() const { return extras_ ? extras_->object.get() : nullptr; }

@@ -3,6 +3,7 @@
 #include "util/Debugger.h"
 #include "xml/EntityCodec.h"
 #include "xml/XMLArena.h"
+#include "xml/XMLName.h"
 
 #include <algorithm>
 #include <array>
@@ -101,6 +102,11 @@ constexpr auto TAG_NAME_STOPS = [] {
     return stops;
 }();
 
+std::string refusedName(std::string_view name) {
+    return "XMLTree refused a malformed text: the name \"" + XMLName::excerpt(name) +
+           "\" cannot be written back";
+}
+
 } // namespace
 
 XMLTree::Ptr XMLTree::read(std::string_view text) {
@@ -122,6 +128,9 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
     std::string attrValue;
     std::string data;
     State state = PRE_TAG;
+    // Set by the first name the writer could not give back, or the first element nested too
+    // deep; the reading stops after the step that met it.
+    std::optional<std::string> refusal;
 
     const char* const begin = text.data();
     const std::size_t n = text.size();
@@ -129,7 +138,18 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
         return static_cast<std::size_t>(static_cast<const char*>(found) - begin);
     };
 
+    auto checkName = [&](std::string_view readName) {
+        if (!refusal && !XMLName::isValid(readName)) {
+            refusal = refusedName(readName);
+        }
+    };
+    // The element is made even when refused, so the step that met it ends with its usual state.
     auto startElement = [&](std::string_view elementName) {
+        checkName(elementName);
+        if (!refusal && open.size() > MAX_DEPTH) {
+            refusal = "XMLTree refused a text nested deeper than " + std::to_string(MAX_DEPTH) +
+                      " levels";
+        }
         auto node = std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena),
                                                   XMLNode::ReaderKey(), arena);
         node->name_.assign(elementName);
@@ -142,6 +162,11 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
         open.push_back(raw);
     };
     auto addAttribute = [&](std::string_view attributeName, std::string_view value) {
+        checkName(attributeName);
+        if (refusal) {
+            // The tree is dropped: no need to decode (and perhaps log) the value.
+            return;
+        }
         XMLAttribute& attribute = open.back()->attributes_.emplace_back();
         attribute.name_.assign(attributeName);
         if (value.find('&') == std::string_view::npos) {
@@ -257,7 +282,7 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
     };
 
     std::size_t i = 0;
-    while (i < n && state != END_OF_DATA && state != PARSE_ERROR) {
+    while (i < n && state != END_OF_DATA && state != PARSE_ERROR && !refusal) {
         const char c = begin[i];
         if (c == '\n' && state != ATTR_1ST_QUOTE && state != ATTR_VALUE && state != ELEM_DATA) {
             ++i;
@@ -377,6 +402,10 @@ XMLTree::Ptr XMLTree::read(std::string_view text) {
         case PARSE_ERROR:
             break;
         }
+    }
+    if (refusal) {
+        Debugger::println(*refusal, Debugger::ERROR);
+        return nullptr;
     }
     if (state == PARSE_ERROR) {
         return nullptr;

@@ -18,10 +18,16 @@ namespace quarn {
 // so a leaf's text stays the same over any number of writes and reads.
 //
 // The reader is a character-driven state machine that accepts that layout plus free text between
-// elements and carriage returns at line ends. Text it rejects gives a tree without root.
+// elements and carriage returns at line ends. Text it rejects gives a tree without root. Besides
+// a stray unit after a value's closing quote it rejects, with one log line, two things the writer
+// could not give back: a name that XMLName refuses, and nesting deeper than MAX_DEPTH (the writer
+// indents every level, so an unbounded depth would cost the square of the text's length).
 class XMLTree {
 public:
     using Ptr = XMLNode::Ptr;
+
+    // The most ancestors an element of a read text may have (the root has none).
+    static constexpr std::size_t MAX_DEPTH = 256;
 
     // A tree without root.
     XMLTree() = default;
