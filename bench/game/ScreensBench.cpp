@@ -11,18 +11,16 @@
 #include "platform/Image.h"
 #include "screens/CreditsScreen.h"
 #include "screens/LoginScreen.h"
+#include "support/FrameBench.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
-#include <vector>
 
 namespace quarn {
 namespace {
@@ -135,47 +133,19 @@ void BM_LoginFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginFrame)->Unit(benchmark::kMillisecond);
 
-// The median and the fastest of many frames, in milliseconds: on a shared machine the fastest
-// shows what the work itself costs, the median what a player would see.
-struct Timing {
-    double median, fastest;
-};
-
-template <typename Frame>
-Timing measure(Frame frame) {
-    std::vector<double> times;
-    for (int i = 0; i < 60; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times[30], times[0]};
-}
-
 } // namespace
 } // namespace quarn
 
 int main(int argc, char** argv) {
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    std::fprintf(stderr, "bench_game: built for debugging, so its times are not the program's; "
-                         "scripts/bench builds and runs it optimised\n");
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    quarn::runBenchmarks("bench_game", argc, argv);
 
-    using namespace quarn;
-    Scenes& s = scenes();
-    Timing credits = measure([&s] { s.creditsFrame(); });
-    Timing login = measure([&s] { s.loginFrame(); });
-    double ratio = credits.median / login.median;
-    bool ok = ratio <= 2.0 && credits.median < 8.0;
+    quarn::Scenes& s = quarn::scenes();
+    quarn::FrameComparison c =
+        quarn::compareFrames([&s] { s.creditsFrame(); }, [&s] { s.loginFrame(); });
+    bool ok = c.meets(2.0, 8.0);
     std::printf("credits with %d letters in flight %.2f ms (fastest %.2f), login %.2f ms (fastest "
                 "%.2f), ratio %.2f (limit 2), frame limit 8 ms: %s\n",
-                s.letters, credits.median, credits.fastest, login.median, login.fastest, ratio,
-                ok ? "PASS" : "FAIL");
+                s.letters, c.subject.median, c.subject.fastest, c.reference.median,
+                c.reference.fastest, c.ratio, ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

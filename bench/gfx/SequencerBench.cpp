@@ -7,13 +7,12 @@
 #include "gfx/animations/ImageAnimation.h"
 #include "gfx/animations/LayerAnimation.h"
 #include "platform/Image.h"
+#include "support/FrameBench.h"
 #include "util/Debugger.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -169,47 +168,19 @@ void BM_StraightCairoBlits(benchmark::State& state) {
 }
 BENCHMARK(BM_StraightCairoBlits)->Unit(benchmark::kMillisecond);
 
-// The median and the fastest of many frames, in milliseconds: on a shared machine the fastest
-// shows what the work itself costs, the median what a player would see.
-struct Timing {
-    double median, fastest;
-};
-
-template <typename Frame>
-Timing measure(Frame frame) {
-    std::vector<double> times;
-    for (int i = 0; i < 60; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times[30], times[0]};
-}
-
 } // namespace
 } // namespace quarn
 
 int main(int argc, char** argv) {
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    std::fprintf(stderr, "bench_gfx: built for debugging, so its times are not the program's; "
-                         "scripts/bench builds and runs it optimised\n");
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    quarn::runBenchmarks("bench_gfx", argc, argv);
 
-    using namespace quarn;
-    Scene& s = scene();
-    Timing walk = measure([&s] { s.walkFrame(); });
-    Timing straight = measure([&s] { s.straightFrame(); });
-    double ratio = walk.median / straight.median;
-    bool ok = ratio <= 1.5 && walk.median < 8.0;
+    quarn::Scene& s = quarn::scene();
+    quarn::FrameComparison c =
+        quarn::compareFrames([&s] { s.walkFrame(); }, [&s] { s.straightFrame(); });
+    bool ok = c.meets(1.5, 8.0);
     std::printf("walk %.2f ms (fastest %.2f), straight blits %.2f ms (fastest %.2f), ratio %.2f "
                 "(limit 1.5), frame limit 8 ms: %s\n",
-                walk.median, walk.fastest, straight.median, straight.fastest, ratio,
-                ok ? "PASS" : "FAIL");
+                c.subject.median, c.subject.fastest, c.reference.median, c.reference.fastest,
+                c.ratio, ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

@@ -96,6 +96,21 @@ std::shared_ptr<Player> heroInPlay() {
     return Singletons::player;
 }
 
+using Arrange = std::function<void(RecordingApplication&)>;
+
+// A case that starts on a screen with its music and nothing else.
+Arrange on(int screen, Music music = {}) {
+    return [screen, music](RecordingApplication& a) { onScreen(a, screen, music); };
+}
+
+// The same with a hero in play.
+Arrange heroOn(int screen, Music music = {}) {
+    return [screen, music](RecordingApplication& a) {
+        heroInPlay();
+        onScreen(a, screen, music);
+    };
+}
+
 class ClientFlowTest : public ClientTest {
 protected:
     void SetUp() override {
@@ -115,7 +130,7 @@ protected:
 TEST_F(ClientFlowTest, CommandCodes) {
     struct Case {
         const char* name;
-        std::function<void(RecordingApplication&)> arrange;
+        Arrange arrange;
         int code;
         Calls calls;
         int screen;
@@ -158,21 +173,21 @@ TEST_F(ClientFlowTest, CommandCodes) {
                        "[0..9]..");
          }},
         {"credits from login",
-         [](RecordingApplication& a) { onScreen(a, LOGIN_SCREEN, {LOGIN}); },
+         on(LOGIN_SCREEN, {LOGIN}),
          ButtonDefines::CREDITS_BUTTON,
          {},
          CREDITS_SCREEN,
          {CREDITS},
          none},
         {"credits back to login",
-         [](RecordingApplication& a) { onScreen(a, CREDITS_SCREEN, {CREDITS}); },
+         on(CREDITS_SCREEN, {CREDITS}),
          ButtonDefines::CREDITS_BUTTON,
          {},
          LOGIN_SCREEN,
          {LOGIN},
          none},
         {"terms accepted",
-         [](RecordingApplication& a) { onScreen(a, TERMS_SCREEN); },
+         on(TERMS_SCREEN),
          ButtonDefines::ACCEPT_TERMS_BUTTON,
          {"ConfDataSave", "HeroLoad"},
          TERMS_SCREEN,
@@ -182,17 +197,14 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_FALSE(a.getTermsScreen()->isEnabled());
          }},
         {"terms rejected",
-         [](RecordingApplication& a) { onScreen(a, TERMS_SCREEN); },
+         on(TERMS_SCREEN),
          ButtonDefines::REJECT_TERMS_BUTTON,
          {"SesLogout"},
          TERMS_SCREEN,
          {},
          [](RecordingApplication& a) { EXPECT_TRUE(a.isLogoutPressed()); }},
         {"logout from the death screen",
-         [](RecordingApplication& a) {
-             heroInPlay();
-             onScreen(a, DEATH_SCREEN, {DEATH});
-         },
+         heroOn(DEATH_SCREEN, {DEATH}),
          ButtonDefines::LOGOUT_BUTTON,
          {"SesLogout"},
          DEATH_SCREEN,
@@ -202,41 +214,35 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_FALSE(a.getDeathScreen()->isEnabled());
          }},
         {"logout from the menu with a hero",
-         [](RecordingApplication& a) {
-             heroInPlay();
-             onScreen(a, MENU_SCREEN, {MENU});
-         },
+         heroOn(MENU_SCREEN, {MENU}),
          ButtonDefines::LOGOUT_BUTTON,
          {"HeroSave(false)"},
          MENU_SCREEN,
          {},
          [](RecordingApplication& a) { EXPECT_FALSE(a.getMenuScreen()->isEnabled()); }},
         {"logout from the menu without a hero",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::LOGOUT_BUTTON,
          {},
          MENU_SCREEN,
          {MENU},
          [](RecordingApplication& a) { EXPECT_TRUE(a.isLogoutPressed()); }},
         {"logout from the victory screen",
-         [](RecordingApplication& a) {
-             heroInPlay();
-             onScreen(a, KING_SCREEN, {HERO});
-         },
+         heroOn(KING_SCREEN, {HERO}),
          ButtonDefines::LOGOUT_BUTTON,
          {"HeroSave(false)"},
          KING_SCREEN,
          {},
          none},
         {"logout from hero creation",
-         [](RecordingApplication& a) { onScreen(a, HERO_SCREEN); },
+         on(HERO_SCREEN),
          ButtonDefines::LOGOUT_BUTTON,
          {"SesLogout"},
          HERO_SCREEN,
          {},
          none},
         {"hero name refused",
-         [](RecordingApplication& a) { onScreen(a, HERO_SCREEN, {HERO}); },
+         on(HERO_SCREEN, {HERO}),
          ButtonDefines::CREATE_HERO_BUTTON,
          {},
          HERO_SCREEN,
@@ -246,7 +252,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.getMessageBox()->getActionCommand(), ErrorDefines::HERO_CREATE_ERROR);
          }},
         {"save, load and delete",
-         [](RecordingApplication& a) { onScreen(a, DEATH_SCREEN); },
+         on(DEATH_SCREEN),
          ButtonDefines::DELETE_HERO_BUTTON,
          {"HeroDelete"},
          DEATH_SCREEN,
@@ -259,37 +265,35 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.calls, (Calls{"HeroDelete", "HeroSave(true)", "HeroLoad"}));
          }},
         {"menu to account",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::ACCOUNT_BUTTON,
          {},
          ACCOUNT_SCREEN,
          {MENU},
          none},
         {"menu to retire",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::RETIRE_BUTTON,
          {},
          RETIRE_SCREEN,
          {MENU},
          none},
         {"options from the menu stop its music",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::OPTIONS_BUTTON,
          {},
          OPTIONS_SCREEN,
          {},
          [](RecordingApplication& a) { EXPECT_FALSE(a.isFunctionPressed()); }},
         {"heritages from the menu keep its music",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::HERITAGES_BUTTON,
          {},
          HERITAGE_SCREEN,
          {MENU},
          none},
         {"challenges by function key from the game",
-         [](RecordingApplication& a) {
-             onScreen(a, GAME_SCREEN, {GAME, ACTION});
-         },
+         on(GAME_SCREEN, {GAME, ACTION}),
          ButtonDefines::CHALLENGES_BUTTON,
          {},
          CHALLENGE_SCREEN,
@@ -299,7 +303,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.getBackground()->getBackground(), BackgroundAnimation::MENU_SCREEN);
          }},
         {"high scores from the menu ask for the list",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::HIGHSCORES_BUTTON,
          {"HighscoreList"},
          HIGHSCORE_SCREEN,
@@ -316,7 +320,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
          {MENU},
          none},
         {"editor codes while the game screen is hidden",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::SHOW_EDITOR_BUTTON,
          {},
          MENU_SCREEN,
@@ -326,14 +330,14 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(visibleScreen(a), MENU_SCREEN);
          }},
         {"journey onward while the death screen is hidden",
-         [](RecordingApplication& a) { onScreen(a, MENU_SCREEN, {MENU}); },
+         on(MENU_SCREEN, {MENU}),
          ButtonDefines::JOURNEY_ONWARD_BUTTON,
          {},
          MENU_SCREEN,
          {MENU},
          none},
         {"journey onward",
-         [](RecordingApplication& a) { onScreen(a, DEATH_SCREEN, {DEATH}); },
+         on(DEATH_SCREEN, {DEATH}),
          ButtonDefines::JOURNEY_ONWARD_BUTTON,
          {},
          HERO_SCREEN,
@@ -342,7 +346,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.getBackground()->getBackground(), BackgroundAnimation::HERO_SCREEN);
          }},
         {"password screen from the account",
-         [](RecordingApplication& a) { onScreen(a, ACCOUNT_SCREEN, {MENU}); },
+         on(ACCOUNT_SCREEN, {MENU}),
          ButtonDefines::CHANGE_PASSWORD_BUTTON,
          {},
          PASSWORD_SCREEN,
@@ -353,7 +357,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_FALSE(a.getChangePasswordScreen()->isEnabled());
          }},
         {"deletion screen from the account",
-         [](RecordingApplication& a) { onScreen(a, ACCOUNT_SCREEN, {MENU}); },
+         on(ACCOUNT_SCREEN, {MENU}),
          ButtonDefines::DELETE_ACCOUNT_BUTTON,
          {},
          DELETION_SCREEN,
@@ -363,7 +367,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.calls, (Calls{"UserDelete"}));
          }},
         {"map download offline",
-         [](RecordingApplication& a) { onScreen(a, GAME_SCREEN, {GAME}); },
+         on(GAME_SCREEN, {GAME}),
          ButtonDefines::DOWNLOAD_MAP_BUTTON,
          {},
          GAME_SCREEN,
@@ -374,10 +378,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.calls, (Calls{"MapDataLoad"}));
          }},
         {"entering the town",
-         [](RecordingApplication& a) {
-             heroInPlay();
-             onScreen(a, GAME_SCREEN, {GAME, ACTION});
-         },
+         heroOn(GAME_SCREEN, {GAME, ACTION}),
          ButtonDefines::ENTER_TOWN_BUTTON,
          {},
          GAME_SCREEN,
@@ -400,7 +401,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.getBackground()->getBackground(), -1);
          }},
         {"an encounter starts",
-         [](RecordingApplication& a) { onScreen(a, GAME_SCREEN, {GAME}); },
+         on(GAME_SCREEN, {GAME}),
          ButtonDefines::START_ACTION_BUTTON,
          {},
          GAME_SCREEN,
@@ -427,7 +428,7 @@ TEST_F(ClientFlowTest, CommandCodes) {
          {GAME},
          [](RecordingApplication& a) { EXPECT_FALSE(a.isActionSoundFlagged()); }},
         {"a reward is saved",
-         [](RecordingApplication& a) { onScreen(a, GAME_SCREEN, {GAME}); },
+         on(GAME_SCREEN, {GAME}),
          ButtonDefines::REWARD_GAINED_EVENT,
          {"ConfDataSave"},
          GAME_SCREEN,
@@ -437,17 +438,14 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.calls, (Calls{"ConfDataSave", "ConfDataSave"}));
          }},
         {"the hero died",
-         [](RecordingApplication& a) {
-             heroInPlay();
-             onScreen(a, GAME_SCREEN, {GAME, ACTION, DEATH});
-         },
+         heroOn(GAME_SCREEN, {GAME, ACTION, DEATH}),
          ButtonDefines::PLAYER_DIED_EVENT,
          {"HeroLoad"},
          GAME_SCREEN,
          {DEATH},
          [](RecordingApplication& a) { EXPECT_FALSE(a.getGameScreen()->isEnabled()); }},
         {"the hero died without a hero",
-         [](RecordingApplication& a) { onScreen(a, GAME_SCREEN, {GAME}); },
+         on(GAME_SCREEN, {GAME}),
          ButtonDefines::PLAYER_DIED_EVENT,
          {},
          GAME_SCREEN,
@@ -480,27 +478,21 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_EQ(a.getBackground()->getBackground(), BackgroundAnimation::QUEEN_SCREEN);
          }},
         {"a win before the game is over",
-         [](RecordingApplication& a) {
-             heroInPlay();
-             onScreen(a, GAME_SCREEN, {GAME, ACTION});
-         },
+         heroOn(GAME_SCREEN, {GAME, ACTION}),
          ButtonDefines::PLAYER_WON_EVENT,
          {"HeroSave(true)"},
          GAME_SCREEN,
          {HERO},
          none},
         {"retiring the hero",
-         [](RecordingApplication& a) {
-             heroInPlay();
-             onScreen(a, RETIRE_SCREEN, {MENU});
-         },
+         heroOn(RETIRE_SCREEN, {MENU}),
          ButtonDefines::RETIRE_HERO_BUTTON,
          {"HeroSave(false)"},
          -1,
          {},
          [](RecordingApplication& a) { EXPECT_FALSE(a.getGameScreen()->isEnabled()); }},
         {"a code nobody sends",
-         [](RecordingApplication& a) { onScreen(a, GAME_SCREEN, {GAME}); },
+         on(GAME_SCREEN, {GAME}),
          ButtonDefines::RESET_DUNGEON_BUTTON,
          {},
          GAME_SCREEN,
@@ -648,7 +640,7 @@ void pressOkay(Client& app) {
 TEST_F(ClientFlowTest, MessageBoxCommands) {
     struct Case {
         const char* command;
-        std::function<void(RecordingApplication&)> arrange;
+        Arrange arrange;
         bool boxStays;
         Calls calls;
         std::function<void(RecordingApplication&)> check;
@@ -693,12 +685,12 @@ TEST_F(ClientFlowTest, MessageBoxCommands) {
              EXPECT_TRUE(a.getDeathScreen()->areHighscoresShown());
          }},
         {"PASSWORD_CHANGED",
-         [](RecordingApplication& a) { onScreen(a, ACCOUNT_SCREEN); },
+         on(ACCOUNT_SCREEN),
          false,
          {},
          [](RecordingApplication& a) { EXPECT_TRUE(a.getChangePasswordScreen()->isVisible()); }},
         {"USER_DELETED",
-         [](RecordingApplication& a) { onScreen(a, DELETION_SCREEN); },
+         on(DELETION_SCREEN),
          false,
          {"disconnect"},
          [](RecordingApplication& a) { EXPECT_FALSE(a.getDeleteAccountScreen()->isVisible()); }},

@@ -1,5 +1,7 @@
 #include "HeroSheets.h"
 
+#include "Painter.h"
+
 #include <cairo.h>
 #include <cmath>
 #include <initializer_list>
@@ -16,7 +18,7 @@ constexpr double HEAD_X = 40;
 constexpr double HEAD_Y = 20;
 constexpr double HEAD_R = 11;
 
-using Point = std::pair<double, double>;
+using Point = Painter::Point;
 
 const Rgba SKINS[8] = {Rgba::bytes(255, 226, 200), Rgba::bytes(240, 200, 160),
                        Rgba::bytes(214, 164, 120), Rgba::bytes(176, 120, 80),
@@ -41,16 +43,7 @@ void fillPath(cairo_t* cr, const Rgba& c) {
 }
 
 void polygon(cairo_t* cr, std::initializer_list<Point> points, const Rgba& c) {
-    bool first = true;
-    for (const Point& p : points) {
-        if (first) {
-            cairo_move_to(cr, p.first, p.second);
-            first = false;
-        } else {
-            cairo_line_to(cr, p.first, p.second);
-        }
-    }
-    cairo_close_path(cr);
+    Painter::polygonPath(cr, points);
     fillPath(cr, c);
 }
 
@@ -229,11 +222,11 @@ void inCell(cairo_t* cr, int column, int row, double cw, double ch, Paint paint)
 } // namespace
 
 int HeroSheets::cellWidth(int tileSize) {
-    return tileSize >= 48 ? 120 : 80;
+    return Painter::highTiles(tileSize) ? 120 : 80;
 }
 
 int HeroSheets::cellHeight(int tileSize) {
-    return tileSize >= 48 ? 135 : 90;
+    return Painter::highTiles(tileSize) ? 135 : 90;
 }
 
 Sheet HeroSheets::heroCreate(int tileSize) {

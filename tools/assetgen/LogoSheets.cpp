@@ -1,5 +1,6 @@
 #include "LogoSheets.h"
 
+#include "Painter.h"
 #include "Plaque.h"
 
 #include <cairo.h>
@@ -30,18 +31,14 @@ struct Size {
     int w, h;
 };
 
-bool high(int tileSize) {
-    return tileSize >= 48;
-}
-
 Size logoSize(int tileSize) {
-    return high(tileSize) ? Size{570, 180} : Size{378, 120};
+    return Painter::highTiles(tileSize) ? Size{570, 180} : Size{378, 120};
 }
 
 // How far the glow reaches past the logo on the left and top (the logo draws the glow there);
 // it reaches as far on the right and bottom.
 Size bloomMargin(int tileSize) {
-    return high(tileSize) ? Size{7, 10} : Size{9, 9};
+    return Painter::highTiles(tileSize) ? Size{7, 10} : Size{9, 9};
 }
 
 // A layout of the text in a bold serif, scaled so that it fills the box's width (or height,
@@ -193,7 +190,7 @@ Sheet LogoSheets::bloom(int tileSize) {
 }
 
 Sheet LogoSheets::frame(int tileSize) {
-    const int size = high(tileSize) ? 66 : 48;
+    const int size = Painter::highTiles(tileSize) ? 66 : 48;
     const int cell = size / 3;
     const double scale = cell / 22.0;
     Sheet sheet(size, size);
@@ -234,8 +231,8 @@ Sheet LogoSheets::frame(int tileSize) {
 }
 
 Sheet LogoSheets::banner(int tileSize, const std::string& title) {
-    const int w = high(tileSize) ? 750 : 500;
-    const int h = high(tileSize) ? 75 : 50;
+    const int w = Painter::highTiles(tileSize) ? 750 : 500;
+    const int h = Painter::highTiles(tileSize) ? 75 : 50;
     Sheet sheet(w, h);
     const double scale = h / 50.0;
     Bevel ribbon;
@@ -289,8 +286,8 @@ void LogoSheets::addEntries(std::vector<AssetEntry>& out) {
             "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/interface/";
         const Size logo = logoSize(tile);
         const Size margin = bloomMargin(tile);
-        const int frame = high(tile) ? 66 : 48;
-        const Size banner = high(tile) ? Size{750, 75} : Size{500, 50};
+        const int frame = Painter::highTiles(tile) ? 66 : 48;
+        const Size banner = Painter::highTiles(tile) ? Size{750, 75} : Size{500, 50};
         out.push_back({folder + "quarnLogo.png", AssetKind::Image, logo.w, logo.h, 1, 1, 0});
         out.push_back({folder + "logoBloom.png", AssetKind::Image, logo.w + 2 * margin.w,
                        logo.h + 2 * margin.h, 1, 1, 0});

@@ -1,6 +1,7 @@
 #include "ScreenPictures.h"
 
 #include "HeroSheets.h"
+#include "Painter.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -18,7 +19,7 @@ namespace {
 constexpr int W = ScreenPictures::SCENE_WIDTH;
 constexpr int H = ScreenPictures::SCENE_HEIGHT;
 
-using Point = std::pair<double, double>;
+using Point = Painter::Point;
 
 // A small fixed sequence for stars, books and stones, so every run draws the same picture.
 class Scatter {
@@ -33,17 +34,6 @@ public:
 private:
     std::uint32_t state_;
 };
-
-void vertical(cairo_t* cr, double x, double y, double w, double h, const Rgba& top,
-              const Rgba& bottom) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, p);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
 
 void rect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c) {
     Sheet::setSource(cr, c);
@@ -68,16 +58,7 @@ void glow(cairo_t* cr, double x, double y, double r, const Rgba& c) {
 }
 
 void polygon(cairo_t* cr, std::initializer_list<Point> points, const Rgba& c) {
-    bool first = true;
-    for (const Point& p : points) {
-        if (first) {
-            cairo_move_to(cr, p.first, p.second);
-            first = false;
-        } else {
-            cairo_line_to(cr, p.first, p.second);
-        }
-    }
-    cairo_close_path(cr);
+    Painter::polygonPath(cr, points);
     Sheet::setSource(cr, c);
     cairo_fill(cr);
 }
@@ -135,7 +116,7 @@ void torch(cairo_t* cr, double x, double y) {
 
 // Night: a lit keep on its hill under the moon.
 void loginScene(cairo_t* cr) {
-    vertical(cr, 0, 0, W, H, Rgba::bytes(8, 12, 38), Rgba::bytes(62, 34, 86));
+    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(8, 12, 38), Rgba::bytes(62, 34, 86));
     stars(cr, 0, 480, 220, 7);
     glow(cr, 1010, 150, 180, Rgba::bytes(240, 235, 200, 90));
     circle(cr, 1010, 150, 58, Rgba::bytes(240, 236, 210));
@@ -175,7 +156,7 @@ void loginScene(cairo_t* cr) {
 
 // Indoors by the hearth: brick wall, banners and a fire.
 void heroScene(cairo_t* cr) {
-    vertical(cr, 0, 0, W, 620, Rgba::bytes(96, 54, 32), Rgba::bytes(58, 30, 18));
+    Painter::verticalGradient(cr, 0, 0, W, 620, Rgba::bytes(96, 54, 32), Rgba::bytes(58, 30, 18));
     const Rgba mortar = Rgba::bytes(40, 22, 14, 160);
     for (int row = 0; row * 40 < 620; ++row) {
         line(cr, 0, row * 40, W, row * 40, 3, mortar);
@@ -183,7 +164,7 @@ void heroScene(cairo_t* cr) {
             line(cr, x, row * 40, x, row * 40 + 40, 3, mortar);
         }
     }
-    vertical(cr, 0, 620, W, 180, Rgba::bytes(84, 50, 26), Rgba::bytes(44, 26, 14));
+    Painter::verticalGradient(cr, 0, 620, W, 180, Rgba::bytes(84, 50, 26), Rgba::bytes(44, 26, 14));
     for (int x = 0; x < W; x += 110) {
         line(cr, x, 620, x - 60, 800, 2, Rgba::bytes(30, 16, 8));
     }
@@ -205,7 +186,7 @@ void heroScene(cairo_t* cr) {
 
 // A study of shelves and a candle-lit desk in green and teal.
 void menuScene(cairo_t* cr) {
-    vertical(cr, 0, 0, W, H, Rgba::bytes(18, 58, 60), Rgba::bytes(8, 28, 32));
+    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(18, 58, 60), Rgba::bytes(8, 28, 32));
     Scatter s(21);
     const Rgba wood = Rgba::bytes(60, 40, 24);
     for (double x0 : {60.0, 900.0}) {
@@ -225,7 +206,8 @@ void menuScene(cairo_t* cr) {
     }
     // The window between the shelves, with the moon outside.
     rect(cr, 520, 110, 240, 300, Rgba::bytes(40, 30, 20));
-    vertical(cr, 535, 125, 210, 270, Rgba::bytes(20, 40, 80), Rgba::bytes(50, 80, 120));
+    Painter::verticalGradient(cr, 535, 125, 210, 270, Rgba::bytes(20, 40, 80),
+                              Rgba::bytes(50, 80, 120));
     circle(cr, 690, 180, 26, Rgba::bytes(230, 235, 220));
     line(cr, 640, 125, 640, 395, 8, Rgba::bytes(40, 30, 20));
     line(cr, 535, 260, 745, 260, 8, Rgba::bytes(40, 30, 20));
@@ -242,7 +224,7 @@ void menuScene(cairo_t* cr) {
 
 // A graveyard under a red sky, with a dead tree.
 void deathScene(cairo_t* cr) {
-    vertical(cr, 0, 0, W, H, Rgba::bytes(96, 12, 10), Rgba::bytes(24, 4, 4));
+    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(96, 12, 10), Rgba::bytes(24, 4, 4));
     glow(cr, 330, 470, 300, Rgba::bytes(255, 90, 60, 110));
     circle(cr, 330, 470, 90, Rgba::bytes(220, 80, 60));
     polygon(cr, {{0, 560}, {400, 520}, {800, 560}, {1280, 530}, {1280, 800}, {0, 800}},
@@ -282,7 +264,8 @@ void house(cairo_t* cr, double x, double ground, double w, double h, const Rgba&
 
 // A sunny market town.
 void townScene(cairo_t* cr) {
-    vertical(cr, 0, 0, W, H, Rgba::bytes(96, 160, 226), Rgba::bytes(206, 228, 248));
+    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(96, 160, 226),
+                              Rgba::bytes(206, 228, 248));
     glow(cr, 200, 130, 160, Rgba::bytes(255, 250, 200, 160));
     circle(cr, 200, 130, 60, Rgba::bytes(255, 236, 140));
     for (const Point& p : {Point{560, 120}, Point{900, 190}, Point{1140, 90}}) {
@@ -293,7 +276,8 @@ void townScene(cairo_t* cr) {
     }
     polygon(cr, {{0, 470}, {300, 420}, {700, 460}, {1100, 410}, {1280, 440}, {1280, 800}, {0, 800}},
             Rgba::bytes(110, 170, 80));
-    vertical(cr, 0, 560, W, 240, Rgba::bytes(86, 150, 60), Rgba::bytes(60, 110, 40));
+    Painter::verticalGradient(cr, 0, 560, W, 240, Rgba::bytes(86, 150, 60),
+                              Rgba::bytes(60, 110, 40));
     house(cr, 90, 600, 200, 140, Rgba::bytes(170, 50, 40));
     house(cr, 360, 580, 170, 120, Rgba::bytes(120, 70, 40));
     house(cr, 760, 590, 220, 150, Rgba::bytes(170, 50, 40));
@@ -337,7 +321,7 @@ void crown(cairo_t* cr, double x, double y, bool queen) {
 
 // The final view: the throne room in daylight, the new ruler on the throne.
 void throneRoom(cairo_t* cr, const Ruler& r) {
-    vertical(cr, 0, 0, W, H, r.wall, r.wall.scaled(0.45));
+    Painter::verticalGradient(cr, 0, 0, W, H, r.wall, r.wall.scaled(0.45));
     for (double x : {120.0, 360.0, 920.0, 1160.0}) {
         rect(cr, x - 40, 60, 80, 740, Rgba::bytes(230, 214, 170));
         rect(cr, x - 52, 60, 104, 30, Rgba::bytes(200, 180, 130));
@@ -374,7 +358,7 @@ void throneRoom(cairo_t* cr, const Ruler& r) {
 
 // The opening view: the castle gate at night, shut, with torches either side.
 void castleGate(cairo_t* cr, double top, const Ruler& r) {
-    vertical(cr, 0, top, W, H, Rgba::bytes(6, 8, 22), Rgba::bytes(30, 34, 58));
+    Painter::verticalGradient(cr, 0, top, W, H, Rgba::bytes(6, 8, 22), Rgba::bytes(30, 34, 58));
     stars(cr, top, top + 360, 160, r.queen ? 41u : 17u);
     circle(cr, r.queen ? 260 : 1040, top + 120, 40, Rgba::bytes(220, 224, 236));
     const Rgba stone = Rgba::bytes(54, 56, 70);
@@ -483,12 +467,12 @@ void filterRow(cairo_t* cr, int language, double y, double w, double h, bool ena
 } // namespace
 
 std::optional<Sheet> ScreenPictures::scene(const std::string& name) {
-    using Painter = void (*)(cairo_t*);
-    const std::pair<const char*, Painter> scenes[] = {{"loginScreen", loginScene},
-                                                      {"heroScreen", heroScene},
-                                                      {"menuScreen", menuScene},
-                                                      {"deathScreen", deathScene},
-                                                      {"townScreen", townScene}};
+    using PaintScene = void (*)(cairo_t*);
+    const std::pair<const char*, PaintScene> scenes[] = {{"loginScreen", loginScene},
+                                                         {"heroScreen", heroScene},
+                                                         {"menuScreen", menuScene},
+                                                         {"deathScreen", deathScene},
+                                                         {"townScreen", townScene}};
     for (const auto& [sceneName, paint] : scenes) {
         if (name == sceneName) {
             Sheet sheet(W, H);
@@ -529,7 +513,7 @@ int ScreenPictures::filterWidth(int language) {
 
 int ScreenPictures::filterRowHeight(int tileSize) {
     // Ten pixels taller than the console's text field, which it overhangs by five each way.
-    return tileSize >= 48 ? 70 : 55;
+    return Painter::highTiles(tileSize) ? 70 : 55;
 }
 
 Sheet ScreenPictures::filterStrip(int language, int tileSize) {

@@ -1,5 +1,7 @@
 #include "SplashPictures.h"
 
+#include "Painter.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -11,17 +13,6 @@ namespace {
 // The slot the bar fills: the dialog draws the bar from (19, 273), 442 by 10.
 constexpr double SLOT_X = 19;
 constexpr double SLOT_Y = 273;
-
-void fillGradient(cairo_t* cr, double x, double y, double w, double h, const Rgba& top,
-                  const Rgba& bottom) {
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(shade, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(shade, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_set_source(cr, shade);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shade);
-}
 
 void drawStars(cairo_t* cr) {
     // A fixed scatter, so every build draws the same sky.
@@ -103,7 +94,7 @@ void drawName(cairo_t* cr) {
 
 void drawFooter(cairo_t* cr) {
     // A dark strip that carries the version line and the bar's slot.
-    fillGradient(cr, 0, 250, 480, 50, Rgba::bytes(14, 12, 18), Rgba::bytes(6, 5, 8));
+    Painter::verticalGradient(cr, 0, 250, 480, 50, Rgba::bytes(14, 12, 18), Rgba::bytes(6, 5, 8));
     cairo_set_source_rgba(cr, 0.86, 0.62, 0.16, 0.7);
     cairo_rectangle(cr, 0, 250, 480, 1);
     cairo_fill(cr);
@@ -125,7 +116,7 @@ Sheet SplashPictures::splash() {
     Sheet sheet(SPLASH_WIDTH, SPLASH_HEIGHT);
     const Sheet::Context context = sheet.context();
     cairo_t* cr = context.get();
-    fillGradient(cr, 0, 0, 480, 250, Rgba::bytes(10, 14, 40), Rgba::bytes(70, 44, 60));
+    Painter::verticalGradient(cr, 0, 0, 480, 250, Rgba::bytes(10, 14, 40), Rgba::bytes(70, 44, 60));
     drawStars(cr);
     // A low moon behind the keep.
     cairo_set_source_rgba(cr, 0.95, 0.92, 0.8, 0.85);
@@ -141,8 +132,8 @@ Sheet SplashPictures::bar() {
     Sheet sheet(BAR_WIDTH, BAR_HEIGHT);
     const Sheet::Context context = sheet.context();
     cairo_t* cr = context.get();
-    fillGradient(cr, 0, 0, BAR_WIDTH, BAR_HEIGHT, Rgba::bytes(255, 224, 128),
-                 Rgba::bytes(176, 92, 12));
+    Painter::verticalGradient(cr, 0, 0, BAR_WIDTH, BAR_HEIGHT, Rgba::bytes(255, 224, 128),
+                              Rgba::bytes(176, 92, 12));
     // A highlight along the top and notches every 34 pixels, so growth is easy to see.
     cairo_set_source_rgba(cr, 1, 1, 0.9, 0.55);
     cairo_rectangle(cr, 0, 1, BAR_WIDTH, 2);

@@ -1,5 +1,6 @@
 #include "WidgetSheets.h"
 
+#include "Painter.h"
 #include "Plaque.h"
 
 #include <cairo.h>
@@ -31,10 +32,6 @@ const Rgba GREY_BOTTOM = Rgba::bytes(52, 51, 50);
 const Rgba GREY_MARK = Rgba::bytes(150, 146, 140);
 
 enum class State { Disabled, Normal, Pressed };
-
-bool high(int tileSize) {
-    return tileSize >= 48;
-}
 
 Bevel woodBevel(State state, double scale) {
     Bevel b;
@@ -130,7 +127,7 @@ void arrowButton(Sheet& sheet, const Box& cell, int dx, int dy, State state, dou
 } // namespace
 
 Sheet WidgetSheets::button(int tileSize) {
-    const int c = high(tileSize) ? 52 : 40;
+    const int c = Painter::highTiles(tileSize) ? 52 : 40;
     const double scale = c / 52.0;
     Sheet sheet(3 * c, 3 * c);
     const State states[] = {State::Disabled, State::Normal, State::Pressed};
@@ -146,7 +143,7 @@ Sheet WidgetSheets::button(int tileSize) {
 }
 
 Sheet WidgetSheets::checkBox(int tileSize) {
-    const int b = high(tileSize) ? 45 : 30;
+    const int b = Painter::highTiles(tileSize) ? 45 : 30;
     const double scale = b / 45.0;
     Sheet sheet(b, 4 * b);
     for (int row = 0; row < 4; ++row) {
@@ -185,13 +182,13 @@ Sheet WidgetSheets::checkBox(int tileSize) {
 }
 
 Sheet WidgetSheets::scrollBar(int tileSize) {
-    const int s = high(tileSize) ? 38 : 26;
+    const int s = Painter::highTiles(tileSize) ? 38 : 26;
     const double scale = s / 38.0;
     Sheet sheet(6 * s, 3 * s);
     const State states[] = {State::Disabled, State::Normal, State::Pressed};
     // The thumb the viewport draws over a track is 20 or 30 pixels thick; the groove leaves it
     // a pixel of room on each side.
-    const double thumb = high(tileSize) ? 30.0 : 20.0;
+    const double thumb = Painter::highTiles(tileSize) ? 30.0 : 20.0;
     const double groove = std::max(1.0, (s - thumb) / 2.0 - 1.0);
     for (int i = 0; i < 3; ++i) {
         const double o = i * s;
@@ -220,7 +217,7 @@ Sheet WidgetSheets::scrollBar(int tileSize) {
 }
 
 Sheet WidgetSheets::textField(int tileSize) {
-    const bool hi = high(tileSize);
+    const bool hi = Painter::highTiles(tileSize);
     const int w = hi ? 90 : 60;
     const int h = hi ? 60 : 45;
     const double scale = h / 60.0;
@@ -235,7 +232,7 @@ namespace {
 
 // A field with a left and a right arrow round a caption plate (selection and value fields).
 Sheet arrowField(int tileSize, bool round, const Bevel& plate) {
-    const int c = high(tileSize) ? 60 : 45;
+    const int c = Painter::highTiles(tileSize) ? 60 : 45;
     const double scale = c / 60.0;
     Sheet sheet(3 * c, 3 * c);
     const State states[] = {State::Disabled, State::Normal, State::Pressed};
@@ -268,7 +265,7 @@ Sheet arrowField(int tileSize, bool round, const Bevel& plate) {
 } // namespace
 
 Sheet WidgetSheets::selectField(int tileSize) {
-    const double scale = (high(tileSize) ? 60 : 45) / 60.0;
+    const double scale = (Painter::highTiles(tileSize) ? 60 : 45) / 60.0;
     Bevel plate = woodBevel(State::Normal, scale);
     plate.grainSeed = 3;
     plate.shadow = 0.45;
@@ -276,12 +273,12 @@ Sheet WidgetSheets::selectField(int tileSize) {
 }
 
 Sheet WidgetSheets::valueField(int tileSize) {
-    const double scale = (high(tileSize) ? 60 : 45) / 60.0;
+    const double scale = (Painter::highTiles(tileSize) ? 60 : 45) / 60.0;
     return arrowField(tileSize, false, sunkenField(scale));
 }
 
 Sheet WidgetSheets::window(int tileSize) {
-    const int size = high(tileSize) ? 66 : 48;
+    const int size = Painter::highTiles(tileSize) ? 66 : 48;
     const int cell = size / 3;
     Sheet sheet(size, size);
     const double scale = cell / 22.0;

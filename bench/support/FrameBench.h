@@ -1,0 +1,35 @@
+#pragma once
+
+// What the frame benchmarks share: the Google Benchmark report, then one more measurement of two
+// kinds of frame against each other for the verdict on the frame goals.
+
+#include <functional>
+
+namespace quarn {
+
+// The median and the fastest of many frames, in milliseconds: on a shared machine the fastest
+// shows what the work itself costs, the median what a player would see.
+struct FrameTiming {
+    double median, fastest;
+};
+
+// A frame of the kind under test against a frame of the kind it is held to.
+struct FrameComparison {
+    FrameTiming subject, reference;
+    double ratio; // of the medians, subject over reference
+
+    // Whether the subject costs at most ratioLimit times the reference and takes under
+    // frameLimitMs milliseconds.
+    bool meets(double ratioLimit, double frameLimitMs) const;
+};
+
+// Warns when the program was built for debugging (its times then say nothing), then runs the
+// registered Google Benchmark cases.
+void runBenchmarks(const char* program, int& argc, char** argv);
+
+FrameTiming measureFrames(const std::function<void()>& frame);
+
+FrameComparison compareFrames(const std::function<void()>& subject,
+                              const std::function<void()>& reference);
+
+} // namespace quarn
