@@ -1,5 +1,8 @@
 #include "dungeons/TileKinds.h"
 
+#include "dungeons/Decal.h"
+#include "dungeons/Extra.h"
+#include "dungeons/Pillar.h"
 #include "dungeons/Tile.h"
 #include "xml/XMLNode.h"
 
@@ -23,7 +26,9 @@ struct Entry {
 
 // The kinds built so far; the other element names of Tile::SUB_CLASSES join as their kinds do.
 constexpr Entry KINDS[] = {
-    {"", nullptr},
+    {"pillar", make<Pillar>},
+    {"extra", make<Extra>},
+    {"decal", make<Decal>},
 };
 
 } // namespace
@@ -33,7 +38,7 @@ std::shared_ptr<Tile> TileKinds::create(const std::shared_ptr<XMLNode>& node) {
         return nullptr;
     }
     for (const Entry& entry : KINDS) {
-        if (entry.maker && entry.name == node->getName()) {
+        if (entry.name == node->getName()) {
             return entry.maker(node);
         }
     }
