@@ -1,6 +1,7 @@
 #include "dungeons/TileKinds.h"
 
 #include "dungeons/Decal.h"
+#include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
 #include "dungeons/Pillar.h"
 #include "dungeons/Tile.h"
@@ -26,6 +27,7 @@ struct Entry {
 
 // The kinds built so far; the other element names of Tile::SUB_CLASSES join as their kinds do.
 constexpr Entry KINDS[] = {
+    {"entrance", make<Entrance>},
     {"pillar", make<Pillar>},
     {"extra", make<Extra>},
     {"decal", make<Decal>},
