@@ -1,5 +1,9 @@
 #include "dungeons/TileKinds.h"
 
+#include "dungeons/Decal.h"
+#include "dungeons/Entrance.h"
+#include "dungeons/Extra.h"
+#include "dungeons/Pillar.h"
 #include "dungeons/Tile.h"
 #include "xml/XMLNode.h"
 
@@ -23,7 +27,10 @@ struct Entry {
 
 // The kinds built so far; the other element names of Tile::SUB_CLASSES join as their kinds do.
 constexpr Entry KINDS[] = {
-    {"", nullptr},
+    {"entrance", make<Entrance>},
+    {"pillar", make<Pillar>},
+    {"extra", make<Extra>},
+    {"decal", make<Decal>},
 };
 
 } // namespace
@@ -33,7 +40,7 @@ std::shared_ptr<Tile> TileKinds::create(const std::shared_ptr<XMLNode>& node) {
         return nullptr;
     }
     for (const Entry& entry : KINDS) {
-        if (entry.maker && entry.name == node->getName()) {
+        if (entry.name == node->getName()) {
             return entry.maker(node);
         }
     }
