@@ -221,7 +221,9 @@ TEST_F(DamageTest, ResultTextNamesEveryFieldInOrder) {
     r.setKillingBlow(true);
     r.setShockDamage(6);
     r.setChallenge(1);
-    r.setWeapon(std::make_shared<Weapon>(std::string("Dagger")));
+    auto dagger = std::make_shared<Weapon>();
+    dagger->setName("Dagger");
+    r.setWeapon(dagger);
     const Result copy(r);
     EXPECT_EQ(copy.getWeapon(), r.getWeapon());
     EXPECT_EQ(copy.toString(),

@@ -7,6 +7,7 @@
 #include "equipment/Coin.h"
 #include "equipment/Potion.h"
 #include "equipment/Tool.h"
+#include "equipment/Weapon.h"
 
 namespace quarn {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 // blocked.
 class FakeArea : public Area {
 public:
+    FakeArea() : Area(1, 1) {}
     int getShadowTile(int, int) const override { return shadow ? SHADOW_TILE : LIGHT_TILE; }
     bool lineOfSight(int, int, int, int, int) const override { return open; }
     bool shadow = false;
@@ -191,14 +193,21 @@ TEST_F(SoundDefinesTest, MissilesOfTheHeroAreHeardAnywhere) {
     EXPECT_EQ(take(), std::vector<std::string>{"sounds/effects/vitalised.wav"});
 }
 
+template <typename Kind>
+std::shared_ptr<Item> named(const char* name) {
+    auto item = std::make_shared<Kind>();
+    item->setName(name);
+    return item;
+}
+
 TEST_F(SoundDefinesTest, LootAndSpellSoundsByKindAndNumber) {
     const std::pair<std::shared_ptr<Item>, std::string> loot[] = {
         {nullptr, "sounds/actions/lootItem.wav"},
         {std::make_shared<Coin>(), "sounds/actions/lootCoins.wav"},
         {std::make_shared<Potion>(), "sounds/actions/lootPotion.wav"},
-        {std::make_shared<Tool>(std::string("Bear Trap")), "sounds/actions/lootTrap.wav"},
-        {std::make_shared<Tool>(std::string("Soul Gem")), "sounds/actions/lootItem.wav"},
-        {std::make_shared<Item>(std::string("Sword")), "sounds/actions/lootItem.wav"},
+        {named<Tool>("Bear Trap"), "sounds/actions/lootTrap.wav"},
+        {named<Tool>("Soul Gem"), "sounds/actions/lootItem.wav"},
+        {named<Weapon>("Sword"), "sounds/actions/lootItem.wav"},
     };
     for (const auto& [item, path] : loot) {
         SoundDefines::playLootItemSound(item);

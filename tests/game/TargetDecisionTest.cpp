@@ -2,6 +2,7 @@
 
 #include "creatures/Creature.h"
 #include "equipment/Item.h"
+#include "equipment/Wand.h"
 #include "logic/Decision.h"
 #include "logic/Target.h"
 
@@ -83,8 +84,9 @@ TEST_F(TargetDecisionTest, DecisionsKeepOnlyKnownActionsAndChancesInRange) {
 TEST_F(TargetDecisionTest, DecisionTextNamesTheActionAndItsItem) {
     EXPECT_EQ(Decision(8, 100).toString(),
               "Decision (action=REST, dx=0, dy=0, chance=100, item=null)");
-    const Decision zap(Decision::ZAP, -2, 3, 45,
-                       std::make_shared<Item>(std::string("Wand of Zapping")));
+    auto wand = std::make_shared<Wand>();
+    wand->setName("Wand of Zapping");
+    const Decision zap(Decision::ZAP, -2, 3, 45, wand);
     EXPECT_EQ(zap.toString(),
               "Decision (action=ZAP, dx=-2, dy=3, chance=45, item=Wand of Zapping)");
     EXPECT_EQ(Decision(Decision::CRUSH, 1).toString(),

@@ -33,6 +33,11 @@ void GameAnimation::showTutorial(int page) {
     }
 }
 
+void GameAnimation::showBloodSpatter(int, int) {
+    // The particle layer that draws the spatter belongs to the dungeon view's drawing; until
+    // the view draws its layers there is nothing to show it in.
+}
+
 void GameAnimation::closeTutorial() {
     int page = shownTutorial;
     shownTutorial = 0;

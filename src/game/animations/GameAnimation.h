@@ -25,6 +25,9 @@ public:
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.
     virtual void showTutorial(int page);
+    // Shows the blood spatter picture bursting at the cell; no effect on the game.
+    virtual void showBloodSpatter(int x, int y);
+
     // The page in the panel, 0 while the panel is hidden.
     int getShownTutorial() const { return shownTutorial; }
     // The player closed the page: the follow-up page, if any, takes its place.

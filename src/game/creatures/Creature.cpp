@@ -1,10 +1,39 @@
 #include "creatures/Creature.h"
 
 #include "creatures/Effects.h"
+#include "creatures/Player.h"
 
 namespace quarn {
 
 Creature::Creature() = default;
+
+std::shared_ptr<Creature> Creature::duplicate() const {
+    return std::make_shared<Creature>(*this);
+}
+
+std::optional<std::string> Creature::getName() const {
+    if (isInvisible() && !dynamic_cast<const Player*>(this)) {
+        return std::string("Invisible creature");
+    }
+    return name;
+}
+
+void Creature::setHidden(bool on) {
+    properties = on ? (properties | (1 << HIDDEN)) : (properties & ~(1 << HIDDEN));
+}
+
+bool Creature::isInvisible() const {
+    return hasStatusEffect(Effects::INVISIBLE) || isHidden();
+}
+
+int Creature::getLightRadius() const {
+    bool hero = dynamic_cast<const Player*>(this) != nullptr;
+    bool sees = (!isDead() || isHuge()) && !isInvisible();
+    if (!hero && !sees) {
+        return 0;
+    }
+    return lightRadius + (hasStatusEffect(Effects::ON_FIRE) ? 1 : 0);
+}
 
 void Creature::setLocation(int column, int row) {
     x = column;

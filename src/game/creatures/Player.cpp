@@ -161,3 +161,18 @@ int Player::getMaskedIndex(Appearance kind, int bitNumber) {
 }
 
 } // namespace quarn
+
+namespace quarn {
+
+std::shared_ptr<Creature> Player::duplicate() const {
+    return std::make_shared<Player>(*this);
+}
+
+void Player::setChallenge(int bit, bool on) {
+    if (bit <= 0 || (bit & (bit - 1)) != 0) {
+        return;
+    }
+    challenges = on ? (challenges | bit) : (challenges & ~bit);
+}
+
+} // namespace quarn

@@ -39,6 +39,9 @@ public:
     // "0".."9", "A".."U": the characters of a mask's text form, one per entry.
     static constexpr const char* MASK_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTU";
 
+    // The hero's own challenge bits.
+    static constexpr int FINAL_PHASE_1 = 1024;
+
     Player();
 
     // Makes a hero and registers it as the current one, as loading a save does.
@@ -74,6 +77,12 @@ public:
     int getNumberOfKnownEnchants() const { return knownEnchants; }
     void setKnownCounts(int amulets, int rings, int wands, int scrolls, int potions, int enchants);
 
+    // Sets or clears one challenge bit; a value that is not a single bit is ignored.
+    void setChallenge(int bit, bool on);
+    int getChallenges() const { return challenges; }
+    // The first phase of the final battle has begun.
+    bool isFinalPhaseOne() const { return (challenges & FINAL_PHASE_1) != 0; }
+
     int getScore() const { return score; }
     void setScore(int value) { score = value; }
 
@@ -99,6 +108,8 @@ public:
     static int getMaskedPotionIndex(int b) { return getMaskedIndex(Appearance::POTIONS, b); }
     static int getMaskedSpellIndex(int b) { return getMaskedIndex(Appearance::SPELLS, b); }
 
+    std::shared_ptr<Creature> duplicate() const override;
+
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
 
@@ -114,6 +125,7 @@ private:
     int knownPotions = 0;
     int knownEnchants = 0;
     int score = 0;
+    int challenges = 0;
 };
 
 } // namespace quarn

@@ -1,13 +1,40 @@
 #pragma once
 
+#include "equipment/Enchantable.h"
 #include "equipment/Item.h"
 
 namespace quarn {
 
-// An item of the amulet kind.
-class Amulet : public Item {
+// An amulet: one effect of the amulet table, an enchant word and the cooldown of its spell.
+class Amulet : public Item, public Enchantable {
 public:
-    using Item::Item;
+    Amulet();
+    explicit Amulet(const std::shared_ptr<XMLNode>& node);
+    // The copy's enchant word is 0.
+    Amulet(const Amulet& other);
+
+    static std::shared_ptr<XMLTree> createAmuletList();
+
+    Ptr duplicate() const override;
+
+    int getEffect() const { return effect_; }
+    void setEffect(int effect);
+    int getCooldown() const { return cooldown_; }
+    void setCooldown(int cooldown);
+    bool isEnchanted() const override { return enchant_ > 0; }
+    int getEnchant() const override { return enchant_; }
+    void setEnchant(int enchant) override;
+    // The binding amulets, seven keys and Yendor are neither blessed nor unblessed.
+    void setBlessed(bool on) override;
+
+protected:
+    void writeKind(XMLNode& node) const override;
+    void readKind(const XMLNode& node) override;
+
+private:
+    int effect_ = 0;
+    int enchant_ = 0;
+    int cooldown_ = 0;
 };
 
 } // namespace quarn

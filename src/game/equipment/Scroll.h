@@ -4,10 +4,39 @@
 
 namespace quarn {
 
-// An item of the scroll kind.
+// A scroll: one effect of the scroll table and the mastery it is read with.
 class Scroll : public Item {
 public:
-    using Item::Item;
+    static constexpr int MIN_MASTERY = 0;
+    static constexpr int MAX_MASTERY = 5;
+
+    Scroll();
+    explicit Scroll(const std::shared_ptr<XMLNode>& node);
+    Scroll(const Scroll& other) = default;
+
+    static std::shared_ptr<XMLTree> createScrollList();
+
+    Ptr duplicate() const override;
+
+    int getEffect() const { return effect_; }
+    void setEffect(int effect);
+    int getMastery() const { return mastery_; }
+    // Held within MIN_MASTERY and MAX_MASTERY; a scroll whose effect has no mastery levels
+    // keeps its mastery.
+    void setMastery(int mastery);
+    // Scrolls of blessing, dispel and identify are neither blessed nor cursed.
+    void setBlessed(bool on) override;
+    void setCursed(bool on) override;
+
+protected:
+    void writeKind(XMLNode& node) const override;
+    void readKind(const XMLNode& node) override;
+
+private:
+    bool ignoresBlessing() const;
+
+    int effect_ = 0;
+    int mastery_ = 0;
 };
 
 } // namespace quarn

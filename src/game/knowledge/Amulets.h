@@ -1,6 +1,11 @@
 #pragma once
 
 #include "knowledge/Knowledge.h"
+#include "knowledge/KnowledgeNames.h"
+#include "knowledge/KnowledgeTable.h"
+
+#include <optional>
+#include <string>
 
 #include <array>
 
@@ -8,7 +13,7 @@ namespace quarn {
 
 // The twenty-two amulet effects a hero can learn; eight of them cast a spell, which then waits
 // its cooldown in the wearer's turns.
-class Amulets : public Knowledge {
+class Amulets : public Knowledge, public KnowledgeNames<Amulets> {
 public:
     static constexpr int ENTRIES = 22;
 
@@ -50,6 +55,21 @@ public:
     Amulets& operator=(const Amulets& other) = default;
 
     int getEntries() const override { return ENTRIES; }
+
+    static const KnowledgeTable& table();
+    // The entry's description; none for a value that is not exactly one entry's bit.
+    static std::optional<std::string> getDesc(int value);
+    // The base cost and probability of the item made from the entry; 0 for no entry.
+    static int getBaseCost(int value);
+    static int getProbability(int value);
+    // The three forms of the name of the spell the amulet casts, and its description; none
+    // for an amulet without a spell.
+    static std::optional<std::string> getSpellName(int value);
+    static std::optional<std::string> getUpperCaseSpellName(int value);
+    static std::optional<std::string> getLowerCaseSpellName(int value);
+    static std::optional<std::string> getSpellDesc(int value);
+    // True for an amulet that casts a spell.
+    static bool isArcaneItem(int value);
 
     // The entry's base cooldown; 0 for a value that is not exactly one entry's bit.
     static int getBaseCooldown(int value);

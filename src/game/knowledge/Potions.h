@@ -1,11 +1,16 @@
 #pragma once
 
 #include "knowledge/Knowledge.h"
+#include "knowledge/KnowledgeNames.h"
+#include "knowledge/KnowledgeTable.h"
+
+#include <optional>
+#include <string>
 
 namespace quarn {
 
 // The twenty-four potion effects a hero can learn.
-class Potions : public Knowledge {
+class Potions : public Knowledge, public KnowledgeNames<Potions> {
 public:
     static constexpr int ENTRIES = 24;
 
@@ -45,6 +50,13 @@ public:
     Potions& operator=(const Potions& other) = default;
 
     int getEntries() const override { return ENTRIES; }
+
+    static const KnowledgeTable& table();
+    // The entry's description; none for a value that is not exactly one entry's bit.
+    static std::optional<std::string> getDesc(int value);
+    // The base cost and probability of the item made from the entry; 0 for no entry.
+    static int getBaseCost(int value);
+    static int getProbability(int value);
 
     // The poison (a Poisons bit) that a poison potion applies; 0 for any other value.
     static int getPoisonEffect(int potion);

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "knowledge/Knowledge.h"
+#include "knowledge/KnowledgeNames.h"
+#include "knowledge/KnowledgeTable.h"
+
+#include <optional>
+#include <string>
 
 namespace quarn {
 
 // The twenty-two ring effects a hero can learn.
-class Rings : public Knowledge {
+class Rings : public Knowledge, public KnowledgeNames<Rings> {
 public:
     static constexpr int ENTRIES = 22;
 
@@ -42,6 +47,13 @@ public:
     Rings& operator=(const Rings& other) = default;
 
     int getEntries() const override { return ENTRIES; }
+
+    static const KnowledgeTable& table();
+    // The entry's description; none for a value that is not exactly one entry's bit.
+    static std::optional<std::string> getDesc(int value);
+    // The base cost and probability of the item made from the entry; 0 for no entry.
+    static int getBaseCost(int value);
+    static int getProbability(int value);
 };
 
 } // namespace quarn

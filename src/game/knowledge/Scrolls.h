@@ -1,13 +1,18 @@
 #pragma once
 
 #include "knowledge/Knowledge.h"
+#include "knowledge/KnowledgeNames.h"
+#include "knowledge/KnowledgeTable.h"
+
+#include <optional>
+#include <string>
 
 #include <array>
 
 namespace quarn {
 
 // The twenty scroll effects a hero can learn, each with the kind of target it is read at.
-class Scrolls : public Knowledge {
+class Scrolls : public Knowledge, public KnowledgeNames<Scrolls> {
 public:
     static constexpr int ENTRIES = 20;
 
@@ -54,6 +59,13 @@ public:
     Scrolls& operator=(const Scrolls& other) = default;
 
     int getEntries() const override { return ENTRIES; }
+
+    static const KnowledgeTable& table();
+    // The entry's description; none for a value that is not exactly one entry's bit.
+    static std::optional<std::string> getDesc(int value);
+    // The base cost and probability of the item made from the entry; 0 for no entry.
+    static int getBaseCost(int value);
+    static int getProbability(int value);
 
     // The entry's target type; 0 for a value that is not exactly one entry's bit.
     static int getTargetType(int value);

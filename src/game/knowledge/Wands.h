@@ -1,6 +1,8 @@
 #pragma once
 
 #include "knowledge/Knowledge.h"
+#include "knowledge/KnowledgeNames.h"
+#include "knowledge/KnowledgeTable.h"
 
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@
 namespace quarn {
 
 // The twenty-two wand effects a hero can learn. Every wand harms every creature.
-class Wands : public Knowledge {
+class Wands : public Knowledge, public KnowledgeNames<Wands> {
 public:
     static constexpr int ENTRIES = 22;
 
@@ -43,6 +45,13 @@ public:
     Wands& operator=(const Wands& other) = default;
 
     int getEntries() const override { return ENTRIES; }
+
+    static const KnowledgeTable& table();
+    // The entry's description; none for a value that is not exactly one entry's bit.
+    static std::optional<std::string> getDesc(int value);
+    // The base cost and probability of the item made from the entry; 0 for no entry.
+    static int getBaseCost(int value);
+    static int getProbability(int value);
 
     // The kind of harm the wand does ("fire", "frost", "shock", "physical"); none for the
     // other kinds.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animations/GameAnimation.h"
+#include "dungeons/Location.h"
 
 #include <vector>
 
@@ -16,7 +17,10 @@ public:
         GameAnimation::showTutorial(page);
     }
 
+    void showBloodSpatter(int x, int y) override { bloodSpatters.emplace_back(x, y); }
+
     std::vector<int> tutorials;
+    std::vector<Location> bloodSpatters;
 };
 
 } // namespace quarn::test

@@ -1,0 +1,71 @@
+#include "equipment/Coin.h"
+
+#include "equipment/ItemList.h"
+#include "xml/XMLNode.h"
+
+#include <algorithm>
+
+namespace quarn {
+
+Coin::Coin() : Item("coin") {
+    setIdentified(true);
+}
+
+Coin::Coin(const std::shared_ptr<XMLNode>& node) : Coin() {
+    fromXMLNode(node);
+    setIdentified(true);
+}
+
+Item::Ptr Coin::duplicate() const {
+    return std::make_shared<Coin>(*this);
+}
+
+void Coin::setItemCount(int count) {
+    std::lock_guard guard(lock());
+    itemCount_ = std::clamp(count, 1, STACK_SIZE);
+}
+
+void Coin::setImageIndex(int index) {
+    std::lock_guard guard(lock());
+    imageIndex_ = index;
+}
+
+void Coin::writeKind(XMLNode& node) const {
+    writeInt(node, "itemcount", itemCount_);
+    writeInt(node, "imageindex", imageIndex_);
+}
+
+void Coin::readKind(const XMLNode& node) {
+    readInt(node, "itemcount", itemCount_);
+    readInt(node, "imageindex", imageIndex_);
+}
+
+namespace {
+
+struct CoinRow {
+    const char* name;
+    int width, height, baseCost, probability, properties, imageIndex;
+    const char* image;
+};
+
+const CoinRow COIN_ROWS[] = {
+    {"Gold Coin", 1, 1, 1, 10, 33816576, 0, "coins/goldCoins.png"},
+};
+
+} // namespace
+
+std::shared_ptr<XMLTree> Coin::createCoinList() {
+    return ItemList::readOrBuild("data/coins.xml", "Coin list", 8, [] {
+        std::vector<Item::Ptr> rows;
+        for (const auto& row : COIN_ROWS) {
+            auto item = std::make_shared<Coin>();
+            ItemList::applyRow(*item, {row.name, nullptr, row.width, row.height, row.baseCost,
+                                       row.properties, row.probability, row.image});
+            item->setImageIndex(row.imageIndex);
+            rows.push_back(item);
+        }
+        return rows;
+    });
+}
+
+} // namespace quarn

@@ -1,0 +1,152 @@
+#include "equipment/ItemArray.h"
+
+#include "defines/KeyConfig.h"
+#include "defines/Singletons.h"
+#include "equipment/Item.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr int BACKPACK_SIZE = 7;
+
+} // namespace
+
+ItemArray::ItemArray() : ItemArray(BACKPACK_SIZE, BACKPACK_SIZE, false) {}
+
+ItemArray::ItemArray(int width, int height) : ItemArray(width, height, false) {}
+
+ItemArray::ItemArray(int width, int height, bool useTemp)
+    : width_(width), height_(height), useTemp_(useTemp) {}
+
+int ItemArray::getItemCount() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(items_.size());
+}
+
+std::shared_ptr<Item> ItemArray::getItem(int index) const {
+    std::lock_guard guard(lock_);
+    if (index < 0 || index >= static_cast<int>(items_.size())) {
+        return nullptr;
+    }
+    return items_[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<Item> ItemArray::getItem(int x, int y) const {
+    std::lock_guard guard(lock_);
+    const int index = getItemIndex(x, y);
+    return index < 0 ? nullptr : items_[static_cast<std::size_t>(index)];
+}
+
+int ItemArray::getItemIndex(int x, int y) const {
+    std::lock_guard guard(lock_);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const auto& item = items_[i];
+        const int left = getItemX(item);
+        const int top = getItemY(item);
+        if (left <= x && x < left + item->getWidth() && top <= y && y < top + item->getHeight()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int ItemArray::getItemX(const std::shared_ptr<Item>& item) const {
+    if (!item) {
+        return -1;
+    }
+    return useTemp_ ? item->getTempX() : item->getX();
+}
+
+int ItemArray::getItemY(const std::shared_ptr<Item>& item) const {
+    if (!item) {
+        return -1;
+    }
+    return useTemp_ ? item->getTempY() : item->getY();
+}
+
+bool ItemArray::isVacantLocation(int x, int y, int width, int height) const {
+    std::lock_guard guard(lock_);
+    if (x < 0 || y < 0 || x + width > width_ || y + height > height_) {
+        return false;
+    }
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            if (getItemIndex(column, row) >= 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ItemArray::isVerticalSort() const {
+    std::lock_guard guard(lock_);
+    const auto& profile = Singletons::keyConfig;
+    return profile && profile->isVerticalSort() && width_ == BACKPACK_SIZE &&
+           height_ == BACKPACK_SIZE;
+}
+
+std::optional<Location> ItemArray::getVacantLocation(const std::shared_ptr<Item>& item) const {
+    if (!item) {
+        return std::nullopt;
+    }
+    std::lock_guard guard(lock_);
+    const int w = item->getWidth();
+    const int h = item->getHeight();
+    if (isVerticalSort()) {
+        for (int x = 0; x <= width_ - w; ++x) {
+            for (int y = 0; y <= height_ - h; ++y) {
+                if (isVacantLocation(x, y, w, h)) {
+                    return Location(x, y);
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    for (int y = 0; y <= height_ - h; ++y) {
+        for (int x = 0; x <= width_ - w; ++x) {
+            if (isVacantLocation(x, y, w, h)) {
+                return Location(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool ItemArray::addItem(const std::shared_ptr<Item>& item) {
+    return addItem(item, true);
+}
+
+bool ItemArray::addItem(const std::shared_ptr<Item>& item, bool autoPlace) {
+    if (!item) {
+        return false;
+    }
+    std::lock_guard guard(lock_);
+    if (!autoPlace) {
+        if (!isVacantLocation(item->getX(), item->getY(), item->getWidth(), item->getHeight())) {
+            return false;
+        }
+        item->setTempLocation(item->getX(), item->getY());
+        items_.push_back(item);
+        return true;
+    }
+    const auto cell = getVacantLocation(item);
+    if (!cell) {
+        return false;
+    }
+    if (useTemp_) {
+        item->setTempLocation(cell->x, cell->y);
+    } else {
+        item->setLocation(cell->x, cell->y);
+    }
+    items_.push_back(item);
+    return true;
+}
+
+void ItemArray::removeAllItems() {
+    std::lock_guard guard(lock_);
+    items_.clear();
+}
+
+} // namespace quarn

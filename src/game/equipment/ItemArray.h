@@ -1,0 +1,67 @@
+#pragma once
+
+#include "dungeons/Location.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace quarn {
+
+class Item;
+
+// A grid of items without a cell matrix: an ordered list in which every item covers the
+// rectangle of its position and size. Backpacks and merchant stock place items by their stored
+// position; windows that show somebody else's items place them by the temporary one. Every
+// operation runs under the grid's own lock, taken inside the scene lock.
+class ItemArray {
+public:
+    // 7 x 7, stored positions.
+    ItemArray();
+    ItemArray(int width, int height);
+    ItemArray(int width, int height, bool useTemp);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    bool isUsingTempLocations() const { return useTemp_; }
+
+    int getItemCount() const;
+    // The item at that list position; none outside the list.
+    std::shared_ptr<Item> getItem(int index) const;
+    // The first item in list order whose rectangle covers the cell; none for a free cell.
+    std::shared_ptr<Item> getItem(int x, int y) const;
+    // Its list index; -1 for a free cell.
+    int getItemIndex(int x, int y) const;
+    // The item's cell in this grid: temporary or stored position by the grid's mode; -1 for
+    // none.
+    int getItemX(const std::shared_ptr<Item>& item) const;
+    int getItemY(const std::shared_ptr<Item>& item) const;
+
+    // True when the rectangle lies inside the grid and no item covers any of its cells.
+    bool isVacantLocation(int x, int y, int width, int height) const;
+    // The first free cell for the item's size in the grid's scan order; none when it fits
+    // nowhere.
+    std::optional<Location> getVacantLocation(const std::shared_ptr<Item>& item) const;
+    // Column by column only for a 7 x 7 grid while the profile's vertical-sort option is on; a
+    // grid without a profile scans row by row.
+    bool isVerticalSort() const;
+
+    // With auto-placement the item goes to the first free cell (its temporary position in a
+    // grid that uses them, else its stored one); without, it must fit where it is stored. None
+    // is refused; the grid does not check for an item it already holds.
+    bool addItem(const std::shared_ptr<Item>& item, bool autoPlace);
+    bool addItem(const std::shared_ptr<Item>& item);
+    // Keeps the selection index.
+    void removeAllItems();
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::shared_ptr<Item>> items_;
+    int itemIndex_ = 0;
+    bool useTemp_;
+    mutable std::recursive_mutex lock_;
+};
+
+} // namespace quarn

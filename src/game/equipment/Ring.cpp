@@ -1,0 +1,80 @@
+#include "equipment/Ring.h"
+
+#include "equipment/ItemList.h"
+#include "knowledge/Rings.h"
+#include "util/BitDefines.h"
+#include "xml/XMLNode.h"
+
+namespace quarn {
+
+namespace {
+
+// MARK_OF_AGILITY, MARK_OF_CHARISMA, MARK_OF_STAMINA and MARK_OF_STRENGTH.
+constexpr int FOUR_MARKS = 15;
+
+} // namespace
+
+Ring::Ring() : Item("ring") {}
+
+Ring::Ring(const std::shared_ptr<XMLNode>& node) : Ring() {
+    fromXMLNode(node);
+}
+
+Ring::Ring(const Ring& other) : Item(other), Enchantable(other), effect_(other.effect_) {}
+
+Item::Ptr Ring::duplicate() const {
+    return std::make_shared<Ring>(*this);
+}
+
+void Ring::setEffect(int effect) {
+    std::lock_guard guard(lock());
+    effect_ = effect;
+}
+
+void Ring::setEnchant(int enchant) {
+    std::lock_guard guard(lock());
+    enchant_ = enchant;
+}
+
+void Ring::setBlessed(bool on) {
+    if (effect_ == Rings::ADORNMENT || effect_ == Rings::GREASE || effect_ == Rings::HUNGER ||
+        effect_ == Rings::THIRST) {
+        return;
+    }
+    Item::setBlessed(on);
+}
+
+bool Ring::isRingOfOrlun() const {
+    return (enchant_ & FOUR_MARKS) == FOUR_MARKS;
+}
+
+void Ring::writeKind(XMLNode& node) const {
+    writeInt(node, "effect", effect_);
+    writeInt(node, "enchant", enchant_);
+}
+
+void Ring::readKind(const XMLNode& node) {
+    readInt(node, "effect", effect_);
+    readInt(node, "enchant", enchant_);
+}
+
+std::shared_ptr<XMLTree> Ring::createRingList() {
+    return ItemList::readOrBuild("data/rings.xml", "Ring list", 1, [] {
+        std::vector<Item::Ptr> rows;
+        for (int i = 0; i < Rings::ENTRIES; ++i) {
+            const int effect = BitDefines::BITS[static_cast<std::size_t>(i)];
+            auto item = std::make_shared<Ring>();
+            item->setName(Rings::getName(effect));
+            item->setSize(1, 1);
+            item->setBaseCost(Rings::getBaseCost(effect));
+            item->setProperties((effect & Rings::CURSE_MASK) > 0 ? WEARABLE + DISPELLABLE
+                                                                 : WEARABLE);
+            item->setProbability(Rings::getProbability(effect));
+            item->setEffect(effect);
+            rows.push_back(item);
+        }
+        return rows;
+    });
+}
+
+} // namespace quarn

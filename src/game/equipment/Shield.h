@@ -1,0 +1,52 @@
+#pragma once
+
+#include "equipment/Enchantable.h"
+#include "equipment/Item.h"
+
+namespace quarn {
+
+// A shield held in the off hand: block limits, the damage of a bash and an enchant word.
+class Shield : public Item, public Enchantable {
+public:
+    Shield();
+    explicit Shield(const std::shared_ptr<XMLNode>& node);
+    // The copy has its own damage and an enchant word of 0.
+    Shield(const Shield& other);
+
+    // Bare hands in a shield bash: one object, built once, shared by every use and never put
+    // into a grid.
+    static const std::shared_ptr<Shield>& FIST();
+
+    static std::shared_ptr<XMLTree> createShieldList();
+
+    Ptr duplicate() const override;
+
+    int getMinBlockModifier() const { return minBlockMod_; }
+    int getMaxBlockModifier() const { return maxBlockMod_; }
+    int getImageIndex() const { return imageIndex_; }
+    const std::shared_ptr<Damage>& getDamage() const { return damage_; }
+    void setMinBlockModifier(int value);
+    void setMaxBlockModifier(int value);
+    void setImageIndex(int index);
+    // Stores the object itself; null is accepted.
+    void setDamage(const std::shared_ptr<Damage>& damage);
+
+    bool isEnchanted() const override { return enchant_ > 0; }
+    int getEnchant() const override { return enchant_; }
+    void setEnchant(int enchant) override;
+
+protected:
+    void writeKind(XMLNode& node) const override;
+    void readKind(const XMLNode& node) override;
+
+private:
+    static std::shared_ptr<Shield> createFist();
+
+    int minBlockMod_ = 0;
+    int maxBlockMod_ = 0;
+    int imageIndex_ = 0;
+    std::shared_ptr<Damage> damage_;
+    int enchant_ = 0;
+};
+
+} // namespace quarn

@@ -1,0 +1,62 @@
+#include "equipment/Tool.h"
+
+#include "equipment/ItemList.h"
+
+namespace quarn {
+
+Tool::Tool() : Item("tool") {
+    setIdentified(true);
+}
+
+Tool::Tool(const std::shared_ptr<XMLNode>& node) : Tool() {
+    fromXMLNode(node);
+    setIdentified(true);
+}
+
+Item::Ptr Tool::duplicate() const {
+    return std::make_shared<Tool>(*this);
+}
+
+namespace {
+
+struct ToolRow {
+    const char* name;
+    const char* desc;
+    int width, height;
+    const char* image;
+};
+
+const ToolRow TOOL_ROWS[] = {
+    {"Soul Gem",
+     "These gems are said to contain the souls of innocent victims but in reality there is no such "
+     "thing as innocent...",
+     1, 1, "tools/soulGem.png"},
+    {"Black Soul Gem",
+     "These gems are said to contain the souls of innocent victims but this one doesn't seem all "
+     "that innocent...",
+     1, 1, "tools/blackSoulGem.png"},
+    {"Bear Trap", "A trap master can arm this without losing too many fingers.", 2, 2,
+     "tools/bearTrap.png"},
+    {"Magic Trap", "A trap master can arm this without getting burnt in the process.", 2, 2,
+     "tools/magicTrap.png"},
+    {"Crown",
+     "Fits perfectly on the head of a King that wants to rule his people with an iron fist.", 2, 2,
+     "tools/crown.png"},
+};
+
+} // namespace
+
+std::shared_ptr<XMLTree> Tool::createToolList() {
+    return ItemList::readOrBuild("data/tools.xml", "Tool list", 0, [] {
+        std::vector<Item::Ptr> rows;
+        for (const auto& row : TOOL_ROWS) {
+            auto item = std::make_shared<Tool>();
+            ItemList::applyRow(
+                *item, {row.name, row.desc, row.width, row.height, 0, IDENTIFIED, 0, row.image});
+            rows.push_back(item);
+        }
+        return rows;
+    });
+}
+
+} // namespace quarn

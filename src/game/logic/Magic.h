@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace quarn {
+
+class Item;
+
+// What magic does to creatures, places and items. Only class operations.
+class Magic {
+public:
+    Magic() = delete;
+
+    // Adds one enchant the item lacks, chosen with equal chance, dropping a random old one when
+    // the item already holds as many as it may (1, or 2 when blessed; three times that for a
+    // ring of outcasts, whose marks stay; six times for a ring of Orlun). A weapon that is
+    // thrown and not melee never holds the thrown-mask enchants. Clears the hero's enchanting
+    // mark. False, with nothing changed, for null, an item that takes no enchants, or one that
+    // already holds every enchant it may.
+    static bool applyRandomEnchant(const std::shared_ptr<Item>& item);
+};
+
+} // namespace quarn
