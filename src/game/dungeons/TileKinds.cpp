@@ -5,6 +5,7 @@
 #include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
 #include "dungeons/Pillar.h"
+#include "dungeons/Spawner.h"
 #include "dungeons/Tile.h"
 #include "dungeons/Torch.h"
 #include "xml/XMLNode.h"
