@@ -1,5 +1,6 @@
 #include "AssetGenerator.h"
 
+#include "DungeonSheets.h"
 #include "EffectFiles.h"
 #include "MusicComposer.h"
 #include "OggEncoder.h"
@@ -33,6 +34,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     const std::string name = rest.substr(slash + 1);
     const int tile = set == "48x48" ? 48 : 32;
     std::optional<Sheet> sheet = WidgetSheets::byName(name, tile);
+    if (!sheet) {
+        sheet = DungeonSheets::byName(name, tile);
+    }
     if (!sheet) {
         error = "no painter for " + entry.path;
         return std::nullopt;
