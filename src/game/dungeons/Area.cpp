@@ -5,10 +5,13 @@
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
+#include "dungeons/Blood.h"
 #include "dungeons/Decal.h"
 #include "dungeons/Entrance.h"
+#include "dungeons/Light.h"
 #include "dungeons/Room.h"
 #include "dungeons/Tile.h"
+#include "dungeons/Torch.h"
 #include "equipment/Item.h"
 #include "equipment/Stackable.h"
 #include "equipment/Tool.h"
@@ -299,10 +302,23 @@ void Area::removeTopTileWithPartners(const TilePtr& top) {
 }
 
 Area::TilePtr Area::makeBloodPool() {
-    return nullptr;
+    return std::make_shared<Blood>();
 }
 
-void Area::removeTorchPartner(const TilePtr&) {}
+void Area::removeTorchPartner(const TilePtr& tile) {
+    if (std::dynamic_pointer_cast<Light>(tile)) {
+        // The light has no link back: its torch is the one, searched from the end, that owns it.
+        for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+            auto torch = std::dynamic_pointer_cast<Torch>(*it);
+            if (torch && torch->getLight() == tile) {
+                removeTile(*it);
+                return;
+            }
+        }
+    } else if (auto torch = std::dynamic_pointer_cast<Torch>(tile)) {
+        removeTile(torch->getLight());
+    }
+}
 
 void Area::removeSymbolAround(const TilePtr& decal) {
     // How far west and north of the symbol's top-left corner each outer piece lies.

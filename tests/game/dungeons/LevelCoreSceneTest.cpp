@@ -3,11 +3,14 @@
 
 #include "creatures/Player.h"
 #include "dungeons/Area.h"
+#include "dungeons/Blood.h"
 #include "dungeons/Decal.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
+#include "dungeons/Light.h"
 #include "dungeons/Pillar.h"
 #include "dungeons/Room.h"
+#include "dungeons/Torch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +74,8 @@ protected:
         hero->setName("Hero");
         hero->setLightRadius(3);
         level = std::make_shared<Area>(2, 1);
+        // Each blood pool draws its look.
+        test::ScriptedRandom looks{0.1, 0.3, 0.9};
         for (int y = 0; y < int(kPicture.size()); ++y) {
             for (int x = 0; x < int(kPicture[std::size_t(y)].size()); ++x) {
                 place(x, y, kPicture[std::size_t(y)][std::size_t(x)]);
@@ -94,7 +99,7 @@ protected:
         } else if (c == '|') {
             level->addTile(std::make_shared<Pillar>(0), x, y);
         } else if (c == 'b') {
-            level->addTile(TestTile::make("blood"), x, y);
+            level->addTile(std::make_shared<Blood>(), x, y);
         } else if (c >= '0' && c <= '7') {
             level->addTile(std::make_shared<Decal>(c - '0'), x, y);
         } else if (c == 'S' || c == 'T' || c == 'M') {
@@ -117,15 +122,13 @@ protected:
         }
     }
 
-    // A torch on the wall with its light on the floor cell to the south.
+    // A lit torch on the wall with its light on the floor cell to the south, right after it.
     void addTorch(int x, int y) {
-        auto torch = TestTile::make("torch");
-        torch->setClosed(true);
-        torch->setImpassable(true);
+        auto torch = std::make_shared<Torch>(Torch::SOUTH);
+        torch->setLightRadius(Torch::LIT_RADIUS);
         level->addTile(torch, x, y);
-        auto light = TestTile::make("light");
-        light->setLightRadius(2);
-        level->addTile(light, x, y + 1);
+        const auto& light = torch->getLight();
+        level->addTile(light, light->getX(), light->getY());
     }
 
     std::string layer(const char* title, const std::function<int(int, int)>& value) const {
