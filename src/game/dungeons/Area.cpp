@@ -121,9 +121,7 @@ Area::Area(const Area& source)
     for (const auto& room : source.rooms) {
         rooms.push_back(room ? std::make_shared<Room>(*room) : std::make_shared<Room>());
     }
-    for (const auto& tile : source.tiles) {
-        tiles.push_back(tile->duplicate());
-    }
+    copyTiles(source.tiles);
     for (const auto& item : source.items) {
         items.push_back(item->duplicate());
     }
@@ -133,6 +131,29 @@ Area::Area(const Area& source)
 }
 
 Area::~Area() = default;
+
+void Area::copyTiles(const std::vector<TilePtr>& sourceTiles) {
+    // A torch's copy brings a copy of its light: the list takes that one in place of a second
+    // copy of the listed light, so that torch and list share the light as in the source.
+    std::vector<TilePtr> copies;
+    std::vector<std::pair<const Tile*, TilePtr>> lights;
+    for (const auto& tile : sourceTiles) {
+        copies.push_back(tile->duplicate());
+        auto torch = std::dynamic_pointer_cast<Torch>(tile);
+        auto copy = std::dynamic_pointer_cast<Torch>(copies.back());
+        if (torch && copy && torch->getLight()) {
+            lights.emplace_back(torch->getLight().get(), copy->getLight());
+        }
+    }
+    for (std::size_t i = 0; i < sourceTiles.size(); ++i) {
+        for (const auto& [original, owned] : lights) {
+            if (sourceTiles[i].get() == original) {
+                copies[i] = owned;
+            }
+        }
+    }
+    tiles = std::move(copies);
+}
 
 void Area::setName(const std::optional<std::string>& text) {
     name = storedText(text);

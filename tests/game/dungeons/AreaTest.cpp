@@ -302,6 +302,21 @@ TEST_F(AreaTest, ATorchAndItsLightLeaveTogether) {
     level->removeAllTiles(8, 4);
     EXPECT_EQ(level->getTileCount(), 0) << "the light in front went with its torch";
 
+    // In a copy of the level the torch's copy and the list share one light again.
+    auto lit = place(6, 4);
+    lit->setLightRadius(Torch::LIT_RADIUS);
+    Area copy(*level);
+    ASSERT_EQ(copy.getTileCount(), 2);
+    auto copiedTorch = std::dynamic_pointer_cast<Torch>(copy.getTile(0));
+    ASSERT_NE(copiedTorch, nullptr);
+    EXPECT_EQ(copy.getTile(1), std::static_pointer_cast<Tile>(copiedTorch->getLight()));
+    EXPECT_NE(copy.getTile(1), std::static_pointer_cast<Tile>(lit->getLight()));
+    EXPECT_EQ(copy.getTile(1)->getLightRadius(), Torch::LIT_RADIUS);
+    copy.removeAllTiles(6, 5);
+    EXPECT_EQ(copy.getTileCount(), 0);
+    EXPECT_EQ(level->getTileCount(), 2);
+    level->removeAllTiles(6, 4);
+
     // A light whose torch is gone leaves alone, and takes no other torch with it.
     auto third = place(2, 4);
     auto stray = std::make_shared<Light>();
