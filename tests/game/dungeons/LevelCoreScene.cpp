@@ -65,7 +65,7 @@ const std::vector<std::string> kPicture = {
     "##############################################################",
 };
 
-class LevelCoreSceneTest : public test::GameTest {
+class LevelCoreScene : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -178,7 +178,7 @@ std::string readFile(const std::string& name) {
     return text.str();
 }
 
-TEST_F(LevelCoreSceneTest, LevelLayersSightAndPathsMatchTheReference) {
+TEST_F(LevelCoreScene, LevelLayersSightAndPathsMatchTheReference) {
     std::string text = "== Area::toString\n" + level->toString();
     text += "== Room (0, 0)\n" + level->getRoom(0, 0)->toString();
     text += "== Room (1, 0)\n" + level->getRoom(1, 0)->toString();
