@@ -16,6 +16,7 @@ namespace {
 // blocked.
 class FakeArea : public Area {
 public:
+    FakeArea() : Area(1, 1) {}
     int getShadowTile(int, int) const override { return shadow ? SHADOW_TILE : LIGHT_TILE; }
     bool lineOfSight(int, int, int, int, int) const override { return open; }
     bool shadow = false;

@@ -3,12 +3,83 @@
 #include "creatures/CreatureEvent.h"
 #include "creatures/CreatureListener.h"
 #include "creatures/Effects.h"
+#include "creatures/Player.h"
+
+#include <cstdint>
 
 #include <algorithm>
 
 namespace quarn {
 
 Creature::Creature() = default;
+
+Creature::Creature(const Creature& other)
+    : x(other.x), y(other.y), health(other.health), experience(other.experience),
+      experienceLevel(other.experienceLevel), lightRadius(other.lightRadius), area(other.area),
+      name(other.name), identifier(other.identifier), properties(other.properties),
+      statusEffects(other.statusEffects), friends(other.friends), moveSound(other.moveSound) {}
+
+std::shared_ptr<Creature> Creature::createNamedCreature(const std::optional<std::string>&) {
+    // The creature lists are not read yet, so no list has a row of any name.
+    return nullptr;
+}
+
+std::shared_ptr<Creature> Creature::duplicate() const {
+    return std::make_shared<Creature>(*this);
+}
+
+std::optional<std::string> Creature::getName() const {
+    if (isInvisible() && !dynamic_cast<const Player*>(this)) {
+        return std::string("Invisible creature");
+    }
+    return name;
+}
+
+void Creature::setHidden(bool on) {
+    properties = on ? (properties | (1 << HIDDEN)) : (properties & ~(1 << HIDDEN));
+}
+
+bool Creature::isInvisible() const {
+    return hasStatusEffect(Effects::INVISIBLE) || isHidden();
+}
+
+bool Creature::isLevitated() const {
+    return hasStatusEffect(Effects::LEVITATED);
+}
+
+namespace {
+// The experience a creature needs for the level: 5 x L x (L - 1).
+int experienceFor(int level) {
+    return 5 * level * (level - 1);
+}
+} // namespace
+
+void Creature::gainExperience(int amount) {
+    std::int64_t value = std::int64_t(experience) + amount;
+    if (value <= 0) {
+        experience = 0;
+        experienceLevel = 1;
+        return;
+    }
+    if (value >= experienceFor(MAX_LEVEL)) {
+        experience = experienceFor(MAX_LEVEL);
+        experienceLevel = MAX_LEVEL;
+        return;
+    }
+    experience = int(value);
+    while (experienceLevel < MAX_LEVEL && experience >= experienceFor(experienceLevel + 1)) {
+        ++experienceLevel;
+    }
+}
+
+int Creature::getLightRadius() const {
+    bool hero = dynamic_cast<const Player*>(this) != nullptr;
+    bool sees = (!isDead() || isHuge()) && !isInvisible();
+    if (!hero && !sees) {
+        return 0;
+    }
+    return lightRadius + (hasStatusEffect(Effects::ON_FIRE) ? 1 : 0);
+}
 
 void Creature::setLocation(int column, int row) {
     x = column;

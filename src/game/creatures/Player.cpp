@@ -221,4 +221,22 @@ bool Player::encounterInProgress() const {
     return false;
 }
 
+std::shared_ptr<Creature> Player::duplicate() const {
+    return std::make_shared<Player>(*this);
+}
+
+void Player::gainExperience(int amount) {
+    Creature::gainExperience(amount);
+    const auto& profile = Singletons::keyConfig;
+    if (!profile) {
+        return;
+    }
+    if (getLevel() >= 7) {
+        profile->setHeritage(RewardDefines::POTION_OF_ANTIDOTE, true);
+    }
+    if (getLevel() >= 14) {
+        profile->setHeritage(RewardDefines::POTION_OF_HEALING, true);
+    }
+}
+
 } // namespace quarn

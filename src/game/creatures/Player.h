@@ -40,6 +40,8 @@ public:
     static constexpr const char* MASK_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTU";
 
     // Hero state bits (the "challenges" word) read by the screen flow.
+    // Cleared whenever the hero lights a wall torch.
+    static constexpr int DARK_PASSENGER = 16;
     static constexpr int FINAL_PHASE_1 = 1024;
     static constexpr int FINAL_PHASE_2 = 2048;
     static constexpr int FINAL_PHASE_3 = 4096;
@@ -112,6 +114,7 @@ public:
     bool getChallenge(int bits) const { return (challenges & bits) != 0; }
     // Sets or clears one bit; anything but a single bit 1 .. 2^30 is ignored.
     void setChallenge(int bit, bool set);
+    int getChallenges() const { return challenges; }
     bool isFinalPhaseOne() const { return getChallenge(FINAL_PHASE_1); }
     bool isFinalPhaseTwo() const { return getChallenge(FINAL_PHASE_2); }
     bool isFinalPhaseThree() const { return getChallenge(FINAL_PHASE_3); }
@@ -151,6 +154,11 @@ public:
     static int getMaskedScrollIndex(int b) { return getMaskedIndex(Appearance::SCROLLS, b); }
     static int getMaskedPotionIndex(int b) { return getMaskedIndex(Appearance::POTIONS, b); }
     static int getMaskedSpellIndex(int b) { return getMaskedIndex(Appearance::SPELLS, b); }
+
+    std::shared_ptr<Creature> duplicate() const override;
+    // As for any creature; reaching level 7 unlocks the account's potion of antidote, level 14
+    // its potion of healing.
+    void gainExperience(int amount) override;
 
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }

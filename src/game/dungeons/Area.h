@@ -1,20 +1,336 @@
 #pragma once
 
+#include "dungeons/Location.h"
+#include "dungeons/MapUtils.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace quarn {
 
-// One level of the dungeon. Only the queries the rules ask of a level so far are here; the
-// level model grows around them.
-class Area {
+class Boss;
+class Creature;
+class Item;
+class Room;
+class Tile;
+
+// One dungeon level: one to four 31 x 31 rooms, the map features, items and creatures standing
+// on its cells, the four per-cell layers the dungeon view draws (wall shapes, overlay, shadows,
+// fog of war) and the links to the levels above and below.
+//
+// Cell (x, y) lies in room (y / 31) * width + x / 31 as its cell (x % 31, y % 31); its entry in
+// each per-cell layer is y * totalWidth + x. A cell outside the level reads as unexplored rock
+// with wall and overlay index -1, shadow 1 and fog 0; setters ignore it.
+//
+// Threads: no operation of the level takes a lock, and neither do its rooms, tiles or the grid
+// helpers. Callers hold Sequencer::sceneLock(): the turn loop and the view on the render thread,
+// the map editor and the windows on the main thread.
+//
+// Ownership: the level owns its rooms, layers and its three lists. `next` is owned, `prev` is
+// not, so whoever holds the first level keeps the chain alive. A level whose creatures learn
+// where they stand must itself be held by a std::shared_ptr.
+class Area : public std::enable_shared_from_this<Area> {
 public:
+    using TilePtr = std::shared_ptr<Tile>;
+    using ItemPtr = std::shared_ptr<Item>;
+    using CreaturePtr = std::shared_ptr<Creature>;
+    // An ordered run of cells; empty stands for "no path" or "no cells".
+    using Path = std::vector<Location>;
+
+    static constexpr int MAX_ROOMS = 4;
+    static constexpr int CUSTOM_AREAS = 20;
+    static constexpr int MAX_RADIUS = 12;
+
+    // Wall and overlay indices.
+    static constexpr int VOID_TILE = -1;
+    static constexpr int FLOOR_TILE = 47;
+    // Weights of the 3 x 3 block in scan order: NW, N, NE, W, centre, E, SW, S, SE.
+    static constexpr std::array<int, 9> WALL_BITS{1, 2, 4, 8, 0, 16, 32, 64, 128};
+    // Neighbour mask to shape 0 to 46 (diagonals count only without a straight neighbour
+    // beside them).
+    static const std::array<int, 256> WALL_MASK;
+    static constexpr int OVERLAY_NE_TO_NW = 48;
+    static constexpr int OVERLAY_NW_TO_NE = 52;
+    static constexpr int OVERLAY_SE_TO_NE = 56;
+    static constexpr int OVERLAY_NE_TO_SE = 60;
+    static constexpr int OVERLAY_SE_TO_SW = 64;
+    static constexpr int OVERLAY_SW_TO_SE = 68;
+    static constexpr int OVERLAY_SW_TO_NW = 72;
+    static constexpr int OVERLAY_NW_TO_SW = 76;
+
+    // Shadow indices: 0 lit, 1 dark, 2 to 5 lit with a dark corner (N+W, N+E, W+S, E+S).
     static constexpr int LIGHT_TILE = 0;
     static constexpr int SHADOW_TILE = 1;
+    // Weights of the straight neighbours in scan order: N 1, W 2, E 4, S 8.
+    static constexpr std::array<int, 9> SHADOW_BITS{0, 1, 0, 2, 0, 4, 0, 8, 0};
+    static constexpr std::array<int, 16> SHADOW_FLOOR_MASK{0, 0, 0, 2, 0, 3, 0, 0,
+                                                           0, 0, 4, 0, 5, 0, 0, 1};
+    static constexpr std::array<int, 16> SHADOW_WALL_MASK{0, 0, 0, 2, 0, 3, 0, 1,
+                                                          0, 0, 4, 1, 5, 1, 1, 1};
 
-    virtual ~Area() = default;
+    // Count words of the cell texts.
+    static constexpr std::array<const char*, 6> NUMBERS{"zero",  "one",  "two",
+                                                        "three", "four", "five"};
 
-    // SHADOW_TILE when the cell lies in shadow, else LIGHT_TILE.
+    // w x h rooms when both are positive and w * h <= 4; otherwise each clamped into 1 to 2.
+    Area(int w, int h);
+    // Name, description, size, rooms, layers and duplicates of every tile, item and creature;
+    // neither the links, the sheets, the arrival cell nor the boss.
+    Area(const Area& source);
+    Area& operator=(const Area&) = delete;
+    virtual ~Area();
+
+    const std::optional<std::string>& getName() const { return name; }
+    const std::optional<std::string>& getDesc() const { return desc; }
+    // None and the exact text "null" clear the field.
+    void setName(const std::optional<std::string>& text);
+    void setDesc(const std::optional<std::string>& text);
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    int getTotalWidth() const { return totalWidth; }
+    int getTotalHeight() const { return totalHeight; }
+    const std::optional<std::string>& getTileset() const { return tileset; }
+    const std::optional<std::string>& getOverset() const { return overset; }
+    const std::optional<std::string>& getFloorset() const { return floorset; }
+    const std::shared_ptr<Boss>& getBoss() const { return boss; }
+    // The hero's arrival cell named by a map file.
+    const std::optional<Location>& getSpawn() const { return spawn; }
+    void setSpawn(const std::optional<Location>& cell) { spawn = cell; }
+    // Looks the boss up: the first creature of the list of kind Boss, or none. The level's
+    // readers run it; a boss added later is not the level's boss.
+    void checkAndSetBoss();
+
+    // Rooms by room coordinates; none and ignored outside the level.
+    std::shared_ptr<Room> getRoom(int rx, int ry) const;
+    void setRoom(std::shared_ptr<Room> room, int rx, int ry);
+
+    bool contains(int x, int y) const {
+        return x >= 0 && y >= 0 && x < totalWidth && y < totalHeight;
+    }
+    bool isFloor(int x, int y) const;
+    bool isWall(int x, int y) const { return !isFloor(x, y); }
+    bool isKnown(int x, int y) const;
+    bool isOverlay(int x, int y) const;
+    void setFloor(int x, int y, bool open);
+    void setOverlay(int x, int y, bool on);
+    // Sets or clears the explored bit, then refreshes the fog of the 3 x 3 block around it.
+    void setKnown(int x, int y, bool known);
+    // Explores every cell of the square of that radius around the cell.
+    void setKnown(int x, int y, int radius);
+
+    // Tiles. Blood pools form the run at the front of the list, newest first.
+    void addTile(const TilePtr& tile, int x, int y);
+    // With the flag set the tile goes right after the blood run, below every other tile.
+    void addTile(const TilePtr& tile, int x, int y, bool belowOthers);
+    // The cell's top tile (the one nearest the end of the list), or none.
+    TilePtr getTile(int x, int y) const;
+    TilePtr getTile(int index) const;
+    int getTileCount() const { return int(tiles.size()); }
+    bool removeTile(const TilePtr& tile);
+    TilePtr removeTile(int x, int y);
+    // Every tile of the cell, a torch with its light and a symbol with all its outer pieces.
+    void removeAllTiles(int x, int y);
+    int getBloodCount() const;
+    TilePtr getBloodTile(int x, int y) const;
+    TilePtr getDecalTile(int x, int y) const;
+
+    // Items. A stackable item is poured into the piles of its cell first.
+    void addItem(const ItemPtr& item, int x, int y);
+    // Appends the item as a pile of its own.
+    void addStack(const ItemPtr& item, int x, int y);
+    ItemPtr getItem(int index) const;
+    int getItemCount() const { return int(items.size()); }
+    ItemPtr getTopItem(int x, int y) const;
+    ItemPtr getBottomItem(int x, int y) const;
+    // Bottom first.
+    std::vector<ItemPtr> getItems(int x, int y) const;
+    int getItemCountAt(int x, int y) const;
+    // Removes the cell's top item, clearing its corpses with blood unless the newest corpse
+    // there is the boss's.
+    ItemPtr removeItem(int x, int y);
+    bool removeItem(const ItemPtr& item);
+    // Every item of the cell except the crown, clearing the corpses with blood.
+    void removeAllItems(int x, int y);
+
+    // Creatures, the hero and corpses included, in the order they take their turns.
+    void addCreature(const CreaturePtr& creature, int x, int y);
+    CreaturePtr getCreature(int index) const;
+    int getCreatureCount() const { return int(creatures.size()); }
+    CreaturePtr getCreature(int x, int y) const { return getCreature(x, y, false); }
+    // Unless exactOnly is set a living boss whose body covers the cell comes first; then the
+    // newest living creature standing exactly there.
+    CreaturePtr getCreature(int x, int y, bool exactOnly) const;
+    // The newest creature, living or dead, with that id.
+    CreaturePtr getCreature(const std::optional<std::string>& id) const;
+    CreaturePtr getDeadCreature(int x, int y) const;
+    CreaturePtr removeCreature(int x, int y);
+    bool removeCreature(const CreaturePtr& creature);
+    void removeAllCreatures(int x, int y);
+    void removeAllDeadCreatures(int x, int y);
+    // Corpse clearing: nothing during the first phase of the final battle; with blood a
+    // spatter and a pool when a corpse lies there; then every corpse goes.
+    void removeAllDeadCreatures(int x, int y, bool blood);
+    bool containsNamedCreature(const std::string& creatureName) const;
+
+    // All rooms, layers and lists emptied; sheets, arrival cell, boss, links and names stay.
+    void clearAllElements();
+    // The cell's floor and explored bits (not its overlay), its layers and everything on it.
+    void clearAllElements(int x, int y);
+    void clearAllElements(int x, int y, int w, int h);
+    // The first cell in scan order whose top tile is a way up (down), else the arrival cell.
+    std::optional<Location> getEntranceUp() const;
+    std::optional<Location> getEntranceDown() const;
+    // A character picture of the level, one line per row.
+    std::string toString() const;
+
+    // The chain of levels. Each setter sets one link only.
+    std::shared_ptr<Area> getNextArea() const { return next; }
+    std::shared_ptr<Area> getPrevArea() const { return prev.lock(); }
+    void setNextArea(std::shared_ptr<Area> level) { next = std::move(level); }
+    void setPrevArea(const std::shared_ptr<Area>& level) { prev = level; }
+    std::shared_ptr<Area> getFirstArea();
+    std::shared_ptr<Area> getLastArea();
+    int countAreas() const;
+    int getAreaIndex() const;
+
+    // Wall shapes and overlay.
+    int getWallTile(int x, int y) const { return layerValue(walls, x, y, VOID_TILE); }
+    int getOverlayTile(int x, int y) const { return layerValue(overlay, x, y, VOID_TILE); }
+    void createWalls();
+    void createWalls(int x, int y, int w, int h);
+    void createWalls(int x, int y);
+    void createOverlay();
+    void createOverlay(int x, int y, int w, int h);
+    void createOverlay(int x, int y);
+    // Any cell of the 3 x 3 block carries an overlay piece: the wall cannot be dug.
+    bool isGranite(int x, int y) const;
+
+    // Light and fog of war, from the hero's point of view.
+    void createShadows();
+    void createShadows(int x, int y, int w, int h);
+    void createShadows(int x, int y);
+    // One light source of radius r at the cell.
+    void fillShadows(int x, int y, int radius);
+    // Lights the walls and closable tiles around a lit floor cell.
+    void fillWallsWithLight(int x, int y, bool explore);
+    // Inside the level and not dark (soft corners count as lit).
+    bool isLit(int x, int y) const;
     virtual int getShadowTile(int x, int y) const;
-    // Whether a line of sight runs from the first cell to the second in the given mode.
-    virtual bool lineOfSight(int x0, int y0, int x1, int y1, int mode) const;
+    int getFogOfWarTile(int x, int y) const { return layerValue(fogOfWar, x, y, 0); }
+    void createFogOfWar();
+
+    // Sight and passability. Seeing through (`seeThrough`) ignores impassable tiles that are
+    // not closed.
+    bool isPassable(int x, int y, bool seeThrough) const;
+    bool isPassable(int x, int y) const { return isPassable(x, y, false); }
+    // The line may cross blocked cells up to the tolerance (it fails at blocked cell number
+    // tolerance, at the first for 0 and 1).
+    virtual bool lineOfSight(int x0, int y0, int x1, int y1, int tolerance) const;
+    bool lineOfSight(int x0, int y0, int x1, int y1) const {
+        return lineOfSight(x0, y0, x1, y1, 0);
+    }
+    bool lineOfSight(const Location& from, int x1, int y1) const;
+    bool lineOfSight(int x0, int y0, const Location& to) const;
+    bool lineOfSight(const Location& from, const Location& to) const;
+    // The see-through cells of the line; empty for none.
+    Path getLocationsWithinPath(int x0, int y0, int x1, int y1, int tolerance) const;
+    Path getLocationsWithinPath(int x0, int y0, int x1, int y1) const;
+    Path getLocationsWithinPath(const Location& from, int x1, int y1) const;
+    Path getLocationsWithinPath(int x0, int y0, const Location& to) const;
+    Path getLocationsWithinPath(const Location& from, const Location& to) const;
+
+    // Paths and steps.
+    bool isDoor(int x, int y) const;
+    bool isClosedDoorTile(int x, int y) const;
+    bool isVisibleTrapTile(int x, int y) const;
+    // A shortest path in king's moves, start first; empty for none. The flags let closed
+    // doors, visible traps and triggers, and creatures that count the mover a friend be
+    // crossed. Equally short routes are chosen between at random.
+    Path getShortestPath(int x0, int y0, int x1, int y1, bool doors, bool traps,
+                         bool friends) const;
+    Path getShortestPath(int x0, int y0, int x1, int y1) const;
+    Path getShortestPath(int x0, int y0, int x1, int y1, bool doors) const;
+    Path getShortestPath(int x0, int y0, int x1, int y1, bool doors, bool traps) const;
+    // A random walkable cell of the 3 x 3 block without a visible living creature.
+    std::optional<Location> getRandomAdjacentLocation(int x, int y) const;
+
+private:
+    // A range of cells along one axis.
+    struct Span {
+        int first;
+        int last;
+    };
+    // centre - radius to centre + radius within 0 to size - 1, without overflowing.
+    static Span spanWithin(int centre, int radius, int size);
+    bool rectangleInside(int x, int y, int w, int h) const;
+    // Inside the level or on the ring of cells around it.
+    bool nearLevel(int x, int y) const;
+    // Close enough to any level for a line walk.
+    bool withinReach(int x, int y) const;
+
+    int cellIndex(int x, int y) const { return y * totalWidth + x; }
+    Room* roomOf(int x, int y) const;
+    int layerValue(const std::vector<std::int32_t>& layer, int x, int y, int outside) const;
+
+    static bool isBloodTile(const TilePtr& tile);
+    static bool isDecal(const TilePtr& tile);
+    // Duplicates of the tiles, a torch's light shared with the list as in the source.
+    void copyTiles(const std::vector<TilePtr>& sourceTiles);
+    // A new blood pool for a cleared corpse.
+    static TilePtr makeBloodPool();
+    void removeTopTileWithPartners(const TilePtr& top);
+    void removeSymbolAround(const TilePtr& decal);
+    // A light takes its torch along, a torch its light.
+    void removeTorchPartner(const TilePtr& tile);
+    std::optional<Location> findEntrance(bool up) const;
+
+    // Pours the item into the piles of its cell; true when nothing of it is left.
+    bool stackItem(const ItemPtr& item, int x, int y);
+    // The corpse rule of item removal: blood unless the newest corpse is the boss's.
+    void clearCorpsesUnlessBoss(int x, int y);
+
+    void setWallTile(int x, int y);
+    void setOverlayTile(int x, int y);
+    void setTransitionPiece(int x, int y);
+    void setShadowTile(int x, int y);
+    void createFogOfWarTile(int x, int y);
+    int neighbourMask(int x, int y, bool (Area::*test)(int, int) const) const;
+    bool isSeenFromHero(int x, int y) const;
+    bool seeThrough(int x, int y) const { return isPassable(x, y, true); }
+    // For a knight's move whose ends qualify: the see-through middle cell that lets the line
+    // hold at once; none otherwise.
+    std::optional<Location> knightsMiddle(int x0, int y0, int x1, int y1, int tolerance) const;
+
+    bool isCellOpenForPath(int x, int y, const CreaturePtr& mover, bool doors, bool traps,
+                           bool friends) const;
+    std::optional<Location> getRandomAdjacentStep(const MapUtils::Grid& grid, int x, int y,
+                                                  int difference) const;
+
+    std::optional<std::string> name;
+    std::optional<std::string> desc;
+    int width = 1;
+    int height = 1;
+    std::shared_ptr<Area> next;
+    std::weak_ptr<Area> prev;
+    std::vector<std::shared_ptr<Room>> rooms;
+    std::vector<TilePtr> tiles;
+    std::vector<ItemPtr> items;
+    std::vector<CreaturePtr> creatures;
+    int totalWidth = 0;
+    int totalHeight = 0;
+    std::vector<std::int32_t> walls;
+    std::vector<std::int32_t> overlay;
+    std::vector<std::int32_t> shadows;
+    std::vector<std::int32_t> fogOfWar;
+    std::optional<std::string> tileset;
+    std::optional<std::string> overset;
+    std::optional<std::string> floorset;
+    std::optional<Location> spawn;
+    std::shared_ptr<Boss> boss;
 };
 
 } // namespace quarn
