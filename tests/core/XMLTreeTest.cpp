@@ -468,19 +468,8 @@ TEST(XMLTreeTest, NamesTheWriterCannotGiveBackAreMalformed) {
 
 TEST(XMLTreeTest, LegalNamesReadAndRoundTrip) {
     const std::string names[] = {
-        "a",
-        "msg",
-        "a-b",
-        "a_b",
-        "a.b",
-        "x1",
-        "abc:def",
-        "gr\u00f6\u00dfe",
-        "\u540d\u524d",
-        "monster*",
-        "orc+",
-        "?pi",
-        "!--",
+        "a",        "msg",  "a-b", "a_b", "a.b", "x1", "abc:def", "gr\u00f6\u00dfe", "\u540d\u524d",
+        "monster*", "orc+", "?pi", "!--",
     };
     for (const std::string& name : names) {
         const std::string text = "<" + name + " " + name + "=\"v\"><" + name + "/></" + name + ">";

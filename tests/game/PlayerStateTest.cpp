@@ -1,9 +1,9 @@
-#include "support/game/GameTest.h"
 #include "creatures/CreatureEvent.h"
 #include "creatures/CreatureListener.h"
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
 #include "defines/RewardDefines.h"
+#include "support/game/GameTest.h"
 
 #include <gtest/gtest.h>
 
