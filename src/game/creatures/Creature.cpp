@@ -3,6 +3,8 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 
+#include <cstdint>
+
 namespace quarn {
 
 Creature::Creature() = default;
@@ -24,6 +26,35 @@ void Creature::setHidden(bool on) {
 
 bool Creature::isInvisible() const {
     return hasStatusEffect(Effects::INVISIBLE) || isHidden();
+}
+
+bool Creature::isLevitated() const {
+    return hasStatusEffect(Effects::LEVITATED);
+}
+
+namespace {
+// The experience a creature needs for the level: 5 x L x (L - 1).
+int experienceFor(int level) {
+    return 5 * level * (level - 1);
+}
+} // namespace
+
+void Creature::gainExperience(int amount) {
+    std::int64_t value = std::int64_t(experience) + amount;
+    if (value <= 0) {
+        experience = 0;
+        experienceLevel = 1;
+        return;
+    }
+    if (value >= experienceFor(MAX_LEVEL)) {
+        experience = experienceFor(MAX_LEVEL);
+        experienceLevel = MAX_LEVEL;
+        return;
+    }
+    experience = int(value);
+    while (experienceLevel < MAX_LEVEL && experience >= experienceFor(experienceLevel + 1)) {
+        ++experienceLevel;
+    }
 }
 
 int Creature::getLightRadius() const {

@@ -76,6 +76,18 @@ public:
     // The invisible status effect, or hidden.
     bool isInvisible() const;
 
+    // While levitating the creature floats over the floor. The kinds with wings (beasts and
+    // monsters) also count as levitated by their winged attribute.
+    virtual bool isLevitated() const;
+
+    // Experience: the level (1 to 20) rises whenever the value reaches the next level's entry
+    // of EXP_LEVELS (5 x L x (L - 1)); the value stops at 1900, level 20.
+    static constexpr int MAX_LEVEL = 20;
+    int getExperience() const { return experience; }
+    int getLevel() const { return experienceLevel; }
+    // Adds the amount (a loss never lowers the level).
+    virtual void gainExperience(int amount);
+
     // The creature's own light radius, as its list row gives it.
     void setLightRadius(int radius) { lightRadius = radius; }
     // The light the creature gives in cells, 0 for none: its own radius, one more while on
@@ -97,6 +109,8 @@ private:
     int x = 0;
     int y = 0;
     int health = 1;
+    int experience = 0;
+    int experienceLevel = 1;
     int lightRadius = 0;
     std::weak_ptr<Area> area;
     std::optional<std::string> name;
