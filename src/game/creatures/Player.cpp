@@ -70,7 +70,7 @@ std::vector<int> identity(int n) {
 
 } // namespace
 
-Player::Player() {
+Player::Player() : Creature(std::string("player")) {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
 }
 
