@@ -1,6 +1,7 @@
 #include "creatures/Creature.h"
 
 #include "creatures/CreatureLock.h"
+#include "creatures/Dialogue.h"
 #include "creatures/Player.h"
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
@@ -106,6 +107,8 @@ Creature::Creature(const Creature& other)
       lightRadius(other.lightRadius), baseColor(other.baseColor), hairStyle(other.hairStyle),
       hairColor(other.hairColor), cloakColor(other.cloakColor), redraw(true), area(other.area),
       name(other.name), statusEffects(other.statusEffects), friends(other.friends),
+      enemies(other.enemies),
+      dialogue(other.dialogue ? std::make_shared<Dialogue>(*other.dialogue) : nullptr),
       moveSound(other.moveSound) {
     // The channeler is one of the original's own items, so the copy channels nothing.
 }
@@ -144,13 +147,6 @@ void Creature::setLocation(int column, int row) {
 void Creature::setArea(const std::shared_ptr<Area>& level) {
     CreatureLock guard(mutex);
     area = level;
-}
-
-std::optional<std::string> Creature::getName() const {
-    if (isInvisible() && !dynamic_cast<const Player*>(this)) {
-        return std::string("Invisible creature");
-    }
-    return name;
 }
 
 bool Creature::isSubClass(const std::optional<std::string>& word) {
@@ -454,10 +450,6 @@ int Creature::getLightRadius() const {
 }
 
 // ---- friends and sounds
-
-bool Creature::isFriend(const std::shared_ptr<Creature>& other) const {
-    return other && friends.count(other->getIdentifier()) > 0;
-}
 
 std::optional<std::string> Creature::getMoveSoundPath() {
     // A kept "null" text counts as no step sound.

@@ -18,6 +18,7 @@
 namespace quarn {
 
 class Area;
+class Dialogue;
 class Item;
 class ItemArray;
 class Target;
@@ -123,11 +124,23 @@ public:
 
     // ---- identity and kind
     // The name shown to the player: "Invisible creature" for an invisible creature other than
-    // the hero, else the name as listed (none until it is given one).
+    // the hero; else the dialogue's alias once the hero knows the creature; else the stored name.
     std::optional<std::string> getName() const;
     // The name as listed, never replaced by the shown form.
     const std::optional<std::string>& getUnmodifiedName() const { return name; }
-    void setName(std::optional<std::string> listed) { name = std::move(listed); }
+    // None and "null" clear the name.
+    void setName(const std::optional<std::string>& listed);
+    // "You"/"you" for the hero, the alias of a known creature, else "The orc"/"the orc".
+    std::optional<std::string> getTheName(bool capitalise) const;
+    // "An orc"/"an orc", the alias of a known creature, "You"/"you" for the hero, and for the
+    // dead "a dead orc" (never capitalised); none without a shown name.
+    std::optional<std::string> getPrefixedName(bool capitalise) const;
+    // "Your"/"your" for the hero, else the prefixed name and "'s".
+    std::optional<std::string> getSuffixedName(bool capitalise) const;
+    // The hero's dog: a stored name with "dog" in it, shown as "Woof".
+    static bool isPlayerDog(const std::shared_ptr<Creature>& creature);
+    // Whether this creature is the current hero (told apart by identity).
+    bool isHero() const;
     // The text form: the name ("null" without one).
     std::string toString() const { return name.value_or("null"); }
     // The kind's element name ("beast" .. "king", "player"), "null" for none.
@@ -363,10 +376,50 @@ public:
     bool needsRedraw() const { return redraw; }
     void setRedraw(bool on) { redraw = on; }
 
-    // ---- friends
-    void addFriend(const std::string& id) { friends.insert(id); }
-    // True when other is present and stands on this creature's friend list.
+    // ---- friends and enemies (by id; an id is never on both lists, nor twice, nor the own)
+    int getFriendCount() const { return int(friends.size()); }
+    int getEnemyCount() const { return int(enemies.size()); }
+    // The id at the index; none outside the list.
+    std::optional<std::string> getFriend(int index) const;
+    std::optional<std::string> getEnemy(int index) const;
+    // The index of the id; -1 when absent or none.
+    int findFriend(const std::optional<std::string>& id) const;
+    int findEnemy(const std::optional<std::string>& id) const;
+    // True when other is present and stands on this creature's friend (enemy) list.
     bool isFriend(const std::shared_ptr<Creature>& other) const;
+    bool isEnemy(const std::shared_ptr<Creature>& other) const;
+    // One side only and without notice: the id joins the friends (leaving the enemies).
+    void addFriend(const std::string& id) { addFriendID(id, false); }
+    // Mutual friendship, with FRIEND_GAINED on both sides (and a line for the hero) when asked.
+    void addFriend(const std::shared_ptr<Creature>& other, bool notice = true);
+    void removeFriend(const std::shared_ptr<Creature>& other);
+    // Mutual enmity; a friend first stops being one (FRIEND_LOST and the hero's line).
+    void addEnemy(const std::shared_ptr<Creature>& other);
+    void removeEnemy(const std::shared_ptr<Creature>& other);
+    // This creature's own list only, without notices.
+    void removeAllFriends();
+    void removeAllEnemies();
+    // Both sides for the creatures on the level; ids of creatures elsewhere are just dropped.
+    void removeAllFriends(const std::shared_ptr<Area>& level);
+    void removeAllEnemies(const std::shared_ptr<Area>& level);
+    // Makes each friend (enemy) on the level a friend (enemy) of the ally, unless the ally
+    // counts it on the other side.
+    void copyFriendsToFriend(const std::shared_ptr<Area>& level,
+                             const std::shared_ptr<Creature>& ally);
+    void copyEnemiesToFriend(const std::shared_ptr<Area>& level,
+                             const std::shared_ptr<Creature>& ally);
+    // Turns the creature over to the new master: friends and enemies change places, the master
+    // becomes a friend and an enemy of every new enemy on the level.
+    void changeAllegiance(const std::shared_ptr<Area>& level,
+                          const std::shared_ptr<Creature>& master);
+    virtual bool isHostileTowards(const std::shared_ptr<Creature>& other) const;
+    virtual bool isFriendlyTowards(const std::shared_ptr<Creature>& other) const;
+    bool isNeutralTowards(const std::shared_ptr<Creature>& other) const;
+    virtual bool isSentry() const { return false; }
+
+    // ---- dialogue
+    const std::shared_ptr<Dialogue>& getDialogue() const { return dialogue; }
+    void setDialogue(std::shared_ptr<Dialogue> talk);
 
     // The creature's own step sound: one path or two joined by a comma; none when it has none.
     virtual std::optional<std::string> getMoveSoundPath();
@@ -397,6 +450,13 @@ private:
     void setPropertyBit(int bit, bool on) { setProperty(1 << bit, on); }
     void setAttributeBit(int bit, bool on) { setAttribute(1 << bit, on); }
     bool anyEffectIn(int first, int last) const;
+    void addFriendID(const std::optional<std::string>& id, bool notice);
+    void removeFriendID(const std::optional<std::string>& id);
+    void addEnemyID(const std::optional<std::string>& id);
+    void removeEnemyID(const std::optional<std::string>& id);
+    bool mayList(const std::optional<std::string>& id) const;
+    // The alias of a known creature with a dialogue that has one.
+    std::optional<std::string> knownAlias() const;
 
     int x = 0;
     int y = 0;
@@ -427,7 +487,9 @@ private:
     std::weak_ptr<Area> area;
     std::optional<std::string> name;
     std::set<int> statusEffects;
-    std::set<std::string> friends;
+    std::vector<std::string> friends;
+    std::vector<std::string> enemies;
+    std::shared_ptr<Dialogue> dialogue;
     std::optional<std::string> moveSound;
     std::vector<CreatureListener*> listeners;
     mutable std::recursive_mutex mutex;
