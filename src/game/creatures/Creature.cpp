@@ -79,11 +79,6 @@ std::shared_ptr<ItemArray> copyOf(const std::shared_ptr<ItemArray>& grid) {
     return copy;
 }
 
-// The experience a creature needs for the level: 5 x L x (L - 1).
-int experienceFor(int level) {
-    return 5 * level * (level - 1);
-}
-
 } // namespace
 
 Creature::Creature() : Creature(std::nullopt) {}
@@ -93,14 +88,16 @@ Creature::Creature(const std::optional<std::string>& kind)
       resistances(noResistances()),
       itemArray(std::make_shared<ItemArray>(INVENTORY_WIDTH, INVENTORY_HEIGHT)) {
     setType(kind);
+    health = getMaxHealth();
+    energy = getMaxEnergy();
 }
 
 Creature::Creature(const Creature& other)
-    : x(other.x), y(other.y), identifier(Identifier::createUniqueID()), type(other.type),
-      health(other.health), energy(other.energy), hunger(other.hunger), thirst(other.thirst),
+    : std::enable_shared_from_this<Creature>(), x(other.x), y(other.y),
+      identifier(Identifier::createUniqueID()), type(other.type), health(other.health),
+      energy(other.energy), hunger(other.hunger), thirst(other.thirst),
       properties(other.properties), attributes(other.attributes), abilities(other.abilities),
-      resistances(other.resistances), experience(other.experience),
-      experienceLevel(other.experienceLevel), knownSpells(other.knownSpells),
+      resistances(other.resistances), experience(other.experience), knownSpells(other.knownSpells),
       knownTalents(other.knownTalents), itemArray(copyOf(other.itemArray)),
       merchandise(copyOf(other.merchandise)),
       target(other.target ? std::make_shared<Target>(*other.target) : nullptr),
@@ -170,13 +167,6 @@ void Creature::setType(const std::optional<std::string>& kind) {
     }
     CreatureLock guard(mutex);
     type = *kind;
-}
-
-void Creature::setHealth(int points) {
-    CreatureLock guard(mutex);
-    const int old = health;
-    health = points;
-    notify(CreatureEvent::HEALTH_MODIFIED, old);
 }
 
 // ---- abilities and resistances
@@ -364,27 +354,6 @@ bool Creature::isStunned() const {
 }
 bool Creature::isVitalised() const {
     return isAffectedBy(kind::VITALISED);
-}
-
-// ---- experience
-
-void Creature::gainExperience(int amount) {
-    CreatureLock guard(mutex);
-    std::int64_t value = std::int64_t(experience) + amount;
-    if (value <= 0) {
-        experience = 0;
-        experienceLevel = 1;
-        return;
-    }
-    if (value >= experienceFor(MAX_LEVEL)) {
-        experience = experienceFor(MAX_LEVEL);
-        experienceLevel = MAX_LEVEL;
-        return;
-    }
-    experience = int(value);
-    while (experienceLevel < MAX_LEVEL && experience >= experienceFor(experienceLevel + 1)) {
-        ++experienceLevel;
-    }
 }
 
 // ---- knowledge

@@ -2,6 +2,7 @@
 
 #include "creatures/Ability.h"
 #include "creatures/CreatureEvent.h"
+#include "creatures/Experience.h"
 #include "creatures/Resistance.h"
 #include "dungeons/Location.h"
 #include "knowledge/Spells.h"
@@ -30,7 +31,7 @@ class Target;
 //
 // Setters and the listener operations hold the creature's own re-entrant lock and send their
 // notices inside it; getters and predicates take no lock.
-class Creature {
+class Creature : public std::enable_shared_from_this<Creature> {
 public:
     static constexpr int AGGRO_RADIUS = 6;
     static constexpr int BASE_COLORS = 8;
@@ -156,7 +157,8 @@ public:
     // ---- vitals
     // Health points; dead at 0 or less.
     int getHealth() const { return health; }
-    void setHealth(int points);
+    // Sets health (clipped to the maximum) as a change without a cause.
+    void setHealth(int points) { setHealth(points, std::nullopt); }
     bool isDead() const { return health <= 0; }
     int getEnergy() const { return energy; }
     int getHunger() const { return hunger; }
@@ -328,13 +330,76 @@ public:
     bool isDiseased() const { return anyEffectIn(35, 43); }
 
     // ---- experience
-    // Experience: the level (1 to 20) rises whenever the value reaches the next level's entry
-    // of EXP_LEVELS (5 x L x (L - 1)); the value stops at 1900, level 20.
-    static constexpr int MAX_LEVEL = 20;
-    int getExperience() const { return experience; }
-    int getLevel() const { return experienceLevel; }
-    // Adds the amount (a loss never lowers the level).
+    static constexpr int MAX_LEVEL = Experience::MAX_LEVEL;
+    const Experience& getExperienceRecord() const { return experience; }
+    int getExperience() const { return experience.getValue(); }
+    int getLevel() const { return experience.getLevel(); }
+    int getNextLevel() const { return experience.getNextLevel(); }
+    // Adds the points (none for 0 or less, nor for an illusion): EXPERIENCE_GAINED, and
+    // LEVEL_GAINED when the level rose.
     virtual void gainExperience(int amount);
+    // LEVEL_GAINED with the old level, changed or not.
+    void setLevel(int level);
+    // What a killer gains; the kinds answer.
+    virtual int getKillExperience() const { return 0; }
+    // The ability total the kind starts from.
+    virtual int getBaseAbilityScore() const { return 0; }
+
+    // ---- vitals (every change of health goes through adjustHealth; death runs once)
+    // Damage (negative) or healing from the creature with the source id (none for none): a
+    // divine shield takes its share, the amulet of nine lives may save, damage wakes.
+    void adjustHealth(int amount, const std::optional<std::string>& source = std::nullopt);
+    // Kills outright; nine lives may still save.
+    void killInstantly(const std::optional<std::string>& source);
+    // ENERGY_MODIFIED with the old energy.
+    void adjustEnergy(int amount);
+    // Points stored as given: HUNGER_MODIFIED, and on a new level STATUS_CHANGED (0) and health
+    // cut to the new maximum.
+    void setHunger(int points);
+    void setThirst(int points);
+    // Levels 0..6 become the middle of their range; any other is ignored.
+    void setHungerLevel(int level);
+    void setThirstLevel(int level);
+
+    // ---- derived values (recomputed on every call)
+    // Points / 360 for 0..2519, else 7.
+    int getHungerLevel() const { return meterLevel(hunger); }
+    int getThirstLevel() const { return meterLevel(thirst); }
+    // -2 when either meter is at level 0 or 7, -1 at 1 or 6, else 0.
+    int getHungerModifier() const;
+    int getModifiedStrength() const;
+    int getModifiedAgility() const;
+    int getModifiedStamina() const;
+    int getModifiedCharisma() const;
+    // From the modified value: -5 below 2, else the value minus 7 (no cap).
+    int getStrengthModifier() const { return abilityModifier(getModifiedStrength()); }
+    int getAgilityModifier() const { return abilityModifier(getModifiedAgility()); }
+    int getStaminaModifier() const { return abilityModifier(getModifiedStamina()); }
+    int getCharismaModifier() const { return abilityModifier(getModifiedCharisma()); }
+    static int abilityModifier(int value) { return value < 2 ? -5 : value - 7; }
+    virtual int getBaseHealthMultiplier() const { return experience.getHealthMultiplier(); }
+    int getHealthMultiplier() const;
+    virtual int getMaxHealth() const;
+    int getEnergyModifier() const;
+    int getMaxEnergy() const;
+    // The stored resistances, the hero's with one more for each owned matching heritage.
+    virtual int getPhysicalResistance() const;
+    virtual int getDiseaseResistance() const;
+    virtual int getPoisonResistance() const;
+    virtual int getFireResistance() const;
+    virtual int getFrostResistance() const;
+    virtual int getShockResistance() const;
+    int getAbilityScore() const;
+    int getResistanceScore() const;
+    int getMaxAbilityScore() const { return getBaseAbilityScore() + getAbilityChoices(); }
+    int getAbilityChoices() const { return experience.getAbilityChoices(); }
+    int getTalentChoices() const;
+    int getNumberOfKnownTalents() const;
+    int getNumberOfKnownSpells() const;
+    int getLevelModifier() const { return getLevel() / 4; }
+    // From the stored size bits, polymorph or not.
+    int getSizeModifier() const;
+    int getAggroRadius() const { return AGGRO_RADIUS; }
 
     // ---- knowledge
     const Spells& getKnownSpells() const { return knownSpells; }
@@ -455,6 +520,15 @@ private:
     void addEnemyID(const std::optional<std::string>& id);
     void removeEnemyID(const std::optional<std::string>& id);
     bool mayList(const std::optional<std::string>& id) const;
+    static int meterLevel(int points) { return points >= 0 && points <= 2519 ? points / 360 : 7; }
+    // Health set and clipped to the maximum; the death bookkeeping runs on the change from
+    // alive to dead.
+    void setHealth(int value, const std::optional<std::string>& source);
+    void handleDeath(const std::optional<std::string>& source);
+    void rewardKiller(Creature& killer);
+    void setEnergy(int value);
+    void afterMeterChange(int eventId, int oldPoints, int newPoints, int statusValue);
+    int heritageBonus(int heritage) const;
     // The alias of a known creature with a dialogue that has one.
     std::optional<std::string> knownAlias() const;
 
@@ -470,8 +544,7 @@ private:
     int attributes = 0;
     std::array<Ability, Ability::ABILITIES> abilities;
     std::array<Resistance, Resistance::RESISTANCES> resistances;
-    int experience = 0;
-    int experienceLevel = 1;
+    Experience experience;
     Spells knownSpells;
     Talents knownTalents;
     std::shared_ptr<ItemArray> itemArray;
