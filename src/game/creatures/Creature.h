@@ -397,6 +397,11 @@ public:
     int getNumberOfKnownTalents() const;
     int getNumberOfKnownSpells() const;
     int getLevelModifier() const { return getLevel() / 4; }
+    // Kept within 0..5.
+    int getCriticalSuccessModifier() const;
+    int getCriticalFailureModifier() const;
+    int getHealthRegenModifier() const;
+    int getEnergyRegenModifier() const;
     // From the stored size bits, polymorph or not.
     int getSizeModifier() const;
     int getAggroRadius() const { return AGGRO_RADIUS; }

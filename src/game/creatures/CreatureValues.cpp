@@ -148,6 +148,22 @@ int Creature::getNumberOfKnownSpells() const {
     return std::popcount(static_cast<unsigned>(knownSpells.getKnown()));
 }
 
+int Creature::getCriticalSuccessModifier() const {
+    return std::clamp(0, 0, 5);
+}
+
+int Creature::getCriticalFailureModifier() const {
+    return std::clamp(0, 0, 5);
+}
+
+int Creature::getHealthRegenModifier() const {
+    return getStaminaModifier();
+}
+
+int Creature::getEnergyRegenModifier() const {
+    return getStaminaModifier();
+}
+
 int Creature::getSizeModifier() const {
     if (hasProperty(TINY)) {
         return -2;

@@ -197,6 +197,11 @@ void Player::setChallenge(int bit, bool on) {
     challenges = on ? (challenges | bit) : (challenges & ~bit);
 }
 
+void Player::setCauseOfDeath(const std::optional<std::string>& cause) {
+    CreatureLock guard(lock());
+    causeOfDeath = cause;
+}
+
 void Player::setWarriorTarget(const std::optional<std::string>& id) {
     CreatureLock guard(lock());
     warriorTarget = id;

@@ -141,6 +141,10 @@ public:
     const std::optional<std::string>& getWarriorTarget() const { return warriorTarget; }
     void setWarriorTarget(const std::optional<std::string>& id);
 
+    // How the hero died, as the score list tells it.
+    const std::optional<std::string>& getCauseOfDeath() const { return causeOfDeath; }
+    void setCauseOfDeath(const std::optional<std::string>& cause);
+
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
 
@@ -191,6 +195,7 @@ private:
     int score = 0;
     int challenges = 0;
     std::optional<std::string> warriorTarget;
+    std::optional<std::string> causeOfDeath;
 };
 
 } // namespace quarn
