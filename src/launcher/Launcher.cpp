@@ -687,10 +687,12 @@ void Launcher::run() {
 void Launcher::checkVersions() {
     showText(text_);
     std::optional<std::string> installed;
+    std::optional<std::string> interrupted;
     if (const auto text = FileManager::readFile(std::string(CLIENT_PATH) + "/version.xml")) {
         const XMLTree tree(*text);
         if (const XMLNode::Ptr root = tree.getRoot()) {
             installed = root->getAttribute("file");
+            interrupted = root->getAttribute(INSTALLING_ATTRIBUTE);
         }
     }
     appendText("<p>- Installed version: " + (installed ? escapeHtml(*installed) : "None"));
@@ -724,6 +726,13 @@ void Launcher::checkVersions() {
             appendText("<p>Downloading update, please wait...");
             setLaunchState(DOWNLOAD);
         }
+    } else if (interrupted) {
+        // An install that began and never finished: "client" holds a mix of two versions. The
+        // archive it came from was complete and is still the one to install.
+        version_ = *interrupted;
+        const bool present = isArchiveName(version_) &&
+                             FileManager::fileExists(std::string(UPDATE_PATH) + "/" + version_);
+        setLaunchState(present ? UPDATE : ERROR);
     } else {
         version_ = installed.value_or("");
         setLaunchState(READY);
@@ -766,20 +775,9 @@ void Launcher::installUpdate() {
         appendText("<p>Installing update, please wait...");
         // Unpacked aside first: the installed game is touched only once every entry is out.
         FileManager::deleteDirectory(STAGING_PATH, true);
-        if (FileManager::extractZip(std::string(UPDATE_PATH) + "/" + version_, STAGING_PATH)) {
-            const std::string client = CLIENT_PATH;
-            for (const char* folder : {"/rt", "/data", "/effects", "/images", "/sounds"}) {
-                FileManager::deleteDirectory(client + folder, true);
-            }
-            for (const std::string file : {"/changes.html", "/readme.txt", "/quarn"}) {
-                FileManager::deleteFile(client + file);
-            }
-            if (moveStagedFiles()) {
-                FileManager::writeFile(client + "/version.xml", "<version file=\"" +
-                                                                    XMLTree::addEntities(version_) +
-                                                                    "\"/>\n");
-                complete = true;
-            }
+        if (FileManager::extractZip(std::string(UPDATE_PATH) + "/" + version_, STAGING_PATH,
+                                    extractLimit())) {
+            complete = replaceInstalledFiles();
         } else {
             Debugger::println("Launcher: unable to unpack " + version_, Debugger::ERROR);
         }
@@ -791,6 +789,42 @@ void Launcher::installUpdate() {
     } else {
         setLaunchState(ERROR);
     }
+}
+
+bool Launcher::replaceInstalledFiles() {
+    const std::string client = CLIENT_PATH;
+    // From here until the last file is in place "client" is neither version: the record says
+    // so first, so that an interruption is finished on the next start.
+    if (!writeVersionRecord(INSTALLING_ATTRIBUTE)) {
+        Debugger::println("Launcher: unable to write " + client + "/version.xml", Debugger::ERROR);
+        return false;
+    }
+    for (const char* folder : {"/rt", "/data", "/effects", "/images", "/sounds"}) {
+        FileManager::deleteDirectory(client + folder, true);
+    }
+    for (const std::string file : {"/changes.html", "/readme.txt", "/quarn"}) {
+        FileManager::deleteFile(client + file);
+    }
+    if (!moveStagedFiles()) {
+        return false;
+    }
+    writeVersionRecord("file");
+    return true;
+}
+
+bool Launcher::writeVersionRecord(const char* attribute) {
+    std::error_code error;
+    fs::create_directories(CLIENT_PATH, error);
+    return FileManager::writeFile(std::string(CLIENT_PATH) + "/version.xml",
+                                  std::string("<version ") + attribute + "=\"" +
+                                      XMLTree::addEntities(version_) + "\"/>\n");
+}
+
+std::int64_t Launcher::extractLimit() const {
+    // The list's word on the unpacked size bounds the unpacking; without a usable one the
+    // archive may still not fill the disk.
+    const std::int64_t extract = extractSize_.load();
+    return extract > 0 ? extract : FileManager::MAX_EXTRACT_SIZE;
 }
 
 bool Launcher::moveStagedFiles() {

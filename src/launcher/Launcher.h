@@ -65,6 +65,9 @@ public:
     static constexpr const char* UPDATE_PATH = "update";
     // Where an update is unpacked before it replaces the installed files.
     static constexpr const char* STAGING_PATH = "update/staging";
+    // The attribute of "client/version.xml" that names the archive while it is being installed
+    // (in place of "file", so that a half-installed game is never taken for a version).
+    static constexpr const char* INSTALLING_ATTRIBUTE = "installing";
     // The installed game program inside CLIENT_PATH.
     static constexpr const char* GAME_PROGRAM = "quarn";
     static constexpr const char* SETTINGS_FILE = "settings.xml";
@@ -152,7 +155,14 @@ private:
     void checkVersions();
     void downloadUpdate();
     void installUpdate();
+    // Puts the staged files in place of the installed ones; false when that stopped midway.
+    bool replaceInstalledFiles();
     bool moveStagedFiles();
+    // Writes "client/version.xml" naming `version` under the attribute: "file" once installed,
+    // INSTALLING_ATTRIBUTE while the installed files are being replaced.
+    bool writeVersionRecord(const char* attribute);
+    // How many bytes the archive may unpack to: the list's "extract" size, else a fixed cap.
+    std::int64_t extractLimit() const;
     void appendText(const std::string& paragraph);
     void showText(const std::string& html);
     void setProgress(int value);

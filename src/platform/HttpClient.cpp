@@ -111,8 +111,9 @@ int onProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void configure(CURL* curl, const HttpClient::Request& request, Transfer& t, char* errorBuffer) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const char* protocols = request.httpsOnly ? "https" : "http,https";
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     // Never switched off: an https address is only trusted when its certificate and name check.
@@ -128,6 +129,9 @@ void configure(CURL* curl, const HttpClient::Request& request, Transfer& t, char
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (request.timeoutMillis > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMillis);
+    }
     if (request.maxBodySize > 0) {
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(request.maxBodySize));

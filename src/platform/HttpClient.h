@@ -39,6 +39,10 @@ public:
         std::int64_t rangeFrom = 0;
         // Above 0: a body longer than this is refused (an announced length before any byte).
         std::int64_t maxBodySize = 0;
+        // Above 0: the whole request, connecting included, gives up after this many ms.
+        long timeoutMillis = 0;
+        // Only https is spoken, also for redirects.
+        bool httpsOnly = false;
     };
 
     // Sees the reply once, before the first body byte; false refuses it and nothing is read.

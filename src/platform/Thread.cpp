@@ -6,6 +6,10 @@ namespace {
 // Foreign condition variables cannot be woken by the interrupter, so waits on them look at
 // the request at least this often.
 constexpr auto kInterruptPoll = std::chrono::milliseconds(5);
+// lockWhile yields this many times before it sleeps between tries: the locks it is used on are
+// mostly held for one short unit of work.
+constexpr int kLockSpins = 64;
+constexpr auto kLockPoll = std::chrono::milliseconds(1);
 
 thread_local std::shared_ptr<ThreadState> tlsState;
 } // namespace
@@ -139,6 +143,21 @@ WaitResult Thread::wait(std::condition_variable& cv, std::unique_lock<std::mutex
 
 WaitResult Thread::wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock) {
     return wait(cv, lock, std::chrono::steady_clock::time_point::max());
+}
+
+bool Thread::lockWhile(std::unique_lock<std::recursive_mutex>& lock,
+                       const std::atomic<bool>& wanted) {
+    for (int tries = 0; !lock.try_lock(); ++tries) {
+        if (!wanted.load()) {
+            return false;
+        }
+        if (tries < kLockSpins) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(kLockPoll);
+        }
+    }
+    return true;
 }
 
 } // namespace quarn

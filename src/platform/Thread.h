@@ -74,6 +74,12 @@ public:
                            std::chrono::steady_clock::time_point deadline);
     static WaitResult wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock);
 
+    // Takes the (deferred) lock for a thread whose owner may hold that lock while it stops the
+    // thread and waits for its end: tries until the lock is had, giving up (false) as soon as
+    // `wanted` is false, instead of blocking where the owner could never release it.
+    static bool lockWhile(std::unique_lock<std::recursive_mutex>& lock,
+                          const std::atomic<bool>& wanted);
+
 private:
     std::thread thread_;
     std::shared_ptr<ThreadState> state_;

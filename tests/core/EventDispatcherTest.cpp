@@ -11,7 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -310,6 +313,46 @@ TEST(EventDispatcherTest, DeliveriesHoldTheDeliveryLock) {
         held.unlock();
         EXPECT_TRUE(listener->waitFor(1));
     }
+    EventDispatcher::setDeliveryLock(nullptr);
+}
+
+// The connection is dropped by code that holds the scene lock (a log-out) while replies are
+// still arriving and the dispatcher waits for that lock to hand the next one over.
+TEST(EventDispatcherTest, DroppingADispatcherUnderItsDeliveryLockReturnsAndDeliversNoMore) {
+    std::recursive_mutex scene;
+    EventDispatcher::setDeliveryLock(&scene);
+    auto listener = std::make_shared<Recorder>();
+    auto dispatcher = std::make_unique<EventDispatcher>();
+    dispatcher->addEvent(socketEvent(listener, "first"));
+    ASSERT_TRUE(listener->waitFor(1));
+
+    std::promise<void> finished;
+    auto dropped = finished.get_future();
+    std::thread loggingOut([&] {
+        std::unique_lock<std::recursive_mutex> held(scene);
+        std::atomic<bool> arriving{true};
+        std::thread replies([&] {
+            for (int i = 0; arriving; ++i) {
+                dispatcher->addEvent(socketEvent(listener, "reply " + std::to_string(i)));
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        // Long enough for the dispatcher to take a reply and wait for the lock with it.
+        std::this_thread::sleep_for(60ms);
+        arriving = false;
+        replies.join();
+        dispatcher.reset();
+        held.unlock();
+        finished.set_value();
+    });
+    if (dropped.wait_for(2s) != std::future_status::ready) {
+        std::fprintf(stderr, "deadlocked: dropping the dispatcher waited for the held lock\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    loggingOut.join();
+    EXPECT_EQ(listener->seen(), Labels{"first"}) << "nothing is delivered once it is dropped";
+    EXPECT_EQ(listener.use_count(), 1) << "the queued replies went with the dispatcher";
     EventDispatcher::setDeliveryLock(nullptr);
 }
 

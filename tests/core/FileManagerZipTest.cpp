@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quarn {
 namespace {
@@ -59,6 +61,44 @@ TEST_F(FileManagerZipTest, ReplacesExistingFilesWithTheirNewContent) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.path() / "client/data"),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// An archive cannot unpack to more than its caller allows, however well it compresses.
+TEST_F(FileManagerZipTest, UnpackingStopsOnceTheBytesWrittenPassTheGivenLimit) {
+    const std::string zeros(1 << 20, '\0'); // a megabyte that packs into a few hundred bytes
+    ASSERT_TRUE(ZipWriter()
+                    .file("a.txt", "12345")
+                    .file("zeros.bin", zeros)
+                    .file("z.txt", "never written")
+                    .write(archive()));
+    const std::int64_t total = 5 + static_cast<std::int64_t>(zeros.size()) + 13;
+    using Names = std::vector<std::string>;
+    const struct {
+        std::int64_t limit;
+        bool unpacked;
+        Names left; // what stays in the folder after a refusal
+    } cases[] = {
+        {total, true, {}},
+        {total - 1, false, {"a.txt", "zeros.bin"}},
+        {5 + 65536, false, {"a.txt"}}, // the limit passes inside the big entry
+        {0, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::filesystem::remove_all(target());
+        EXPECT_EQ(FileManager::extractZip(archive(), target(), c.limit), c.unpacked);
+        EXPECT_LE(FileManager::bytesExtracted.load(), c.limit);
+        EXPECT_EQ(outside.exists("client/z.txt"), c.unpacked);
+        if (!c.unpacked) {
+            // The entry that passed the limit leaves neither itself nor a temporary file.
+            Names left;
+            for (const auto& entry : std::filesystem::directory_iterator(target())) {
+                left.push_back(entry.path().filename().string());
+            }
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(left, c.left);
+        }
+    }
 }
 
 TEST_F(FileManagerZipTest, EntriesThatWouldLeaveTheFolderStopTheUnpacking) {

@@ -51,8 +51,7 @@ void checkRow(const std::shared_ptr<XMLNode>& row) {
     }
     if (!safe(item->getLargeImagePath()) || !safe(item->getSmallImagePath())) {
         fail("an unsafe picture path was stored", row->toString(),
-             item->getLargeImagePath().value_or("") + " " +
-                 item->getSmallImagePath().value_or(""));
+             item->getLargeImagePath().value_or("") + " " + item->getSmallImagePath().value_or(""));
     }
     const std::string once = withoutId(*item);
     const auto again = Item::createSubClass(XMLTree(once).getRoot());
@@ -89,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& row : root->children()) {
         checkRow(row);
     }
-    for (int kind = 0; kind < Item::ITEM_TYPES; ++kind) {
-        const auto list = std::make_shared<quarn::ItemList>(kind, tree);
-        Item::createRandomItem(list);
-    }
+    // The list's index only tells its kind; one draw of any index walks the same rows.
+    const auto list =
+        std::make_shared<quarn::ItemList>(static_cast<int>(size % Item::ITEM_TYPES), tree);
+    Item::createRandomItem(list);
     return 0;
 }

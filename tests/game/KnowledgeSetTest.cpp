@@ -110,6 +110,7 @@ TEST_F(KnowledgeSetTest, ForgettingTakesOneKnownEntry) {
 TEST_F(KnowledgeSetTest, ChangesFromSeveralThreadsAreNotLost) {
     Spells spells;
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&spells, t] {
             for (int i = 0; i < 1000; ++i) {

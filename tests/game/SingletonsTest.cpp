@@ -80,6 +80,55 @@ TEST_F(SingletonsTest, ChecksumsVerifyTheTreeNotTheBytes) {
               count(logBefore, "Singletons.verifyChecksum: ") + 3);
 }
 
+// A tree that already carries a checksum (written before, or read back) must be stamped afresh,
+// not digested with its old stamp inside.
+TEST_F(SingletonsTest, RewrittenTreesKeepAChecksumThatVerifies) {
+    const std::string body = "<hero name=\"Ann\" gold=\"5\">\n  <item id=\"7\"/>\n</hero>\n";
+    struct Case {
+        const char* name;
+        bool change;      // the tree is changed between the first and the second write
+        bool readBetween; // the second write is of the tree read back from the first
+    };
+    const Case cases[] = {
+        {"written twice", false, false},
+        {"read and written", false, true},
+        {"read, changed and written", true, true},
+        {"changed and written again", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XMLTree tree(body);
+        ASSERT_TRUE(Singletons::writeData("first.xml", tree));
+        auto first = FileManager::readFile("first.xml");
+        ASSERT_TRUE(first);
+
+        std::shared_ptr<XMLTree> second = std::make_shared<XMLTree>(tree);
+        if (c.readBetween) {
+            second = Singletons::readData("first.xml");
+            ASSERT_TRUE(second);
+        }
+        if (c.change) {
+            second->getRoot()->setAttribute("gold", std::string("6"));
+        }
+        ASSERT_TRUE(Singletons::writeData("second.xml", *second));
+        auto text = FileManager::readFile("second.xml");
+        ASSERT_TRUE(text);
+        if (!c.change) {
+            EXPECT_EQ(*text, *first);
+        }
+        auto back = Singletons::readData("second.xml");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->toString(), *text);
+        EXPECT_EQ(back->getRoot()->getAttribute("gold"), c.change ? "6" : "5");
+    }
+
+    // A stamp standing first on the root moves to the end when the tree is stamped again.
+    XMLTree misplaced(std::string("<list checksum=\"00\" a=\"1\"/>"));
+    ASSERT_TRUE(Singletons::createChecksum(misplaced));
+    EXPECT_EQ(misplaced.getRoot()->getAttributes()->back().getName(), "checksum");
+    EXPECT_TRUE(Singletons::verifyChecksum(misplaced));
+}
+
 TEST_F(SingletonsTest, WriteDataStampsAndStores) {
     XMLTree tree(std::string("<hero name=\"Ann\"/>"));
     ASSERT_TRUE(Singletons::writeData("hero.xml", tree));

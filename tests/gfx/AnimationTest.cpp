@@ -175,6 +175,36 @@ TEST(AnimationTest, AbsoluteValuesCombineAncestors) {
     EXPECT_EQ(child->getDepth(), 2);
 }
 
+// A node that builds its own child, as widgets with parts do, before any shared_ptr holds it.
+class Composite : public RecordingNode {
+public:
+    Composite() : RecordingNode("composite", nullptr), part(node("part")) {
+        addChild(part);
+        part->setLocation(7, 3);
+    }
+    std::shared_ptr<RecordingNode> part;
+};
+
+TEST(AnimationTest, ChildrenAddedInAConstructorLearnTheirParentWhenItIsAdded) {
+    auto composite = std::make_shared<Composite>();
+    EXPECT_EQ(composite->part->getParent(), nullptr) << "nobody held the node yet";
+    auto root = node("root");
+    root->addChild(composite);
+    composite->setLocation(100, 50);
+    EXPECT_EQ(composite->part->getParent(), composite);
+    EXPECT_EQ(composite->part->getAbsoluteX(), 107);
+    EXPECT_EQ(composite->part->getAbsoluteY(), 53);
+    EXPECT_EQ(composite->part->getDepth(), 2);
+
+    // A child that hangs somewhere else keeps its parent when the node moves.
+    auto other = node("other");
+    auto moved = node("moved");
+    other->addChild(moved);
+    auto again = node("again");
+    again->addChild(other);
+    EXPECT_EQ(moved->getParent(), other);
+}
+
 class BoundsWatcher : public RecordingNode {
 public:
     BoundsWatcher() : RecordingNode("w", nullptr) {}

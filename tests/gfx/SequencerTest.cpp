@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -376,6 +382,68 @@ TEST(SequencerTest, FailingNodeStopsTheRenderLoopForGood) {
     std::filesystem::remove(logFile);
     EXPECT_NE(logged.find("Sequencer.run: a frame failed"), std::string::npos) << logged;
     EXPECT_NE(logged.find("broken node"), std::string::npos) << logged;
+}
+
+// Runs `body` on a thread of its own and tells whether it returned within the time. A body
+// that deadlocked on the scene lock cannot be undone, so the process ends with the report.
+bool returnsWithin(const std::function<void()>& body, std::chrono::milliseconds limit) {
+    std::promise<void> finished;
+    auto done = finished.get_future();
+    std::thread runner([&body, &finished] {
+        body();
+        finished.set_value();
+    });
+    if (done.wait_for(limit) != std::future_status::ready) {
+        std::fprintf(stderr, "deadlocked: the render thread could not be stopped\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    runner.join();
+    return true;
+}
+
+// The application may stop the surface at any moment after starting it, also while it holds
+// the scene lock (a window closed as soon as it was shown).
+TEST(SequencerTest, StopAndJoinReturnsHoweverSoonAfterStartAndUnderTheSceneLock) {
+    struct Case {
+        const char* name;
+        bool lockHeld;
+        bool afterAFrame;
+    };
+    const Case cases[] = {
+        {"right after start", false, false},
+        {"right after start, under the scene lock", true, false},
+        {"while frames are drawn, under the scene lock", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 20; ++round) {
+            Scene s;
+            std::atomic<int> frames{0};
+            s.root->onUpdate = [&frames](Graphics&) { ++frames; };
+            EXPECT_TRUE(returnsWithin(
+                [&] {
+                    std::unique_lock<std::recursive_mutex> held(Sequencer::sceneLock(),
+                                                                std::defer_lock);
+                    if (!c.afterAFrame && c.lockHeld) {
+                        held.lock();
+                    }
+                    s.surface.start();
+                    while (c.afterAFrame && frames == 0) {
+                        std::this_thread::yield();
+                    }
+                    if (c.afterAFrame && c.lockHeld) {
+                        held.lock();
+                    }
+                    s.surface.stopAndJoin();
+                },
+                std::chrono::seconds(5)));
+            EXPECT_FALSE(s.surface.isRunning());
+            const int drawn = frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_EQ(frames, drawn) << "no frame after stopAndJoin";
+        }
+    }
 }
 
 TEST(SequencerTest, FirstSurfacePublishesItselfAndSleepTimeRestartsTheAverage) {

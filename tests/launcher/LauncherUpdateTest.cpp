@@ -47,7 +47,7 @@ protected:
             .file("images/tiles.png", std::string(70000, 'p'), /*stored=*/true);
         return zip;
     }
-    static std::int64_t extracted() { return 11 + 34 + 9 + 70000; }
+    static std::int64_t extracted() { return 11 + 33 + 9 + 70000; }
 
     std::string list(const std::string& file, std::int64_t download, std::int64_t extract,
                      const std::vector<std::string>& urls) {
@@ -169,6 +169,60 @@ TEST_F(LauncherUpdateTest, CompleteArchiveFromAnEarlierRunIsInstalledWithoutAReq
     EXPECT_EQ(dir_.read("client/version.xml"), "<version file=\"quarn-1.07.zip\"/>\n");
 }
 
+// An install that stops between its files (here a file that cannot be replaced; a kill or a
+// closed launcher leaves the same) must not pass for the old version on the next start, even
+// when no version list can be read then.
+TEST_F(LauncherUpdateTest, InterruptedInstallIsFinishedOnTheNextStartWithoutAList) {
+    const std::string zip = archive(goodZip());
+    struct Case {
+        const char* name;
+        bool archiveKept;
+        std::vector<int> next;
+    };
+    const Case cases[] = {
+        {"the archive is still in update", true, {Launcher::UPDATE, Launcher::READY}},
+        {"the archive is gone as well", false, {Launcher::ERROR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "client");
+        dir_.put("client/version.xml", "<version file=\"quarn-1.06.zip\"/>\n");
+        dir_.put("client/changes.html", "<p>old changes</p>");
+        dir_.put("client/maps/mine.qhm", "the player's map");
+        dir_.put("client/quarn/blocker", "a folder where the new program goes");
+        dir_.put("update/quarn-1.07.zip", zip);
+        dir_.put("list.xml", list("quarn-1.07.zip", static_cast<std::int64_t>(zip.size()),
+                                  extracted(), {server_.url("/quarn-1.07.zip")}));
+        states_.clear();
+        startWatched("file:list.xml");
+        ASSERT_TRUE(waitForEnd());
+        ASSERT_EQ(states(), (std::vector<int>{Launcher::UPDATE, Launcher::ERROR}));
+        EXPECT_FALSE(dir_.exists("client/changes.html")) << "the install had begun";
+
+        std::filesystem::remove_all(dir_ / "client/quarn");
+        if (!c.archiveKept) {
+            std::filesystem::remove(dir_ / "update/quarn-1.07.zip");
+        }
+        states_.clear();
+        startWatched("file:missing.xml");
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(states(), c.next) << "never READY over a partial install";
+        if (c.archiveKept) {
+            EXPECT_EQ(dir_.read("client/quarn"), "new program");
+            EXPECT_EQ(dir_.read("client/version.xml"), "<version file=\"quarn-1.07.zip\"/>\n");
+            EXPECT_EQ(shownText(), "New in 1.07: stairs");
+            EXPECT_TRUE(startEnabled());
+        } else {
+            EXPECT_FALSE(startEnabled());
+            EXPECT_NE(shownText().find("unable to download and install quarn-1.07.zip"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(dir_.read("client/maps/mine.qhm"), "the player's map");
+        EXPECT_FALSE(dir_.exists("update/staging"));
+    }
+    EXPECT_EQ(server_.requestCount(), 0u);
+}
+
 TEST_F(LauncherUpdateTest, InstalledLatestOrUnreadableListIsReadyAtOnce) {
     const std::string cases[] = {"file:same.xml", "file:missing.xml", "file:broken.xml",
                                  "http://127.0.0.1:1/unreachable.xml"};
@@ -194,6 +248,7 @@ TEST_F(LauncherUpdateTest, FailuresEndInErrorAndLeaveTheInstalledGame) {
     const std::string goodBytes = archive(goodZip());
     server_.serve("/bad.zip", evilZip, "application/zip");
     server_.serve("/x.zip", goodBytes, "application/zip");
+    server_.serve("/big.zip", goodBytes, "application/zip");
     server_.serve("/page.zip", "<html>not here</html>", "text/html");
     struct Case {
         const char* name;
@@ -207,7 +262,12 @@ TEST_F(LauncherUpdateTest, FailuresEndInErrorAndLeaveTheInstalledGame) {
         {"a name that is not an archive", list("quarn-1.07.exe", 10, 10, {server_.url("/x.zip")}),
          0},
         {"an archive with an entry that leads outside",
-         list("bad.zip", static_cast<std::int64_t>(evilZip.size()), 10, {server_.url("/bad.zip")}),
+         list("bad.zip", static_cast<std::int64_t>(evilZip.size()), 1000,
+              {server_.url("/bad.zip")}),
+         1},
+        {"an archive that unpacks to more than the list says",
+         list("big.zip", static_cast<std::int64_t>(goodBytes.size()), extracted() / 2,
+              {server_.url("/big.zip")}),
          1},
         {"an error page in place of the archive",
          list("page.zip", 21, 10, {server_.url("/page.zip")}), 1},

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -243,6 +249,48 @@ TEST(HttpClientTest, AnInterruptionRequestOfTheCallingThreadStopsTheTransfer) {
 
     EXPECT_FALSE(text.has_value());
     EXPECT_NE(error.find("interrupted"), std::string::npos) << error;
+}
+
+TEST(HttpClientTest, AnHttpsOnlyRequestNeverSpeaksPlainHttp) {
+    LocalHttpServer server;
+    server.serve("/list.xml", "<list/>", "text/xml");
+
+    HttpClient::Request request{server.url("/list.xml")};
+    request.httpsOnly = true;
+    const HttpResult refused =
+        HttpClient::get(request, {}, [](const char*, std::size_t) { return true; });
+
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(server.requestCount(), 0u);
+    // Without the flag the same address is fetched.
+    request.httpsOnly = false;
+    EXPECT_TRUE(HttpClient::get(request, {}, [](const char*, std::size_t) { return true; }).ok);
+}
+
+TEST(HttpClientTest, ATimeLimitEndsARequestThatGetsNoAnswer) {
+    // The kernel completes the connection, but nobody ever reads it or answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    HttpClient::Request request{"http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+                                "/silent"};
+    request.timeoutMillis = 300;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResult result =
+        HttpClient::get(request, {}, [](const char*, std::size_t) { return true; });
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::close(listener);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_GE(took, std::chrono::milliseconds(250));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
 }
 
 } // namespace

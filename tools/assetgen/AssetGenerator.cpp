@@ -1,8 +1,10 @@
 #include "AssetGenerator.h"
 
 #include "EffectFiles.h"
+#include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "OggEncoder.h"
+#include "ScreenPictures.h"
 #include "SoundRecipes.h"
 #include "WavWriter.h"
 #include "WidgetSheets.h"
@@ -33,6 +35,12 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     const std::string name = rest.substr(slash + 1);
     const int tile = set == "48x48" ? 48 : 32;
     std::optional<Sheet> sheet = WidgetSheets::byName(name, tile);
+    if (!sheet) {
+        sheet = LogoSheets::byName(name, tile);
+    }
+    if (!sheet) {
+        sheet = ScreenPictures::byName(name, tile);
+    }
     if (!sheet) {
         error = "no painter for " + entry.path;
         return std::nullopt;

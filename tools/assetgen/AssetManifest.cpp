@@ -1,7 +1,9 @@
 #include "AssetManifest.h"
 
 #include "EffectFiles.h"
+#include "LogoSheets.h"
 #include "MusicComposer.h"
+#include "ScreenPictures.h"
 #include "SoundRecipes.h"
 
 #include <cmath>
@@ -41,6 +43,10 @@ std::vector<AssetEntry> build() {
         }
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
+    for (AssetEntry& e : ScreenPictures::entries()) {
+        out.push_back(std::move(e));
+    }
+    LogoSheets::addEntries(out);
     for (const SoundRecipe& r : SoundRecipes::all()) {
         out.push_back({r.path, AssetKind::Sound, 0, 0, 1, 1, r.lengthMs});
     }

@@ -85,6 +85,13 @@ void Animation::addChild(std::shared_ptr<Animation> node, int index) {
         old->removeChild(node);
     }
     node->parent_ = weak_from_this();
+    // Children a node added in its own constructor could not learn their parent then (it was
+    // not yet held by a shared_ptr); they learn it now that it is.
+    for (const auto& child : node->children_) {
+        if (child->parent_.expired()) {
+            child->parent_ = node;
+        }
+    }
     if (index < 0 || std::size_t(index) >= children_.size()) {
         children_.push_back(std::move(node));
     } else {

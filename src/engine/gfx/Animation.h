@@ -54,7 +54,8 @@ public:
     // 0 and up from the first child, -1 the last, -n the first of n; none outside.
     std::shared_ptr<Animation> getChild(int index) const;
     std::shared_ptr<Animation> getLastChild() const { return getChild(-1); }
-    // A node hanging under another parent is taken from there first.
+    // A node hanging under another parent is taken from there first. Children the node gained
+    // in its constructor, before it was held by a shared_ptr, learn their parent here.
     void addChild(std::shared_ptr<Animation> node) { addChild(std::move(node), -1); }
     // Negative appends, 0 inserts first, a positive index gives the node that place (or
     // appends when the index is at least the number of children). None is ignored.

@@ -56,6 +56,11 @@ Sequencer::~Sequencer() {
 // ---- the render loop ----
 
 void Sequencer::start() {
+    if (thread_.joinable()) {
+        return; // one loop at a time
+    }
+    // Raised here rather than by the thread, so that a stop asked for at once is not undone.
+    running_ = true;
     thread_.start([this] { run(); }, "render");
 }
 
@@ -68,15 +73,23 @@ void Sequencer::stopAndJoin() {
 }
 
 void Sequencer::run() {
-    {
-        Lock lock(sceneLock());
-        startTime_ = Clock::millis();
-        framesDrawn_ = 0;
+    // The scene lock is only tried while the loop is wanted: whoever stops the loop may hold it
+    // while waiting for this thread to end.
+    std::unique_lock<std::recursive_mutex> scene(sceneLock(), std::defer_lock);
+    if (!running_ || !Thread::lockWhile(scene, running_)) {
+        return;
     }
-    running_ = true;
+    startTime_ = Clock::millis();
+    framesDrawn_ = 0;
+    scene.unlock();
     while (running_) {
+        if (!Thread::lockWhile(scene, running_)) {
+            break;
+        }
         try {
-            drawFrame();
+            drawScene();
+            scene.unlock();
+            handOverFrame();
         } catch (const std::exception& e) {
             Debugger::println("Sequencer.run: a frame failed, the render loop stops", 3);
             Debugger::printStackTrace(e, 3);
@@ -101,43 +114,51 @@ void Sequencer::run() {
 void Sequencer::drawFrame() {
     {
         Lock lock(sceneLock());
-        std::vector<std::shared_ptr<Animation>> queued;
-        {
-            std::lock_guard<std::mutex> guard(transformsMutex_);
-            queued.swap(transforms_);
-        }
-        for (const auto& node : queued) {
-            if (auto parent = node->getParent()) {
-                parent->removeChild(node);
-                parent->addChild(node);
-            }
-        }
-        std::int64_t now = Clock::millis();
-        repeatHeldButtons(now);
-
-        // Queued and done band by band at the end: thousands of small draws over a large frame
-        // would otherwise each reach memory outside the processor's cache.
-        Graphics g = Graphics::deferred(back_);
-        if (fillColor_) {
-            Graphics fill = g.copy();
-            fill.setComposite(Graphics::Composite::Source);
-            fill.setColor(*fillColor_);
-            fill.fillRect(0, 0, width_, height_);
-        }
-        if (root_) {
-            drawTree(g, now);
-        }
-        ++framesDrawn_;
-        if (fpsShown_) {
-            drawReadout(g);
-        }
-        if (mouseCursor_) {
-            Graphics top = g.copy();
-            mouseCursor_->update(top);
-        }
-        g.flush();
-        g.release();
+        drawScene();
     }
+    handOverFrame();
+}
+
+void Sequencer::drawScene() {
+    std::vector<std::shared_ptr<Animation>> queued;
+    {
+        std::lock_guard<std::mutex> guard(transformsMutex_);
+        queued.swap(transforms_);
+    }
+    for (const auto& node : queued) {
+        if (auto parent = node->getParent()) {
+            parent->removeChild(node);
+            parent->addChild(node);
+        }
+    }
+    std::int64_t now = Clock::millis();
+    repeatHeldButtons(now);
+
+    // Queued and done band by band at the end: thousands of small draws over a large frame
+    // would otherwise each reach memory outside the processor's cache.
+    Graphics g = Graphics::deferred(back_);
+    if (fillColor_) {
+        Graphics fill = g.copy();
+        fill.setComposite(Graphics::Composite::Source);
+        fill.setColor(*fillColor_);
+        fill.fillRect(0, 0, width_, height_);
+    }
+    if (root_) {
+        drawTree(g, now);
+    }
+    ++framesDrawn_;
+    if (fpsShown_) {
+        drawReadout(g);
+    }
+    if (mouseCursor_) {
+        Graphics top = g.copy();
+        mouseCursor_->update(top);
+    }
+    g.flush();
+    g.release();
+}
+
+void Sequencer::handOverFrame() {
     std::function<void()> handler;
     {
         std::lock_guard<std::mutex> guard(frameMutex_);

@@ -51,17 +51,20 @@ public:
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
 
-    // Starts the render thread on run().
+    // Raises the loop flag and starts the render thread on run(); does nothing while a thread
+    // of an earlier start has not been joined.
     void start();
-    // The render loop: frames until setRunning(false) or a frame fails (logged at level 3).
+    // The render loop: frames while the loop flag is up, until setRunning(false) or a frame
+    // fails (logged at level 3). It takes sceneLock() only while the flag is up, so a stop is
+    // honoured however soon after start() it comes.
     void run();
     bool isRunning() const { return running_; }
     void setRunning(bool running) { running_ = running; }
-    // Ends the loop and waits for the render thread (the caller must not hold sceneLock()).
+    // Ends the loop and waits for the render thread; the caller may hold sceneLock().
     void stopAndJoin();
 
     // One frame: the move-to-top queue, the held-button repeat, the tick and draw of the tree,
-    // the readout and the cursor, then the hand-over to takeFrame. run() calls it; tests may
+    // the readout and the cursor, then the hand-over to takeFrame. run() draws the same; tests may
     // call it directly instead of running the thread. Failures of node code propagate.
     void drawFrame();
     // The newest frame when one was finished since the last call, else none (main thread).
@@ -119,6 +122,9 @@ public:
     std::string toString() const;
 
 private:
+    // drawFrame's two halves: the tick and draw (under sceneLock()) and the hand-over.
+    void drawScene();
+    void handOverFrame();
     void drawTree(Graphics& base, std::int64_t now);
     void repeatHeldButtons(std::int64_t now);
     void drawReadout(Graphics& g);

@@ -211,7 +211,7 @@ void OggVorbisSound::playCycle() {
         }
         if (ogg_page_eos(&page_) != 0) {
             if (loops_ > 0 && --loops_ == 0) {
-                soundState_ = ENDING;
+                advance(ENDING);
             } else {
                 nextPass();
             }
@@ -256,7 +256,7 @@ void OggVorbisSound::nextPass() {
 void OggVorbisSound::endDamaged(const std::string& why) {
     Debugger::println("OggVorbisSound: " + file_ + " " + why + "; the music ends here.",
                       Debugger::ERROR);
-    soundState_ = ENDING;
+    advance(ENDING);
 }
 
 } // namespace quarn

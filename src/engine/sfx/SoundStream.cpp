@@ -88,6 +88,16 @@ void SoundStream::fire(int id) {
     processSoundEvent(SoundEvent(id, this));
 }
 
+bool SoundStream::advance(int state) {
+    int current = soundState_;
+    while (current != CLOSE && current != CLOSED) {
+        if (soundState_.compare_exchange_weak(current, state)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SoundStream::update(const LineEvent& event) {
     if (event.type != LineEvent::Type::Stop) {
         return;
@@ -118,8 +128,9 @@ void SoundStream::run() {
             line_->open(*format);
             line_->start();
             applyGain();
-            soundState_ = PLAYING;
-            fire(SoundEvent::SOUND_STARTED);
+            if (advance(PLAYING)) {
+                fire(SoundEvent::SOUND_STARTED);
+            }
         }
     } catch (const std::exception& e) {
         Debugger::printStackTrace(e, Debugger::DEBUG);
@@ -166,8 +177,9 @@ void SoundStream::cycle() {
         closeTime_ = 0;
         if (reopen()) {
             applyGain();
-            soundState_ = PLAYING;
-            fire(SoundEvent::SOUND_STARTED);
+            if (advance(PLAYING)) {
+                fire(SoundEvent::SOUND_STARTED);
+            }
         } else {
             soundState_ = CLOSE;
         }
@@ -182,7 +194,9 @@ void SoundStream::cycle() {
         Thread::yield();
         break;
     case STOP:
-        soundState_ = STOPPING;
+        if (!advance(STOPPING)) {
+            break;
+        }
         line_->stop();
         line_->flush();
         break;

@@ -25,8 +25,9 @@ class PcmLine;
 // events and the thread's life are the same for all of them and live here.
 //
 // Requests (loop, stop, close) are single writes of the state that the thread acts on; the
-// line's stop notification arrives on the audio event thread. A stream must not be destroyed
-// from its own listeners.
+// line's stop notification arrives on the audio event thread. The thread never writes over a
+// close: it is acted on after whatever the thread was doing (opening, reopening, a pass's end).
+// A stream must not be destroyed from its own listeners.
 class SoundStream : public SoundSource, public LineListener {
 public:
     static constexpr int CLOSED = 0;
@@ -86,6 +87,9 @@ protected:
     virtual void releaseInput() = 0;
 
     void fire(int id);
+    // The thread's own change of state: made unless a close was asked for (or the stream has
+    // closed), so that a close or destroy request always wins. True when made.
+    bool advance(int state);
 
     const std::string file_;
     const std::string kind_;

@@ -65,7 +65,7 @@ void StreamedSound::playCycle() {
     }
     if (bytesRead < 0) {
         if (loops_ > 0 && --loops_ == 0) {
-            soundState_ = ENDING;
+            advance(ENDING);
             return;
         }
         reopen();

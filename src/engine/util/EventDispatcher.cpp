@@ -19,15 +19,20 @@ constexpr long kSleepStep = 10;
 
 std::atomic<std::recursive_mutex*> deliveryLock{nullptr};
 
-// Hands the event to its target; failures of a listener are logged and go no further.
-void deliver(const Event& event) {
+// Hands the event to its target while the dispatcher runs; failures of a listener are logged
+// and go no further. The delivery lock is only tried while the dispatcher runs: whoever stops
+// it may hold that lock while it waits for this thread to end, and the event is then dropped.
+void deliver(const Event& event, const std::atomic<bool>& running) {
     auto target = event.getTarget();
     if (!target) {
         return;
     }
     std::unique_lock<std::recursive_mutex> scene;
     if (auto* lock = deliveryLock.load()) {
-        scene = std::unique_lock<std::recursive_mutex>(*lock);
+        scene = std::unique_lock<std::recursive_mutex>(*lock, std::defer_lock);
+        if (!Thread::lockWhile(scene, running) || !running.load()) {
+            return;
+        }
     }
     try {
         if (const auto* timerEvent = dynamic_cast<const TimerEvent*>(&event)) {
@@ -135,7 +140,7 @@ void EventDispatcher::run(const std::shared_ptr<Core>& core) {
             core->lock.release();
             if (event) {
                 ++delivered;
-                deliver(*event);
+                deliver(*event, core->running);
             }
         }
         if (delivered > 0) {

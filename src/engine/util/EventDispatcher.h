@@ -24,7 +24,8 @@ public:
     // Starts the dispatcher thread.
     EventDispatcher();
     // Stops the thread and waits for it, unless called on the dispatcher thread itself (a
-    // listener dropping the last reference), which then ends after the current delivery.
+    // listener dropping the last reference), which then ends after the current delivery. The
+    // caller may hold the delivery lock: a stopped dispatcher no longer waits for it.
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;

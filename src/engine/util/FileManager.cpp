@@ -375,7 +375,8 @@ bool refuseEntry(const std::string& name, const std::string& why) {
     return false;
 }
 
-bool extractEntry(const ZipArchive& zip, std::size_t index, const fs::path& root) {
+bool extractEntry(const ZipArchive& zip, std::size_t index, const fs::path& root,
+                  std::int64_t& room) {
     const auto entry = zip.entry(index);
     if (!entry) {
         return false;
@@ -423,6 +424,11 @@ bool extractEntry(const ZipArchive& zip, std::size_t index, const fs::path& root
         if (n == 0) {
             return writer.commit();
         }
+        if (n > room) {
+            // The writer's temporary file goes with it; nothing of this entry is left.
+            return refuseEntry(entry->name, "the archive unpacks to more than it may");
+        }
+        room -= n;
         if (!writer.write(block, static_cast<std::size_t>(n))) {
             return false;
         }
@@ -690,6 +696,11 @@ bool FileManager::downloadFile(const std::string& url, const std::string& target
 }
 
 bool FileManager::extractZip(const std::string& archive, const std::string& directory) {
+    return extractZip(archive, directory, MAX_EXTRACT_SIZE);
+}
+
+bool FileManager::extractZip(const std::string& archive, const std::string& directory,
+                             std::int64_t limit) {
     bytesExtracted = 0;
     if (archive.empty() || directory.empty()) {
         return false;
@@ -706,8 +717,9 @@ bool FileManager::extractZip(const std::string& archive, const std::string& dire
         return false;
     }
     const fs::path root(directory);
+    std::int64_t room = std::max<std::int64_t>(limit, 0);
     for (std::size_t i = 0; i < zip->entryCount(); ++i) {
-        if (!extractEntry(*zip, i, root)) {
+        if (!extractEntry(*zip, i, root, room)) {
             return false;
         }
     }

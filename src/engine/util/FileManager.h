@@ -34,6 +34,8 @@ public:
     static constexpr std::size_t MAX_URL_TEXT_SIZE = std::size_t{16} << 20;
     // A downloaded file (resumed part included) must be smaller than this.
     static constexpr std::int64_t MAX_DOWNLOAD_SIZE = std::int64_t{1} << 31;
+    // What an archive may unpack to when its caller knows no size of its own (2^32 bytes).
+    static constexpr std::int64_t MAX_EXTRACT_SIZE = std::int64_t{1} << 32;
     // The download path on the file-hosting service's servers; "{id}" and "{name}" are replaced
     // by the file's id and name from the hosted page.
     static constexpr const char* HOSTED_DOWNLOAD_PATH = "/download/{id}/{name}";
@@ -82,7 +84,12 @@ public:
     // as passed (no base path).
     static std::optional<std::string> readFileFromURL(const std::string& url);
     static bool downloadFile(const std::string& url, const std::string& target, bool resume);
+    // Unpacks every entry of the archive below the folder; fails, leaving what was unpacked so
+    // far, at the first entry that is damaged or would land outside the folder, or once the bytes
+    // written would pass `limit` (MAX_EXTRACT_SIZE without one).
     static bool extractZip(const std::string& archive, const std::string& directory);
+    static bool extractZip(const std::string& archive, const std::string& directory,
+                           std::int64_t limit);
 
     // The file-hosting service whose links downloadFile resolves: addresses beginning with
     // `site` are hosted pages; `server` is the download server's address with "{server}" in

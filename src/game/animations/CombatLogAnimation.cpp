@@ -1,15 +1,176 @@
 #include "animations/CombatLogAnimation.h"
 
+#include "defines/FontDefines.h"
+#include "defines/ImageDefines.h"
+
+#include <algorithm>
+
 namespace quarn {
 
-void CombatLogAnimation::println(const std::string& line) {
-    std::lock_guard<std::mutex> guard(mutex);
-    lines.push_back(line);
+namespace {
+constexpr int kHistoryLabels = CombatLogAnimation::LINES - CombatLogAnimation::SHOWN;
+constexpr double kTopOpacity = 0.3;
+constexpr double kMiddleOpacity = 0.5;
+} // namespace
+
+int CombatLogAnimation::getLineHeight() {
+    return ImageDefines::isHighResolution() ? 36 : 24;
+}
+
+int CombatLogAnimation::getLineOffset() {
+    return ImageDefines::isHighResolution() ? 28 : 20;
+}
+
+int CombatLogAnimation::getMaximumHeight() {
+    return getLineHeight() + (LINES - 1) * getLineOffset();
+}
+
+CombatLogAnimation::CombatLogAnimation(int x, int y, int width)
+    : LayerAnimation(x, y, width, getMaximumHeight(), "CombatLogAnimation") {
+    const int pitch = getLineOffset();
+    layer_ = std::make_shared<LayerAnimation>(0, 0, width, getMaximumHeight() - SHOWN * pitch);
+    addChild(layer_);
+    for (int i = 0; i < LINES; ++i) {
+        auto label = std::make_shared<LabelAnimation>(0, i * pitch, width, getLineHeight());
+        label->setFont(FontDefines::getDefaultLabelFont());
+        label->setVisible(true);
+        if (i < kHistoryLabels) {
+            layer_->addChild(label);
+        } else {
+            addChild(label);
+        }
+        lines_[std::size_t(i)] = std::move(label);
+    }
+    lines_[kHistoryLabels]->setOpacity(kTopOpacity);
+    lines_[kHistoryLabels + 1]->setOpacity(kMiddleOpacity);
+}
+
+void CombatLogAnimation::println(const std::optional<std::string>& text) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    buffer_.addObject(text.value_or(std::string()));
+    refresh();
+}
+
+void CombatLogAnimation::reprintln(const std::optional<std::string>& text) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    // The buffer would take the line as a new one; a reprint never adds a line.
+    if (buffer_.getSize() == 0) {
+        return;
+    }
+    buffer_.setLastObject(text.value_or(std::string()));
+    if (offset_ == 0) {
+        lines_[LINES - 1]->setText(text.value_or(std::string()));
+    }
+}
+
+void CombatLogAnimation::clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    offset_ = 0;
+    buffer_.removeAll();
+    for (const auto& label : lines_) {
+        label->setText(std::nullopt);
+    }
+}
+
+void CombatLogAnimation::showHistory() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    layer_->setVisible(true);
+    lines_[kHistoryLabels]->setOpacity(1.0);
+    lines_[kHistoryLabels + 1]->setOpacity(1.0);
+}
+
+void CombatLogAnimation::hideHistory() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (!shown_) {
+        return;
+    }
+    layer_->setVisible(false);
+    lines_[kHistoryLabels]->setOpacity(kTopOpacity);
+    lines_[kHistoryLabels + 1]->setOpacity(kMiddleOpacity);
+    shown_ = false;
+}
+
+void CombatLogAnimation::handleKeyUp() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (buffer_.getSize() > LINES + offset_) {
+        scrollTo(offset_ + 1);
+    }
+}
+
+void CombatLogAnimation::handleKeyDown() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (offset_ > 0) {
+        scrollTo(offset_ - 1);
+    }
+}
+
+void CombatLogAnimation::handlePageUp() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (buffer_.getSize() > LINES + offset_) {
+        scrollTo(std::min(offset_ + PAGE, lastOffset()));
+    }
+}
+
+void CombatLogAnimation::handlePageDown() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (offset_ > 0) {
+        scrollTo(std::max(offset_ - PAGE, 0));
+    }
+}
+
+void CombatLogAnimation::handleHomeKey() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (buffer_.getSize() > LINES + offset_) {
+        scrollTo(lastOffset());
+    }
+}
+
+void CombatLogAnimation::handleEndKey() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (offset_ > 0) {
+        scrollTo(0);
+    }
+}
+
+bool CombatLogAnimation::isHistoryShown() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return shown_;
+}
+
+int CombatLogAnimation::getOffset() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return offset_;
 }
 
 std::vector<std::string> CombatLogAnimation::getLines() const {
-    std::lock_guard<std::mutex> guard(mutex);
-    return lines;
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<std::string> out;
+    out.reserve(std::size_t(buffer_.getSize()));
+    for (int k = 0; k < buffer_.getSize(); ++k) {
+        out.push_back(*buffer_.getObject(k));
+    }
+    return out;
+}
+
+const std::shared_ptr<LabelAnimation>& CombatLogAnimation::getLabel(int index) const {
+    return lines_.at(std::size_t(index));
+}
+
+void CombatLogAnimation::scrollTo(int offset) {
+    offset_ = offset;
+    refresh();
+}
+
+void CombatLogAnimation::refresh() {
+    for (int i = 0; i < LINES; ++i) {
+        const std::string* line = buffer_.getLastObject(offset_ + i);
+        lines_[std::size_t(LINES - 1 - i)]->setText(line ? std::optional<std::string>(*line)
+                                                         : std::nullopt);
+    }
 }
 
 } // namespace quarn

@@ -1,22 +1,86 @@
 #pragma once
 
+#include "gfx/animations/LabelAnimation.h"
+#include "gfx/animations/LayerAnimation.h"
+#include "util/RingBuffer.h"
+
+#include <array>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quarn {
 
-// The combat log of the game screen: one line of colour-coded text per call.
-class CombatLogAnimation {
+// The game's one message log, at the bottom of the game screen: it keeps the last 200 lines and
+// shows the newest three, faded towards the top; with the history shown it also shows the 23
+// lines above them, and the views scroll it back through what it keeps. It handles no input
+// itself: the views that own the keyboard call its scroll operations.
+//
+// Threads: the turn loop, the windows and the server replies write to it from their threads,
+// each holding the scene lock; its own small lock keeps the buffer, the offset and the labels
+// in step for anyone who reads them without it.
+class CombatLogAnimation : public LayerAnimation {
 public:
-    virtual ~CombatLogAnimation() = default;
+    static constexpr int BUFFER = 200;
+    static constexpr int LINES = 26;
+    static constexpr int SHOWN = 3;
+    // A page step: consecutive pages share one line.
+    static constexpr int PAGE = LINES - 1;
 
-    virtual void println(const std::string& line);
+    // At (x, y) with the given width and the maximum height; empty, history hidden.
+    CombatLogAnimation(int x, int y, int width);
+
+    // Appends one line (none is an empty line), dropping the oldest of 200. The view keeps its
+    // distance from the newest line, so a log scrolled back moves one line towards the present.
+    virtual void println(const std::optional<std::string>& text);
+    // Replaces the newest line; the bottom label shows it at once only when not scrolled back.
+    // On an empty log nothing happens.
+    void reprintln(const std::optional<std::string>& text);
+    // Empties the buffer and every label and scrolls to the newest line; the history stays as
+    // shown or hidden as it was.
+    void clear();
+    void showHistory();
+    void hideHistory();
+
+    void handleKeyUp();
+    void handleKeyDown();
+    void handleKeyLeft() {}
+    void handleKeyRight() {}
+    void handlePageUp();
+    void handlePageDown();
+    void handleHomeKey();
+    void handleEndKey();
+
+    bool isHistoryShown() const;
+    // How many of the newest lines lie below the bottom label.
+    int getOffset() const;
+    // The lines held, oldest first.
     std::vector<std::string> getLines() const;
+    // Label 0 is the top one, label 25 the bottom (newest) one.
+    const std::shared_ptr<LabelAnimation>& getLabel(int index) const;
+    const std::shared_ptr<LayerAnimation>& getHistoryLayer() const { return layer_; }
+
+    // 24 (36 in the high-resolution layout): the height of one label.
+    static int getLineHeight();
+    // 20 (28): the vertical pitch between labels.
+    static int getLineOffset();
+    // 524 (736): the log's height.
+    static int getMaximumHeight();
 
 private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
+    void scrollTo(int offset);
+    void refresh();
+    // The oldest full page: how far back the view can go.
+    int lastOffset() const { return buffer_.getSize() - LINES; }
+
+    mutable std::mutex mutex_;
+    RingBuffer<std::string> buffer_{BUFFER};
+    std::array<std::shared_ptr<LabelAnimation>, LINES> lines_;
+    std::shared_ptr<LayerAnimation> layer_;
+    bool shown_ = false;
+    int offset_ = 0;
 };
 
 } // namespace quarn

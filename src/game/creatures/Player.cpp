@@ -53,11 +53,10 @@ std::array<std::vector<int>, APPEARANCES>& madeMasks(Masks& m) {
 }
 
 // Shuffles entries [from, from + n) in place: entry i swaps with one of i..n-1.
-void shuffle(std::vector<int>& mask, int from, int n) {
-    for (int i = 0; i < n; ++i) {
-        const int j = i + static_cast<int>(Random::uniform() * (n - i));
-        std::swap(mask[static_cast<std::size_t>(from + i)],
-                  mask[static_cast<std::size_t>(from + j)]);
+void shuffle(std::vector<int>& mask, std::size_t from, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto j = i + static_cast<std::size_t>(Random::uniform() * static_cast<double>(n - i));
+        std::swap(mask[from + i], mask[from + j]);
     }
 }
 
@@ -91,7 +90,7 @@ void Player::setKnownCounts(int amulets, int rings, int wands, int scrolls, int 
 
 std::vector<int> Player::createKnowledgeMask(int n) {
     auto mask = identity(n);
-    shuffle(mask, 0, static_cast<int>(mask.size()));
+    shuffle(mask, 0, mask.size());
     return mask;
 }
 
@@ -100,8 +99,9 @@ std::vector<int> Player::createKnowledgeMask(int n, int groups) {
     if (groups <= 0) {
         return mask;
     }
-    const int size = static_cast<int>(mask.size()) / groups;
-    for (int g = 0; g < groups; ++g) {
+    const std::size_t count = static_cast<std::size_t>(groups);
+    const std::size_t size = mask.size() / count;
+    for (std::size_t g = 0; g < count; ++g) {
         shuffle(mask, g * size, size);
     }
     return mask;

@@ -76,12 +76,18 @@ bool Singletons::createChecksum(XMLTree& tree) {
         Debugger::println("Singletons.createChecksum: the tree has no root", Debugger::ERROR);
         return false;
     }
+    // A tree written before, or read back, still carries its old stamp: the digest is taken
+    // over the text without it, as verifyChecksum takes it, and the fresh stamp goes last.
+    auto previous = root->removeAttribute(kChecksum);
     auto digest = SecureHash::createHash(tree.toString());
     if (!digest) {
+        if (previous) {
+            root->addAttribute(kChecksum, *previous);
+        }
         Debugger::println("Singletons.createChecksum: no digest", Debugger::ERROR);
         return false;
     }
-    root->setOrAddAttribute(kChecksum, *digest);
+    root->addAttribute(kChecksum, *digest);
     return true;
 }
 

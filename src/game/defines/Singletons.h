@@ -67,7 +67,8 @@ public:
     static std::optional<std::string> getPronounString(int form, bool capital,
                                                        const std::shared_ptr<Creature>& creature);
 
-    // Stamps the root with the digest of the tree's text form; false for a tree without root.
+    // Stamps the root with the digest of the tree's text form without any earlier stamp; the
+    // stamp goes last. False for a tree without root.
     static bool createChecksum(XMLTree& tree);
     // True when the root's "checksum" matches the tree; the attribute ends up last.
     static bool verifyChecksum(XMLTree& tree);

@@ -27,7 +27,7 @@ void Amulet::setEffect(int effect) {
 
 void Amulet::setCooldown(int cooldown) {
     std::lock_guard guard(lock());
-    cooldown_ = cooldown;
+    cooldown_ = cooldown < 0 ? 0 : cooldown;
 }
 
 void Amulet::setEnchant(int enchant) {

@@ -20,6 +20,7 @@ public:
     int getEffect() const { return effect_; }
     void setEffect(int effect);
     int getCooldown() const { return cooldown_; }
+    // A negative value stores 0.
     void setCooldown(int cooldown);
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }

@@ -3,6 +3,10 @@
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
 #include "equipment/Item.h"
+#include "equipment/Shield.h"
+#include "equipment/Weapon.h"
+
+#include <cstdint>
 
 namespace quarn {
 
@@ -42,8 +46,9 @@ int ItemArray::getItemIndex(int x, int y) const {
     std::lock_guard guard(lock_);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const auto& item = items_[i];
-        const int left = getItemX(item);
-        const int top = getItemY(item);
+        // Wide sums: a damaged element may hold any number.
+        const std::int64_t left = getItemX(item);
+        const std::int64_t top = getItemY(item);
         if (left <= x && x < left + item->getWidth() && top <= y && y < top + item->getHeight()) {
             return static_cast<int>(i);
         }
@@ -67,7 +72,7 @@ int ItemArray::getItemY(const std::shared_ptr<Item>& item) const {
 
 bool ItemArray::isVacantLocation(int x, int y, int width, int height) const {
     std::lock_guard guard(lock_);
-    if (x < 0 || y < 0 || x + width > width_ || y + height > height_) {
+    if (x < 0 || y < 0 || std::int64_t{x} + width > width_ || std::int64_t{y} + height > height_) {
         return false;
     }
     for (int row = y; row < y + height; ++row) {
@@ -94,6 +99,10 @@ std::optional<Location> ItemArray::getVacantLocation(const std::shared_ptr<Item>
     std::lock_guard guard(lock_);
     const int w = item->getWidth();
     const int h = item->getHeight();
+    // A damaged element can give any size; a negative one fits nowhere.
+    if (w < 0 || h < 0 || w > width_ || h > height_) {
+        return std::nullopt;
+    }
     if (isVerticalSort()) {
         for (int x = 0; x <= width_ - w; ++x) {
             for (int y = 0; y <= height_ - h; ++y) {
@@ -119,7 +128,9 @@ bool ItemArray::addItem(const std::shared_ptr<Item>& item) {
 }
 
 bool ItemArray::addItem(const std::shared_ptr<Item>& item, bool autoPlace) {
-    if (!item) {
+    // The shared natural weapons and the shield's fist belong to every holder at once: placing
+    // one would move it for all of them.
+    if (!item || Weapon::isSharedNaturalWeapon(item) || item == Shield::FIST()) {
         return false;
     }
     std::lock_guard guard(lock_);

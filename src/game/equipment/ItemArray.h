@@ -49,7 +49,8 @@ public:
 
     // With auto-placement the item goes to the first free cell (its temporary position in a
     // grid that uses them, else its stored one); without, it must fit where it is stored. None
-    // is refused; the grid does not check for an item it already holds.
+    // and the shared natural weapons are refused; the grid does not check for an item it
+    // already holds.
     bool addItem(const std::shared_ptr<Item>& item, bool autoPlace);
     bool addItem(const std::shared_ptr<Item>& item);
     // Keeps the selection index.

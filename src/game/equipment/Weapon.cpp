@@ -133,6 +133,22 @@ const std::shared_ptr<Weapon>& Weapon::GHOSTLY_TOUCH() { return naturalWeapons()
 const std::shared_ptr<Weapon>& Weapon::GIANT_TENTACLE() { return naturalWeapons().creature[11]; }
 // clang-format on
 
+bool Weapon::isSharedNaturalWeapon(const std::shared_ptr<Item>& item) {
+    if (!item) {
+        return false;
+    }
+    const auto& weapons = naturalWeapons();
+    if (item == weapons.fist) {
+        return true;
+    }
+    for (const auto& weapon : weapons.creature) {
+        if (item == weapon) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<Weapon> Weapon::getStaticWeapon(const std::optional<std::string>& name) {
     if (!name) {
         return nullptr;

@@ -76,6 +76,9 @@ public:
     static std::shared_ptr<Weapon> createGhostlyTouch();
     static std::shared_ptr<Weapon> createGiantTentacle();
 
+    // True for the shared fist and creature weapons themselves (not for copies of them).
+    static bool isSharedNaturalWeapon(const std::shared_ptr<Item>& item);
+
     // The shared creature weapon (not the fist) whose name is exactly the text; none otherwise.
     static std::shared_ptr<Weapon> getStaticWeapon(const std::optional<std::string>& name);
 

@@ -67,7 +67,7 @@ int Dice::roll(const std::optional<std::string>& text) {
             } else if (c == 'D') {
                 expecting = Expecting::DIE_SIZE;
             } else if (c == '+' || c == '-') {
-                total += sign * count;
+                total += static_cast<std::int64_t>(sign) * count;
                 sign = c == '+' ? 1 : -1;
                 expecting = Expecting::TERM;
             } else {
@@ -79,7 +79,7 @@ int Dice::roll(const std::optional<std::string>& text) {
                 return 0;
             }
             for (int die = 0; die < count; ++die) {
-                total += sign * rollDie(c - '0');
+                total += static_cast<std::int64_t>(sign) * rollDie(c - '0');
             }
             expecting = Expecting::SIGN;
             break;
@@ -93,7 +93,8 @@ int Dice::roll(const std::optional<std::string>& text) {
         }
     }
     if (expecting == Expecting::COUNT) {
-        total += sign * count; // a constant at the end, of one digit or two
+        total +=
+            static_cast<std::int64_t>(sign) * count; // a constant at the end, of one digit or two
     }
     // Only an absurdly long text of terms gets here; it stops at the ends of the range.
     if (total > std::numeric_limits<int>::max()) {

@@ -1,5 +1,7 @@
 #include "equipment/ItemArray.h"
+#include "equipment/Shield.h"
 #include "equipment/Tool.h"
+#include "equipment/Weapon.h"
 #include "support/game/GameTest.h"
 #include "xml/XMLTree.h"
 
@@ -89,6 +91,29 @@ TEST_F(ItemArrayPlacement, FirstFitScanOrderAndVacancy) {
              EXPECT_EQ(placed->getTempY(), 3);
              EXPECT_FALSE(grid.addItem(pieceAt(1, 1, 4, 4), false));
              EXPECT_EQ(grid.getItemCount(), 1);
+         }},
+        {"damaged sizes and cells neither fit nor overflow", false,
+         [](ItemArray& grid) {
+             auto broken = piece(1, 1);
+             broken->fromXMLNode(XMLTree("<tool width=\"x\" height=\"-2\"/>").getRoot());
+             EXPECT_EQ(broken->getWidth(), -2147483648);
+             EXPECT_FALSE(grid.addItem(broken));
+             auto far = piece(1, 1);
+             far->fromXMLNode(XMLTree("<tool x=\"2147483647\" width=\"2\"/>").getRoot());
+             EXPECT_FALSE(grid.addItem(far, false));
+             EXPECT_FALSE(grid.isVacantLocation(2147483647, 0, 2, 1));
+             ASSERT_TRUE(grid.addItem(piece(1, 1)));
+             EXPECT_FALSE(grid.getItem(2147483647, 0));
+         }},
+        {"shared natural weapons stay out, their copies may enter", false,
+         [](ItemArray& grid) {
+             EXPECT_FALSE(grid.addItem(Weapon::FIST()));
+             EXPECT_FALSE(grid.addItem(Weapon::FEROCIOUS_BITE()));
+             EXPECT_FALSE(grid.addItem(Shield::FIST()));
+             EXPECT_EQ(Weapon::FIST()->getX(), 0);
+             EXPECT_TRUE(grid.addItem(Weapon::createFist()));
+             EXPECT_TRUE(grid.addItem(Weapon::FEROCIOUS_BITE()->duplicate()));
+             EXPECT_EQ(grid.getItemCount(), 2);
          }},
         {"too wide never fits", false,
          [](ItemArray& grid) {

@@ -23,6 +23,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace quarn {
 namespace {
@@ -166,6 +168,24 @@ TEST_F(ItemListFiles, AFailedWriteIsLoggedAndTheBuiltRowsAreUsed) {
     EXPECT_EQ(tree->getRoot()->countChildren(), 5);
     EXPECT_EQ(logLines("could not write data/tools.xml").size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data/tools.xml"));
+}
+
+TEST_F(ItemListFiles, ThreadsThatUseTheListsAtOnceShareOneLoad) {
+    std::vector<const std::vector<std::shared_ptr<ItemList>>*> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& slot : seen) {
+        threads.emplace_back([&slot] { slot = &Item::getItemLists(); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto* lists : seen) {
+        ASSERT_EQ(lists, seen.front());
+        ASSERT_EQ(lists->size(), std::size(LIST_FILES));
+    }
+    for (const auto& list : *seen.front()) {
+        ASSERT_TRUE(list->getData() && list->getData()->getRoot());
+    }
 }
 
 TEST_F(ItemListFiles, TheFirstRowsReadAsTheShippedListsStoreThem) {

@@ -165,6 +165,12 @@ TEST(ItemModel, KindSettersHoldTheirBounds) {
     identify.setMastery(3);
     EXPECT_EQ(identify.getMastery(), 0);
 
+    Amulet amulet;
+    amulet.setCooldown(-4);
+    EXPECT_EQ(amulet.getCooldown(), 0);
+    amulet.setCooldown(90);
+    EXPECT_EQ(amulet.getCooldown(), 90);
+
     Arrow arrows;
     arrows.setItemCount(13);
     EXPECT_EQ(arrows.getItemCount(), 12);

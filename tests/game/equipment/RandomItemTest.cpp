@@ -8,6 +8,7 @@
 #include "equipment/ItemList.h"
 #include "equipment/Potion.h"
 #include "equipment/Ring.h"
+#include "equipment/Scroll.h"
 #include "equipment/Shield.h"
 #include "equipment/Tool.h"
 #include "equipment/Wand.h"
@@ -15,6 +16,7 @@
 #include "knowledge/Enchants.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
+#include "knowledge/Scrolls.h"
 #include "knowledge/Wands.h"
 #include "logic/Damage.h"
 #include "logic/Magic.h"
@@ -142,6 +144,32 @@ TEST_F(RandomItems, StacksAreNeverMarkedAndKindsRollTheirOwnValues) {
     }
     EXPECT_EQ(ration->getUseCount(), 4);
     Item::setRandomQuality(nullptr);
+}
+
+TEST_F(RandomItems, MasteryAndPotencyLadder) {
+    struct Case {
+        double draw;
+        int level;
+    };
+    const Case cases[] = {{0.0, 0},  {0.4999, 0}, {0.5, 1}, {0.7499, 1}, {0.75, 2}, {0.8499, 2},
+                          {0.85, 3}, {0.8999, 3}, {0.9, 4}, {0.9499, 4}, {0.95, 5}, {0.9999, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        auto potion = std::make_shared<Potion>();
+        auto wand = std::make_shared<Wand>();
+        auto scroll = std::make_shared<Scroll>();
+        scroll->setEffect(Scrolls::LIGHT);
+        ScriptedRandom script{c.draw, c.draw, c.draw};
+        Item::setRandomPotency(potion);
+        Item::setRandomMastery(wand);
+        Item::setRandomMastery(scroll);
+        EXPECT_EQ(potion->getPotency(), c.level);
+        EXPECT_EQ(wand->getMastery(), c.level);
+        EXPECT_EQ(scroll->getMastery(), c.level);
+    }
+    Item::setRandomPotency(nullptr);
+    Item::setRandomMastery(std::shared_ptr<Scroll>());
+    Item::setRandomMastery(std::shared_ptr<Wand>());
 }
 
 TEST_F(RandomItems, RowWeightsDecideTheDrawAndZeroNeverWins) {

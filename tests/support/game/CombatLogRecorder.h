@@ -6,7 +6,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace quarn::test {
@@ -18,21 +17,13 @@ class CombatLogRecorder : public CombatLogAnimation {
 public:
     using CombatLogAnimation::CombatLogAnimation;
 
-    // Made the way the combat log can be made: without arguments, or at a place and width.
-    template <class T = CombatLogRecorder>
-    static std::shared_ptr<T> make() {
-        if constexpr (std::is_default_constructible_v<T>) {
-            return std::make_shared<T>();
-        } else {
-            return std::make_shared<T>(0, 0, 640);
-        }
+    // A recorder at the log's usual place; it is never drawn.
+    static std::shared_ptr<CombatLogRecorder> make() {
+        return std::make_shared<CombatLogRecorder>(0, 0, 640);
     }
 
-    // Both the text form and the form with none are caught, whichever the log declares.
-    void println(const std::string& line) /* override */ { record(line); }
-    void println(const std::optional<std::string>& line) /* override */ {
-        record(line.value_or(""));
-    }
+    // A missing line is kept as an empty one, as the log shows it.
+    void println(const std::optional<std::string>& line) override { record(line.value_or("")); }
 
     // Every line as written, colour codes included.
     std::vector<std::string> getLines() const;

@@ -9,6 +9,7 @@
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
+#include "gfx/Sequencer.h"
 #include "interfaces/ClientInterface.h"
 #include "util/Debugger.h"
 
@@ -22,24 +23,35 @@
 
 namespace quarn::test {
 
-// An application that only keeps the command codes it is given.
+// An application that records the command codes, picture reports and focus requests it is
+// given; with a surface set it hands the focus requests on, as the real one does.
 class RecordingClient : public ClientInterface {
 public:
     bool useLocalServerList() override { return false; }
-    void imageLoaded(int) override {}
+    void imageLoaded(int index) override { images.push_back(index); }
     void buttonPressed(int code) override { codes.push_back(code); }
-    void requestFocus(const std::shared_ptr<Animation>&) override {}
+    void requestFocus(const std::shared_ptr<Animation>& node) override {
+        focusRequests.push_back(node);
+        if (surface) {
+            surface->requestFocus(node);
+        }
+    }
     void forwardFocusTo(const std::shared_ptr<Animation>&) override {}
     bool isOffline() override { return true; }
 
     std::vector<int> codes;
+    std::vector<int> images;
+    std::vector<std::shared_ptr<Animation>> focusRequests;
+    Sequencer* surface = nullptr;
 };
 
-// The ground every game test stands on: a fresh temporary base path, a registry with nothing in
-// it but a recording application, a default profile (`keyConfig`) and the recording combat log, the
-// sound cues recorded, and the debug log captured at the debug level in a file of the base path.
-// The shared random source starts from a seed that is printed when the test fails (QUARN_SEED
-// repeats it).
+// The ground every game test stands on:
+// - a fresh temporary base path (`dir`), removed afterwards;
+// - a registry with nothing in it but a recording application (`client`), a default profile
+//   (`keyConfig`) and the recording combat log (`combatLog`);
+// - the sound cues recorded (`output`) and the debug log captured at the debug level;
+// - the shared random source started from a seed that is printed when the test fails
+//   (QUARN_SEED=<seed> repeats it), and the hero's appearance masks already made.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;

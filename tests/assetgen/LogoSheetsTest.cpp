@@ -1,0 +1,136 @@
+#include "LogoSheets.h"
+#include "AssetManifest.h"
+#include "AssetTestSupport.h"
+#include "WidgetSheets.h"
+#include "animations/LogoAnimation.h"
+#include "defines/ImageDefines.h"
+#include "gfx/ImageManager.h"
+#include "platform/Image.h"
+#include "util/Debugger.h"
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+using test::alphaOf;
+
+std::string folderOf(int tile) {
+    return "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+}
+
+std::shared_ptr<Image> generated(int tile, const std::string& name) {
+    Debugger::setBasePath(test::clientDir().string());
+    auto image = ImageManager::loadImage(folderOf(tile) + name);
+    Debugger::setBasePath("");
+    return image;
+}
+
+TEST(LogoSheets, TheGameFolderHoldsEachPictureInTheSizeItsScreenPlacesIt) {
+    const struct {
+        const char* name;
+        int w32, h32, w48, h48;
+    } cases[] = {
+        {"interface/quarnLogo.png", 378, 120, 570, 180},
+        {"interface/logoBloom.png", 396, 138, 584, 200},
+        {"interface/deathFrame.png", 48, 48, 66, 66},
+        {"interface/termsBanner.png", 500, 50, 750, 75},
+        {"interface/creditsBanner.png", 500, 50, 750, 75},
+    };
+    for (const auto& c : cases) {
+        for (const int tile : {32, 48}) {
+            SCOPED_TRACE(folderOf(tile) + c.name);
+            const auto image = generated(tile, c.name);
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->getWidth(), tile == 48 ? c.w48 : c.w32);
+            EXPECT_EQ(image->getHeight(), tile == 48 ? c.h48 : c.h32);
+            ASSERT_NE(AssetManifest::find(folderOf(tile) + c.name), nullptr);
+        }
+    }
+}
+
+// The glow lies around the letters: where the logo is solid, the glow (at its offset) is nearly
+// clear, and around the letters it is lit.
+TEST(LogoSheets, TheGlowSurroundsTheLettersAndLeavesThemClear) {
+    for (const int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        const Sheet logo = LogoSheets::logo(tile);
+        const Sheet bloom = LogoSheets::bloom(tile);
+        const int dx = (bloom.width() - logo.width()) / 2;
+        const int dy = (bloom.height() - logo.height()) / 2;
+        int solid = 0, clearOverSolid = 0, litAround = 0, clearAround = 0;
+        for (int y = 0; y < logo.height(); ++y) {
+            for (int x = 0; x < logo.width(); ++x) {
+                const int glow = alphaOf(bloom.pixel(x + dx, y + dy));
+                if (alphaOf(logo.pixel(x, y)) == 255) {
+                    ++solid;
+                    clearOverSolid += glow < 80 ? 1 : 0;
+                } else if (alphaOf(logo.pixel(x, y)) == 0) {
+                    (glow > 40 ? litAround : clearAround) += 1;
+                }
+            }
+        }
+        EXPECT_GT(solid, logo.width() * logo.height() / 10);
+        EXPECT_GT(clearOverSolid, solid * 8 / 10);
+        EXPECT_GT(litAround, 0);
+        // The glow fades out before the picture's edge.
+        for (int x = 0; x < bloom.width(); ++x) {
+            EXPECT_EQ(alphaOf(bloom.pixel(x, 0)), 0);
+        }
+    }
+}
+
+TEST(LogoSheets, TheFrameTilesAndLooksUnlikeTheDefaultWindow) {
+    for (const int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        const Sheet frame = LogoSheets::frame(tile);
+        const Sheet window = WidgetSheets::window(tile);
+        const int cell = frame.width() / 3;
+        // The centre cell is one colour, so it tiles over the inside; the top edge tiles across.
+        int seams = 0;
+        int differ = 0;
+        for (int y = 0; y < cell; ++y) {
+            for (int x = 0; x < cell; ++x) {
+                seams += frame.pixel(cell + x, cell + y) != frame.pixel(cell, cell) ? 1 : 0;
+                seams += frame.pixel(cell + x, y) != frame.pixel(cell, y) ? 1 : 0;
+                seams += frame.pixel(x, cell + y) != frame.pixel(x, cell) ? 1 : 0;
+            }
+        }
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                differ += frame.pixel(x, y) != window.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(seams, 0);
+        EXPECT_GT(alphaOf(frame.pixel(cell, cell)), 200);
+        EXPECT_GT(differ, frame.width() * frame.height() / 2);
+    }
+}
+
+TEST(LogoSheets, BannersAreSolidHeadingsOfTheirOwn) {
+    for (const int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        const Sheet terms = LogoSheets::banner(tile, "Terms of Use");
+        const Sheet credits = LogoSheets::banner(tile, "Credits");
+        const int w = terms.width();
+        const int h = terms.height();
+        int differ = 0;
+        for (int x = 0; x < w; ++x) {
+            differ += terms.pixel(x, h / 2) != credits.pixel(x, h / 2) ? 1 : 0;
+        }
+        EXPECT_GT(differ, w / 10);
+        // Solid across the middle, clear in the corners.
+        EXPECT_EQ(alphaOf(terms.pixel(w / 8, h / 2)), 255);
+        EXPECT_EQ(alphaOf(terms.pixel(w - w / 8, h / 2)), 255);
+        EXPECT_EQ(alphaOf(terms.pixel(0, 0)), 0);
+    }
+}
+
+TEST(LogoSheets, ThePainterIsFoundByTheFileNamesTheScreensUse) {
+    EXPECT_TRUE(LogoSheets::byName(LogoAnimation::LOGO_IMAGE, 32).has_value());
+    EXPECT_TRUE(LogoSheets::byName(LogoAnimation::BLOOM_IMAGE, 48).has_value());
+    EXPECT_FALSE(LogoSheets::byName("interface/defaultButton.png", 32).has_value());
+}
+
+} // namespace
+} // namespace quarn
