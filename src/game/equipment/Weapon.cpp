@@ -229,14 +229,6 @@ void Weapon::setEnchant(int enchant) {
     enchant_ = enchant;
 }
 
-int Weapon::getHealthMultiplier() const {
-    return (enchant_ & Enchants::SYMBOL_OF_LIFE) > 0 ? 1 : 0;
-}
-
-int Weapon::getStamina() const {
-    return (enchant_ & Enchants::MARK_OF_STAMINA) > 0 ? 1 : 0;
-}
-
 void Weapon::writeKind(XMLNode& node) const {
     writeInt(node, "attributes", attributes_);
     writeInt(node, "maxparrymod", maxParryMod_);

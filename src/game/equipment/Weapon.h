@@ -154,10 +154,6 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
-    // 1 with the symbol of life, 0 without: one bit, not a count.
-    int getHealthMultiplier() const;
-    // 1 with the mark of stamina, 0 without.
-    int getStamina() const;
 
     bool isPoisoned() const { return poison_ > 0; }
     int getPoison() const { return poison_; }
