@@ -69,6 +69,10 @@ int Amulet::getShockResistance(bool) const {
     return enchantBonus(Enchants::SIGN_OF_SHOCK) + protection() + ward(Amulets::SHOCK_WARD);
 }
 
+std::optional<std::string> Amulet::getIdentifiedName() const {
+    return blessingPrefixed(*this, getStoredName());
+}
+
 void Amulet::setEnchant(int enchant) {
     std::lock_guard guard(lock());
     enchant_ = enchant;

@@ -25,6 +25,7 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    std::optional<std::string> getIdentifiedName() const override;
     // The enchant bonus plus the protection and wards of the amulet's effect.
     int getPhysicalResistance(bool head) const override;
     int getDiseaseResistance(bool head) const override;

@@ -48,6 +48,8 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    // The enchantment words and the blessing of an identified piece; "Worn " when damaged.
+    std::optional<std::string> getIdentifiedName() const override;
     // Protection of the head (helmets) or the body (body armour and shirts): the base value,
     // plus 2 with the row's enchant bit; nothing for the other part.
     int getPhysicalResistance(bool head) const override;

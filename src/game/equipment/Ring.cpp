@@ -90,6 +90,13 @@ int Ring::getShockResistance(bool) const {
     return chromatic(Enchants::SIGN_OF_SHOCK);
 }
 
+std::optional<std::string> Ring::getIdentifiedName() const {
+    if (isRingOfOrlun()) {
+        return std::string("Ring of Orlun");
+    }
+    return blessingPrefixed(*this, getStoredName());
+}
+
 void Ring::setEnchant(int enchant) {
     std::lock_guard guard(lock());
     enchant_ = enchant;

@@ -22,6 +22,7 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    std::optional<std::string> getIdentifiedName() const override;
     // The enchant bonus plus what the ring's effect gives; some effects give only while the
     // ring is blessed.
     int getStrength() const override;
