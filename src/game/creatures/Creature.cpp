@@ -1,14 +1,149 @@
 #include "creatures/Creature.h"
 
-#include "creatures/Effects.h"
+#include "creatures/CreatureLock.h"
 #include "creatures/Player.h"
+#include "equipment/Item.h"
+#include "equipment/ItemArray.h"
+#include "logic/Target.h"
+#include "util/Identifier.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
 
 namespace quarn {
 
-Creature::Creature() = default;
+namespace {
+
+constexpr int BASE_ABILITY = 7;
+
+// The status-effect kinds the predicates ask for.
+namespace kind {
+constexpr int ENSLAVE_DAEMON = 13;
+constexpr int AFRAID = 44;
+constexpr int ASLEEP = 45;
+constexpr int BLINDED = 46;
+constexpr int CHARMED = 47;
+constexpr int CONFUSED = 49;
+constexpr int DEAFENED = 50;
+constexpr int ENERGISED = 51;
+constexpr int ENVIOUS = 52;
+constexpr int FRENZIED = 53;
+constexpr int GREEDY = 54;
+constexpr int HASTENED = 55;
+constexpr int INSIGHTFUL = 56;
+constexpr int INVISIBLE = 57;
+constexpr int LEVITATED = 58;
+constexpr int LUSTFUL = 59;
+constexpr int ON_FIRE = 60;
+constexpr int PARALYSED = 61;
+constexpr int POLYMORPHED = 62;
+constexpr int RECKLESS = 63;
+constexpr int SILENCED = 65;
+constexpr int SLOWED = 66;
+constexpr int STUNNED = 67;
+constexpr int VITALISED = 68;
+} // namespace kind
+constexpr int INVENTORY_WIDTH = 7;
+constexpr int INVENTORY_HEIGHT = 7;
+
+bool isSingleBit(int mask) {
+    return mask > 0 && (mask & (mask - 1)) == 0;
+}
+
+std::array<Ability, Ability::ABILITIES> averageAbilities() {
+    return {Ability(Ability::STRENGTH, BASE_ABILITY), Ability(Ability::AGILITY, BASE_ABILITY),
+            Ability(Ability::STAMINA, BASE_ABILITY), Ability(Ability::CHARISMA, BASE_ABILITY)};
+}
+
+std::array<Resistance, Resistance::RESISTANCES> noResistances() {
+    return {Resistance(Resistance::PHYSICAL, 0), Resistance(Resistance::DISEASE, 0),
+            Resistance(Resistance::POISON, 0),   Resistance(Resistance::FIRE, 0),
+            Resistance(Resistance::FROST, 0),    Resistance(Resistance::SHOCK, 0)};
+}
+
+// A new grid of the same size holding a copy of every item where the original lies.
+std::shared_ptr<ItemArray> copyOf(const std::shared_ptr<ItemArray>& grid) {
+    if (!grid) {
+        return nullptr;
+    }
+    auto copy = std::make_shared<ItemArray>(grid->getWidth(), grid->getHeight(),
+                                            grid->isUsingTempLocations());
+    for (int i = 0; i < grid->getItemCount(); ++i) {
+        if (auto item = grid->getItem(i)) {
+            copy->addItem(item->duplicate(), false);
+        }
+    }
+    return copy;
+}
+
+// The experience a creature needs for the level: 5 x L x (L - 1).
+int experienceFor(int level) {
+    return 5 * level * (level - 1);
+}
+
+} // namespace
+
+Creature::Creature() : Creature(std::nullopt) {}
+
+Creature::Creature(const std::optional<std::string>& kind)
+    : identifier(Identifier::createUniqueID()), abilities(averageAbilities()),
+      resistances(noResistances()),
+      itemArray(std::make_shared<ItemArray>(INVENTORY_WIDTH, INVENTORY_HEIGHT)) {
+    setType(kind);
+}
+
+Creature::Creature(const Creature& other)
+    : x(other.x), y(other.y), identifier(Identifier::createUniqueID()), type(other.type),
+      health(other.health), energy(other.energy), hunger(other.hunger), thirst(other.thirst),
+      properties(other.properties), attributes(other.attributes), abilities(other.abilities),
+      resistances(other.resistances), experience(other.experience),
+      experienceLevel(other.experienceLevel), knownSpells(other.knownSpells),
+      knownTalents(other.knownTalents), itemArray(copyOf(other.itemArray)),
+      merchandise(copyOf(other.merchandise)),
+      target(other.target ? std::make_shared<Target>(*other.target) : nullptr),
+      lightRadius(other.lightRadius), baseColor(other.baseColor), hairStyle(other.hairStyle),
+      hairColor(other.hairColor), cloakColor(other.cloakColor), redraw(true), area(other.area),
+      name(other.name), statusEffects(other.statusEffects), friends(other.friends),
+      moveSound(other.moveSound) {
+    // The channeler is one of the original's own items, so the copy channels nothing.
+}
+
+Creature::~Creature() = default;
 
 std::shared_ptr<Creature> Creature::duplicate() const {
     return std::make_shared<Creature>(*this);
+}
+
+bool Creature::isAt(int column, int row, int radius) const {
+    if (radius < 0) {
+        return false;
+    }
+    auto near = [radius](int a, int b) { return std::abs(std::int64_t(a) - b) <= radius; };
+    return near(x, column) && near(y, row);
+}
+
+void Creature::setX(int column) {
+    CreatureLock guard(mutex);
+    x = column;
+}
+
+void Creature::setY(int row) {
+    CreatureLock guard(mutex);
+    y = row;
+}
+
+void Creature::setLocation(int column, int row) {
+    CreatureLock guard(mutex);
+    x = column;
+    y = row;
+    notify(CreatureEvent::LOCATION_CHANGED, 0);
+}
+
+void Creature::setArea(const std::shared_ptr<Area>& level) {
+    CreatureLock guard(mutex);
+    area = level;
 }
 
 std::optional<std::string> Creature::getName() const {
@@ -18,12 +153,295 @@ std::optional<std::string> Creature::getName() const {
     return name;
 }
 
-void Creature::setHidden(bool on) {
-    properties = on ? (properties | (1 << HIDDEN)) : (properties & ~(1 << HIDDEN));
+bool Creature::isSubClass(const std::optional<std::string>& word) {
+    return word && std::any_of(std::begin(SUB_CLASS_NAMES), std::end(SUB_CLASS_NAMES),
+                               [&word](const char* kind) { return *word == kind; });
 }
 
+bool Creature::isInstanceOf(const std::optional<std::string>& word) const {
+    if (!name || !word) {
+        return false;
+    }
+    std::string lower = *name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find(*word) != std::string::npos;
+}
+
+void Creature::setType(const std::optional<std::string>& kind) {
+    if (!kind || *kind == "null") {
+        return;
+    }
+    CreatureLock guard(mutex);
+    type = *kind;
+}
+
+void Creature::setHealth(int points) {
+    CreatureLock guard(mutex);
+    const int old = health;
+    health = points;
+    notify(CreatureEvent::HEALTH_MODIFIED, old);
+}
+
+// ---- abilities and resistances
+
+const Ability& Creature::getAbility(int index) const {
+    return abilities[std::size_t(std::clamp(index, 0, Ability::ABILITIES - 1))];
+}
+
+const Resistance& Creature::getResistance(int index) const {
+    return resistances[std::size_t(std::clamp(index, 0, Resistance::RESISTANCES - 1))];
+}
+
+void Creature::setAbility(int index, int value, int eventId) {
+    Ability& ability = abilities[std::size_t(index)];
+    const int old = ability.getValue();
+    ability.setValue(value);
+    notify(eventId, old);
+}
+
+void Creature::setAbilities(int strength, int agility, int stamina, int charisma) {
+    CreatureLock guard(mutex);
+    setAbility(Ability::STRENGTH, strength, CreatureEvent::STRENGTH_MODIFIED);
+    setAbility(Ability::AGILITY, agility, CreatureEvent::AGILITY_MODIFIED);
+    setAbility(Ability::STAMINA, stamina, CreatureEvent::STAMINA_MODIFIED);
+    setAbility(Ability::CHARISMA, charisma, CreatureEvent::CHARISMA_MODIFIED);
+    // Stamina moves the maximum health; the gauges re-read it.
+    notify(CreatureEvent::HEALTH_MODIFIED, health);
+}
+
+void Creature::setStrength(int value) {
+    CreatureLock guard(mutex);
+    setAbility(Ability::STRENGTH, value, CreatureEvent::STRENGTH_MODIFIED);
+}
+
+void Creature::setAgility(int value) {
+    CreatureLock guard(mutex);
+    setAbility(Ability::AGILITY, value, CreatureEvent::AGILITY_MODIFIED);
+}
+
+void Creature::setStamina(int value) {
+    CreatureLock guard(mutex);
+    setAbility(Ability::STAMINA, value, CreatureEvent::STAMINA_MODIFIED);
+    notify(CreatureEvent::HEALTH_MODIFIED, health);
+}
+
+void Creature::setCharisma(int value) {
+    CreatureLock guard(mutex);
+    setAbility(Ability::CHARISMA, value, CreatureEvent::CHARISMA_MODIFIED);
+}
+
+int Creature::baseResistance(int index) const {
+    return resistances[std::size_t(index)].getValue();
+}
+
+void Creature::setResistance(int index, int value) {
+    CreatureLock guard(mutex);
+    Resistance& resistance = resistances[std::size_t(index)];
+    const int old = resistance.getValue();
+    resistance.setValue(value);
+    notify(CreatureEvent::PHYSICAL_MODIFIED + index, old);
+}
+
+void Creature::setResistances(int physical, int disease, int poison, int fire, int frost,
+                              int shock) {
+    CreatureLock guard(mutex);
+    const int values[Resistance::RESISTANCES] = {physical, disease, poison, fire, frost, shock};
+    for (int index = 0; index < Resistance::RESISTANCES; ++index) {
+        setResistance(index, values[index]);
+    }
+}
+
+// ---- bit sets
+
+void Creature::setProperties(int bits) {
+    CreatureLock guard(mutex);
+    properties = bits;
+}
+
+void Creature::setAttributes(int bits) {
+    CreatureLock guard(mutex);
+    attributes = bits;
+}
+
+void Creature::setProperty(int mask, bool on) {
+    if (!isSingleBit(mask)) {
+        return;
+    }
+    CreatureLock guard(mutex);
+    properties = on ? (properties | mask) : (properties & ~mask);
+}
+
+void Creature::setAttribute(int mask, bool on) {
+    if (!isSingleBit(mask)) {
+        return;
+    }
+    CreatureLock guard(mutex);
+    attributes = on ? (attributes | mask) : (attributes & ~mask);
+}
+
+void Creature::setFemale(bool on) {
+    CreatureLock guard(mutex);
+    setPropertyBit(FEMALE, on);
+    redraw = true;
+}
+
+// ---- status effects
+
+void Creature::addStatusEffect(int kind) {
+    CreatureLock guard(mutex);
+    statusEffects.insert(kind);
+}
+
+void Creature::removeStatusEffect(int kind) {
+    CreatureLock guard(mutex);
+    statusEffects.erase(kind);
+}
+
+bool Creature::anyEffectIn(int first, int last) const {
+    auto from = statusEffects.lower_bound(first);
+    return from != statusEffects.end() && *from <= last;
+}
+
+bool Creature::isAfraid() const {
+    return isAffectedBy(kind::AFRAID);
+}
+bool Creature::isAsleep() const {
+    return isAffectedBy(kind::ASLEEP);
+}
+bool Creature::isBlinded() const {
+    return isAffectedBy(kind::BLINDED);
+}
+bool Creature::isCharmed() const {
+    return isAffectedBy(kind::CHARMED) || isAffectedBy(kind::ENSLAVE_DAEMON);
+}
+bool Creature::isConfused() const {
+    return isAffectedBy(kind::CONFUSED);
+}
+bool Creature::isDeafened() const {
+    return isAffectedBy(kind::DEAFENED);
+}
+bool Creature::isEnergised() const {
+    return isAffectedBy(kind::ENERGISED);
+}
+bool Creature::isEnvious() const {
+    return isAffectedBy(kind::ENVIOUS);
+}
+bool Creature::isFrenzied() const {
+    return isAffectedBy(kind::FRENZIED);
+}
+bool Creature::isGreedy() const {
+    return isAffectedBy(kind::GREEDY);
+}
+bool Creature::isHastened() const {
+    return isAffectedBy(kind::HASTENED);
+}
+bool Creature::isInsightful() const {
+    return isAffectedBy(kind::INSIGHTFUL);
+}
 bool Creature::isInvisible() const {
-    return hasStatusEffect(Effects::INVISIBLE) || isHidden();
+    return isAffectedBy(kind::INVISIBLE) || isHidden();
+}
+bool Creature::isLevitated() const {
+    return isAffectedBy(kind::LEVITATED);
+}
+bool Creature::isLustful() const {
+    return isAffectedBy(kind::LUSTFUL);
+}
+bool Creature::isParalysed() const {
+    return isAffectedBy(kind::PARALYSED);
+}
+bool Creature::isPolymorphed() const {
+    return isAffectedBy(kind::POLYMORPHED);
+}
+bool Creature::isReckless() const {
+    return isAffectedBy(kind::RECKLESS);
+}
+bool Creature::isSilenced() const {
+    return isAffectedBy(kind::SILENCED);
+}
+bool Creature::isSlowed() const {
+    return isAffectedBy(kind::SLOWED);
+}
+bool Creature::isStunned() const {
+    return isAffectedBy(kind::STUNNED);
+}
+bool Creature::isVitalised() const {
+    return isAffectedBy(kind::VITALISED);
+}
+
+// ---- experience
+
+void Creature::gainExperience(int amount) {
+    CreatureLock guard(mutex);
+    std::int64_t value = std::int64_t(experience) + amount;
+    if (value <= 0) {
+        experience = 0;
+        experienceLevel = 1;
+        return;
+    }
+    if (value >= experienceFor(MAX_LEVEL)) {
+        experience = experienceFor(MAX_LEVEL);
+        experienceLevel = MAX_LEVEL;
+        return;
+    }
+    experience = int(value);
+    while (experienceLevel < MAX_LEVEL && experience >= experienceFor(experienceLevel + 1)) {
+        ++experienceLevel;
+    }
+}
+
+// ---- knowledge
+
+void Creature::setKnownSpells(int bits) {
+    CreatureLock guard(mutex);
+    knownSpells.setKnown(bits);
+}
+
+void Creature::setKnownTalents(int bits) {
+    CreatureLock guard(mutex);
+    knownTalents.setKnown(bits);
+}
+
+bool Creature::isTalentKnown(int bit) const {
+    if (isPolymorphed() && Talents::isActiveTalent(bit)) {
+        return false;
+    }
+    return knownTalents.isKnown(bit);
+}
+
+void Creature::setSpellKnown(int bit, bool on) {
+    CreatureLock guard(mutex);
+    knownSpells.setKnown(bit, on);
+}
+
+void Creature::setTalentKnown(int bit, bool on) {
+    CreatureLock guard(mutex);
+    knownTalents.setKnown(bit, on);
+}
+
+// ---- references
+
+void Creature::setMerchandise(std::shared_ptr<ItemArray> goods) {
+    CreatureLock guard(mutex);
+    merchandise = std::move(goods);
+}
+
+void Creature::setChanneler(std::shared_ptr<Item> item) {
+    CreatureLock guard(mutex);
+    channeler = std::move(item);
+}
+
+void Creature::setTarget(std::shared_ptr<Target> aim) {
+    CreatureLock guard(mutex);
+    target = std::move(aim);
+}
+
+// ---- sprite
+
+void Creature::setLightRadius(int radius) {
+    CreatureLock guard(mutex);
+    lightRadius = radius;
 }
 
 int Creature::getLightRadius() const {
@@ -32,25 +450,10 @@ int Creature::getLightRadius() const {
     if (!hero && !sees) {
         return 0;
     }
-    return lightRadius + (hasStatusEffect(Effects::ON_FIRE) ? 1 : 0);
+    return lightRadius + (isAffectedBy(kind::ON_FIRE) ? 1 : 0);
 }
 
-void Creature::setLocation(int column, int row) {
-    x = column;
-    y = row;
-}
-
-bool Creature::isDeafened() const {
-    return hasStatusEffect(Effects::DEAFENED);
-}
-
-bool Creature::isPolymorphed() const {
-    return hasStatusEffect(Effects::POLYMORPHED);
-}
-
-bool Creature::isBlinded() const {
-    return hasStatusEffect(Effects::BLINDED);
-}
+// ---- friends and sounds
 
 bool Creature::isFriend(const std::shared_ptr<Creature>& other) const {
     return other && friends.count(other->getIdentifier()) > 0;
@@ -62,6 +465,41 @@ std::optional<std::string> Creature::getMoveSoundPath() {
         return std::nullopt;
     }
     return moveSound;
+}
+
+// ---- notices
+
+void Creature::addCreatureListener(CreatureListener* listener) {
+    CreatureLock guard(mutex);
+    if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
+        listeners.push_back(listener);
+    }
+}
+
+void Creature::removeCreatureListener(CreatureListener* listener) {
+    CreatureLock guard(mutex);
+    auto at = std::find(listeners.begin(), listeners.end(), listener);
+    if (at != listeners.end()) {
+        listeners.erase(at);
+    }
+}
+
+void Creature::processCreatureEvent(const CreatureEvent& event) {
+    CreatureLock guard(mutex);
+    // By index with the length read anew: a listener appended while it is told hears it too.
+    // One that leaves (itself or an earlier one) shifts the rest down; the walk goes on after
+    // the listener just told, so the next one is not passed over.
+    std::size_t i = 0;
+    while (i < listeners.size()) {
+        CreatureListener* told = listeners[i];
+        told->handleCreatureEvent(event);
+        auto at = std::find(listeners.begin(), listeners.end(), told);
+        i = at == listeners.end() ? i : std::size_t(at - listeners.begin()) + 1;
+    }
+}
+
+void Creature::notify(int id, int oldValue) {
+    processCreatureEvent(CreatureEvent(id, this, oldValue));
 }
 
 } // namespace quarn

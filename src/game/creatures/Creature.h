@@ -1,42 +1,127 @@
 #pragma once
 
+#include "creatures/Ability.h"
+#include "creatures/CreatureEvent.h"
+#include "creatures/Resistance.h"
 #include "dungeons/Location.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Talents.h"
 
+#include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quarn {
 
 class Area;
+class Item;
+class ItemArray;
+class Target;
 
-// A creature standing on a level: its cell, its property bits, the status effects it carries
-// and the creatures it counts as friends.
+// Everything that lives and acts on a level, the hero included: its cell, its record (abilities,
+// resistances, property and attribute bits, known spells and talents, carried items), the status
+// effects it carries, the creatures it counts as friends, and the notices it sends to its
+// listeners when something others show of it changes.
+//
+// Setters and the listener operations hold the creature's own re-entrant lock and send their
+// notices inside it; getters and predicates take no lock.
 class Creature {
 public:
+    static constexpr int AGGRO_RADIUS = 6;
+    static constexpr int BASE_COLORS = 8;
+    static constexpr int HAIR_STYLES = 8;
+    static constexpr int HAIR_COLORS = 4;
+    static constexpr int CLOAK_COLORS = 6;
+    static constexpr int MIN_ENERGY = 3;
+    static constexpr int MAX_ENERGY = 9;
+    // Creature-list index of each kind.
+    static constexpr int BEASTS = 0;
+    static constexpr int HUMANS = 1;
+    static constexpr int DAEMONS = 2;
+    static constexpr int UNDEADS = 3;
+    static constexpr int ORCS = 4;
+    static constexpr int MONSTERS = 5;
+    static constexpr int BOSSES = 6;
+    static constexpr int CREATURE_TYPES = 7;
+    // The element names of the kinds a level file may hold.
+    static constexpr const char* SUB_CLASS_NAMES[9] = {
+        "beast", "human", "daemon", "undead", "orc", "monster", "boss", "illusion", "king"};
+    static constexpr int START_HUNGER = 1620;
+    static constexpr int START_THIRST = 1620;
+
     // Property bits (bit index i has the value 2^i).
     static constexpr int FEMALE = 0;
+    static constexpr int TINY = 1;
+    static constexpr int SMALL = 2;
+    static constexpr int MEDIUM = 3;
+    static constexpr int LARGE = 4;
     static constexpr int HUGE = 5;
-    static constexpr int MEDIUM = 8;
+    static constexpr int FAST = 6;
+    static constexpr int SLOW = 7;
+    static constexpr int BEAST = 8;
+    static constexpr int DAEMON = 9;
     static constexpr int HUMANOID = 10;
+    static constexpr int MONSTER = 11;
+    static constexpr int UNDEAD = 12;
+    static constexpr int ILLUSION = 13;
+    static constexpr int HOSTILE = 14;
+    static constexpr int FRIENDLY = 15;
+    static constexpr int RANGED = 16;
+    static constexpr int CASTER = 17;
     static constexpr int HIDDEN = 18;
+    static constexpr int MOVING = 19;
+    static constexpr int KNOWN = 20;
+    static constexpr int FREE_TURN = 21;
+    static constexpr int MISS_TURN = 22;
+    static constexpr int CAN_BLOCK = 23;
+    static constexpr int CAN_DODGE = 24;
+    static constexpr int CAN_PARRY = 25;
+    static constexpr int LEFT_CLOAK = 26;
+    static constexpr int RIGHT_CLOAK = 27;
+    static constexpr int CLOAKED = 28;
+    static constexpr int FACE_COVER = 29;
     static constexpr int DEADENED = 30;
 
+    // Attribute bits.
+    static constexpr int IMMOBILE = 0;
+    static constexpr int ETHEREAL = 1;
+    static constexpr int STRIDER = 2;
+    static constexpr int WINGED = 3;
+    static constexpr int QUICK_MOVE = 29;
+    static constexpr int QUICK_SHOOT = 30;
+
+    // A creature of no kind yet ("null").
     Creature();
-    virtual ~Creature() = default;
+    // A creature of the kind with that element name; none and "null" leave the kind "null".
+    explicit Creature(const std::optional<std::string>& kind);
+    // A deep copy under a fresh id, without the original's listeners.
+    Creature(const Creature& other);
+    Creature& operator=(const Creature&) = delete;
+    virtual ~Creature();
 
     // A new creature of the same kind with a copy of this one's state.
     virtual std::shared_ptr<Creature> duplicate() const;
 
+    // ---- cell and level
     int getX() const { return x; }
     int getY() const { return y; }
     // A fresh copy of the creature's cell.
     Location getLocation() const { return Location(x, y); }
+    bool isAt(int column, int row) const { return x == column && y == row; }
+    // Within the square of that radius around the cell; never for a negative radius.
+    bool isAt(int column, int row, int radius) const;
     std::shared_ptr<Area> getArea() const { return area.lock(); }
+    void setX(int column);
+    void setY(int row);
+    // Sends LOCATION_CHANGED.
     void setLocation(int column, int row);
-    void setArea(const std::shared_ptr<Area>& level) { area = level; }
+    virtual void setArea(const std::shared_ptr<Area>& level);
 
+    // ---- identity and kind
     // The name shown to the player: "Invisible creature" for an invisible creature other than
     // the hero, else the name as listed (none until it is given one).
     std::optional<std::string> getName() const;
@@ -45,46 +130,240 @@ public:
     void setName(std::optional<std::string> listed) { name = std::move(listed); }
     // The text form: the name ("null" without one).
     std::string toString() const { return name.value_or("null"); }
+    // The kind's element name ("beast" .. "king", "player"), "null" for none.
+    const std::string& getType() const { return type; }
+    // True when the word is one of the kind names a level file may hold, case included.
+    static bool isSubClass(const std::optional<std::string>& word);
 
     // The unique id by which friend lists, targets and levels refer to the creature.
     const std::string& getID() const { return identifier; }
     const std::string& getIdentifier() const { return identifier; }
     void setIdentifier(const std::string& id) { identifier = id; }
 
+    // ---- vitals
     // Health points; dead at 0 or less.
     int getHealth() const { return health; }
-    void setHealth(int points) { health = points; }
+    void setHealth(int points);
     bool isDead() const { return health <= 0; }
+    int getEnergy() const { return energy; }
+    int getHunger() const { return hunger; }
+    int getThirst() const { return thirst; }
 
+    // ---- abilities and resistances (base values)
+    int getStrength() const { return abilities[Ability::STRENGTH].getValue(); }
+    int getAgility() const { return abilities[Ability::AGILITY].getValue(); }
+    int getStamina() const { return abilities[Ability::STAMINA].getValue(); }
+    int getCharisma() const { return abilities[Ability::CHARISMA].getValue(); }
+    const Ability& getAbility(int index) const;
+    // Sends the four ability notices with their old values and then HEALTH_MODIFIED with the
+    // current health, changed or not.
+    void setAbilities(int strength, int agility, int stamina, int charisma);
+    void setStrength(int value);
+    void setAgility(int value);
+    // Sends STAMINA_MODIFIED, then HEALTH_MODIFIED with the current health (the maximum moved).
+    void setStamina(int value);
+    void setCharisma(int value);
+
+    int getBasePhysicalResistance() const { return baseResistance(Resistance::PHYSICAL); }
+    int getBaseDiseaseResistance() const { return baseResistance(Resistance::DISEASE); }
+    int getBasePoisonResistance() const { return baseResistance(Resistance::POISON); }
+    int getBaseFireResistance() const { return baseResistance(Resistance::FIRE); }
+    int getBaseFrostResistance() const { return baseResistance(Resistance::FROST); }
+    int getBaseShockResistance() const { return baseResistance(Resistance::SHOCK); }
+    const Resistance& getResistance(int index) const;
+    // Sends the six resistance notices in order, each with its old value.
+    void setResistances(int physical, int disease, int poison, int fire, int frost, int shock);
+    void setPhysicalResistance(int value) { setResistance(Resistance::PHYSICAL, value); }
+    void setDiseaseResistance(int value) { setResistance(Resistance::DISEASE, value); }
+    void setPoisonResistance(int value) { setResistance(Resistance::POISON, value); }
+    void setFireResistance(int value) { setResistance(Resistance::FIRE, value); }
+    void setFrostResistance(int value) { setResistance(Resistance::FROST, value); }
+    void setShockResistance(int value) { setResistance(Resistance::SHOCK, value); }
+
+    // ---- bit sets
     int getProperties() const { return properties; }
-    void setProperties(int bits) { properties = bits; }
-    bool hasProperty(int bit) const { return (properties & (1 << bit)) != 0; }
-    bool isFemale() const { return hasProperty(FEMALE); }
-    bool isHidden() const { return hasProperty(HIDDEN); }
-    void setHidden(bool on);
-    // A polymorphed creature is never huge, whatever its bits say.
-    bool isHuge() const { return !isPolymorphed() && hasProperty(HUGE); }
-    // A polymorphed creature never counts as humanoid, whatever its bits say.
-    bool isHumanoid() const { return !isPolymorphed() && hasProperty(HUMANOID); }
+    int getAttributes() const { return attributes; }
+    void setProperties(int bits);
+    void setAttributes(int bits);
+    // True when the set masked by the value is above 0.
+    bool getProperty(int mask) const { return (properties & mask) > 0; }
+    bool getAttribute(int mask) const { return (attributes & mask) > 0; }
+    // Sets or clears one bit given by its value (2^0 .. 2^30); any other mask changes nothing.
+    void setProperty(int mask, bool on);
+    void setAttribute(int mask, bool on);
+    // The stored property bit with that index, whatever polymorph makes the tests answer.
+    bool hasProperty(int bit) const { return bit >= 0 && bit < 31 && getProperty(1 << bit); }
+    bool hasAttribute(int bit) const { return bit >= 0 && bit < 31 && getAttribute(1 << bit); }
 
-    void addStatusEffect(int kind) { statusEffects.insert(kind); }
-    void removeStatusEffect(int kind) { statusEffects.erase(kind); }
-    bool hasStatusEffect(int kind) const { return statusEffects.count(kind) > 0; }
-    bool isDeafened() const;
-    bool isPolymorphed() const;
+    // Property tests; a polymorphed creature counts as a small beast (see each).
+    bool isFemale() const { return hasProperty(FEMALE); }
+    bool isMale() const { return !isFemale(); }
+    bool isTiny() const { return !isPolymorphed() && hasProperty(TINY); }
+    bool isSmall() const { return isPolymorphed() || hasProperty(SMALL); }
+    bool isMedium() const { return !isPolymorphed() && hasProperty(MEDIUM); }
+    bool isLarge() const { return !isPolymorphed() && hasProperty(LARGE); }
+    bool isHuge() const { return !isPolymorphed() && hasProperty(HUGE); }
+    bool isFast() const { return !isPolymorphed() && hasProperty(FAST); }
+    bool isSlow() const { return hasProperty(SLOW); }
+    virtual bool isBeast() const { return isPolymorphed() || hasProperty(BEAST); }
+    bool isDaemon() const { return !isPolymorphed() && hasProperty(DAEMON); }
+    bool isHumanoid() const { return !isPolymorphed() && hasProperty(HUMANOID); }
+    bool isMonster() const { return !isPolymorphed() && hasProperty(MONSTER); }
+    bool isUndead() const { return !isPolymorphed() && hasProperty(UNDEAD); }
+    bool isIllusion() const { return hasProperty(ILLUSION); }
+    bool isHostile() const { return hasProperty(HOSTILE); }
+    bool isFriendly() const { return hasProperty(FRIENDLY); }
+    bool isRanged() const { return hasProperty(RANGED); }
+    bool isCaster() const { return hasProperty(CASTER); }
+    bool isMelee() const { return !isRanged() && !isCaster(); }
+    bool isHidden() const { return hasProperty(HIDDEN); }
+    bool isMoving() const { return hasProperty(MOVING); }
+    bool isKnown() const { return hasProperty(KNOWN); }
+    bool canActTwice() const { return hasProperty(FREE_TURN); }
+    bool missNextTurn() const { return hasProperty(MISS_TURN); }
+    bool canBlock() const { return hasProperty(CAN_BLOCK); }
+    bool canDodge() const { return hasProperty(CAN_DODGE); }
+    bool canParry() const { return hasProperty(CAN_PARRY); }
+    bool isLeftCloak() const { return hasProperty(LEFT_CLOAK); }
+    bool isRightCloak() const { return hasProperty(RIGHT_CLOAK); }
+    bool isCloaked() const { return hasProperty(CLOAKED); }
+    bool isFaceCover() const { return hasProperty(FACE_COVER); }
+    bool isDeadened() const { return hasProperty(DEADENED); }
+
+    // Marks the sprite for rebuilding too.
+    void setFemale(bool on);
+    void setMale(bool on) { setFemale(!on); }
+    void setTiny(bool on) { setPropertyBit(TINY, on); }
+    void setSmall(bool on) { setPropertyBit(SMALL, on); }
+    void setMedium(bool on) { setPropertyBit(MEDIUM, on); }
+    void setLarge(bool on) { setPropertyBit(LARGE, on); }
+    void setHuge(bool on) { setPropertyBit(HUGE, on); }
+    void setFast(bool on) { setPropertyBit(FAST, on); }
+    void setSlow(bool on) { setPropertyBit(SLOW, on); }
+    void setBeast(bool on) { setPropertyBit(BEAST, on); }
+    void setDaemon(bool on) { setPropertyBit(DAEMON, on); }
+    void setHumanoid(bool on) { setPropertyBit(HUMANOID, on); }
+    void setMonster(bool on) { setPropertyBit(MONSTER, on); }
+    void setUndead(bool on) { setPropertyBit(UNDEAD, on); }
+    void setIllusion(bool on) { setPropertyBit(ILLUSION, on); }
+    void setHostile(bool on) { setPropertyBit(HOSTILE, on); }
+    void setFriendly(bool on) { setPropertyBit(FRIENDLY, on); }
+    void setRanged(bool on) { setPropertyBit(RANGED, on); }
+    void setCaster(bool on) { setPropertyBit(CASTER, on); }
+    void setHidden(bool on) { setPropertyBit(HIDDEN, on); }
+    void setMoving(bool on) { setPropertyBit(MOVING, on); }
+    void setKnown(bool on) { setPropertyBit(KNOWN, on); }
+    void setFreeTurn(bool on) { setPropertyBit(FREE_TURN, on); }
+    void setMissTurn(bool on) { setPropertyBit(MISS_TURN, on); }
+    void setBlockState(bool on) { setPropertyBit(CAN_BLOCK, on); }
+    void setDodgeState(bool on) { setPropertyBit(CAN_DODGE, on); }
+    void setParryState(bool on) { setPropertyBit(CAN_PARRY, on); }
+    void setLeftCloak(bool on) { setPropertyBit(LEFT_CLOAK, on); }
+    void setRightCloak(bool on) { setPropertyBit(RIGHT_CLOAK, on); }
+    void setCloaked(bool on) { setPropertyBit(CLOAKED, on); }
+    void setFaceCover(bool on) { setPropertyBit(FACE_COVER, on); }
+    void setDeadened(bool on) { setPropertyBit(DEADENED, on); }
+
+    bool isImmobile() const { return hasAttribute(IMMOBILE); }
+    bool isEthereal() const { return hasAttribute(ETHEREAL); }
+    bool isStrider() const { return hasAttribute(STRIDER); }
+    bool isWinged() const { return hasAttribute(WINGED); }
+    bool isQuickMoving() const { return hasAttribute(QUICK_MOVE); }
+    bool isQuickShooting() const { return hasAttribute(QUICK_SHOOT); }
+    void setImmobile(bool on) { setAttributeBit(IMMOBILE, on); }
+    void setEthereal(bool on) { setAttributeBit(ETHEREAL, on); }
+    void setStrider(bool on) { setAttributeBit(STRIDER, on); }
+    void setWinged(bool on) { setAttributeBit(WINGED, on); }
+    void setQuickMoving(bool on) { setAttributeBit(QUICK_MOVE, on); }
+    void setQuickShooting(bool on) { setAttributeBit(QUICK_SHOOT, on); }
+
+    // ---- status effects
+    void addStatusEffect(int kind);
+    void removeStatusEffect(int kind);
+    bool hasStatusEffect(int kind) const { return isAffectedBy(kind); }
+    // Any effect of that kind (1..72).
+    bool isAffectedBy(int kind) const { return statusEffects.count(kind) > 0; }
+    bool isAfraid() const;
+    bool isAsleep() const;
     bool isBlinded() const;
+    // Charmed, or a daemon enslaved.
+    bool isCharmed() const;
+    bool isConfused() const;
+    bool isDeafened() const;
+    bool isEnergised() const;
+    bool isEnvious() const;
+    bool isFrenzied() const;
+    bool isGreedy() const;
+    bool isHastened() const;
+    bool isInsightful() const;
     // The invisible status effect, or hidden.
     bool isInvisible() const;
+    // While levitating the creature floats over the floor. The kinds with wings (beasts and
+    // monsters) also count as levitated by their winged attribute.
+    virtual bool isLevitated() const;
+    bool isLustful() const;
+    bool isParalysed() const;
+    bool isPolymorphed() const;
+    bool isReckless() const;
+    bool isSilenced() const;
+    bool isSlowed() const;
+    bool isStunned() const;
+    bool isVitalised() const;
+    // Any curse (14..23), poison (24..34) or disease (35..43).
+    bool isCursed() const { return anyEffectIn(14, 23); }
+    bool isPoisoned() const { return anyEffectIn(24, 34); }
+    bool isDiseased() const { return anyEffectIn(35, 43); }
 
-    // The creature's own light radius, as its list row gives it.
-    void setLightRadius(int radius) { lightRadius = radius; }
+    // ---- experience
+    // Experience: the level (1 to 20) rises whenever the value reaches the next level's entry
+    // of EXP_LEVELS (5 x L x (L - 1)); the value stops at 1900, level 20.
+    static constexpr int MAX_LEVEL = 20;
+    int getExperience() const { return experience; }
+    int getLevel() const { return experienceLevel; }
+    // Adds the amount (a loss never lowers the level).
+    virtual void gainExperience(int amount);
+
+    // ---- knowledge
+    const Spells& getKnownSpells() const { return knownSpells; }
+    const Talents& getKnownTalents() const { return knownTalents; }
+    void setKnownSpells(int bits);
+    void setKnownTalents(int bits);
+    virtual bool isSpellKnown(int bit) const { return knownSpells.isKnown(bit); }
+    // A polymorphed creature cannot use its active talents.
+    bool isTalentKnown(int bit) const;
+    virtual void setSpellKnown(int bit, bool on);
+    virtual void setTalentKnown(int bit, bool on);
+    // Only the hero knows items by identifying them.
+    virtual bool isScrollKnown(int) const { return true; }
+    virtual bool isPotionKnown(int) const { return true; }
+
+    // ---- items, target and dialogue references
+    const std::shared_ptr<ItemArray>& getItemArray() const { return itemArray; }
+    const std::shared_ptr<ItemArray>& getMerchandise() const { return merchandise; }
+    void setMerchandise(std::shared_ptr<ItemArray> goods);
+    bool isMerchant() const { return merchandise != nullptr; }
+    const std::shared_ptr<Item>& getChanneler() const { return channeler; }
+    void setChanneler(std::shared_ptr<Item> item);
+    bool isChanneling() const { return channeler != nullptr; }
+    const std::shared_ptr<Target>& getTarget() const { return target; }
+    void setTarget(std::shared_ptr<Target> aim);
+
+    // ---- sprite
+    void setLightRadius(int radius);
     // The light the creature gives in cells, 0 for none: its own radius, one more while on
     // fire. A creature other than the hero gives none while invisible, or while dead unless
     // it is huge.
     int getLightRadius() const;
-    // Beasts (and every polymorphed creature) see in the dark only a short way.
-    virtual bool isBeast() const { return isPolymorphed(); }
+    int getBaseLightRadius() const { return lightRadius; }
+    int getBaseColor() const { return baseColor; }
+    int getHairStyle() const { return hairStyle; }
+    int getHairColor() const { return hairColor; }
+    int getCloakColor() const { return cloakColor; }
+    // Whether the sprite must be rebuilt before it is next drawn.
+    bool needsRedraw() const { return redraw; }
+    void setRedraw(bool on) { redraw = on; }
 
+    // ---- friends
     void addFriend(const std::string& id) { friends.insert(id); }
     // True when other is present and stands on this creature's friend list.
     bool isFriend(const std::shared_ptr<Creature>& other) const;
@@ -93,18 +372,65 @@ public:
     virtual std::optional<std::string> getMoveSoundPath();
     void setMoveSoundPath(std::optional<std::string> path) { moveSound = std::move(path); }
 
+    // ---- notices
+    // Appends the listener; none and one already registered are ignored.
+    void addCreatureListener(CreatureListener* listener);
+    void removeCreatureListener(CreatureListener* listener);
+    // Hands the notice to the listeners in order of registration; one appended meanwhile hears
+    // it too.
+    void processCreatureEvent(const CreatureEvent& event);
+
+    // The creature's own lock; re-entrant, so a listener may call back into the creature.
+    std::recursive_mutex& lock() const { return mutex; }
+
+protected:
+    // True when the creature's name holds the word as written; "Giant rat" holds "rat".
+    bool isInstanceOf(const std::optional<std::string>& word) const;
+    // Stores the kind word; none and "null" are ignored.
+    void setType(const std::optional<std::string>& kind);
+    void notify(int id, int oldValue);
+
 private:
+    int baseResistance(int index) const;
+    void setResistance(int index, int value);
+    void setAbility(int index, int value, int eventId);
+    void setPropertyBit(int bit, bool on) { setProperty(1 << bit, on); }
+    void setAttributeBit(int bit, bool on) { setAttribute(1 << bit, on); }
+    bool anyEffectIn(int first, int last) const;
+
     int x = 0;
     int y = 0;
+    std::string identifier;
+    std::string type = "null";
     int health = 1;
+    int energy = MIN_ENERGY;
+    int hunger = START_HUNGER;
+    int thirst = START_THIRST;
+    int properties = 0;
+    int attributes = 0;
+    std::array<Ability, Ability::ABILITIES> abilities;
+    std::array<Resistance, Resistance::RESISTANCES> resistances;
+    int experience = 0;
+    int experienceLevel = 1;
+    Spells knownSpells;
+    Talents knownTalents;
+    std::shared_ptr<ItemArray> itemArray;
+    std::shared_ptr<ItemArray> merchandise;
+    std::shared_ptr<Target> target;
+    std::shared_ptr<Item> channeler;
     int lightRadius = 0;
+    int baseColor = 0;
+    int hairStyle = 0;
+    int hairColor = 0;
+    int cloakColor = -1;
+    bool redraw = false;
     std::weak_ptr<Area> area;
     std::optional<std::string> name;
-    std::string identifier;
-    int properties = 0;
     std::set<int> statusEffects;
     std::set<std::string> friends;
     std::optional<std::string> moveSound;
+    std::vector<CreatureListener*> listeners;
+    mutable std::recursive_mutex mutex;
 };
 
 } // namespace quarn

@@ -1,5 +1,7 @@
 #include "creatures/Player.h"
 
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
@@ -68,7 +70,7 @@ std::vector<int> identity(int n) {
 
 } // namespace
 
-Player::Player() {
+Player::Player() : Creature(std::string("player")) {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
 }
 
@@ -166,6 +168,20 @@ namespace quarn {
 
 std::shared_ptr<Creature> Player::duplicate() const {
     return std::make_shared<Player>(*this);
+}
+
+void Player::gainExperience(int amount) {
+    Creature::gainExperience(amount);
+    const auto& profile = Singletons::keyConfig;
+    if (!profile) {
+        return;
+    }
+    if (getLevel() >= 7) {
+        profile->setHeritage(RewardDefines::POTION_OF_ANTIDOTE, true);
+    }
+    if (getLevel() >= 14) {
+        profile->setHeritage(RewardDefines::POTION_OF_HEALING, true);
+    }
 }
 
 void Player::setChallenge(int bit, bool on) {

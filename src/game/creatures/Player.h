@@ -109,6 +109,9 @@ public:
     static int getMaskedSpellIndex(int b) { return getMaskedIndex(Appearance::SPELLS, b); }
 
     std::shared_ptr<Creature> duplicate() const override;
+    // As for any creature; reaching level 7 unlocks the account's potion of antidote, level 14
+    // its potion of healing.
+    void gainExperience(int amount) override;
 
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }

@@ -5,6 +5,8 @@
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
+#include "dungeons/Decal.h"
+#include "dungeons/Entrance.h"
 #include "dungeons/Room.h"
 #include "dungeons/Tile.h"
 #include "equipment/Item.h"
@@ -63,6 +65,28 @@ bool isCrown(const std::shared_ptr<Item>& item) {
 }
 
 } // namespace
+
+Area::Span Area::spanWithin(int centre, int radius, int size) {
+    std::int64_t first = std::max<std::int64_t>(std::int64_t(centre) - radius, 0);
+    std::int64_t last = std::min<std::int64_t>(std::int64_t(centre) + radius, size - 1);
+    return {int(first), int(last)};
+}
+
+bool Area::rectangleInside(int x, int y, int w, int h) const {
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && std::int64_t(x) + w <= totalWidth &&
+           std::int64_t(y) + h <= totalHeight;
+}
+
+bool Area::nearLevel(int x, int y) const {
+    return x >= -1 && y >= -1 && x <= totalWidth && y <= totalHeight;
+}
+
+bool Area::withinReach(int x, int y) const {
+    // Far enough outside every level that a line there is blocked anyway, near enough that
+    // the walk's arithmetic cannot overflow.
+    constexpr int kReach = 1 << 20;
+    return x > -kReach && y > -kReach && x < kReach && y < kReach;
+}
 
 // ---- Construction ------------------------------------------------------------------------
 
@@ -186,7 +210,7 @@ bool Area::isBloodTile(const TilePtr& tile) {
 }
 
 bool Area::isDecal(const TilePtr& tile) {
-    return tile && tile->getType() == "decal";
+    return dynamic_cast<const Decal*>(tile.get()) != nullptr;
 }
 
 void Area::addTile(const TilePtr& tile, int x, int y) {
@@ -304,8 +328,8 @@ void Area::removeSymbolAround(const TilePtr& decal) {
 std::optional<Location> Area::findEntrance(bool up) const {
     for (int y = 0; y < totalHeight; ++y) {
         for (int x = 0; x < totalWidth; ++x) {
-            TilePtr top = getTile(x, y);
-            if (top && top->getType() == "entrance" && (top->getSubType() % 2 == 0) == up) {
+            auto exit = std::dynamic_pointer_cast<Entrance>(getTile(x, y));
+            if (exit && (up ? exit->goingUp() : exit->goingDown())) {
                 return Location(x, y);
             }
         }
@@ -575,7 +599,7 @@ void Area::clearAllElements(int x, int y) {
 }
 
 void Area::clearAllElements(int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > totalWidth || y + h > totalHeight) {
+    if (!rectangleInside(x, y, w, h)) {
         return;
     }
     for (int i = 0; i < w * h; ++i) {
@@ -590,10 +614,10 @@ char tileCharacter(const Tile& tile) {
         {"door", '+'},    {"trap", '^'},    {"sign", '='},    {"gate", ':'},
         {"lever", '%'},   {"torch", '*'},   {"pillar", '|'},  {"shroom", ','},
         {"boulder", 'O'}, {"trainer", '!'}, {"storage", '?'}, {"trigger", '_'}};
-    const std::string& kind = tile.getType();
-    if (kind == "entrance") {
-        return tile.getSubType() % 2 == 0 ? '<' : '>';
+    if (const auto* exit = dynamic_cast<const Entrance*>(&tile)) {
+        return exit->goingUp() ? '<' : '>';
     }
+    const std::string& kind = tile.getType();
     for (const auto& [word, character] : kCharacters) {
         if (kind == word) {
             return character;
@@ -722,7 +746,7 @@ void Area::createWalls() {
 }
 
 void Area::createWalls(int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > totalWidth || y + h > totalHeight) {
+    if (!rectangleInside(x, y, w, h)) {
         return;
     }
     for (int i = 0; i < w * h; ++i) {
@@ -789,7 +813,7 @@ void Area::createOverlay() {
 }
 
 void Area::createOverlay(int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > totalWidth || y + h > totalHeight) {
+    if (!rectangleInside(x, y, w, h)) {
         return;
     }
     for (int i = 0; i < w * h; ++i) {
@@ -814,6 +838,9 @@ void Area::createOverlay(int x, int y) {
 }
 
 bool Area::isGranite(int x, int y) const {
+    if (!nearLevel(x, y)) {
+        return false;
+    }
     for (int i = 0; i < 9; ++i) {
         int cx = x - 1 + i % 3;
         int cy = y - 1 + i / 3;
@@ -831,7 +858,7 @@ void Area::createShadows() {
 }
 
 void Area::createShadows(int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > totalWidth || y + h > totalHeight) {
+    if (!rectangleInside(x, y, w, h)) {
         return;
     }
     for (int i = 0; i < w * h; ++i) {
@@ -875,6 +902,9 @@ bool Area::isSeenFromHero(int x, int y) const {
 }
 
 void Area::fillShadows(int x, int y, int radius) {
+    if (radius < 0 || !nearLevel(x, y)) {
+        return;
+    }
     bool explore = false;
     if (Singletons::player) {
         if (!isSeenFromHero(x, y)) {
@@ -882,9 +912,12 @@ void Area::fillShadows(int x, int y, int radius) {
         }
         explore = true;
     }
-    for (int cy = y - radius; cy <= y + radius; ++cy) {
-        for (int cx = x - radius; cx <= x + radius; ++cx) {
-            if (!contains(cx, cy) || getWallTile(cx, cy) != FLOOR_TILE ||
+    // The square clipped to the level; a huge radius reaches the whole level and no further.
+    Span columns = spanWithin(x, radius, totalWidth);
+    Span rows = spanWithin(y, radius, totalHeight);
+    for (int cy = rows.first; cy <= rows.last; ++cy) {
+        for (int cx = columns.first; cx <= columns.last; ++cx) {
+            if (getWallTile(cx, cy) != FLOOR_TILE ||
                 !(lineOfSight(x, y, cx, cy, 1) || lineOfSight(cx, cy, x, y, 1))) {
                 continue;
             }
@@ -902,6 +935,9 @@ void Area::fillShadows(int x, int y, int radius) {
 }
 
 void Area::fillWallsWithLight(int x, int y, bool explore) {
+    if (!nearLevel(x, y)) {
+        return;
+    }
     for (int i = 0; i < 9; ++i) {
         int cx = x - 1 + i % 3;
         int cy = y - 1 + i / 3;
@@ -957,11 +993,14 @@ void Area::setKnown(int x, int y, bool known) {
 }
 
 void Area::setKnown(int x, int y, int radius) {
-    for (int cy = y - radius; cy <= y + radius; ++cy) {
-        for (int cx = x - radius; cx <= x + radius; ++cx) {
-            if (contains(cx, cy)) {
-                setKnown(cx, cy, true);
-            }
+    if (radius < 0) {
+        return;
+    }
+    Span columns = spanWithin(x, radius, totalWidth);
+    Span rows = spanWithin(y, radius, totalHeight);
+    for (int cy = rows.first; cy <= rows.last; ++cy) {
+        for (int cx = columns.first; cx <= columns.last; ++cx) {
+            setKnown(cx, cy, true);
         }
     }
 }
@@ -1070,6 +1109,9 @@ std::optional<Location> Area::knightsMiddle(int x0, int y0, int x1, int y1, int 
 }
 
 bool Area::lineOfSight(int x0, int y0, int x1, int y1, int tolerance) const {
+    if (!withinReach(x0, y0) || !withinReach(x1, y1)) {
+        return false;
+    }
     if (knightsMiddle(x0, y0, x1, y1, tolerance)) {
         return true;
     }
@@ -1100,6 +1142,9 @@ bool Area::lineOfSight(const Location& from, const Location& to) const {
 }
 
 Area::Path Area::getLocationsWithinPath(int x0, int y0, int x1, int y1, int tolerance) const {
+    if (!withinReach(x0, y0) || !withinReach(x1, y1)) {
+        return {};
+    }
     if (auto middle = knightsMiddle(x0, y0, x1, y1, tolerance)) {
         return {Location(x0, y0), *middle, Location(x1, y1)};
     }
@@ -1240,6 +1285,9 @@ std::optional<Location> Area::getRandomAdjacentStep(const MapUtils::Grid& grid, 
 }
 
 std::optional<Location> Area::getRandomAdjacentLocation(int x, int y) const {
+    if (!nearLevel(x, y)) {
+        return std::nullopt;
+    }
     std::vector<Location> candidates;
     for (int i = 0; i < 9; ++i) {
         int cx = x - 1 + i % 3;

@@ -259,6 +259,19 @@ public:
     std::optional<Location> getRandomAdjacentLocation(int x, int y) const;
 
 private:
+    // A range of cells along one axis.
+    struct Span {
+        int first;
+        int last;
+    };
+    // centre - radius to centre + radius within 0 to size - 1, without overflowing.
+    static Span spanWithin(int centre, int radius, int size);
+    bool rectangleInside(int x, int y, int w, int h) const;
+    // Inside the level or on the ring of cells around it.
+    bool nearLevel(int x, int y) const;
+    // Close enough to any level for a line walk.
+    bool withinReach(int x, int y) const;
+
     int cellIndex(int x, int y) const { return y * totalWidth + x; }
     Room* roomOf(int x, int y) const;
     int layerValue(const std::vector<std::int32_t>& layer, int x, int y, int outside) const;

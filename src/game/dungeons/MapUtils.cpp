@@ -3,6 +3,7 @@
 #include "util/Random.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace quarn {
@@ -17,9 +18,27 @@ struct Step {
 // Ahead of each direction; the sides are the same step turned a quarter.
 constexpr Step kAhead[MapUtils::DIRECTIONS] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
 
+// What a cell outside the grid reads as: a value no class looks for.
+constexpr std::int32_t kOutside = INT32_MIN;
+
 int drawIndex(int count) {
     int index = int(Random::uniform() * count);
     return std::clamp(index, 0, std::max(count - 1, 0));
+}
+
+// The square of cells around (x, y) that lies inside the grid (cells outside never qualify).
+struct Square {
+    int left, top, right, bottom;
+};
+
+Square squareWithin(const MapUtils::Grid& grid, int x, int y, int radius) {
+    auto clip = [](std::int64_t v, std::int64_t size) {
+        return int(std::clamp<std::int64_t>(v, -1, size));
+    };
+    std::int64_t w = std::int64_t(grid.size());
+    std::int64_t h = grid.empty() ? 0 : std::int64_t(grid.front().size());
+    return {clip(std::int64_t(x) - radius, w), clip(std::int64_t(y) - radius, h),
+            clip(std::int64_t(x) + radius, w), clip(std::int64_t(y) + radius, h)};
 }
 
 bool validDirection(int direction) {
@@ -39,8 +58,7 @@ int MapUtils::heightOf(const Grid* grid) {
 std::int32_t MapUtils::at(const Grid& grid, int x, int y) {
     if (x < 0 || y < 0 || std::size_t(x) >= grid.size() ||
         std::size_t(y) >= grid[std::size_t(x)].size()) {
-        // Outside the grid: counts as nothing the classes look for.
-        return WALL - 1000;
+        return kOutside;
     }
     return grid[std::size_t(x)][std::size_t(y)];
 }
@@ -86,7 +104,8 @@ int MapUtils::clearFloors(Grid* grid) {
 }
 
 void MapUtils::carveRectangle(Grid* grid, int x, int y, int w, int h, std::int32_t value) {
-    if (!grid || x < 0 || y < 0 || x + w >= widthOf(grid) || y + h >= heightOf(grid)) {
+    if (!grid || x < 0 || y < 0 || std::int64_t(x) + w >= widthOf(grid) ||
+        std::int64_t(y) + h >= heightOf(grid)) {
         return;
     }
     for (int cx = x; cx < x + w; ++cx) {
@@ -97,7 +116,7 @@ void MapUtils::carveRectangle(Grid* grid, int x, int y, int w, int h, std::int32
 }
 
 void MapUtils::floodFill(Grid* grid, int x, int y, std::int32_t value) {
-    if (!grid || at(*grid, x, y) == WALL - 1000) {
+    if (!grid || at(*grid, x, y) == kOutside) {
         return;
     }
     Grid& g = *grid;
@@ -369,6 +388,9 @@ bool MapUtils::isStraightWall(const Grid* grid, int x, int y, int direction) {
         return false;
     }
     const Grid& g = *grid;
+    if (at(g, x, y) == kOutside) {
+        return false;
+    }
     Step a = kAhead[direction];
     Step side{a.dy, a.dx};
     // Cells outside the grid read as a value no class accepts, so the tests fail for them,
@@ -405,6 +427,9 @@ bool MapUtils::isThickWall(const Grid* grid, int x, int y, int direction) {
         return false;
     }
     const Grid& g = *grid;
+    if (at(g, x, y) == kOutside) {
+        return false;
+    }
     Step a = kAhead[direction];
     return isWallAt(g, x, y) && isWallAt(g, x + a.dx, y + a.dy) && isFloorAt(g, x - a.dx, y - a.dy);
 }
@@ -421,8 +446,9 @@ int MapUtils::getNumberOfThickWalls(const Grid* grid, int direction, int x, int 
         return 0;
     }
     int count = 0;
-    for (int cy = y - radius; cy <= y + radius; ++cy) {
-        for (int cx = x - radius; cx <= x + radius; ++cx) {
+    Square square = squareWithin(*grid, x, y, radius);
+    for (int cy = square.top; cy <= square.bottom; ++cy) {
+        for (int cx = square.left; cx <= square.right; ++cx) {
             count += isThickWall(grid, cx, cy, direction) ? 1 : 0;
         }
     }
@@ -447,8 +473,9 @@ std::optional<Location> MapUtils::getRandomThickWall(const Grid* grid, int direc
     }
     int count = getNumberOfThickWalls(grid, direction, x, y, radius);
     int index = drawIndex(count);
-    for (int cy = y - radius; count > 0 && cy <= y + radius; ++cy) {
-        for (int cx = x - radius; cx <= x + radius; ++cx) {
+    Square square = squareWithin(*grid, x, y, radius);
+    for (int cy = square.top; count > 0 && cy <= square.bottom; ++cy) {
+        for (int cx = square.left; cx <= square.right; ++cx) {
             if (isThickWall(grid, cx, cy, direction) && index-- == 0) {
                 return Location(cx, cy);
             }
@@ -463,13 +490,14 @@ std::optional<Location> MapUtils::getNearestTile(const Grid* grid, int x, int y,
         return std::nullopt;
     }
     std::optional<Location> best;
-    int bestDistance = 0;
+    std::int64_t bestDistance = 0;
     for (int cy = 0; cy < heightOf(grid); ++cy) {
         for (int cx = 0; cx < widthOf(grid); ++cx) {
             if (at(*grid, cx, cy) != value) {
                 continue;
             }
-            int distance = std::max(std::abs(cx - x), std::abs(cy - y));
+            std::int64_t distance =
+                std::max(std::abs(std::int64_t(cx) - x), std::abs(std::int64_t(cy) - y));
             if (!best || distance < bestDistance) {
                 best = Location(cx, cy);
                 bestDistance = distance;

@@ -62,7 +62,8 @@ void Room::clearAllElements(int x, int y) {
 }
 
 void Room::clearAllElements(int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > WIDTH || y + h > HEIGHT) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || std::int64_t(x) + w > WIDTH ||
+        std::int64_t(y) + h > HEIGHT) {
         return;
     }
     for (int i = 0; i < w * h; ++i) {
