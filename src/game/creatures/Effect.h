@@ -9,6 +9,7 @@
 namespace quarn {
 
 class Creature;
+class Effects;
 
 // One status effect on a creature: its kind, the turns it has left (-1 for ever), its power
 // level and the id of the creature that caused it. The effect keeps only a weak link to its
@@ -23,7 +24,10 @@ public:
     Effect(int type, int duration, int powerLevel, std::weak_ptr<Creature> creature,
            std::optional<std::string> source);
     // A copy of all fields as they are, without the setters' bounds.
-    Effect(const Effect& other) = default;
+    // The copy belongs to no list until one takes it.
+    Effect(const Effect& other);
+    // The same copy carried by another creature (a duplicated creature's own list).
+    Effect(const Effect& other, std::weak_ptr<Creature> carrier);
     Effect& operator=(const Effect&) = delete;
     // Values as stored in the element; fields it does not give stay 0 or none.
     Effect(const std::shared_ptr<XMLNode>& node, std::weak_ptr<Creature> creature);
@@ -81,10 +85,12 @@ private:
     // One 2D6 roll that succeeds at base + power level + the carrier's critical-failure
     // modifier or less.
     bool check(const Creature& carrier, int base) const;
+    int criticalFailureModifier(const Creature& carrier) const;
+    Creature* carrier() const;
     // Gives the carrier a status for D6 turns, or ability damage, with this entry's power
     // and source.
-    void giveStatus(Creature& carrier, int kind) const;
-    void giveDamage(Creature& carrier, int kind) const;
+    void giveStatus(int kind) const;
+    void giveDamage(int kind) const;
     // Loses health with this entry's source; a hero brought to 0 or less gets the cause.
     void hurt(Creature& carrier, int amount, const char* causeOfDeath) const;
 
@@ -93,6 +99,11 @@ private:
     int powerLevel = 0;
     std::weak_ptr<Creature> creature;
     std::optional<std::string> source;
+    // The list that holds the entry, while it does: the tick gives its statuses and ability
+    // damage to that list, and reaches the carrier through it.
+    Effects* list = nullptr;
+
+    friend class Effects;
 };
 
 } // namespace quarn

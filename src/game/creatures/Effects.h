@@ -244,6 +244,8 @@ public:
 
 private:
     bool contains(const Ptr& effect) const;
+    // Empties the list; the entries no longer belong to it.
+    void detachAll();
     // Lengthens the held entry and raises its power; the caller has found it.
     void merge(Effect& held, int duration, int powerLevel);
     Ptr append(int kind, int duration, int powerLevel, const std::optional<std::string>& source);
