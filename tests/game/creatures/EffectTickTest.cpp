@@ -1,0 +1,169 @@
+#include "creatures/Effect.h"
+#include "creatures/Effects.h"
+#include "creatures/Player.h"
+#include "support/game/GameTest.h"
+#include "support/game/ScriptedRandom.h"
+#include "support/game/TestCreature.h"
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+using test::D3;
+using test::D6;
+using test::GameTest;
+using test::ScriptedRandom;
+using test::TestCreature;
+
+class EffectTick : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        hero = Player::create();
+        hero->setIdentifier("hero-1");
+        hero->setHealth(20);
+        monster = TestCreature::make("giant rat");
+        monster->setHealth(20);
+        heroList = std::make_unique<Effects>(*hero);
+        monsterList = std::make_unique<Effects>(*monster);
+    }
+
+    Effects& list() { return *heroList; }
+
+    // Ticks the hero's only effect once.
+    void tick() { heroList->processEffects(); }
+    std::vector<std::string> lines() { return combatLog->takePlainLines(); }
+
+    std::shared_ptr<Player> hero;
+    std::shared_ptr<TestCreature> monster;
+    std::unique_ptr<Effects> heroList;
+    std::unique_ptr<Effects> monsterList;
+};
+
+TEST_F(EffectTick, WarningsAndEndTextsOfTheHerosSpells) {
+    list().addMagicEffect(Effects::DIVINE_GRACE, 6, 0, std::nullopt);
+    tick();
+    EXPECT_EQ(lines(), std::vector<std::string>{"Divine grace is wearing off."});
+    for (int i = 0; i < 4; ++i) {
+        tick();
+    }
+    EXPECT_TRUE(lines().empty());
+    tick();
+    EXPECT_EQ(lines(), std::vector<std::string>{"You are no longer affected by divine grace."});
+    EXPECT_EQ(list().getEffectCount(), 0);
+
+    // Permanent: never warns, never ends.
+    list().addMagicEffect(Effects::DIVINE_GRACE, -1, 0, std::nullopt);
+    for (int i = 0; i < 10; ++i) {
+        tick();
+    }
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(list().getEffectCount(), 1);
+}
+
+TEST_F(EffectTick, RenewingTouchHealsOnlyWhatItCan) {
+    list().addMagicEffect(Effects::RENEWING_TOUCH, 5, 2, std::nullopt);
+    hero->setHealth(10);
+    {
+        ScriptedRandom script{D3.shows(3)};
+        tick();
+    }
+    EXPECT_EQ(hero->getHealth(), 15);
+    EXPECT_EQ(lines(), std::vector<std::string>{"Renewing touch heals you."});
+
+    (*monsterList).addMagicEffect(Effects::RENEWING_TOUCH, 5, 0, std::nullopt);
+    monster->setHealth(0);
+    {
+        ScriptedRandom script{};
+        (*monsterList).processEffects();
+    }
+    EXPECT_EQ((*monsterList).getEffect(0)->getDuration(), 5);
+}
+
+TEST_F(EffectTick, CasterLinesOnlyForTheHerosOwnSpells) {
+    (*monsterList).addMagicEffect(Effects::CAPTURE_SOUL, 2, 0, hero->getID());
+    (*monsterList).processEffects();
+    EXPECT_EQ(lines(), std::vector<std::string>{"giant rat's capture soul is wearing off."});
+    (*monsterList).processEffects();
+    EXPECT_EQ(lines(), std::vector<std::string>{"giant rat's capture soul has worn off."});
+
+    (*monsterList).addMagicEffect(Effects::ENSLAVE_DAEMON, 6, 0, std::string("orc-1"));
+    (*monsterList).processEffects();
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(EffectTick, DamageOverTimeLinesBeforeTheLoss) {
+    struct Case {
+        const char* what;
+        int kind;
+        std::vector<test::Draw> draws;
+        int health;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"deadly poison",
+         Effects::DEADLY_POISON,
+         {D6.shows(1), D6.shows(1), D3.shows(2)},
+         2,
+         {"You are damaged by a poison."}},
+        {"leeching poison",
+         Effects::LEECHING_POISON,
+         {D6.shows(1), D6.shows(1), D3.shows(3)},
+         3,
+         {"Your health is drained by a poison."}},
+        {"agony",
+         Effects::CURSE_OF_AGONY,
+         {D6.shows(1), D6.shows(2), D3.shows(1)},
+         1,
+         {"You feel agonized."}},
+        {"fire", Effects::ON_FIRE, {D3.shows(2)}, 2, {"Fire burns you."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list().fromXMLNode(nullptr);
+        hero->setHealth(50);
+        list().addEffect(c.kind, 10, 0, std::nullopt);
+        lines();
+        hero->setHealth(c.health);
+        {
+            ScriptedRandom script(c.draws);
+            tick();
+        }
+        EXPECT_EQ(hero->getHealth(), 0);
+        EXPECT_EQ(lines(), c.expected);
+    }
+}
+
+TEST_F(EffectTick, DiseasesLogEachSuccessfulCheck) {
+    hero->setHealth(30);
+    list().addDiseaseEffect(Effects::BLOODY_FLUX, 5, 0, std::nullopt);
+    lines();
+    {
+        // First check: stamina damage (its duration rolled: D6 = 1, permanent); second check:
+        // D3 damage.
+        ScriptedRandom script{D6.shows(1), D6.shows(1), D6.shows(1),
+                              D6.shows(1), D6.shows(1), D3.shows(2)};
+        tick();
+    }
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"You bleed from every orifice.", "You feel feebler.",
+                                        "You bleed from every orifice."}));
+    EXPECT_EQ(hero->getHealth(), 27);
+    EXPECT_EQ(list().countEffects(Effects::STAMINA_DAMAGE), 1);
+
+    // Dungeon fever acts as one other disease: draw 0.99 picks rotting flesh.
+    list().fromXMLNode(nullptr);
+    list().addDiseaseEffect(Effects::DUNGEON_FEVER, 5, 3, std::nullopt);
+    lines();
+    {
+        ScriptedRandom script{0.99,        D6.shows(6), D6.shows(6),
+                              D6.shows(1), D6.shows(1), D6.shows(4)};
+        tick();
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Your flesh feels rotten.", "You fall asleep."}));
+    EXPECT_EQ(list().findEffect(Effects::ASLEEP)->getPowerLevel(), 3);
+}
+
+} // namespace
+} // namespace quarn
