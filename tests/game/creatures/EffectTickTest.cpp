@@ -22,11 +22,15 @@ protected:
         GameTest::SetUp();
         hero = Player::create();
         hero->setIdentifier("hero-1");
+        // Room above the healing and below the damage these tests deal.
+        hero->setStamina(60);
         hero->setHealth(20);
         monster = TestCreature::make("giant rat");
+        monster->setStamina(60);
         monster->setHealth(20);
-        heroList = std::make_unique<Effects>(*hero);
-        monsterList = std::make_unique<Effects>(*monster);
+        // The creatures' own lists, which their derived values read.
+        heroList = hero->getEffects();
+        monsterList = monster->getEffects();
     }
 
     Effects& list() { return *heroList; }
@@ -37,8 +41,8 @@ protected:
 
     std::shared_ptr<Player> hero;
     std::shared_ptr<TestCreature> monster;
-    std::unique_ptr<Effects> heroList;
-    std::unique_ptr<Effects> monsterList;
+    std::shared_ptr<Effects> heroList;
+    std::shared_ptr<Effects> monsterList;
 };
 
 TEST_F(EffectTick, WarningsAndEndTextsOfTheHerosSpells) {
@@ -104,20 +108,20 @@ TEST_F(EffectTick, DamageOverTimeLinesBeforeTheLoss) {
     const Case cases[] = {
         {"deadly poison",
          Effects::DEADLY_POISON,
-         {D6.shows(1), D6.shows(1), D3.shows(2)},
+         {D6.shows(1), D6.shows(1), D3.shows(2), {0.0, "lose-health cue"}},
          2,
          {"You are damaged by a poison."}},
         {"leeching poison",
          Effects::LEECHING_POISON,
-         {D6.shows(1), D6.shows(1), D3.shows(3)},
+         {D6.shows(1), D6.shows(1), D3.shows(3), {0.0, "lose-health cue"}},
          3,
          {"Your health is drained by a poison."}},
         {"agony",
          Effects::CURSE_OF_AGONY,
-         {D6.shows(1), D6.shows(2), D3.shows(1)},
+         {D6.shows(1), D6.shows(2), D3.shows(1), {0.0, "lose-health cue"}},
          1,
          {"You feel agonized."}},
-        {"fire", Effects::ON_FIRE, {D3.shows(2)}, 2, {"Fire burns you."}},
+        {"fire", Effects::ON_FIRE, {D3.shows(2), {0.0, "lose-health cue"}}, 2, {"Fire burns you."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,8 +146,9 @@ TEST_F(EffectTick, DiseasesLogEachSuccessfulCheck) {
     {
         // First check: stamina damage (its duration rolled: D6 = 1, permanent); second check:
         // D3 damage.
-        ScriptedRandom script{D6.shows(1), D6.shows(1), D6.shows(1),
-                              D6.shows(1), D6.shows(1), D3.shows(2)};
+        // Each loss of health also draws its cue's variant.
+        ScriptedRandom script{D6.shows(1), D6.shows(1), D6.shows(1), {0.0, "lose-health cue"},
+                              D6.shows(1), D6.shows(1), D3.shows(2), {0.0, "lose-health cue"}};
         tick();
     }
     EXPECT_EQ(lines(),

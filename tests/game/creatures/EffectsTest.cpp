@@ -26,11 +26,15 @@ protected:
         GameTest::SetUp();
         hero = Player::create();
         hero->setIdentifier("hero-1");
+        // Room above the healing and below the damage these tests deal.
+        hero->setStamina(60);
         hero->setHealth(20);
         monster = std::make_shared<TestCreature>();
+        monster->setStamina(60);
         monster->setHealth(20);
-        heroList = std::make_unique<Effects>(*hero);
-        monsterList = std::make_unique<Effects>(*monster);
+        // The creatures' own lists, which their derived values read.
+        heroList = hero->getEffects();
+        monsterList = monster->getEffects();
     }
 
     Effects& heroEffects() { return *heroList; }
@@ -38,8 +42,8 @@ protected:
 
     std::shared_ptr<Player> hero;
     std::shared_ptr<TestCreature> monster;
-    std::unique_ptr<Effects> heroList;
-    std::unique_ptr<Effects> monsterList;
+    std::shared_ptr<Effects> heroList;
+    std::shared_ptr<Effects> monsterList;
 };
 
 TEST_F(EffectsTest, RepeatsMergeDurationAndRaisePower) {
@@ -205,14 +209,14 @@ TEST_F(EffectsTest, MissingTurnsBySleepSlownessAndImmunity) {
     auto& effects = *monsterList;
     effects.addStatusEffect(Effects::SLOWED, 10, 0, std::nullopt);
     {
-        // The stamina check against 7 passes on 2D6 = 2 and fails on 12.
-        ScriptedRandom script{D6.shows(1), D6.shows(1)};
+        // The stamina check against 7 passes on 2D6 = 12 (a critical success).
+        ScriptedRandom script{D6.shows(6), D6.shows(6)};
         EXPECT_FALSE(effects.missNextTurn());
     }
     effects.addStatusEffect(Effects::ASLEEP, 10, 0, std::nullopt);
     {
         // The slow check comes first and passes; sleep then costs the turn without a roll.
-        ScriptedRandom script{D6.shows(1), D6.shows(1)};
+        ScriptedRandom script{D6.shows(6), D6.shows(6)};
         EXPECT_TRUE(effects.missNextTurn());
     }
 }
