@@ -41,6 +41,8 @@ public:
 
     // The hero's own challenge bits.
     static constexpr int FINAL_PHASE_1 = 1024;
+    // Cleared whenever the hero lights a wall torch.
+    static constexpr int DARK_PASSENGER = 16;
 
     Player();
 
