@@ -1,6 +1,7 @@
 #include "creatures/Creature.h"
 
 #include "creatures/CreatureLock.h"
+#include "creatures/Dialogue.h"
 #include "creatures/Player.h"
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
@@ -78,11 +79,6 @@ std::shared_ptr<ItemArray> copyOf(const std::shared_ptr<ItemArray>& grid) {
     return copy;
 }
 
-// The experience a creature needs for the level: 5 x L x (L - 1).
-int experienceFor(int level) {
-    return 5 * level * (level - 1);
-}
-
 } // namespace
 
 Creature::Creature() : Creature(std::nullopt) {}
@@ -92,20 +88,24 @@ Creature::Creature(const std::optional<std::string>& kind)
       resistances(noResistances()),
       itemArray(std::make_shared<ItemArray>(INVENTORY_WIDTH, INVENTORY_HEIGHT)) {
     setType(kind);
+    health = getMaxHealth();
+    energy = getMaxEnergy();
 }
 
 Creature::Creature(const Creature& other)
-    : x(other.x), y(other.y), identifier(Identifier::createUniqueID()), type(other.type),
-      health(other.health), energy(other.energy), hunger(other.hunger), thirst(other.thirst),
+    : std::enable_shared_from_this<Creature>(), x(other.x), y(other.y),
+      identifier(Identifier::createUniqueID()), type(other.type), health(other.health),
+      energy(other.energy), hunger(other.hunger), thirst(other.thirst),
       properties(other.properties), attributes(other.attributes), abilities(other.abilities),
-      resistances(other.resistances), experience(other.experience),
-      experienceLevel(other.experienceLevel), knownSpells(other.knownSpells),
+      resistances(other.resistances), experience(other.experience), knownSpells(other.knownSpells),
       knownTalents(other.knownTalents), itemArray(copyOf(other.itemArray)),
       merchandise(copyOf(other.merchandise)),
       target(other.target ? std::make_shared<Target>(*other.target) : nullptr),
       lightRadius(other.lightRadius), baseColor(other.baseColor), hairStyle(other.hairStyle),
       hairColor(other.hairColor), cloakColor(other.cloakColor), redraw(true), area(other.area),
       name(other.name), statusEffects(other.statusEffects), friends(other.friends),
+      enemies(other.enemies),
+      dialogue(other.dialogue ? std::make_shared<Dialogue>(*other.dialogue) : nullptr),
       moveSound(other.moveSound) {
     // The channeler is one of the original's own items, so the copy channels nothing.
 }
@@ -151,13 +151,6 @@ void Creature::setArea(const std::shared_ptr<Area>& level) {
     area = level;
 }
 
-std::optional<std::string> Creature::getName() const {
-    if (isInvisible() && !dynamic_cast<const Player*>(this)) {
-        return std::string("Invisible creature");
-    }
-    return name;
-}
-
 bool Creature::isSubClass(const std::optional<std::string>& word) {
     return word && std::any_of(std::begin(SUB_CLASS_NAMES), std::end(SUB_CLASS_NAMES),
                                [&word](const char* kind) { return *word == kind; });
@@ -179,13 +172,6 @@ void Creature::setType(const std::optional<std::string>& kind) {
     }
     CreatureLock guard(mutex);
     type = *kind;
-}
-
-void Creature::setHealth(int points) {
-    CreatureLock guard(mutex);
-    const int old = health;
-    health = points;
-    notify(CreatureEvent::HEALTH_MODIFIED, old);
 }
 
 // ---- abilities and resistances
@@ -375,27 +361,6 @@ bool Creature::isVitalised() const {
     return isAffectedBy(kind::VITALISED);
 }
 
-// ---- experience
-
-void Creature::gainExperience(int amount) {
-    CreatureLock guard(mutex);
-    std::int64_t value = std::int64_t(experience) + amount;
-    if (value <= 0) {
-        experience = 0;
-        experienceLevel = 1;
-        return;
-    }
-    if (value >= experienceFor(MAX_LEVEL)) {
-        experience = experienceFor(MAX_LEVEL);
-        experienceLevel = MAX_LEVEL;
-        return;
-    }
-    experience = int(value);
-    while (experienceLevel < MAX_LEVEL && experience >= experienceFor(experienceLevel + 1)) {
-        ++experienceLevel;
-    }
-}
-
 // ---- knowledge
 
 void Creature::setKnownSpells(int bits) {
@@ -459,10 +424,6 @@ int Creature::getLightRadius() const {
 }
 
 // ---- friends and sounds
-
-bool Creature::isFriend(const std::shared_ptr<Creature>& other) const {
-    return other && friends.count(other->getIdentifier()) > 0;
-}
 
 std::optional<std::string> Creature::getMoveSoundPath() {
     // A kept "null" text counts as no step sound.

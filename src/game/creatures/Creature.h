@@ -2,6 +2,7 @@
 
 #include "creatures/Ability.h"
 #include "creatures/CreatureEvent.h"
+#include "creatures/Experience.h"
 #include "creatures/Resistance.h"
 #include "dungeons/Location.h"
 #include "knowledge/Spells.h"
@@ -18,6 +19,7 @@
 namespace quarn {
 
 class Area;
+class Dialogue;
 class Item;
 class ItemArray;
 class Target;
@@ -29,7 +31,7 @@ class Target;
 //
 // Setters and the listener operations hold the creature's own re-entrant lock and send their
 // notices inside it; getters and predicates take no lock.
-class Creature {
+class Creature : public std::enable_shared_from_this<Creature> {
 public:
     static constexpr int AGGRO_RADIUS = 6;
     static constexpr int BASE_COLORS = 8;
@@ -127,11 +129,23 @@ public:
 
     // ---- identity and kind
     // The name shown to the player: "Invisible creature" for an invisible creature other than
-    // the hero, else the name as listed (none until it is given one).
+    // the hero; else the dialogue's alias once the hero knows the creature; else the stored name.
     std::optional<std::string> getName() const;
     // The name as listed, never replaced by the shown form.
     const std::optional<std::string>& getUnmodifiedName() const { return name; }
-    void setName(std::optional<std::string> listed) { name = std::move(listed); }
+    // None and "null" clear the name.
+    void setName(const std::optional<std::string>& listed);
+    // "You"/"you" for the hero, the alias of a known creature, else "The orc"/"the orc".
+    std::optional<std::string> getTheName(bool capitalise) const;
+    // "An orc"/"an orc", the alias of a known creature, "You"/"you" for the hero, and for the
+    // dead "a dead orc" (never capitalised); none without a shown name.
+    std::optional<std::string> getPrefixedName(bool capitalise) const;
+    // "Your"/"your" for the hero, else the prefixed name and "'s".
+    std::optional<std::string> getSuffixedName(bool capitalise) const;
+    // The hero's dog: a stored name with "dog" in it, shown as "Woof".
+    static bool isPlayerDog(const std::shared_ptr<Creature>& creature);
+    // Whether this creature is the current hero (told apart by identity).
+    bool isHero() const;
     // The text form: the name ("null" without one).
     std::string toString() const { return name.value_or("null"); }
     // The kind's element name ("beast" .. "king", "player"), "null" for none.
@@ -147,7 +161,8 @@ public:
     // ---- vitals
     // Health points; dead at 0 or less.
     int getHealth() const { return health; }
-    void setHealth(int points);
+    // Sets health (clipped to the maximum) as a change without a cause.
+    void setHealth(int points) { setHealth(points, std::nullopt); }
     bool isDead() const { return health <= 0; }
     int getEnergy() const { return energy; }
     int getHunger() const { return hunger; }
@@ -319,13 +334,81 @@ public:
     bool isDiseased() const { return anyEffectIn(35, 43); }
 
     // ---- experience
-    // Experience: the level (1 to 20) rises whenever the value reaches the next level's entry
-    // of EXP_LEVELS (5 x L x (L - 1)); the value stops at 1900, level 20.
-    static constexpr int MAX_LEVEL = 20;
-    int getExperience() const { return experience; }
-    int getLevel() const { return experienceLevel; }
-    // Adds the amount (a loss never lowers the level).
+    static constexpr int MAX_LEVEL = Experience::MAX_LEVEL;
+    const Experience& getExperienceRecord() const { return experience; }
+    int getExperience() const { return experience.getValue(); }
+    int getLevel() const { return experience.getLevel(); }
+    int getNextLevel() const { return experience.getNextLevel(); }
+    // Adds the points (none for 0 or less, nor for an illusion): EXPERIENCE_GAINED, and
+    // LEVEL_GAINED when the level rose.
     virtual void gainExperience(int amount);
+    // LEVEL_GAINED with the old level, changed or not.
+    void setLevel(int level);
+    // What a killer gains; the kinds answer.
+    virtual int getKillExperience() const { return 0; }
+    // The ability total the kind starts from.
+    virtual int getBaseAbilityScore() const { return 0; }
+
+    // ---- vitals (every change of health goes through adjustHealth; death runs once)
+    // Damage (negative) or healing from the creature with the source id (none for none): a
+    // divine shield takes its share, the amulet of nine lives may save, damage wakes.
+    void adjustHealth(int amount, const std::optional<std::string>& source = std::nullopt);
+    // Kills outright; nine lives may still save.
+    void killInstantly(const std::optional<std::string>& source);
+    // ENERGY_MODIFIED with the old energy.
+    void adjustEnergy(int amount);
+    // Points stored as given: HUNGER_MODIFIED, and on a new level STATUS_CHANGED (0) and health
+    // cut to the new maximum.
+    void setHunger(int points);
+    void setThirst(int points);
+    // Levels 0..6 become the middle of their range; any other is ignored.
+    void setHungerLevel(int level);
+    void setThirstLevel(int level);
+
+    // ---- derived values (recomputed on every call)
+    // Points / 360 for 0..2519, else 7.
+    int getHungerLevel() const { return meterLevel(hunger); }
+    int getThirstLevel() const { return meterLevel(thirst); }
+    // -2 when either meter is at level 0 or 7, -1 at 1 or 6, else 0.
+    int getHungerModifier() const;
+    int getModifiedStrength() const;
+    int getModifiedAgility() const;
+    int getModifiedStamina() const;
+    int getModifiedCharisma() const;
+    // From the modified value: -5 below 2, else the value minus 7 (no cap).
+    int getStrengthModifier() const { return abilityModifier(getModifiedStrength()); }
+    int getAgilityModifier() const { return abilityModifier(getModifiedAgility()); }
+    int getStaminaModifier() const { return abilityModifier(getModifiedStamina()); }
+    int getCharismaModifier() const { return abilityModifier(getModifiedCharisma()); }
+    static int abilityModifier(int value) { return value < 2 ? -5 : value - 7; }
+    virtual int getBaseHealthMultiplier() const { return experience.getHealthMultiplier(); }
+    int getHealthMultiplier() const;
+    virtual int getMaxHealth() const;
+    int getEnergyModifier() const;
+    int getMaxEnergy() const;
+    // The stored resistances, the hero's with one more for each owned matching heritage.
+    virtual int getPhysicalResistance() const;
+    virtual int getDiseaseResistance() const;
+    virtual int getPoisonResistance() const;
+    virtual int getFireResistance() const;
+    virtual int getFrostResistance() const;
+    virtual int getShockResistance() const;
+    int getAbilityScore() const;
+    int getResistanceScore() const;
+    int getMaxAbilityScore() const { return getBaseAbilityScore() + getAbilityChoices(); }
+    int getAbilityChoices() const { return experience.getAbilityChoices(); }
+    int getTalentChoices() const;
+    int getNumberOfKnownTalents() const;
+    int getNumberOfKnownSpells() const;
+    int getLevelModifier() const { return getLevel() / 4; }
+    // Kept within 0..5.
+    int getCriticalSuccessModifier() const;
+    int getCriticalFailureModifier() const;
+    int getHealthRegenModifier() const;
+    int getEnergyRegenModifier() const;
+    // From the stored size bits, polymorph or not.
+    int getSizeModifier() const;
+    int getAggroRadius() const { return AGGRO_RADIUS; }
 
     // ---- knowledge
     const Spells& getKnownSpells() const { return knownSpells; }
@@ -367,10 +450,50 @@ public:
     bool needsRedraw() const { return redraw; }
     void setRedraw(bool on) { redraw = on; }
 
-    // ---- friends
-    void addFriend(const std::string& id) { friends.insert(id); }
-    // True when other is present and stands on this creature's friend list.
+    // ---- friends and enemies (by id; an id is never on both lists, nor twice, nor the own)
+    int getFriendCount() const { return int(friends.size()); }
+    int getEnemyCount() const { return int(enemies.size()); }
+    // The id at the index; none outside the list.
+    std::optional<std::string> getFriend(int index) const;
+    std::optional<std::string> getEnemy(int index) const;
+    // The index of the id; -1 when absent or none.
+    int findFriend(const std::optional<std::string>& id) const;
+    int findEnemy(const std::optional<std::string>& id) const;
+    // True when other is present and stands on this creature's friend (enemy) list.
     bool isFriend(const std::shared_ptr<Creature>& other) const;
+    bool isEnemy(const std::shared_ptr<Creature>& other) const;
+    // One side only and without notice: the id joins the friends (leaving the enemies).
+    void addFriend(const std::string& id) { addFriendID(id, false); }
+    // Mutual friendship, with FRIEND_GAINED on both sides (and a line for the hero) when asked.
+    void addFriend(const std::shared_ptr<Creature>& other, bool notice = true);
+    void removeFriend(const std::shared_ptr<Creature>& other);
+    // Mutual enmity; a friend first stops being one (FRIEND_LOST and the hero's line).
+    void addEnemy(const std::shared_ptr<Creature>& other);
+    void removeEnemy(const std::shared_ptr<Creature>& other);
+    // This creature's own list only, without notices.
+    void removeAllFriends();
+    void removeAllEnemies();
+    // Both sides for the creatures on the level; ids of creatures elsewhere are just dropped.
+    void removeAllFriends(const std::shared_ptr<Area>& level);
+    void removeAllEnemies(const std::shared_ptr<Area>& level);
+    // Makes each friend (enemy) on the level a friend (enemy) of the ally, unless the ally
+    // counts it on the other side.
+    void copyFriendsToFriend(const std::shared_ptr<Area>& level,
+                             const std::shared_ptr<Creature>& ally);
+    void copyEnemiesToFriend(const std::shared_ptr<Area>& level,
+                             const std::shared_ptr<Creature>& ally);
+    // Turns the creature over to the new master: friends and enemies change places, the master
+    // becomes a friend and an enemy of every new enemy on the level.
+    void changeAllegiance(const std::shared_ptr<Area>& level,
+                          const std::shared_ptr<Creature>& master);
+    virtual bool isHostileTowards(const std::shared_ptr<Creature>& other) const;
+    virtual bool isFriendlyTowards(const std::shared_ptr<Creature>& other) const;
+    bool isNeutralTowards(const std::shared_ptr<Creature>& other) const;
+    virtual bool isSentry() const { return false; }
+
+    // ---- dialogue
+    const std::shared_ptr<Dialogue>& getDialogue() const { return dialogue; }
+    void setDialogue(std::shared_ptr<Dialogue> talk);
 
     // The creature's own step sound: one path or two joined by a comma; none when it has none.
     virtual std::optional<std::string> getMoveSoundPath();
@@ -401,6 +524,22 @@ private:
     void setPropertyBit(int bit, bool on) { setProperty(1 << bit, on); }
     void setAttributeBit(int bit, bool on) { setAttribute(1 << bit, on); }
     bool anyEffectIn(int first, int last) const;
+    void addFriendID(const std::optional<std::string>& id, bool notice);
+    void removeFriendID(const std::optional<std::string>& id);
+    void addEnemyID(const std::optional<std::string>& id);
+    void removeEnemyID(const std::optional<std::string>& id);
+    bool mayList(const std::optional<std::string>& id) const;
+    static int meterLevel(int points) { return points >= 0 && points <= 2519 ? points / 360 : 7; }
+    // Health set and clipped to the maximum; the death bookkeeping runs on the change from
+    // alive to dead.
+    void setHealth(int value, const std::optional<std::string>& source);
+    void handleDeath(const std::optional<std::string>& source);
+    void rewardKiller(Creature& killer);
+    void setEnergy(int value);
+    void afterMeterChange(int eventId, int oldPoints, int newPoints, int statusValue);
+    int heritageBonus(int heritage) const;
+    // The alias of a known creature with a dialogue that has one.
+    std::optional<std::string> knownAlias() const;
 
     int x = 0;
     int y = 0;
@@ -414,8 +553,7 @@ private:
     int attributes = 0;
     std::array<Ability, Ability::ABILITIES> abilities;
     std::array<Resistance, Resistance::RESISTANCES> resistances;
-    int experience = 0;
-    int experienceLevel = 1;
+    Experience experience;
     Spells knownSpells;
     Talents knownTalents;
     std::shared_ptr<ItemArray> itemArray;
@@ -431,7 +569,9 @@ private:
     std::weak_ptr<Area> area;
     std::optional<std::string> name;
     std::set<int> statusEffects;
-    std::set<std::string> friends;
+    std::vector<std::string> friends;
+    std::vector<std::string> enemies;
+    std::shared_ptr<Dialogue> dialogue;
     std::optional<std::string> moveSound;
     std::vector<CreatureListener*> listeners;
     mutable std::recursive_mutex mutex;

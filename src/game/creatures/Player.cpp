@@ -1,5 +1,6 @@
 #include "creatures/Player.h"
 
+#include "creatures/CreatureLock.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
@@ -172,23 +173,38 @@ std::shared_ptr<Creature> Player::duplicate() const {
 
 void Player::gainExperience(int amount) {
     Creature::gainExperience(amount);
-    const auto& profile = Singletons::keyConfig;
-    if (!profile) {
-        return;
-    }
-    if (getLevel() >= 7) {
-        profile->setHeritage(RewardDefines::POTION_OF_ANTIDOTE, true);
-    }
-    if (getLevel() >= 14) {
-        profile->setHeritage(RewardDefines::POTION_OF_HEALING, true);
-    }
+    const int level = getLevel();
+    // The profile saves at once, so it waits until no creature lock is held.
+    CreatureLock::later([level] {
+        const auto& profile = Singletons::keyConfig;
+        if (!profile) {
+            return;
+        }
+        if (level >= 7 && !profile->getHeritage(RewardDefines::POTION_OF_ANTIDOTE)) {
+            profile->setHeritage(RewardDefines::POTION_OF_ANTIDOTE, true);
+        }
+        if (level >= 14 && !profile->getHeritage(RewardDefines::POTION_OF_HEALING)) {
+            profile->setHeritage(RewardDefines::POTION_OF_HEALING, true);
+        }
+    });
 }
 
 void Player::setChallenge(int bit, bool on) {
     if (bit <= 0 || (bit & (bit - 1)) != 0) {
         return;
     }
+    CreatureLock guard(lock());
     challenges = on ? (challenges | bit) : (challenges & ~bit);
+}
+
+void Player::setCauseOfDeath(const std::optional<std::string>& cause) {
+    CreatureLock guard(lock());
+    causeOfDeath = cause;
+}
+
+void Player::setWarriorTarget(const std::optional<std::string>& id) {
+    CreatureLock guard(lock());
+    warriorTarget = id;
 }
 
 } // namespace quarn

@@ -68,8 +68,8 @@ TEST_F(CreatureModelTest, SetAbilitiesSendsAllFiveNoticesEvenWithoutAChange) {
 }
 
 TEST_F(CreatureModelTest, SetStaminaReportsTheStaminaFirstThenTheCurrentHealth) {
-    creature->setHealth(9);
     creature->setStamina(12);
+    creature->setHealth(9);
     recorder.take();
     creature->setStamina(3);
     EXPECT_EQ(recorder.take(), (std::vector<Heard>{{CreatureEvent::STAMINA_MODIFIED, 12},

@@ -28,7 +28,13 @@ public:
         return std::make_shared<TestCreature>(*this);
     }
 
+    // What a killer gains: 10 unless a test says otherwise.
+    int getKillExperience() const override { return killExperience; }
+    int getBaseAbilityScore() const override { return 28; }
+
     using Creature::isInstanceOf;
+
+    int killExperience = 10;
 };
 
 } // namespace quarn::test
