@@ -26,8 +26,11 @@ protected:
         GameTest::SetUp();
         hero = Player::create();
         hero->setIdentifier("hero-1");
+        // A large stamina keeps the maximum health out of the way of the amounts tested.
+        hero->setAbilities(7, 7, 150, 7);
         hero->setHealth(20);
         monster = std::make_shared<TestCreature>();
+        monster->setAbilities(7, 7, 150, 7);
         monster->setHealth(20);
         heroList = std::make_unique<Effects>(*hero);
         monsterList = std::make_unique<Effects>(*monster);
@@ -205,14 +208,14 @@ TEST_F(EffectsTest, MissingTurnsBySleepSlownessAndImmunity) {
     auto& effects = *monsterList;
     effects.addStatusEffect(Effects::SLOWED, 10, 0, std::nullopt);
     {
-        // The stamina check against 7 passes on 2D6 = 2 and fails on 12.
-        ScriptedRandom script{D6.shows(1), D6.shows(1)};
+        // The stamina check against 7 passes on a roll of 12.
+        ScriptedRandom script{D6.shows(6), D6.shows(6)};
         EXPECT_FALSE(effects.missNextTurn());
     }
     effects.addStatusEffect(Effects::ASLEEP, 10, 0, std::nullopt);
     {
         // The slow check comes first and passes; sleep then costs the turn without a roll.
-        ScriptedRandom script{D6.shows(1), D6.shows(1)};
+        ScriptedRandom script{D6.shows(6), D6.shows(6)};
         EXPECT_TRUE(effects.missNextTurn());
     }
 }
