@@ -7,6 +7,8 @@
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "dungeons/Decal.h"
+#include "dungeons/Light.h"
+#include "dungeons/Torch.h"
 #include "util/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +20,9 @@
 namespace quarn {
 namespace {
 
-// An open level of w x h rooms, rock only on its outer ring, with 100 features (20 of them
-// light sources of radius 2), 30 creatures and the hero in the middle giving light 2.
+// An open level of w x h rooms, rock only on its outer ring, with 100 features (20 lit wall
+// torches along the north and south walls, their 20 lights and 60 floor symbols), 30 creatures
+// and the hero in the middle giving light 2.
 std::shared_ptr<Area> busyLevel(int w, int h) {
     auto level = std::make_shared<Area>(w, h);
     int tw = level->getTotalWidth();
@@ -30,10 +33,17 @@ std::shared_ptr<Area> busyLevel(int w, int h) {
         }
     }
     Random::setSeed(11);
-    for (int i = 0; i < 100; ++i) {
-        auto feature = std::make_shared<Decal>(i % Decal::DECALS);
-        feature->setLightRadius(i < 20 ? 2 : 0);
-        level->addTile(feature, 2 + int(Random::uniform() * (tw - 4)),
+    for (int i = 0; i < 20; ++i) {
+        bool north = i % 2 == 0;
+        auto torch = std::make_shared<Torch>(north ? Torch::SOUTH : Torch::NORTH);
+        torch->setLightRadius(Torch::LIT_RADIUS);
+        level->addTile(torch, 2 + (i / 2) * (tw - 4) / 10, north ? 0 : th - 1);
+        const auto& light = torch->getLight();
+        level->addTile(light, light->getX(), light->getY());
+    }
+    for (int i = 0; i < 60; ++i) {
+        level->addTile(std::make_shared<Decal>(i % Decal::DECALS),
+                       2 + int(Random::uniform() * (tw - 4)),
                        2 + int(Random::uniform() * (th - 4)));
     }
     for (int i = 0; i < 30; ++i) {

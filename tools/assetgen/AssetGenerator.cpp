@@ -1,5 +1,6 @@
 #include "AssetGenerator.h"
 
+#include "DungeonSheets.h"
 #include "EffectFiles.h"
 #include "LogoSheets.h"
 #include "MusicComposer.h"
@@ -40,6 +41,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet) {
         sheet = ScreenPictures::byName(name, tile);
+    }
+    if (!sheet) {
+        sheet = DungeonSheets::byName(name, tile);
     }
     if (!sheet) {
         error = "no painter for " + entry.path;

@@ -29,6 +29,11 @@ const SheetSize INTERFACE_SHEETS[] = {
     {"interface/defaultValueField.png", {135, 135}, {180, 180}, 3, 3},
     {"interface/defaultSelectField.png", {135, 135}, {180, 180}, 3, 3},
     {"interface/defaultWindow.png", {48, 48}, {66, 66}, 3, 3},
+    {"interface/defaultTileset.png", {512, 608}, {768, 912}, 16, 19},
+    {"interface/dungeonTileset.png", {512, 608}, {768, 912}, 16, 19},
+    {"interface/dungeonFloorset.png", {512, 160}, {768, 240}, 16, 5},
+    {"interface/defaultFogset.png", {512, 512}, {768, 768}, 16, 16},
+    {"interface/defaultLightset.png", {192, 32}, {288, 48}, 6, 1},
 };
 
 std::vector<AssetEntry> build() {

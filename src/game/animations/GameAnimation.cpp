@@ -3,6 +3,7 @@
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
 #include "defines/TutorialDefines.h"
+#include "dungeons/Area.h"
 
 namespace quarn {
 
@@ -10,6 +11,13 @@ std::shared_ptr<GameAnimation> GameAnimation::create() {
     auto view = std::make_shared<GameAnimation>();
     Singletons::gameAnimation = view;
     return view;
+}
+
+void GameAnimation::setArea(const std::shared_ptr<Area>& level) {
+    area = level;
+    if (area) {
+        area->createShadows();
+    }
 }
 
 std::shared_ptr<Animation> GameAnimation::getShootAnimation(int kind) const {
@@ -31,6 +39,10 @@ void GameAnimation::showTutorial(int page) {
     if (page != TutorialDefines::FACE_OF_DEATH && profile) {
         profile->setTutorial(page, true);
     }
+}
+
+void GameAnimation::showTileExplosion(int, int, int) {
+    // Drawn by the particle layer of the view, as the spatter is.
 }
 
 void GameAnimation::showBloodSpatter(int, int) {

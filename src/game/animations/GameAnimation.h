@@ -5,6 +5,7 @@
 namespace quarn {
 
 class Animation;
+class Area;
 
 // The dungeon view. So far: its projectile and movement animations and the tutorial panel.
 class GameAnimation {
@@ -15,6 +16,11 @@ public:
 
     // Makes the view and registers it, as building the game screen does.
     static std::shared_ptr<GameAnimation> create();
+
+    // The level shown, or none.
+    std::shared_ptr<Area> getArea() const { return area; }
+    // Shows the level (none allowed) with its light worked out.
+    virtual void setArea(const std::shared_ptr<Area>& level);
 
     std::shared_ptr<Animation> getMoveAnimation() const { return moveAnimation; }
     std::shared_ptr<Animation> getCastAnimation() const { return castAnimation; }
@@ -27,6 +33,9 @@ public:
     virtual void showTutorial(int page);
     // Shows the blood spatter picture bursting at the cell; no effect on the game.
     virtual void showBloodSpatter(int x, int y);
+    // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a
+    // negative index.
+    virtual void showTileExplosion(int x, int y, int imageIndex);
 
     // The page in the panel, 0 while the panel is hidden.
     int getShownTutorial() const { return shownTutorial; }
@@ -34,6 +43,7 @@ public:
     void closeTutorial();
 
 private:
+    std::shared_ptr<Area> area;
     std::shared_ptr<Animation> moveAnimation;
     std::shared_ptr<Animation> castAnimation;
     std::shared_ptr<Animation> throwAnimation;

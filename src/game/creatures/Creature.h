@@ -108,6 +108,10 @@ public:
     Creature& operator=(const Creature&) = delete;
     virtual ~Creature();
 
+    // A creature of the first kind list (beasts, humans, daemons, undead, orcs, monsters,
+    // bosses) that has a row of that name, made with it; none when no list has the name.
+    static std::shared_ptr<Creature> createNamedCreature(const std::optional<std::string>& name);
+
     // A new creature of the same kind with a copy of this one's state.
     virtual std::shared_ptr<Creature> duplicate() const;
 

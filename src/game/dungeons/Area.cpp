@@ -5,10 +5,13 @@
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
+#include "dungeons/Blood.h"
 #include "dungeons/Decal.h"
 #include "dungeons/Entrance.h"
+#include "dungeons/Light.h"
 #include "dungeons/Room.h"
 #include "dungeons/Tile.h"
+#include "dungeons/Torch.h"
 #include "equipment/Item.h"
 #include "equipment/Stackable.h"
 #include "equipment/Tool.h"
@@ -118,9 +121,7 @@ Area::Area(const Area& source)
     for (const auto& room : source.rooms) {
         rooms.push_back(room ? std::make_shared<Room>(*room) : std::make_shared<Room>());
     }
-    for (const auto& tile : source.tiles) {
-        tiles.push_back(tile->duplicate());
-    }
+    copyTiles(source.tiles);
     for (const auto& item : source.items) {
         items.push_back(item->duplicate());
     }
@@ -130,6 +131,29 @@ Area::Area(const Area& source)
 }
 
 Area::~Area() = default;
+
+void Area::copyTiles(const std::vector<TilePtr>& sourceTiles) {
+    // A torch's copy brings a copy of its light: the list takes that one in place of a second
+    // copy of the listed light, so that torch and list share the light as in the source.
+    std::vector<TilePtr> copies;
+    std::vector<std::pair<const Tile*, TilePtr>> lights;
+    for (const auto& tile : sourceTiles) {
+        copies.push_back(tile->duplicate());
+        auto torch = std::dynamic_pointer_cast<Torch>(tile);
+        auto copy = std::dynamic_pointer_cast<Torch>(copies.back());
+        if (torch && copy && torch->getLight()) {
+            lights.emplace_back(torch->getLight().get(), copy->getLight());
+        }
+    }
+    for (std::size_t i = 0; i < sourceTiles.size(); ++i) {
+        for (const auto& [original, owned] : lights) {
+            if (sourceTiles[i].get() == original) {
+                copies[i] = owned;
+            }
+        }
+    }
+    tiles = std::move(copies);
+}
 
 void Area::setName(const std::optional<std::string>& text) {
     name = storedText(text);
@@ -299,10 +323,23 @@ void Area::removeTopTileWithPartners(const TilePtr& top) {
 }
 
 Area::TilePtr Area::makeBloodPool() {
-    return nullptr;
+    return std::make_shared<Blood>();
 }
 
-void Area::removeTorchPartner(const TilePtr&) {}
+void Area::removeTorchPartner(const TilePtr& tile) {
+    if (std::dynamic_pointer_cast<Light>(tile)) {
+        // The light has no link back: its torch is the one, searched from the end, that owns it.
+        for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+            auto torch = std::dynamic_pointer_cast<Torch>(*it);
+            if (torch && torch->getLight() == tile) {
+                removeTile(*it);
+                return;
+            }
+        }
+    } else if (auto torch = std::dynamic_pointer_cast<Torch>(tile)) {
+        removeTile(torch->getLight());
+    }
+}
 
 void Area::removeSymbolAround(const TilePtr& decal) {
     // How far west and north of the symbol's top-left corner each outer piece lies.

@@ -278,6 +278,8 @@ private:
 
     static bool isBloodTile(const TilePtr& tile);
     static bool isDecal(const TilePtr& tile);
+    // Duplicates of the tiles, a torch's light shared with the list as in the source.
+    void copyTiles(const std::vector<TilePtr>& sourceTiles);
     // A new blood pool for a cleared corpse.
     static TilePtr makeBloodPool();
     void removeTopTileWithPartners(const TilePtr& top);

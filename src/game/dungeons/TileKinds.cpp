@@ -1,10 +1,13 @@
 #include "dungeons/TileKinds.h"
 
+#include "dungeons/Blood.h"
 #include "dungeons/Decal.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
 #include "dungeons/Pillar.h"
+#include "dungeons/Spawner.h"
 #include "dungeons/Tile.h"
+#include "dungeons/Torch.h"
 #include "xml/XMLNode.h"
 
 #include <string_view>
@@ -27,9 +30,8 @@ struct Entry {
 
 // The kinds built so far; the other element names of Tile::SUB_CLASSES join as their kinds do.
 constexpr Entry KINDS[] = {
-    {"entrance", make<Entrance>},
-    {"pillar", make<Pillar>},
-    {"extra", make<Extra>},
+    {"entrance", make<Entrance>}, {"torch", make<Torch>},   {"blood", make<Blood>},
+    {"spawner", make<Spawner>},   {"pillar", make<Pillar>}, {"extra", make<Extra>},
     {"decal", make<Decal>},
 };
 

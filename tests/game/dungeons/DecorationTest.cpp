@@ -1,7 +1,11 @@
+#include "dungeons/Blood.h"
 #include "dungeons/Decal.h"
 #include "dungeons/Extra.h"
 #include "dungeons/Pillar.h"
 
+#include "creatures/Effects.h"
+#include "creatures/Player.h"
+#include "support/game/GameTest.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -147,6 +151,69 @@ TEST(DecorationTest, CopiesAreTheirOwnTiles) {
     const auto markerCopy = marker.duplicate();
     EXPECT_TRUE(markerCopy->isImpassable());
     EXPECT_EQ(markerCopy->getImageIndex(), 292);
+}
+
+class BloodTest : public test::GameTest {};
+
+TEST_F(BloodTest, EachPoolDrawsItsLookOnceAndCopiesKeepIt) {
+    test::ScriptedRandom script{0.0, 0.3, 0.6, 0.99};
+    const int images[] = {63, 127, 191, 255};
+    std::vector<std::shared_ptr<Tile>> pools;
+    for (const int image : images) {
+        Blood pool;
+        EXPECT_EQ(pool.getImageIndex(), image);
+        EXPECT_EQ(pool.getName(), "blood pool");
+        EXPECT_FALSE(pool.isImpassable());
+        // Neither the copy nor the element form draws again.
+        pools.push_back(pool.duplicate());
+        EXPECT_EQ(pools.back()->getImageIndex(), image);
+        expectRoundTrip(pool);
+    }
+    EXPECT_EQ(script.remaining(), 0);
+}
+
+TEST_F(BloodTest, ALookTheSheetDoesNotHaveShowsNothing) {
+    for (const int look : {4, 9, 15}) {
+        const auto pool = Tile::createSubClass(
+            XMLTree("<blood x=\"1\" y=\"1\" status=\"" + std::to_string(look << 2) + "\"/>")
+                .getRoot());
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->getImageIndex(), -1) << look;
+    }
+}
+
+struct StepCase {
+    bool levitated;
+    bool blinded;
+    std::optional<std::string> line;
+};
+
+TEST_F(BloodTest, TheEntryLineFollowsTheHerosState) {
+    const std::vector<StepCase> cases = {
+        {false, false, "You step on a blood pool."},
+        {false, true, "You step on something icky."},
+        {true, false, "You float over a blood pool."},
+        {true, true, std::nullopt},
+    };
+    test::ScriptedRandom script{0.5};
+    Blood pool;
+    const auto hero = Player::create();
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(std::string(c.levitated ? "levitated" : "walking") +
+                     (c.blinded ? ", blinded" : ""));
+        hero->removeStatusEffect(Effects::LEVITATED);
+        hero->removeStatusEffect(Effects::BLINDED);
+        if (c.levitated) {
+            hero->addStatusEffect(Effects::LEVITATED);
+        }
+        if (c.blinded) {
+            hero->addStatusEffect(Effects::BLINDED);
+        }
+        EXPECT_EQ(pool.onEntry(), c.line);
+        EXPECT_EQ(pool.onLook(), "You see a blood pool.");
+    }
+    Singletons::player.reset();
+    EXPECT_EQ(pool.onEntry(), "You step on a blood pool.");
 }
 
 } // namespace

@@ -19,8 +19,19 @@ public:
 
     void showBloodSpatter(int x, int y) override { bloodSpatters.emplace_back(x, y); }
 
+    struct TileBurst {
+        int x;
+        int y;
+        int imageIndex;
+        bool operator==(const TileBurst&) const = default;
+    };
+    void showTileExplosion(int x, int y, int imageIndex) override {
+        tileBursts.push_back({x, y, imageIndex});
+    }
+
     std::vector<int> tutorials;
     std::vector<Location> bloodSpatters;
+    std::vector<TileBurst> tileBursts;
 };
 
 } // namespace quarn::test

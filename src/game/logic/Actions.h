@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace quarn {
+
+class Area;
+class Creature;
+
+// The few actions of the turn rules that map features call back.
+class Actions {
+public:
+    Actions() = delete;
+
+    // Makes a "Lasher" (a draw below 0.5) or a "Slicer" and places it on the cell, stunned for
+    // a turn, with its lines for the hero (naming the consumer it swallows, if any); the
+    // creature that stood there is pushed to a free neighbouring cell or killed. Nothing for
+    // no level.
+    static void spawnLasher(const std::shared_ptr<Area>& level,
+                            const std::shared_ptr<Creature>& consumer, int x, int y);
+};
+
+} // namespace quarn
