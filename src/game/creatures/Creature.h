@@ -611,6 +611,8 @@ private:
     // alive to dead.
     void setHealth(int value, const std::optional<std::string>& source);
     void handleDeath(const std::optional<std::string>& source);
+    // What of a loss the divine shield leaves to the health (0 when it takes all).
+    int absorbByDivineShield(int amount, const std::optional<std::string>& source);
     void rewardKiller(Creature& killer);
     void setEnergy(int value);
     void afterMeterChange(int eventId, int oldPoints, int newPoints, int statusValue);

@@ -2,9 +2,12 @@
 // death bookkeeping that runs once on the change from alive to dead.
 #include "creatures/Creature.h"
 
+#include "animations/CombatLogAnimation.h"
 #include "animations/GameAnimation.h"
 #include "creatures/CreatureLock.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effect.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
@@ -38,6 +41,14 @@ int saturatingAdd(int a, int b) {
     return int(sum);
 }
 
+void logLater(const std::string& line) {
+    CreatureLock::later([line] {
+        if (Singletons::combatLog) {
+            Singletons::combatLog->println(line);
+        }
+    });
+}
+
 void profileLater(void (KeyConfig::*set)(int, bool), int bit) {
     CreatureLock::later([set, bit] {
         if (Singletons::keyConfig) {
@@ -50,11 +61,43 @@ void profileLater(void (KeyConfig::*set)(int, bool), int bit) {
 
 // ---- health
 
+int Creature::absorbByDivineShield(int amount, const std::optional<std::string>& source) {
+    auto shield = effects->findEffect(Effects::DIVINE_SHIELD);
+    if (amount >= 0 || !shield) {
+        return amount;
+    }
+    const std::int64_t capacity = shield->getDuration() / 10 + 1;
+    const std::int64_t damage = -std::int64_t(amount);
+    const bool byHero = source && Singletons::player && *source == Singletons::player->getID();
+    if (damage <= capacity && shield->getDuration() - 10 * damage > 0) {
+        effects->adjustDuration(shield, int(-10 * damage));
+        if (isHero()) {
+            logLater("Your divine shield absorbs all the damage.");
+        }
+        if (byHero) {
+            logLater("Your attack is fully absorbed by some magical effect.");
+        }
+        return 0;
+    }
+    if (isHero()) {
+        logLater("Your divine shield absorbs some of the damage before it collapses.");
+    }
+    if (byHero) {
+        logLater("Your attack is partially absorbed by some magical effect.");
+    }
+    effects->removeEffect(shield);
+    return damage > capacity ? int(capacity - damage) : 0;
+}
+
 void Creature::adjustHealth(int amount, const std::optional<std::string>& source) {
     if (amount == 0) {
         return;
     }
     CreatureLock guard(mutex);
+    amount = absorbByDivineShield(amount, source);
+    if (amount == 0) {
+        return;
+    }
     if (amount < 0) {
         SoundDefines::playLoseHealthSound(weak_from_this().lock());
         target.reset();

@@ -4,6 +4,8 @@
 
 #include "creatures/Creature.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effect.h"
+#include "creatures/Effects.h"
 #include "creatures/Experience.h"
 #include "creatures/Player.h"
 #include "defines/RewardDefines.h"
@@ -261,6 +263,43 @@ TEST_F(CreatureVitalsTest, AMeterLevelChangeCutsHealthToTheLowerMaximum) {
         rat->setThirstLevel(bad);
     }
     EXPECT_TRUE(ratHeard.take().empty());
+}
+
+TEST_F(CreatureVitalsTest, ADivineShieldOfTwentyFiveAgainstTwoThreeAndFive) {
+    struct Case {
+        int damage;
+        bool holds;
+        int duration, health;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {2, true, 5, 20, "Your divine shield absorbs all the damage."},
+        {3, false, 0, 20, "Your divine shield absorbs some of the damage before it collapses."},
+        {5, false, 0, 18, "Your divine shield absorbs some of the damage before it collapses."},
+    };
+    hero->setStamina(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        hero->setHealth(20);
+        ASSERT_EQ(hero->getHealth(), 20);
+        hero->getEffects()->addMagicEffect(Effects::DIVINE_SHIELD, 25, 0, std::nullopt);
+        combatLog->takePlainLines();
+        hero->adjustHealth(-c.damage, rat->getID());
+        auto shield = hero->getEffects()->findEffect(Effects::DIVINE_SHIELD);
+        EXPECT_EQ(shield != nullptr, c.holds);
+        if (shield) {
+            EXPECT_EQ(shield->getDuration(), c.duration);
+            hero->getEffects()->removeEffect(shield);
+        }
+        EXPECT_EQ(hero->getHealth(), c.health);
+        EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{c.line});
+    }
+    rat->getEffects()->addMagicEffect(Effects::DIVINE_SHIELD, 25, 0, std::nullopt);
+    rat->adjustHealth(-2, hero->getID());
+    EXPECT_EQ(combatLog->takePlainLines(),
+              std::vector<std::string>{"Your attack is fully absorbed by some magical effect."});
+    rat->adjustHealth(-2, std::nullopt);
+    EXPECT_TRUE(combatLog->takePlainLines().empty()) << "nobody is told of a stranger's shield";
 }
 
 } // namespace
