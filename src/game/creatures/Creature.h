@@ -368,6 +368,13 @@ public:
     // The ability total the kind starts from.
     virtual int getBaseAbilityScore() const { return 0; }
 
+    // ---- turn
+    // Free and lost actions, then the block, dodge and parry readiness.
+    void startTurn();
+    // Hunger and thirst; unless a free action follows, the effects tick and rings and amulet
+    // act.
+    virtual void finishTurn(const std::shared_ptr<Area>& level);
+
     // ---- vitals (every change of health goes through adjustHealth; death runs once)
     // Damage (negative) or healing from the creature with the source id (none for none): a
     // divine shield takes its share, the amulet of nine lives may save, damage wakes.
@@ -611,6 +618,11 @@ private:
     // alive to dead.
     void setHealth(int value, const std::optional<std::string>& source);
     void handleDeath(const std::optional<std::string>& source);
+    bool wornItemsGrantFreeAction() const;
+    void checkAndSetBlockState();
+    void checkAndSetDodgeState();
+    void checkAndSetParryState();
+    void actOfAmulet();
     // What of a loss the divine shield leaves to the health (0 when it takes all).
     int absorbByDivineShield(int amount, const std::optional<std::string>& source);
     void rewardKiller(Creature& killer);
