@@ -2,7 +2,10 @@
 
 #include "creatures/CreatureLock.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effect.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "equipment/Equipment.h"
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "logic/Target.h"
@@ -19,33 +22,6 @@ namespace {
 
 constexpr int BASE_ABILITY = 7;
 
-// The status-effect kinds the predicates ask for.
-namespace kind {
-constexpr int ENSLAVE_DAEMON = 13;
-constexpr int AFRAID = 44;
-constexpr int ASLEEP = 45;
-constexpr int BLINDED = 46;
-constexpr int CHARMED = 47;
-constexpr int CONFUSED = 49;
-constexpr int DEAFENED = 50;
-constexpr int ENERGISED = 51;
-constexpr int ENVIOUS = 52;
-constexpr int FRENZIED = 53;
-constexpr int GREEDY = 54;
-constexpr int HASTENED = 55;
-constexpr int INSIGHTFUL = 56;
-constexpr int INVISIBLE = 57;
-constexpr int LEVITATED = 58;
-constexpr int LUSTFUL = 59;
-constexpr int ON_FIRE = 60;
-constexpr int PARALYSED = 61;
-constexpr int POLYMORPHED = 62;
-constexpr int RECKLESS = 63;
-constexpr int SILENCED = 65;
-constexpr int SLOWED = 66;
-constexpr int STUNNED = 67;
-constexpr int VITALISED = 68;
-} // namespace kind
 constexpr int INVENTORY_WIDTH = 7;
 constexpr int INVENTORY_HEIGHT = 7;
 
@@ -86,7 +62,9 @@ Creature::Creature() : Creature(std::nullopt) {}
 Creature::Creature(const std::optional<std::string>& kind)
     : identifier(Identifier::createUniqueID()), abilities(averageAbilities()),
       resistances(noResistances()),
-      itemArray(std::make_shared<ItemArray>(INVENTORY_WIDTH, INVENTORY_HEIGHT)) {
+      itemArray(std::make_shared<ItemArray>(INVENTORY_WIDTH, INVENTORY_HEIGHT)),
+      equipment(std::make_shared<Equipment>(*this)), effects(std::make_shared<Effects>(*this)) {
+    equipment->addEquipmentListener(this);
     setType(kind);
     health = getMaxHealth();
     energy = getMaxEnergy();
@@ -103,11 +81,13 @@ Creature::Creature(const Creature& other)
       target(other.target ? std::make_shared<Target>(*other.target) : nullptr),
       lightRadius(other.lightRadius), baseColor(other.baseColor), hairStyle(other.hairStyle),
       hairColor(other.hairColor), cloakColor(other.cloakColor), redraw(true), area(other.area),
-      name(other.name), statusEffects(other.statusEffects), friends(other.friends),
+      name(other.name), equipment(std::make_shared<Equipment>(*other.equipment, *this)),
+      effects(std::make_shared<Effects>(*other.effects, *this)), friends(other.friends),
       enemies(other.enemies),
       dialogue(other.dialogue ? std::make_shared<Dialogue>(*other.dialogue) : nullptr),
       moveSound(other.moveSound) {
     // The channeler is one of the original's own items, so the copy channels nothing.
+    equipment->addEquipmentListener(this);
 }
 
 Creature::~Creature() = default;
@@ -280,85 +260,144 @@ void Creature::setFemale(bool on) {
 // ---- status effects
 
 void Creature::addStatusEffect(int kind) {
-    CreatureLock guard(mutex);
-    statusEffects.insert(kind);
+    effects->addEffect(kind, -1, 0, std::nullopt);
 }
 
 void Creature::removeStatusEffect(int kind) {
-    CreatureLock guard(mutex);
-    statusEffects.erase(kind);
+    while (auto found = effects->findEffect(kind)) {
+        effects->removeEffect(found);
+        if (effects->findEffect(kind) == found) {
+            return;
+        }
+    }
+}
+
+bool Creature::isAffectedBy(int kind) const {
+    return effects->findEffect(kind) != nullptr;
 }
 
 bool Creature::anyEffectIn(int first, int last) const {
-    auto from = statusEffects.lower_bound(first);
-    return from != statusEffects.end() && *from <= last;
+    for (int i = 0; i < effects->getEffectCount(); ++i) {
+        auto entry = effects->getEffect(i);
+        if (entry && entry->getType() >= first && entry->getType() <= last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<Item> Creature::getEquippedItem(int slot) const {
+    return equipment->getItem(slot);
+}
+
+bool Creature::isEquipped(const std::shared_ptr<Item>& item) const {
+    return equipment->isEquipped(item);
+}
+
+bool Creature::isEquipped(const std::optional<std::string>& text) const {
+    return equipment->isEquipped(text);
+}
+
+std::shared_ptr<Item> Creature::setEquippedItem(int slot, const std::shared_ptr<Item>& item) {
+    CreatureLock guard(mutex);
+    auto out = equipment->setItem(slot, item);
+    redraw = true;
+    return out;
+}
+
+bool Creature::removeItem(const std::shared_ptr<Item>& item) {
+    if (!item) {
+        return false;
+    }
+    CreatureLock guard(mutex);
+    if (itemArray && itemArray->removeItem(item)) {
+        return true;
+    }
+    return equipment->removeItem(item);
+}
+
+void Creature::setAllItemsStatic() {
+    CreatureLock guard(mutex);
+    equipment->setAllItemsStatic();
+    if (itemArray) {
+        itemArray->setAllItemsStatic();
+    }
+}
+
+void Creature::handleEquipmentEvent(const EquipmentEvent& event) {
+    CreatureLock guard(mutex);
+    redraw = true;
+    const int id = event.getID();
+    if (id >= EquipmentEvent::ITEM_EQUIPPED && id <= EquipmentEvent::RINGS_SWAPPED) {
+        notify(CreatureEvent::EQUIPMENT_CHANGED, 0);
+    }
 }
 
 bool Creature::isAfraid() const {
-    return isAffectedBy(kind::AFRAID);
+    return isAffectedBy(Effects::AFRAID);
 }
 bool Creature::isAsleep() const {
-    return isAffectedBy(kind::ASLEEP);
+    return isAffectedBy(Effects::ASLEEP);
 }
 bool Creature::isBlinded() const {
-    return isAffectedBy(kind::BLINDED);
+    return isAffectedBy(Effects::BLINDED);
 }
 bool Creature::isCharmed() const {
-    return isAffectedBy(kind::CHARMED) || isAffectedBy(kind::ENSLAVE_DAEMON);
+    return isAffectedBy(Effects::CHARMED) || isAffectedBy(Effects::ENSLAVE_DAEMON);
 }
 bool Creature::isConfused() const {
-    return isAffectedBy(kind::CONFUSED);
+    return isAffectedBy(Effects::CONFUSED);
 }
 bool Creature::isDeafened() const {
-    return isAffectedBy(kind::DEAFENED);
+    return isAffectedBy(Effects::DEAFENED);
 }
 bool Creature::isEnergised() const {
-    return isAffectedBy(kind::ENERGISED);
+    return isAffectedBy(Effects::ENERGISED);
 }
 bool Creature::isEnvious() const {
-    return isAffectedBy(kind::ENVIOUS);
+    return isAffectedBy(Effects::ENVIOUS);
 }
 bool Creature::isFrenzied() const {
-    return isAffectedBy(kind::FRENZIED);
+    return isAffectedBy(Effects::FRENZIED);
 }
 bool Creature::isGreedy() const {
-    return isAffectedBy(kind::GREEDY);
+    return isAffectedBy(Effects::GREEDY);
 }
 bool Creature::isHastened() const {
-    return isAffectedBy(kind::HASTENED);
+    return isAffectedBy(Effects::HASTENED);
 }
 bool Creature::isInsightful() const {
-    return isAffectedBy(kind::INSIGHTFUL);
+    return isAffectedBy(Effects::INSIGHTFUL);
 }
 bool Creature::isInvisible() const {
-    return isAffectedBy(kind::INVISIBLE) || isHidden();
+    return isAffectedBy(Effects::INVISIBLE) || isHidden();
 }
 bool Creature::isLevitated() const {
-    return isAffectedBy(kind::LEVITATED);
+    return isAffectedBy(Effects::LEVITATED);
 }
 bool Creature::isLustful() const {
-    return isAffectedBy(kind::LUSTFUL);
+    return isAffectedBy(Effects::LUSTFUL);
 }
 bool Creature::isParalysed() const {
-    return isAffectedBy(kind::PARALYSED);
+    return isAffectedBy(Effects::PARALYSED);
 }
 bool Creature::isPolymorphed() const {
-    return isAffectedBy(kind::POLYMORPHED);
+    return isAffectedBy(Effects::POLYMORPHED);
 }
 bool Creature::isReckless() const {
-    return isAffectedBy(kind::RECKLESS);
+    return isAffectedBy(Effects::RECKLESS);
 }
 bool Creature::isSilenced() const {
-    return isAffectedBy(kind::SILENCED);
+    return isAffectedBy(Effects::SILENCED);
 }
 bool Creature::isSlowed() const {
-    return isAffectedBy(kind::SLOWED);
+    return isAffectedBy(Effects::SLOWED);
 }
 bool Creature::isStunned() const {
-    return isAffectedBy(kind::STUNNED);
+    return isAffectedBy(Effects::STUNNED);
 }
 bool Creature::isVitalised() const {
-    return isAffectedBy(kind::VITALISED);
+    return isAffectedBy(Effects::VITALISED);
 }
 
 // ---- knowledge
@@ -415,12 +454,15 @@ void Creature::setLightRadius(int radius) {
 }
 
 int Creature::getLightRadius() const {
-    bool hero = dynamic_cast<const Player*>(this) != nullptr;
-    bool sees = (!isDead() || isHuge()) && !isInvisible();
+    const bool hero = isHero() || dynamic_cast<const Player*>(this) != nullptr;
+    const bool sees = (!isDead() || isHuge()) && !isInvisible();
     if (!hero && !sees) {
         return 0;
     }
-    return lightRadius + (isAffectedBy(kind::ON_FIRE) ? 1 : 0);
+    const bool brighter = isTalentKnown(Talents::DARK_VISION) || isAffectedBy(Effects::ON_FIRE);
+    const long long sum = static_cast<long long>(equipment->getLightRadius()) +
+                          effects->getLightRadius() + lightRadius + (brighter ? 1 : 0);
+    return sum > 2147483647LL ? 2147483647 : (sum < -2147483647LL ? -2147483647 : int(sum));
 }
 
 // ---- friends and sounds

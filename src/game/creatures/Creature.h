@@ -5,6 +5,7 @@
 #include "creatures/Experience.h"
 #include "creatures/Resistance.h"
 #include "dungeons/Location.h"
+#include "equipment/EquipmentEvent.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 
@@ -20,6 +21,8 @@ namespace quarn {
 
 class Area;
 class Dialogue;
+class Effects;
+class Equipment;
 class Item;
 class ItemArray;
 class Target;
@@ -31,7 +34,7 @@ class Target;
 //
 // Setters and the listener operations hold the creature's own re-entrant lock and send their
 // notices inside it; getters and predicates take no lock.
-class Creature : public std::enable_shared_from_this<Creature> {
+class Creature : public std::enable_shared_from_this<Creature>, public EquipmentListener {
 public:
     static constexpr int AGGRO_RADIUS = 6;
     static constexpr int BASE_COLORS = 8;
@@ -296,12 +299,28 @@ public:
     void setQuickMoving(bool on) { setAttributeBit(QUICK_MOVE, on); }
     void setQuickShooting(bool on) { setAttributeBit(QUICK_SHOOT, on); }
 
-    // ---- status effects
+    // ---- status effects and equipment
+    const std::shared_ptr<Effects>& getEffects() const { return effects; }
+    const std::shared_ptr<Equipment>& getEquipment() const { return equipment; }
+    // A permanent effect of the kind at power 0 without a source, by the effects' rules.
     void addStatusEffect(int kind);
+    // Removes every entry of the kind.
     void removeStatusEffect(int kind);
     bool hasStatusEffect(int kind) const { return isAffectedBy(kind); }
     // Any effect of that kind (1..72).
-    bool isAffectedBy(int kind) const { return statusEffects.count(kind) > 0; }
+    bool isAffectedBy(int kind) const;
+    // The item worn in the slot (0..8); none outside.
+    std::shared_ptr<Item> getEquippedItem(int slot) const;
+    bool isEquipped(const std::shared_ptr<Item>& item) const;
+    bool isEquipped(const std::optional<std::string>& name) const;
+    // Puts the item into the slot by the fitting rules; returns what came out.
+    std::shared_ptr<Item> setEquippedItem(int slot, const std::shared_ptr<Item>& item);
+    // Carried first, else worn; false for none and for an item held by neither.
+    bool removeItem(const std::shared_ptr<Item>& item);
+    void setAllItemsStatic();
+    // The creature's own equipment reports: the sprite changes; a change of what is worn is
+    // announced as EQUIPMENT_CHANGED.
+    void handleEquipmentEvent(const EquipmentEvent& event) override;
     bool isAfraid() const;
     bool isAsleep() const;
     bool isBlinded() const;
@@ -406,9 +425,67 @@ public:
     int getCriticalFailureModifier() const;
     int getHealthRegenModifier() const;
     int getEnergyRegenModifier() const;
+    // The resistance with what is worn on the head (true) or the body (false) and the effects.
+    virtual int getModifiedPhysicalResistance(bool head) const;
+    virtual int getModifiedDiseaseResistance(bool head) const;
+    virtual int getModifiedPoisonResistance(bool head) const;
+    virtual int getModifiedFireResistance(bool head) const;
+    virtual int getModifiedFrostResistance(bool head) const;
+    virtual int getModifiedShockResistance(bool head) const;
+    // 0 unless ready this turn; kept within what the equipment allows.
+    int getBlockModifier() const;
+    int getDodgeModifier() const;
+    int getParryModifier() const;
+    // Against shots, throws and spells: 5 while invisible, else the shield's share.
+    int getDeflectModifier() const;
+    int getMeleeHitModifier() const;
+    int getRangedHitModifier() const;
+    int getSpellHitModifier() const;
+    int getWeightModifier() const;
+    // The infectious bite in both hands while polymorphed, else the active weapon set's.
+    virtual std::shared_ptr<Item> getMainHandItem() const;
+    virtual std::shared_ptr<Item> getOffhandItem() const;
+    // 8 when channelling, with Focused Cast or under Divine Reach; else 1.
+    int getCastRadius() const;
+    int getSearchRadius() const;
+    int getCombinedGoldCoins() const;
+    // The reach of a ranged attack with the main hand; asked to explain a reach of 0, it cues
+    // the refusal and says why.
+    int getAttackRadius(bool explain = false) const;
     // From the stored size bits, polymorph or not.
     int getSizeModifier() const;
     int getAggroRadius() const { return AGGRO_RADIUS; }
+
+    // ---- immunities and vulnerabilities: the creature's own condition or what it wears
+    bool isImmuneToFire() const;
+    bool isImmuneToFrost() const;
+    bool isImmuneToShock() const;
+    bool isImmuneToCurse() const;
+    bool isImmuneToBlind() const;
+    bool isImmuneToDeafen() const;
+    bool isImmuneToEnergyDrain() const;
+    bool isImmuneToParalysis() const;
+    bool isImmuneToSilence() const;
+    bool isImmuneToSleep() const;
+    bool isImmuneToSlow() const;
+    bool isImmuneToPoison() const;
+    bool isImmuneToDisease() const;
+    bool isImmuneToHealthDrain() const;
+    bool isImmuneToCharm() const;
+    bool isImmuneToConfusion() const;
+    bool isImmuneToFear() const;
+    bool isImmuneToInstantDeath() const;
+    bool isImmuneToKnockBack() const;
+    virtual bool isImmuneToPolymorph() const;
+    bool isImmuneToStun() const;
+    virtual bool isImmuneToSnare() const;
+    bool isVulnerableToPhysical() const;
+    bool isVulnerableToMagical() const;
+    bool isVulnerableToFire() const;
+    bool isVulnerableToFrost() const;
+    bool isVulnerableToShock() const;
+    bool isVulnerableToPoison() const;
+    bool isVulnerableToDisease() const;
 
     // ---- knowledge
     const Spells& getKnownSpells() const { return knownSpells; }
@@ -538,6 +615,8 @@ private:
     void setEnergy(int value);
     void afterMeterChange(int eventId, int oldPoints, int newPoints, int statusValue);
     int heritageBonus(int heritage) const;
+    int blockWithin(int value) const;
+    static void explainNoReach(const char* line);
     // The alias of a known creature with a dialogue that has one.
     std::optional<std::string> knownAlias() const;
 
@@ -568,7 +647,8 @@ private:
     bool redraw = false;
     std::weak_ptr<Area> area;
     std::optional<std::string> name;
-    std::set<int> statusEffects;
+    std::shared_ptr<Equipment> equipment;
+    std::shared_ptr<Effects> effects;
     std::vector<std::string> friends;
     std::vector<std::string> enemies;
     std::shared_ptr<Dialogue> dialogue;
