@@ -1,6 +1,9 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "equipment/Equipment.h"
+#include "equipment/Ring.h"
+#include "knowledge/Rings.h"
 #include "support/game/GameTest.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
@@ -15,6 +18,13 @@ using test::D6;
 using test::GameTest;
 using test::ScriptedRandom;
 using test::TestCreature;
+
+std::shared_ptr<Ring> ringOf(int effect) {
+    auto ring = std::make_shared<Ring>();
+    ring->setEffect(effect);
+    ring->setName(Rings::getName(effect));
+    return ring;
+}
 
 class EffectTick : public GameTest {
 protected:
@@ -97,31 +107,40 @@ TEST_F(EffectTick, CasterLinesOnlyForTheHerosOwnSpells) {
     EXPECT_TRUE(lines().empty());
 }
 
-TEST_F(EffectTick, DamageOverTimeLinesBeforeTheLoss) {
+TEST_F(EffectTick, DamageOverTimeAndTheCausesOfDeath) {
     struct Case {
         const char* what;
         int kind;
         std::vector<test::Draw> draws;
         int health;
         std::vector<std::string> expected;
+        const char* cause;
     };
     const Case cases[] = {
         {"deadly poison",
          Effects::DEADLY_POISON,
          {D6.shows(1), D6.shows(1), D3.shows(2), {0.0, "lose-health cue"}},
          2,
-         {"You are damaged by a poison."}},
+         {"You are damaged by a poison."},
+         "He died of damage caused by deadly poison."},
         {"leeching poison",
          Effects::LEECHING_POISON,
          {D6.shows(1), D6.shows(1), D3.shows(3), {0.0, "lose-health cue"}},
          3,
-         {"Your health is drained by a poison."}},
+         {"Your health is drained by a poison."},
+         "He died of damage cause by leeching poison."},
         {"agony",
          Effects::CURSE_OF_AGONY,
          {D6.shows(1), D6.shows(2), D3.shows(1), {0.0, "lose-health cue"}},
          1,
-         {"You feel agonized."}},
-        {"fire", Effects::ON_FIRE, {D3.shows(2), {0.0, "lose-health cue"}}, 2, {"Fire burns you."}},
+         {"You feel agonized."},
+         "He died of damage caused by curse of agony."},
+        {"fire",
+         Effects::ON_FIRE,
+         {D3.shows(2), {0.0, "lose-health cue"}},
+         2,
+         {"Fire burns you."},
+         "He died of fire damage caused by being on fire, duh!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,7 +155,43 @@ TEST_F(EffectTick, DamageOverTimeLinesBeforeTheLoss) {
         }
         EXPECT_EQ(hero->getHealth(), 0);
         EXPECT_EQ(lines(), c.expected);
+        EXPECT_EQ(hero->getCauseOfDeath(), std::string(c.cause));
     }
+}
+
+TEST_F(EffectTick, FireAgainstTheVulnerableAndTheImmune) {
+    hero->getEquipment()->setItem(Equipment::RING_1, ringOf(Rings::REGENERATION));
+    list().addStatusEffect(Effects::ON_FIRE, 3, 0, std::nullopt);
+    output->take();
+    {
+        ScriptedRandom script{D3.shows(3), {0.0, "lose-health cue"}};
+        tick();
+    }
+    EXPECT_EQ(hero->getHealth(), 14);
+    EXPECT_EQ(output->take().size(), 2u) << "the fire and the lose-health cues";
+
+    monsterList->addStatusEffect(Effects::ON_FIRE, 2, 0, std::nullopt);
+    monster->getEquipment()->setItem(Equipment::RING_1, ringOf(Rings::ELEMENTS));
+    output->take();
+    {
+        ScriptedRandom script{};
+        monsterList->processEffects();
+        monsterList->processEffects();
+    }
+    EXPECT_EQ(monster->getHealth(), 20);
+    EXPECT_TRUE(output->take().empty());
+    EXPECT_EQ(monsterList->getEffectCount(), 0);
+}
+
+TEST_F(EffectTick, ACreatureImmuneToSlowingRollsForNoSlowEntry) {
+    for (int kind : {Effects::SLOWED, Effects::CHILLED}) {
+        monsterList->addStatusEffect(kind, 10, 0, std::nullopt);
+    }
+    monsterList->addPoisonEffect(Effects::SLOWING_POISON, 10, 0, std::nullopt);
+    monsterList->addPoisonEffect(Effects::PARALYTIC_POISON, 10, 0, std::nullopt);
+    monster->getEquipment()->setItem(Equipment::RING_1, ringOf(Rings::FREEDOM));
+    ScriptedRandom script{};
+    EXPECT_FALSE(monsterList->missNextTurn());
 }
 
 TEST_F(EffectTick, DiseasesLogEachSuccessfulCheck) {
