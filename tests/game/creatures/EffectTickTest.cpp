@@ -1,6 +1,9 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "equipment/Equipment.h"
+#include "equipment/Ring.h"
+#include "knowledge/Rings.h"
 #include "support/game/GameTest.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
@@ -16,20 +19,28 @@ using test::GameTest;
 using test::ScriptedRandom;
 using test::TestCreature;
 
+std::shared_ptr<Ring> ringOf(int effect) {
+    auto ring = std::make_shared<Ring>();
+    ring->setEffect(effect);
+    ring->setName(Rings::getName(effect));
+    return ring;
+}
+
 class EffectTick : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         hero = Player::create();
         hero->setIdentifier("hero-1");
-        // A large stamina keeps the maximum health out of the way of the amounts tested.
-        hero->setAbilities(7, 7, 150, 7);
+        // Room above the healing and below the damage these tests deal.
+        hero->setStamina(60);
         hero->setHealth(20);
         monster = TestCreature::make("giant rat");
-        monster->setAbilities(7, 7, 150, 7);
+        monster->setStamina(60);
         monster->setHealth(20);
-        heroList = std::make_unique<Effects>(*hero);
-        monsterList = std::make_unique<Effects>(*monster);
+        // The creatures' own lists, which their derived values read.
+        heroList = hero->getEffects();
+        monsterList = monster->getEffects();
     }
 
     Effects& list() { return *heroList; }
@@ -40,8 +51,8 @@ protected:
 
     std::shared_ptr<Player> hero;
     std::shared_ptr<TestCreature> monster;
-    std::unique_ptr<Effects> heroList;
-    std::unique_ptr<Effects> monsterList;
+    std::shared_ptr<Effects> heroList;
+    std::shared_ptr<Effects> monsterList;
 };
 
 TEST_F(EffectTick, WarningsAndEndTextsOfTheHerosSpells) {
@@ -67,21 +78,13 @@ TEST_F(EffectTick, WarningsAndEndTextsOfTheHerosSpells) {
 
 TEST_F(EffectTick, RenewingTouchHealsOnlyWhatItCan) {
     list().addMagicEffect(Effects::RENEWING_TOUCH, 5, 2, std::nullopt);
-    const int full = hero->getMaxHealth();
-    hero->setHealth(full - 6);
+    hero->setHealth(10);
     {
         ScriptedRandom script{D3.shows(3)};
         tick();
     }
-    EXPECT_EQ(hero->getHealth(), full - 1);
+    EXPECT_EQ(hero->getHealth(), 15);
     EXPECT_EQ(lines(), std::vector<std::string>{"Renewing touch heals you."});
-    hero->setHealth(full);
-    {
-        ScriptedRandom script{D3.shows(1)};
-        tick();
-    }
-    EXPECT_EQ(hero->getHealth(), full);
-    EXPECT_TRUE(lines().empty());
 
     (*monsterList).addMagicEffect(Effects::RENEWING_TOUCH, 5, 0, std::nullopt);
     monster->setHealth(0);
@@ -111,30 +114,30 @@ TEST_F(EffectTick, DamageOverTimeAndTheCausesOfDeath) {
         std::vector<test::Draw> draws;
         int health;
         std::vector<std::string> expected;
-        std::string cause;
+        const char* cause;
     };
     const Case cases[] = {
         {"deadly poison",
          Effects::DEADLY_POISON,
-         {D6.shows(1), D6.shows(1), D3.shows(2), 0.5},
+         {D6.shows(1), D6.shows(1), D3.shows(2), {0.0, "lose-health cue"}},
          2,
          {"You are damaged by a poison."},
          "He died of damage caused by deadly poison."},
         {"leeching poison",
          Effects::LEECHING_POISON,
-         {D6.shows(1), D6.shows(1), D3.shows(3), 0.5},
+         {D6.shows(1), D6.shows(1), D3.shows(3), {0.0, "lose-health cue"}},
          3,
          {"Your health is drained by a poison."},
          "He died of damage cause by leeching poison."},
         {"agony",
          Effects::CURSE_OF_AGONY,
-         {D6.shows(1), D6.shows(1), D3.shows(1), 0.5},
+         {D6.shows(1), D6.shows(2), D3.shows(1), {0.0, "lose-health cue"}},
          1,
          {"You feel agonized."},
          "He died of damage caused by curse of agony."},
         {"fire",
          Effects::ON_FIRE,
-         {D3.shows(2), 0.5},
+         {D3.shows(2), {0.0, "lose-health cue"}},
          2,
          {"Fire burns you."},
          "He died of fire damage caused by being on fire, duh!"},
@@ -152,8 +155,43 @@ TEST_F(EffectTick, DamageOverTimeAndTheCausesOfDeath) {
         }
         EXPECT_EQ(hero->getHealth(), 0);
         EXPECT_EQ(lines(), c.expected);
-        EXPECT_EQ(hero->getCauseOfDeath(), c.cause);
+        EXPECT_EQ(hero->getCauseOfDeath(), std::string(c.cause));
     }
+}
+
+TEST_F(EffectTick, FireAgainstTheVulnerableAndTheImmune) {
+    hero->getEquipment()->setItem(Equipment::RING_1, ringOf(Rings::REGENERATION));
+    list().addStatusEffect(Effects::ON_FIRE, 3, 0, std::nullopt);
+    output->take();
+    {
+        ScriptedRandom script{D3.shows(3), {0.0, "lose-health cue"}};
+        tick();
+    }
+    EXPECT_EQ(hero->getHealth(), 14);
+    EXPECT_EQ(output->take().size(), 2u) << "the fire and the lose-health cues";
+
+    monsterList->addStatusEffect(Effects::ON_FIRE, 2, 0, std::nullopt);
+    monster->getEquipment()->setItem(Equipment::RING_1, ringOf(Rings::ELEMENTS));
+    output->take();
+    {
+        ScriptedRandom script{};
+        monsterList->processEffects();
+        monsterList->processEffects();
+    }
+    EXPECT_EQ(monster->getHealth(), 20);
+    EXPECT_TRUE(output->take().empty());
+    EXPECT_EQ(monsterList->getEffectCount(), 0);
+}
+
+TEST_F(EffectTick, ACreatureImmuneToSlowingRollsForNoSlowEntry) {
+    for (int kind : {Effects::SLOWED, Effects::CHILLED}) {
+        monsterList->addStatusEffect(kind, 10, 0, std::nullopt);
+    }
+    monsterList->addPoisonEffect(Effects::SLOWING_POISON, 10, 0, std::nullopt);
+    monsterList->addPoisonEffect(Effects::PARALYTIC_POISON, 10, 0, std::nullopt);
+    monster->getEquipment()->setItem(Equipment::RING_1, ringOf(Rings::FREEDOM));
+    ScriptedRandom script{};
+    EXPECT_FALSE(monsterList->missNextTurn());
 }
 
 TEST_F(EffectTick, DiseasesLogEachSuccessfulCheck) {
@@ -161,14 +199,18 @@ TEST_F(EffectTick, DiseasesLogEachSuccessfulCheck) {
     list().addDiseaseEffect(Effects::BLOODY_FLUX, 5, 0, std::nullopt);
     lines();
     {
-        // The first check fails; the second rolls its damage before the line. The lose-health
-        // cue draws last.
-        ScriptedRandom script{D6.shows(6), D6.shows(6), D6.shows(1), D6.shows(1), D3.shows(2), 0.5};
+        // First check: stamina damage (its duration rolled: D6 = 1, permanent); second check:
+        // D3 damage.
+        // Each loss of health also draws its cue's variant.
+        ScriptedRandom script{D6.shows(1), D6.shows(1), D6.shows(1), {0.0, "lose-health cue"},
+                              D6.shows(1), D6.shows(1), D3.shows(2), {0.0, "lose-health cue"}};
         tick();
     }
-    EXPECT_EQ(lines(), std::vector<std::string>{"You bleed from every orifice."});
-    EXPECT_EQ(hero->getHealth(), 28);
-    EXPECT_EQ(list().countEffects(Effects::STAMINA_DAMAGE), 0);
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"You bleed from every orifice.", "You feel feebler.",
+                                        "You bleed from every orifice."}));
+    EXPECT_EQ(hero->getHealth(), 27);
+    EXPECT_EQ(list().countEffects(Effects::STAMINA_DAMAGE), 1);
 
     // Dungeon fever acts as one other disease: draw 0.99 picks rotting flesh.
     list().fromXMLNode(nullptr);

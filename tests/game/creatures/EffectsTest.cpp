@@ -26,14 +26,15 @@ protected:
         GameTest::SetUp();
         hero = Player::create();
         hero->setIdentifier("hero-1");
-        // A large stamina keeps the maximum health out of the way of the amounts tested.
-        hero->setAbilities(7, 7, 150, 7);
+        // Room above the healing and below the damage these tests deal.
+        hero->setStamina(60);
         hero->setHealth(20);
         monster = std::make_shared<TestCreature>();
-        monster->setAbilities(7, 7, 150, 7);
+        monster->setStamina(60);
         monster->setHealth(20);
-        heroList = std::make_unique<Effects>(*hero);
-        monsterList = std::make_unique<Effects>(*monster);
+        // The creatures' own lists, which their derived values read.
+        heroList = hero->getEffects();
+        monsterList = monster->getEffects();
     }
 
     Effects& heroEffects() { return *heroList; }
@@ -41,8 +42,8 @@ protected:
 
     std::shared_ptr<Player> hero;
     std::shared_ptr<TestCreature> monster;
-    std::unique_ptr<Effects> heroList;
-    std::unique_ptr<Effects> monsterList;
+    std::shared_ptr<Effects> heroList;
+    std::shared_ptr<Effects> monsterList;
 };
 
 TEST_F(EffectsTest, RepeatsMergeDurationAndRaisePower) {
@@ -208,7 +209,7 @@ TEST_F(EffectsTest, MissingTurnsBySleepSlownessAndImmunity) {
     auto& effects = *monsterList;
     effects.addStatusEffect(Effects::SLOWED, 10, 0, std::nullopt);
     {
-        // The stamina check against 7 passes on a roll of 12.
+        // The stamina check against 7 passes on 2D6 = 12 (a critical success).
         ScriptedRandom script{D6.shows(6), D6.shows(6)};
         EXPECT_FALSE(effects.missNextTurn());
     }
