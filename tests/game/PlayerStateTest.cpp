@@ -1,5 +1,4 @@
 #include "creatures/CreatureEvent.h"
-#include "creatures/CreatureListener.h"
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
 #include "defines/RewardDefines.h"
@@ -20,7 +19,7 @@ struct EventLog : CreatureListener {
         sources.push_back(event.getSource());
     }
     std::vector<std::pair<int, int>> events;
-    std::vector<Creature*> sources;
+    std::vector<const Creature*> sources;
 };
 
 TEST(PlayerStateTest, TownFlagAnnouncesOnlyChanges) {
@@ -40,7 +39,7 @@ TEST(PlayerStateTest, TownFlagAnnouncesOnlyChanges) {
     const std::vector<std::pair<int, int>> expected = {{CreatureEvent::TOWN_ENTERED, 0},
                                                        {CreatureEvent::TOWN_EXITED, 0}};
     EXPECT_EQ(log.events, expected);
-    EXPECT_EQ(log.sources, (std::vector<Creature*>{&hero, &hero}));
+    EXPECT_EQ(log.sources, (std::vector<const Creature*>{&hero, &hero}));
 
     hero.removeCreatureListener(&log);
     hero.setInTown(true);

@@ -80,6 +80,7 @@ TEST_F(SoundDefinesTest, HearingRangeIsPerAxisAndSightDoublesIt) {
 
 TEST_F(SoundDefinesTest, ADeafHeroHearsOnlyTheInterface) {
     hero->addStatusEffect(Effects::DEAFENED);
+    take(); // the effect's own cue as it begins
     SoundDefines::playOpenDoorSound();
     SoundDefines::playMeleeHitSound(at(21, 21));
     SoundDefines::playGulpSound(hero);
@@ -117,8 +118,10 @@ TEST_F(SoundDefinesTest, CyclingAndNonRepeatingVariants) {
     SoundDefines::playSearchSound(hero);
     int start = variantOf(take()[0]);
     hero->addStatusEffect(Effects::DEAFENED); // the sequence advances even when unheard
+    take();                                   // the effect's own cue as it begins
     SoundDefines::playSearchSound(hero);
     hero->removeStatusEffect(Effects::DEAFENED);
+    take();
     for (int i = 2; i < 16; ++i) {
         SoundDefines::playSearchSound(hero);
         EXPECT_EQ(variantOf(take()[0]), (start + i) % 7);

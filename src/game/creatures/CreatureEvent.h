@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace quarn {
 
 class Creature;
 
-// An immutable notice that a creature changed, with the value before the change (or a detail,
-// by kind).
+// A notice that something others show of a creature changed, with the value before the change
+// (or a detail of it, depending on the kind).
 class CreatureEvent {
 public:
     static constexpr int UNKNOWN_EVENT = 0;
@@ -40,19 +43,33 @@ public:
     static constexpr int STATUS_CHANGED = 29;
     static constexpr int TOWN_ENTERED = 30;
     static constexpr int TOWN_EXITED = 31;
+    static constexpr int EVENTS = 32;
 
-    CreatureEvent(int id, Creature* source, int oldValue)
+    // The source is the creature that changed; it is not kept alive by the notice.
+    CreatureEvent(int id, const Creature* source, int oldValue)
         : id_(id), source_(source), oldValue_(oldValue) {}
 
     int getID() const { return id_; }
-    // The creature that changed; it outlives the delivery of its own notices.
-    Creature* getSource() const { return source_; }
+    const Creature* getSource() const { return source_; }
     int getOldValue() const { return oldValue_; }
+
+    // The constant's name of a kind ("HEALTH_MODIFIED"); "UNKNOWN_EVENT" for any other number.
+    static const char* getName(int id);
+    // "CreatureEvent (id=HEALTH_MODIFIED, source=Orc, oldValue=5)" and a line break.
+    std::string toString() const;
 
 private:
     int id_;
-    Creature* source_;
+    const Creature* source_;
     int oldValue_;
+};
+
+// An observer of one creature's notices; it is called inside the creature's lock on the
+// thread that changed the creature, and may call back into the creature.
+class CreatureListener {
+public:
+    virtual ~CreatureListener() = default;
+    virtual void handleCreatureEvent(const CreatureEvent& event) = 0;
 };
 
 } // namespace quarn

@@ -1,6 +1,7 @@
 #include "creatures/Player.h"
 
 #include "creatures/CreatureEvent.h"
+#include "creatures/CreatureLock.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
@@ -72,7 +73,7 @@ std::vector<int> identity(int n) {
 
 } // namespace
 
-Player::Player() {
+Player::Player() : Creature(std::string("player")) {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
 }
 
@@ -168,14 +169,6 @@ bool Player::isSingleBit(int value) {
     return BitDefines::getBit(value) >= 0;
 }
 
-void Player::setChallenge(int bit, bool set) {
-    if (!isSingleBit(bit)) {
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> guard(lock());
-    challenges = set ? (challenges | bit) : (challenges & ~bit);
-}
-
 void Player::setInTown(bool inTown) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (isInTown() == inTown) {
@@ -227,16 +220,38 @@ std::shared_ptr<Creature> Player::duplicate() const {
 
 void Player::gainExperience(int amount) {
     Creature::gainExperience(amount);
-    const auto& profile = Singletons::keyConfig;
-    if (!profile) {
+    const int level = getLevel();
+    // The profile saves at once, so it waits until no creature lock is held.
+    CreatureLock::later([level] {
+        const auto& profile = Singletons::keyConfig;
+        if (!profile) {
+            return;
+        }
+        if (level >= 7 && !profile->getHeritage(RewardDefines::POTION_OF_ANTIDOTE)) {
+            profile->setHeritage(RewardDefines::POTION_OF_ANTIDOTE, true);
+        }
+        if (level >= 14 && !profile->getHeritage(RewardDefines::POTION_OF_HEALING)) {
+            profile->setHeritage(RewardDefines::POTION_OF_HEALING, true);
+        }
+    });
+}
+
+void Player::setChallenge(int bit, bool on) {
+    if (bit <= 0 || (bit & (bit - 1)) != 0) {
         return;
     }
-    if (getLevel() >= 7) {
-        profile->setHeritage(RewardDefines::POTION_OF_ANTIDOTE, true);
-    }
-    if (getLevel() >= 14) {
-        profile->setHeritage(RewardDefines::POTION_OF_HEALING, true);
-    }
+    CreatureLock guard(lock());
+    challenges = on ? (challenges | bit) : (challenges & ~bit);
+}
+
+void Player::setCauseOfDeath(const std::optional<std::string>& cause) {
+    CreatureLock guard(lock());
+    causeOfDeath = cause;
+}
+
+void Player::setWarriorTarget(const std::optional<std::string>& id) {
+    CreatureLock guard(lock());
+    warriorTarget = id;
 }
 
 } // namespace quarn

@@ -39,15 +39,36 @@ public:
     // "0".."9", "A".."U": the characters of a mask's text form, one per entry.
     static constexpr const char* MASK_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTU";
 
-    // Hero state bits (the "challenges" word) read by the screen flow.
-    // Cleared whenever the hero lights a wall torch.
+    // The hero's own state bits: one-game conditions of account rewards and the game's course.
+    static constexpr int STRANGE_TRIP = 1;
+    static constexpr int PANDAMONIUM = 2;
+    static constexpr int THE_GHOSTBUSTER = 4;
+    static constexpr int AGAINST_THE_ODDS = 8;
     static constexpr int DARK_PASSENGER = 16;
+    static constexpr int PEACEFUL_HIPPIE = 32;
+    static constexpr int THE_BUBBLE_BOY = 64;
+    static constexpr int FIRST_WISH = 128;
+    static constexpr int SECOND_WISH = 256;
+    static constexpr int THIRD_WISH = 512;
     static constexpr int FINAL_PHASE_1 = 1024;
     static constexpr int FINAL_PHASE_2 = 2048;
     static constexpr int FINAL_PHASE_3 = 4096;
     static constexpr int FINAL_PHASE_4 = 8192;
     static constexpr int GAME_OVER = 16384;
+    static constexpr int CRUEL = 32768;
+    static constexpr int FAIR = 65536;
+    static constexpr int GENTLE = 131072;
+    static constexpr int VERDICT = 262144;
     static constexpr int IS_IN_TOWN = 524288;
+    static constexpr int RESET_DUNGEON = 1048576;
+    static constexpr int DUNGEON_CLEARED = 1073741824;
+    static constexpr int WISH_MASK = 896;
+    static constexpr int WISE_MASK = 229376;
+    static constexpr int JUST_MASK = 98304;
+    static constexpr int KIND_MASK = 196608;
+    // What the hero is worth to its killer, and the ability total of a new hero.
+    static constexpr int KILL_EXPERIENCE = 10;
+    static constexpr int BASE_ABILITY_SCORE = 28;
 
     // Encounter bits: spawned and killed for each named encounter, and the random one.
     static constexpr int RANDOM_SPAWNED = 1;
@@ -110,17 +131,49 @@ public:
     int getNumberOfKnownEnchants() const { return knownEnchants; }
     void setKnownCounts(int amulets, int rings, int wands, int scrolls, int potions, int enchants);
 
+    // Sets or clears one state bit; a value that is not a single bit is ignored.
+    void setChallenge(int bit, bool on);
+    // Clears one state bit: the hero broke that condition.
+    void challengeFailed(int bit) { setChallenge(bit, false); }
     // True when any of the bits is set.
     bool getChallenge(int bits) const { return (challenges & bits) != 0; }
-    // Sets or clears one bit; anything but a single bit 1 .. 2^30 is ignored.
-    void setChallenge(int bit, bool set);
     int getChallenges() const { return challenges; }
+    bool isStrangeTrip() const { return getChallenge(STRANGE_TRIP); }
+    bool isPandamonium() const { return getChallenge(PANDAMONIUM); }
+    bool isGhostBuster() const { return getChallenge(THE_GHOSTBUSTER); }
+    bool isAgainstTheOdds() const { return getChallenge(AGAINST_THE_ODDS); }
+    bool isDarkPassenger() const { return getChallenge(DARK_PASSENGER); }
+    bool isPeacefulHippie() const { return getChallenge(PEACEFUL_HIPPIE); }
+    bool isBubbleBoy() const { return getChallenge(THE_BUBBLE_BOY); }
     bool isFinalPhaseOne() const { return getChallenge(FINAL_PHASE_1); }
     bool isFinalPhaseTwo() const { return getChallenge(FINAL_PHASE_2); }
     bool isFinalPhaseThree() const { return getChallenge(FINAL_PHASE_3); }
     bool isFinalPhaseFour() const { return getChallenge(FINAL_PHASE_4); }
     bool isGameOver() const { return getChallenge(GAME_OVER); }
+    bool isCruel() const { return getChallenge(CRUEL); }
+    bool isFair() const { return getChallenge(FAIR); }
+    bool isGentle() const { return getChallenge(GENTLE); }
+    bool isVerdictShown() const { return getChallenge(VERDICT); }
     bool isInTown() const { return getChallenge(IS_IN_TOWN); }
+    bool canResetDungeon() const { return getChallenge(RESET_DUNGEON); }
+    bool isDungeonCleared() const { return getChallenge(DUNGEON_CLEARED); }
+    // True only when every bit of the mask is set.
+    bool hasWishedThrice() const { return (challenges & WISH_MASK) == WISH_MASK; }
+    bool isWise() const { return (challenges & WISE_MASK) == WISE_MASK; }
+    bool isJust() const { return (challenges & JUST_MASK) == JUST_MASK; }
+    bool isKind() const { return (challenges & KIND_MASK) == KIND_MASK; }
+
+    // The id of the creature that last took 25 or more health from the hero in one blow.
+    const std::optional<std::string>& getWarriorTarget() const { return warriorTarget; }
+    void setWarriorTarget(const std::optional<std::string>& id);
+
+    // How the hero died, as the score list tells it.
+    const std::optional<std::string>& getCauseOfDeath() const { return causeOfDeath; }
+    void setCauseOfDeath(const std::optional<std::string>& cause);
+
+    int getKillExperience() const override { return KILL_EXPERIENCE; }
+    int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
+
     // Announces TOWN_ENTERED or TOWN_EXITED when the flag changes.
     void setInTown(bool inTown);
 
@@ -179,6 +232,8 @@ private:
     int knownPotions = 0;
     int knownEnchants = 0;
     int score = 0;
+    std::optional<std::string> warriorTarget;
+    std::optional<std::string> causeOfDeath;
 };
 
 } // namespace quarn

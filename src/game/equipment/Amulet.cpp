@@ -2,6 +2,7 @@
 
 #include "equipment/ItemList.h"
 #include "knowledge/Amulets.h"
+#include "knowledge/Enchants.h"
 #include "util/BitDefines.h"
 #include "xml/XMLNode.h"
 
@@ -28,6 +29,48 @@ void Amulet::setEffect(int effect) {
 void Amulet::setCooldown(int cooldown) {
     std::lock_guard guard(lock());
     cooldown_ = cooldown < 0 ? 0 : cooldown;
+}
+
+int Amulet::protection() const {
+    if ((effect_ & Amulets::PROTECTION) == 0) {
+        return 0;
+    }
+    return isBlessed() ? 2 : 1;
+}
+
+int Amulet::ward(int bit) const {
+    if ((effect_ & bit) == 0) {
+        return 0;
+    }
+    return isBlessed() ? 8 : 5;
+}
+
+int Amulet::getPhysicalResistance(bool) const {
+    return enchantBonus(Enchants::SYMBOL_OF_MIGHT) + protection();
+}
+
+int Amulet::getDiseaseResistance(bool) const {
+    return enchantBonus(Enchants::SIGIL_OF_DISEASE) + protection();
+}
+
+int Amulet::getPoisonResistance(bool) const {
+    return enchantBonus(Enchants::SIGIL_OF_POISON) + protection();
+}
+
+int Amulet::getFireResistance(bool) const {
+    return enchantBonus(Enchants::SIGN_OF_FIRE) + protection() + ward(Amulets::FIRE_WARD);
+}
+
+int Amulet::getFrostResistance(bool) const {
+    return enchantBonus(Enchants::SIGN_OF_FROST) + protection() + ward(Amulets::FROST_WARD);
+}
+
+int Amulet::getShockResistance(bool) const {
+    return enchantBonus(Enchants::SIGN_OF_SHOCK) + protection() + ward(Amulets::SHOCK_WARD);
+}
+
+std::optional<std::string> Amulet::getIdentifiedName() const {
+    return blessingPrefixed(*this, getStoredName());
 }
 
 void Amulet::setEnchant(int enchant) {

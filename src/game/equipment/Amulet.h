@@ -25,6 +25,14 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    std::optional<std::string> getIdentifiedName() const override;
+    // The enchant bonus plus the protection and wards of the amulet's effect.
+    int getPhysicalResistance(bool head) const override;
+    int getDiseaseResistance(bool head) const override;
+    int getPoisonResistance(bool head) const override;
+    int getFireResistance(bool head) const override;
+    int getFrostResistance(bool head) const override;
+    int getShockResistance(bool head) const override;
     // The binding amulets, seven keys and Yendor are neither blessed nor unblessed.
     void setBlessed(bool on) override;
 
@@ -33,6 +41,11 @@ protected:
     void readKind(const XMLNode& node) override;
 
 private:
+    // Protection gives 1, blessed 2, to every resistance.
+    int protection() const;
+    // A ward gives 5, blessed 8, against its element.
+    int ward(int bit) const;
+
     int effect_ = 0;
     int enchant_ = 0;
     int cooldown_ = 0;

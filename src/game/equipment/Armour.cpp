@@ -1,6 +1,7 @@
 #include "equipment/Armour.h"
 
 #include "equipment/ItemList.h"
+#include "knowledge/Enchants.h"
 #include "xml/XMLNode.h"
 
 namespace quarn {
@@ -57,6 +58,58 @@ void Armour::setWeightModifier(int value) {
 void Armour::setImageIndex(int index) {
     std::lock_guard guard(lock());
     imageIndex_ = index;
+}
+
+int Armour::protection(bool head, int base, int bit) const {
+    bool covers = head ? isHelmet() : isArmour();
+    if (!covers) {
+        return 0;
+    }
+    return base + ((enchant_ & bit) != 0 ? 2 : 0);
+}
+
+int Armour::getPhysicalResistance(bool head) const {
+    return protection(head, resistance_, Enchants::SYMBOL_OF_MIGHT);
+}
+
+int Armour::getDiseaseResistance(bool head) const {
+    return protection(head, chromatic_, Enchants::SIGIL_OF_DISEASE);
+}
+
+int Armour::getPoisonResistance(bool head) const {
+    return protection(head, chromatic_, Enchants::SIGIL_OF_POISON);
+}
+
+int Armour::getFireResistance(bool head) const {
+    return protection(head, chromatic_, Enchants::SIGN_OF_FIRE);
+}
+
+int Armour::getFrostResistance(bool head) const {
+    return protection(head, chromatic_, Enchants::SIGN_OF_FROST);
+}
+
+int Armour::getShockResistance(bool head) const {
+    return protection(head, chromatic_, Enchants::SIGN_OF_SHOCK);
+}
+
+std::optional<std::string> Armour::getIdentifiedName() const {
+    auto stored = getStoredName();
+    if (!stored) {
+        return stored;
+    }
+    std::string name = *stored;
+    if (isEnchanted()) {
+        const auto suffix = Enchants::getArmourSuffix(enchant_).value_or("");
+        if (Enchants::getEnchantCount(enchant_) == 2) {
+            name = Enchants::getItemPrefix(enchant_).value_or("") + name + suffix;
+        } else {
+            name += suffix;
+        }
+    }
+    if (isBlessed() || isCursed()) {
+        return blessingPrefixed(*this, name);
+    }
+    return isDamaged() ? "Worn " + name : name;
 }
 
 void Armour::setEnchant(int enchant) {

@@ -48,6 +48,16 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    // The enchantment words and the blessing of an identified piece; "Worn " when damaged.
+    std::optional<std::string> getIdentifiedName() const override;
+    // Protection of the head (helmets) or the body (body armour and shirts): the base value,
+    // plus 2 with the row's enchant bit; nothing for the other part.
+    int getPhysicalResistance(bool head) const override;
+    int getDiseaseResistance(bool head) const override;
+    int getPoisonResistance(bool head) const override;
+    int getFireResistance(bool head) const override;
+    int getFrostResistance(bool head) const override;
+    int getShockResistance(bool head) const override;
 
     bool isArmour() const { return getProperty(ARMOUR); }
     bool isHelmet() const { return getProperty(HELMET); }
@@ -63,6 +73,8 @@ protected:
     void readKind(const XMLNode& node) override;
 
 private:
+    int protection(bool head, int base, int bit) const;
+
     int resistance_ = 0;
     int chromatic_ = 0;
     int maxDodgeMod_ = 0;

@@ -200,6 +200,20 @@ std::shared_ptr<Damage> Item::copyDamage(const std::shared_ptr<Damage>& damage) 
     return damage ? std::make_shared<Damage>(*damage) : nullptr;
 }
 
+std::optional<std::string> Item::blessingPrefixed(const Item& item,
+                                                  const std::optional<std::string>& name) {
+    if (!name) {
+        return name;
+    }
+    if (item.isBlessed()) {
+        return "Blessed " + *name;
+    }
+    if (item.isCursed()) {
+        return "Cursed " + *name;
+    }
+    return name;
+}
+
 std::shared_ptr<XMLTree> Item::toXMLTree() const {
     auto node = XMLNode::create(type_);
     std::lock_guard guard(lock_);

@@ -124,6 +124,9 @@ public:
     std::optional<std::string> toString() const { return name_; }
     const std::optional<std::string>& getID() const { return id_; }
     virtual std::optional<std::string> getName() const { return name_; }
+    // The name the item would show once identified, whether or not it is; the item itself is
+    // left as it is.
+    virtual std::optional<std::string> getIdentifiedName() const { return getName(); }
     const std::optional<std::string>& getStoredName() const { return name_; }
     const std::optional<std::string>& getStoredDesc() const { return desc_; }
     const std::string& getType() const { return type_; }
@@ -211,6 +214,10 @@ public:
 
 protected:
     explicit Item(std::string type);
+    // "Blessed " or "Cursed " before the name, as an identified item shows it; none stays none.
+    static std::optional<std::string> blessingPrefixed(const Item& item,
+                                                       const std::optional<std::string>& name);
+
     // The common fields of the other item under a fresh id (what every duplicate starts from).
     Item(const Item& other);
 

@@ -2,10 +2,12 @@
 
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
+#include "equipment/Coin.h"
 #include "equipment/Item.h"
 #include "equipment/Shield.h"
 #include "equipment/Weapon.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quarn {
@@ -71,13 +73,19 @@ int ItemArray::getItemY(const std::shared_ptr<Item>& item) const {
 }
 
 bool ItemArray::isVacantLocation(int x, int y, int width, int height) const {
+    return isVacantLocationIgnoringItem(x, y, width, height, nullptr);
+}
+
+bool ItemArray::isVacantLocationIgnoringItem(int x, int y, int width, int height,
+                                             const std::shared_ptr<Item>& ignored) const {
     std::lock_guard guard(lock_);
     if (x < 0 || y < 0 || std::int64_t{x} + width > width_ || std::int64_t{y} + height > height_) {
         return false;
     }
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
-            if (getItemIndex(column, row) >= 0) {
+            auto holder = getItem(column, row);
+            if (holder && holder != ignored) {
                 return false;
             }
         }
@@ -93,6 +101,12 @@ bool ItemArray::isVerticalSort() const {
 }
 
 std::optional<Location> ItemArray::getVacantLocation(const std::shared_ptr<Item>& item) const {
+    return getVacantLocationIgnoringItem(item, nullptr);
+}
+
+std::optional<Location>
+ItemArray::getVacantLocationIgnoringItem(const std::shared_ptr<Item>& item,
+                                         const std::shared_ptr<Item>& ignored) const {
     if (!item) {
         return std::nullopt;
     }
@@ -106,7 +120,7 @@ std::optional<Location> ItemArray::getVacantLocation(const std::shared_ptr<Item>
     if (isVerticalSort()) {
         for (int x = 0; x <= width_ - w; ++x) {
             for (int y = 0; y <= height_ - h; ++y) {
-                if (isVacantLocation(x, y, w, h)) {
+                if (isVacantLocationIgnoringItem(x, y, w, h, ignored)) {
                     return Location(x, y);
                 }
             }
@@ -115,12 +129,64 @@ std::optional<Location> ItemArray::getVacantLocation(const std::shared_ptr<Item>
     }
     for (int y = 0; y <= height_ - h; ++y) {
         for (int x = 0; x <= width_ - w; ++x) {
-            if (isVacantLocation(x, y, w, h)) {
+            if (isVacantLocationIgnoringItem(x, y, w, h, ignored)) {
                 return Location(x, y);
             }
         }
     }
     return std::nullopt;
+}
+
+std::shared_ptr<Item> ItemArray::removeItem(int index) {
+    std::lock_guard guard(lock_);
+    if (index < 0 || index >= static_cast<int>(items_.size())) {
+        return nullptr;
+    }
+    auto item = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    keepSelectionInside();
+    return item;
+}
+
+bool ItemArray::removeItem(const std::shared_ptr<Item>& item) {
+    if (!item) {
+        return false;
+    }
+    std::lock_guard guard(lock_);
+    auto found = std::find(items_.begin(), items_.end(), item);
+    if (found == items_.end()) {
+        return false;
+    }
+    items_.erase(found);
+    keepSelectionInside();
+    return true;
+}
+
+void ItemArray::keepSelectionInside() {
+    const int count = static_cast<int>(items_.size());
+    if (itemIndex_ >= count) {
+        itemIndex_ = count > 0 ? count - 1 : 0;
+    }
+}
+
+void ItemArray::setAllItemsStatic() {
+    std::lock_guard guard(lock_);
+    for (const auto& item : items_) {
+        item->setStatic(true);
+    }
+}
+
+int ItemArray::getCombinedGoldCoins() const {
+    std::lock_guard guard(lock_);
+    // A wide sum, cut at the integer range: piles read from a damaged save may hold anything.
+    std::int64_t total = 0;
+    for (const auto& item : items_) {
+        auto coin = std::dynamic_pointer_cast<Coin>(item);
+        if (coin && coin->getProperty(Coin::GOLD_COIN)) {
+            total += coin->getItemCount();
+        }
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 bool ItemArray::addItem(const std::shared_ptr<Item>& item) {

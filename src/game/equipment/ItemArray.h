@@ -43,6 +43,13 @@ public:
     // The first free cell for the item's size in the grid's scan order; none when it fits
     // nowhere.
     std::optional<Location> getVacantLocation(const std::shared_ptr<Item>& item) const;
+    // The same search in which the cells of the ignored object count as free: the item coming
+    // back from a slot may take the cells of the one about to leave for it.
+    std::optional<Location>
+    getVacantLocationIgnoringItem(const std::shared_ptr<Item>& item,
+                                  const std::shared_ptr<Item>& ignored) const;
+    bool isVacantLocationIgnoringItem(int x, int y, int width, int height,
+                                      const std::shared_ptr<Item>& ignored) const;
     // Column by column only for a 7 x 7 grid while the profile's vertical-sort option is on; a
     // grid without a profile scans row by row.
     bool isVerticalSort() const;
@@ -55,8 +62,20 @@ public:
     bool addItem(const std::shared_ptr<Item>& item);
     // Keeps the selection index.
     void removeAllItems();
+    // Takes out the entry at that position; none outside the list. The selection stays inside
+    // the list.
+    std::shared_ptr<Item> removeItem(int index);
+    // Takes out the first entry that is this very object.
+    bool removeItem(const std::shared_ptr<Item>& item);
+    // Marks every listed item STATIC, so none is dropped when its carrier dies.
+    void setAllItemsStatic();
+    // The coins of every gold pile; no other item counts.
+    int getCombinedGoldCoins() const;
+    int getItemIndex() const { return itemIndex_; }
 
 private:
+    void keepSelectionInside();
+
     int width_;
     int height_;
     std::vector<std::shared_ptr<Item>> items_;

@@ -1,6 +1,7 @@
 #include "equipment/Ring.h"
 
 #include "equipment/ItemList.h"
+#include "knowledge/Enchants.h"
 #include "knowledge/Rings.h"
 #include "util/BitDefines.h"
 #include "xml/XMLNode.h"
@@ -29,6 +30,71 @@ Item::Ptr Ring::duplicate() const {
 void Ring::setEffect(int effect) {
     std::lock_guard guard(lock());
     effect_ = effect;
+}
+
+int Ring::getStrength() const {
+    return Enchantable::getStrength() + blessedOnly(Rings::BRUTALITY);
+}
+
+int Ring::getAgility() const {
+    return Enchantable::getAgility() + blessedOnly(Rings::ACCURACY);
+}
+
+int Ring::getStamina() const {
+    return Enchantable::getStamina() + blessedOnly(Rings::CLARITY);
+}
+
+int Ring::getCharisma() const {
+    return Enchantable::getCharisma() + blessedOnly(Rings::CONTROL);
+}
+
+int Ring::getHealthMultiplier() const {
+    return Enchantable::getHealthMultiplier() + plainOrBlessed(Rings::FORTITUDE);
+}
+
+int Ring::getLightRadius() const {
+    return Enchantable::getLightRadius() + blessedOnly(Rings::SEARCHING);
+}
+
+int Ring::getSearchRadius() const {
+    return blessedOnly(Rings::SEARCHING);
+}
+
+int Ring::getPhysicalResistance(bool) const {
+    return enchantBonus(Enchants::SYMBOL_OF_MIGHT);
+}
+
+int Ring::getDiseaseResistance(bool) const {
+    return enchantBonus(Enchants::SIGIL_OF_DISEASE) + plainOrBlessed(Rings::IMMUNITY) +
+           blessedOnly(Rings::RESILIENCE);
+}
+
+int Ring::getPoisonResistance(bool) const {
+    return enchantBonus(Enchants::SIGIL_OF_POISON) + plainOrBlessed(Rings::IMMUNITY) +
+           blessedOnly(Rings::RESILIENCE);
+}
+
+int Ring::chromatic(int enchantBit) const {
+    return enchantBonus(enchantBit) + plainOrBlessed(Rings::ELEMENTS) + blessedOnly(Rings::FREEDOM);
+}
+
+int Ring::getFireResistance(bool) const {
+    return chromatic(Enchants::SIGN_OF_FIRE);
+}
+
+int Ring::getFrostResistance(bool) const {
+    return chromatic(Enchants::SIGN_OF_FROST);
+}
+
+int Ring::getShockResistance(bool) const {
+    return chromatic(Enchants::SIGN_OF_SHOCK);
+}
+
+std::optional<std::string> Ring::getIdentifiedName() const {
+    if (isRingOfOrlun()) {
+        return std::string("Ring of Orlun");
+    }
+    return blessingPrefixed(*this, getStoredName());
 }
 
 void Ring::setEnchant(int enchant) {

@@ -22,6 +22,22 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    std::optional<std::string> getIdentifiedName() const override;
+    // The enchant bonus plus what the ring's effect gives; some effects give only while the
+    // ring is blessed.
+    int getStrength() const override;
+    int getAgility() const override;
+    int getStamina() const override;
+    int getCharisma() const override;
+    int getHealthMultiplier() const override;
+    int getLightRadius() const override;
+    int getSearchRadius() const override;
+    int getPhysicalResistance(bool head) const override;
+    int getDiseaseResistance(bool head) const override;
+    int getPoisonResistance(bool head) const override;
+    int getFireResistance(bool head) const override;
+    int getFrostResistance(bool head) const override;
+    int getShockResistance(bool head) const override;
     // Rings of adornment, grease, hunger and thirst are neither blessed nor unblessed.
     void setBlessed(bool on) override;
     // All four marks (agility, charisma, stamina, strength) on one ring.
@@ -32,6 +48,13 @@ protected:
     void readKind(const XMLNode& node) override;
 
 private:
+    bool hasEffect(int bit) const { return (effect_ & bit) != 0; }
+    // 1 while the ring has the effect and is blessed.
+    int blessedOnly(int bit) const { return hasEffect(bit) && isBlessed() ? 1 : 0; }
+    // 1 with the effect, 2 while also blessed.
+    int plainOrBlessed(int bit) const { return hasEffect(bit) ? (isBlessed() ? 2 : 1) : 0; }
+    int chromatic(int enchantBit) const;
+
     int effect_ = 0;
     int enchant_ = 0;
 };

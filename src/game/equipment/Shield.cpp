@@ -1,6 +1,7 @@
 #include "equipment/Shield.h"
 
 #include "equipment/ItemList.h"
+#include "knowledge/Enchants.h"
 #include "logic/Damage.h"
 #include "xml/XMLNode.h"
 
@@ -52,6 +53,50 @@ void Shield::setImageIndex(int index) {
 void Shield::setDamage(const std::shared_ptr<Damage>& damage) {
     std::lock_guard guard(lock());
     damage_ = damage;
+}
+
+int Shield::getPhysicalResistance(bool) const {
+    return enchantBonus(Enchants::SYMBOL_OF_MIGHT);
+}
+
+int Shield::getDiseaseResistance(bool) const {
+    return enchantBonus(Enchants::SIGIL_OF_DISEASE);
+}
+
+int Shield::getPoisonResistance(bool) const {
+    return enchantBonus(Enchants::SIGIL_OF_POISON);
+}
+
+int Shield::getFireResistance(bool) const {
+    return enchantBonus(Enchants::SIGN_OF_FIRE);
+}
+
+int Shield::getFrostResistance(bool) const {
+    return enchantBonus(Enchants::SIGN_OF_FROST);
+}
+
+int Shield::getShockResistance(bool) const {
+    return enchantBonus(Enchants::SIGN_OF_SHOCK);
+}
+
+std::optional<std::string> Shield::getIdentifiedName() const {
+    auto stored = getStoredName();
+    if (!stored) {
+        return stored;
+    }
+    std::string name = *stored;
+    if (isEnchanted()) {
+        const auto suffix = Enchants::getArmourSuffix(enchant_).value_or("");
+        if (Enchants::getEnchantCount(enchant_) == 2) {
+            name = Enchants::getItemPrefix(enchant_).value_or("") + name + suffix;
+        } else {
+            name += suffix;
+        }
+    }
+    if (isBlessed() || isCursed()) {
+        return blessingPrefixed(*this, name);
+    }
+    return isDamaged() ? "Worn " + name : name;
 }
 
 void Shield::setEnchant(int enchant) {

@@ -34,6 +34,15 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    // The enchantment words and the blessing of an identified piece; "Worn " when damaged.
+    std::optional<std::string> getIdentifiedName() const override;
+    // 1 with the row's enchant bit, for head and body alike.
+    int getPhysicalResistance(bool head) const override;
+    int getDiseaseResistance(bool head) const override;
+    int getPoisonResistance(bool head) const override;
+    int getFireResistance(bool head) const override;
+    int getFrostResistance(bool head) const override;
+    int getShockResistance(bool head) const override;
 
 protected:
     void writeKind(XMLNode& node) const override;

@@ -1,5 +1,6 @@
 #include "equipment/Weapon.h"
 
+#include "equipment/Arrow.h"
 #include "equipment/ItemList.h"
 #include "knowledge/Enchants.h"
 #include "logic/Damage.h"
@@ -161,13 +162,28 @@ std::shared_ptr<Weapon> Weapon::getStaticWeapon(const std::optional<std::string>
     return nullptr;
 }
 
+bool Weapon::arrowsMatch(const std::shared_ptr<Arrow>& missile) const {
+    if (!missile || !isRanged()) {
+        return false;
+    }
+    return (usesArrows() && missile->isArrow()) || (usesBolts() && missile->isBolt());
+}
+
 std::optional<std::string> Weapon::getName() const {
+    return nameAs(isIdentified());
+}
+
+std::optional<std::string> Weapon::getIdentifiedName() const {
+    return nameAs(true);
+}
+
+std::optional<std::string> Weapon::nameAs(bool identified) const {
     auto stored = getStoredName();
     if (!stored) {
         return stored;
     }
     std::string name = *stored;
-    if (isIdentified()) {
+    if (identified) {
         if (isEnchanted()) {
             const auto suffix = Enchants::getWeaponSuffix(enchant_).value_or("");
             if (Enchants::getEnchantCount(enchant_) == 2) {
@@ -227,14 +243,6 @@ void Weapon::setDamage(const std::shared_ptr<Damage>& damage) {
 void Weapon::setEnchant(int enchant) {
     std::lock_guard guard(lock());
     enchant_ = enchant;
-}
-
-int Weapon::getHealthMultiplier() const {
-    return (enchant_ & Enchants::SYMBOL_OF_LIFE) > 0 ? 1 : 0;
-}
-
-int Weapon::getStamina() const {
-    return (enchant_ & Enchants::MARK_OF_STAMINA) > 0 ? 1 : 0;
 }
 
 void Weapon::writeKind(XMLNode& node) const {

@@ -10,6 +10,8 @@ namespace quarn {
 // A weapon: what it is used for, its size and hands, its special qualities and missiles (the
 // attribute word), the damage of a hit, an enchant word and a poison word. Besides the list
 // weapons there are thirteen natural weapons, each one shared object built once.
+class Arrow;
+
 class Weapon : public Item, public Enchantable {
 public:
     static constexpr int MELEE = 1;
@@ -89,6 +91,7 @@ public:
     // The enchantment prefix and suffix once identified, then "Blessed ", "Cursed " or
     // "Damaged " in front.
     std::optional<std::string> getName() const override;
+    std::optional<std::string> getIdentifiedName() const override;
 
     int getAttribute() const { return attributes_; }
     // True when any bit of the mask is set.
@@ -118,6 +121,8 @@ public:
     bool isDigger() const { return getAttribute(DIGGER); }
     bool usesArrows() const { return getAttribute(USES_ARROWS); }
     bool usesBolts() const { return getAttribute(USES_BOLTS); }
+    // A ranged weapon takes arrows or bolts as it is marked; shots never match.
+    bool arrowsMatch(const std::shared_ptr<Arrow>& missile) const;
     bool isSlowed() const { return getAttribute(SLOWED); }
 
     void setMelee(bool on) { setAttribute(MELEE, on); }
@@ -154,10 +159,6 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
-    // 1 with the symbol of life, 0 without: one bit, not a count.
-    int getHealthMultiplier() const;
-    // 1 with the mark of stamina, 0 without.
-    int getStamina() const;
 
     bool isPoisoned() const { return poison_ > 0; }
     int getPoison() const { return poison_; }
@@ -167,6 +168,7 @@ protected:
     void readKind(const XMLNode& node) override;
 
 private:
+    std::optional<std::string> nameAs(bool identified) const;
     static std::shared_ptr<Weapon> createNatural(const char* name, const char* expression,
                                                  int damageProperties, int attributes);
 

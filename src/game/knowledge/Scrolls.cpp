@@ -1,5 +1,7 @@
 #include "knowledge/Scrolls.h"
 
+#include "knowledge/Spells.h"
+
 #include "knowledge/KnowledgeTable.h"
 
 #include "util/BitDefines.h"
@@ -83,6 +85,17 @@ bool Scrolls::mustBeAutoSelfCast(int value) {
 
 bool Scrolls::mustBeAutoItemCast(int value) {
     return getTargetType(value) == ITEM_TARGET;
+}
+
+bool Scrolls::isHostileAgainst(int scroll, const Creature* creature) {
+    if (!creature) {
+        return false;
+    }
+    if (scroll == DISLOCATION || scroll == POLYMORPH) {
+        return true;
+    }
+    // Dispel harms whom Dispel Magic harms.
+    return scroll == DISPEL && Spells::isHostileAgainst(Spells::DISPEL_MAGIC, creature);
 }
 
 } // namespace quarn

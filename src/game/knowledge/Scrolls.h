@@ -11,6 +11,8 @@
 
 namespace quarn {
 
+class Creature;
+
 // The twenty scroll effects a hero can learn, each with the kind of target it is read at.
 class Scrolls : public Knowledge, public KnowledgeNames<Scrolls> {
 public:
@@ -76,6 +78,9 @@ public:
     static bool canBeCastOnAnyTarget(int value);
     static bool mustBeAutoSelfCast(int value);
     static bool mustBeAutoItemCast(int value);
+    // Dislocation and Polymorph harm any creature; Dispel one with a magic effect that is not
+    // polymorphed.
+    static bool isHostileAgainst(int scroll, const Creature* creature);
 };
 
 } // namespace quarn

@@ -1,5 +1,8 @@
 #include "knowledge/Spells.h"
 
+#include "creatures/Creature.h"
+#include "creatures/Effects.h"
+
 #include "knowledge/KnowledgeTable.h"
 
 namespace quarn {
@@ -179,6 +182,39 @@ bool Spells::mustBeAutoItemCast(int) {
 
 int Spells::getSpellByName(const std::optional<std::string>& name) {
     return table().findByName(name);
+}
+
+bool Spells::isHostileAgainst(int spell, const Creature* creature) {
+    if (!creature) {
+        return false;
+    }
+    if (creature->isUndead() && spell == TURN_UNDEAD) {
+        return true;
+    }
+    if (creature->isDaemon()) {
+        if (spell == ENSLAVE_DAEMON && !creature->isAffectedBy(Effects::ENSLAVE_DAEMON)) {
+            return true;
+        }
+        if (spell == BANISH_DAEMON) {
+            return true;
+        }
+    }
+    if (spell == DISPEL_MAGIC) {
+        return !creature->isPolymorphed() && creature->getEffects()->findMagicEffect() != nullptr;
+    }
+    switch (spell) {
+    case ELECTRIC_ORB:
+    case FLAMING_ORB:
+    case FROZEN_ORB:
+    case BESTOW_CURSE:
+    case CAPTURE_SOUL:
+    case RELEASE_SOUL:
+    case VENOMOUS_ORB:
+    case VIRULENT_ORB:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace quarn

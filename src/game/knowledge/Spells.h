@@ -8,6 +8,7 @@
 
 namespace quarn {
 
+class Creature;
 class KnowledgeTable;
 
 // The thirty spells, in three schools of ten (celestial, draconic, infernal). A set holds the
@@ -89,6 +90,11 @@ public:
     static bool canBeCastOnAnyTarget(int value);
     static bool mustBeAutoSelfCast(int value);
     static bool mustBeAutoItemCast(int value);
+
+    // Whether the spell harms the creature (the AI sorts its spells by it): orbs, curses and
+    // soul spells always; Turn Undead the undead; Banish Daemon daemons and Enslave Daemon those
+    // not yet enslaved; Dispel Magic a creature with a magic effect unless it is polymorphed.
+    static bool isHostileAgainst(int spell, const Creature* creature);
 
     // The rows, built once at first use.
     static const KnowledgeTable& table();

@@ -5,6 +5,8 @@
 
 namespace quarn {
 
+class Creature;
+
 // Dice texts and the codes of the 2D6 check. A text is a sum of terms joined by "+" or "-" (a
 // sign may stand first): a constant, "D" and a die size (2, 3 or 6), or a count and a die, such
 // as "2D6", "D3+1", "3+D3", "-D6". Every die is one draw of the shared random source.
@@ -36,6 +38,30 @@ public:
     // The rolled total; 0 for none and for a text that breaks the grammar (even when some dice
     // were rolled already). A text that ends after a sign or a lone "D" gives the terms before.
     static int roll(const std::optional<std::string>& text);
+
+    // The 2D6 check: a difficulty of 2 or less succeeds and one of 16 or more fails without a
+    // roll; else 2D6 less the critical failure modifier at 2 or less fails critically, 2D6 plus
+    // the critical success modifier at 12 or more succeeds critically, and otherwise 2D6 plus
+    // the modifier must reach the difficulty.
+    static int abilityCheck(const Creature& creature, int difficulty, int modifier);
+    // Checks with the creature's modifier for the ability; some grant or force one re-roll.
+    static int strengthCheck(const Creature& creature, int difficulty);
+    static int agilityCheck(const Creature& creature, int difficulty);
+    static int staminaCheck(const Creature& creature, int difficulty);
+    static int charismaCheck(const Creature& creature, int difficulty);
+    static int mentalCheck(const Creature& creature, int difficulty);
+    static int searchCheck(const Creature& creature, int difficulty);
+    static int intimidateCheck(const Creature& creature, int difficulty);
+    static int persuadeCheck(const Creature& creature, int difficulty);
+    static int snareCheck(const Creature& creature, int difficulty);
+    static int reflexCheck(const Creature& creature, int difficulty);
+    // IMPOSSIBLE without a roll while either meter is outside its range.
+    static int energyRegenCheck(const Creature& creature, int difficulty);
+    // HARD when both meters are satiated, VERY_HARD when one is and the other is not hungry or
+    // thirsty; IMPOSSIBLE without a roll otherwise.
+    static int healthRegenCheck(const Creature& creature);
+    // CRITICAL_FAILURE when 2D6 less the critical failure modifier is 2 or less, else SUCCESS.
+    static int criticalFailureCheck(const Creature& creature);
 
     static bool isSuccess(int result) { return (result & SUCCESS) != 0; }
     static bool isFailure(int result) { return (result & FAILURE) != 0; }

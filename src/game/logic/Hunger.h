@@ -3,8 +3,11 @@
 #include "logic/MeterBands.h"
 
 #include <array>
+#include <memory>
 
 namespace quarn {
+
+class Creature;
 
 // The hunger meter's bands and their names. The meter itself is kept by the creature.
 class Hunger : public MeterBands {
@@ -32,6 +35,10 @@ public:
     static bool isChoking(int v) { return isInLevel(v, CHOKING); }
     // Below 0 or above 2519.
     static bool isDying(int v) { return isOutside(v); }
+
+    // One turn of drain: nothing for the undead, illusions, the immobile and the hero's friends.
+    // A creature whose meter was already outside its range loses 1 health.
+    static void consume(Creature* creature);
 };
 
 } // namespace quarn

@@ -107,7 +107,8 @@ TEST_F(CreatureLevelMembersTest, ExperienceRaisesTheLevelAndTheHeroUnlocksHerita
     EXPECT_EQ(c.getExperience(), 1900);
     EXPECT_EQ(c.getLevel(), 20);
     c.gainExperience(-5000);
-    EXPECT_EQ(c.getLevel(), 1);
+    EXPECT_EQ(c.getLevel(), 20) << "a loss is no gain at all";
+    EXPECT_EQ(c.getExperience(), 1900);
 
     auto hero = Player::create();
     hero->gainExperience(209);

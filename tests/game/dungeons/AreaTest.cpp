@@ -393,6 +393,7 @@ TEST_F(AreaTest, TakingAnItemClearsCorpsesWithBloodUnlessTheBossLiesThere) {
     level->addCreature(creatureNamed("Goblin", 0), 3, 2);
     auto dagger = toolNamed("Dagger");
     level->addItem(dagger, 3, 2);
+    view->bloodSpatters.clear(); // the corpses' own loss of health spattered where they fell
     EXPECT_TRUE(level->removeItem(dagger));
     EXPECT_EQ(level->getDeadCreature(3, 2), nullptr);
     ASSERT_EQ(level->getBloodCount(), 1);

@@ -1,4 +1,5 @@
 #include "equipment/ItemArray.h"
+#include "equipment/Coin.h"
 #include "equipment/Shield.h"
 #include "equipment/Tool.h"
 #include "equipment/Weapon.h"
@@ -178,6 +179,82 @@ TEST_F(ItemArrayPlacement, TemporaryPositionsLeaveTheStoredOneAlone) {
     ASSERT_TRUE(pack.addItem(found, false));
     EXPECT_EQ(pack.getItem(6, 6), found);
     EXPECT_EQ(found->getTempX(), 5);
+}
+
+TEST_F(ItemArrayPlacement, IgnoredItemFreesItsCellsForTheSearch) {
+    ItemArray grid(2, 2);
+    auto shield = pieceAt(2, 2, 0, 0);
+    ASSERT_TRUE(grid.addItem(shield, false));
+    auto sword = piece(1, 2);
+    EXPECT_FALSE(grid.getVacantLocation(sword));
+    EXPECT_EQ(grid.getVacantLocationIgnoringItem(sword, shield), Location(0, 0));
+    EXPECT_FALSE(grid.getVacantLocationIgnoringItem(sword, nullptr));
+    EXPECT_FALSE(grid.getVacantLocationIgnoringItem(nullptr, shield));
+    // An equal item is not the ignored one: only the very object frees its cells.
+    auto twin = pieceAt(2, 2, 0, 0);
+    EXPECT_FALSE(grid.getVacantLocationIgnoringItem(sword, twin));
+    EXPECT_FALSE(grid.getVacantLocationIgnoringItem(piece(3, 1), shield));
+
+    ItemArray mixed(3, 2);
+    auto left = pieceAt(1, 2, 0, 0);
+    auto right = pieceAt(2, 2, 1, 0);
+    ASSERT_TRUE(mixed.addItem(left, false));
+    ASSERT_TRUE(mixed.addItem(right, false));
+    EXPECT_EQ(mixed.getVacantLocationIgnoringItem(piece(2, 1), right), Location(1, 0));
+    EXPECT_FALSE(mixed.getVacantLocationIgnoringItem(piece(3, 1), right));
+    EXPECT_TRUE(mixed.isVacantLocationIgnoringItem(1, 1, 2, 1, right));
+    EXPECT_FALSE(mixed.isVacantLocationIgnoringItem(0, 1, 2, 1, right));
+}
+
+TEST_F(ItemArrayPlacement, RemovalKeepsTheSelectionInsideTheList) {
+    ItemArray grid;
+    auto a = piece(1, 1);
+    auto b = piece(1, 1);
+    auto c = piece(1, 1);
+    for (const auto& item : {a, b, c}) {
+        ASSERT_TRUE(grid.addItem(item));
+    }
+    EXPECT_EQ(grid.removeItem(5), nullptr);
+    EXPECT_EQ(grid.removeItem(-1), nullptr);
+    EXPECT_EQ(grid.getItemCount(), 3);
+    EXPECT_EQ(grid.removeItem(1), b);
+    EXPECT_EQ(grid.getItem(1), c);
+    EXPECT_FALSE(grid.removeItem(b));
+    EXPECT_FALSE(grid.removeItem(std::shared_ptr<Item>()));
+    EXPECT_TRUE(grid.removeItem(c));
+    EXPECT_EQ(grid.getItemIndex(), 0);
+    EXPECT_TRUE(grid.removeItem(a));
+    EXPECT_EQ(grid.getItemCount(), 0);
+    EXPECT_EQ(grid.getItemIndex(), 0);
+    // The freed cells take new items again.
+    EXPECT_TRUE(grid.addItem(a));
+    EXPECT_EQ(grid.getItem(0, 0), a);
+}
+
+TEST_F(ItemArrayPlacement, StaticMarksAndGoldCountEveryListedItem) {
+    ItemArray grid;
+    auto gold = [](int count) {
+        auto coins = std::make_shared<Coin>();
+        coins->setSize(1, 1);
+        coins->setProperty(Coin::GOLD_COIN, true);
+        coins->setItemCount(count);
+        return coins;
+    };
+    EXPECT_EQ(grid.getCombinedGoldCoins(), 0);
+    auto tool = piece(1, 1);
+    auto silver = std::make_shared<Coin>();
+    silver->setSize(1, 1);
+    silver->setItemCount(40);
+    for (const std::shared_ptr<Item>& item :
+         {std::shared_ptr<Item>(gold(25)), tool, std::shared_ptr<Item>(silver),
+          std::shared_ptr<Item>(gold(50))}) {
+        ASSERT_TRUE(grid.addItem(item));
+    }
+    EXPECT_EQ(grid.getCombinedGoldCoins(), 75);
+    grid.setAllItemsStatic();
+    for (int i = 0; i < grid.getItemCount(); ++i) {
+        EXPECT_TRUE(grid.getItem(i)->isStatic());
+    }
 }
 
 } // namespace

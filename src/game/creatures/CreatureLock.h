@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+namespace quarn {
+
+// Holds one creature's re-entrant lock for a scope. Work that leaves the creature (log lines,
+// sound cues, profile rewards that save at once) is handed to `later` and runs on this thread
+// once the outermost creature lock of the thread is released, so that a creature changed inside
+// another's lock (a killer inside its victim's) never takes a foreign lock while holding one.
+class CreatureLock {
+public:
+    explicit CreatureLock(std::recursive_mutex& mutex);
+    ~CreatureLock();
+    CreatureLock(const CreatureLock&) = delete;
+    CreatureLock& operator=(const CreatureLock&) = delete;
+
+    // Runs the work now when this thread holds no creature lock, else when it lets go of the
+    // last one, in the order handed in.
+    static void later(std::function<void()> work);
+    // Whether this thread holds at least one creature lock.
+    static bool held();
+
+private:
+    std::unique_lock<std::recursive_mutex> lock_;
+};
+
+} // namespace quarn

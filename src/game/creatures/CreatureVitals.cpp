@@ -1,0 +1,267 @@
+// Health, energy, hunger, thirst and experience of a creature: the one setter of each, and the
+// death bookkeeping that runs once on the change from alive to dead.
+#include "creatures/Creature.h"
+
+#include "animations/CombatLogAnimation.h"
+#include "animations/GameAnimation.h"
+#include "creatures/CreatureLock.h"
+#include "creatures/Dialogue.h"
+#include "creatures/Effect.h"
+#include "creatures/Effects.h"
+#include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
+#include "defines/SoundDefines.h"
+#include "dungeons/Area.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace quarn {
+
+namespace {
+
+constexpr int ASLEEP = 45;
+constexpr int ENSLAVE_DAEMON = 13;
+constexpr int WARRIOR_BLOW = 25;
+constexpr int METER_LEVEL = 360;
+constexpr int METER_LEVELS = 7;
+constexpr const char* SOUL_MATE = "data/dialogues/soulMate.xml";
+
+// Sums within the 32-bit range, so a loaded extreme plus an amount cannot overflow.
+int saturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t(a) + b;
+    if (sum > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (sum < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return int(sum);
+}
+
+void logLater(const std::string& line) {
+    CreatureLock::later([line] {
+        if (Singletons::combatLog) {
+            Singletons::combatLog->println(line);
+        }
+    });
+}
+
+void profileLater(void (KeyConfig::*set)(int, bool), int bit) {
+    CreatureLock::later([set, bit] {
+        if (Singletons::keyConfig) {
+            (Singletons::keyConfig.get()->*set)(bit, true);
+        }
+    });
+}
+
+} // namespace
+
+// ---- health
+
+int Creature::absorbByDivineShield(int amount, const std::optional<std::string>& source) {
+    auto shield = effects->findEffect(Effects::DIVINE_SHIELD);
+    if (amount >= 0 || !shield) {
+        return amount;
+    }
+    const std::int64_t capacity = shield->getDuration() / 10 + 1;
+    const std::int64_t damage = -std::int64_t(amount);
+    const bool byHero = source && Singletons::player && *source == Singletons::player->getID();
+    if (damage <= capacity && shield->getDuration() - 10 * damage > 0) {
+        effects->adjustDuration(shield, int(-10 * damage));
+        if (isHero()) {
+            logLater("Your divine shield absorbs all the damage.");
+        }
+        if (byHero) {
+            logLater("Your attack is fully absorbed by some magical effect.");
+        }
+        return 0;
+    }
+    if (isHero()) {
+        logLater("Your divine shield absorbs some of the damage before it collapses.");
+    }
+    if (byHero) {
+        logLater("Your attack is partially absorbed by some magical effect.");
+    }
+    effects->removeEffect(shield);
+    return damage > capacity ? int(capacity - damage) : 0;
+}
+
+void Creature::adjustHealth(int amount, const std::optional<std::string>& source) {
+    if (amount == 0) {
+        return;
+    }
+    CreatureLock guard(mutex);
+    amount = absorbByDivineShield(amount, source);
+    if (amount == 0) {
+        return;
+    }
+    if (amount < 0) {
+        SoundDefines::playLoseHealthSound(weak_from_this().lock());
+        target.reset();
+        if (auto* hero = dynamic_cast<Player*>(this);
+            hero && isHero() && -std::int64_t(amount) >= WARRIOR_BLOW) {
+            hero->setWarriorTarget(source);
+        }
+    }
+    setHealth(saturatingAdd(health, amount), source);
+    if (amount < 0) {
+        removeStatusEffect(ASLEEP);
+    }
+    if (isHuge()) {
+        redraw = true;
+    }
+}
+
+void Creature::killInstantly(const std::optional<std::string>& source) {
+    CreatureLock guard(mutex);
+    const bool heroInvolved =
+        isHero() || (source && Singletons::player && *source == Singletons::player->getID());
+    if (heroInvolved) {
+        if (Singletons::gameAnimation) {
+            Singletons::gameAnimation->showBloodSpatter(x, y);
+        }
+        SoundDefines::playInstantKillSound();
+    }
+    adjustHealth(health > 0 ? -health : 0, source);
+}
+
+void Creature::setHealth(int value, const std::optional<std::string>& source) {
+    CreatureLock guard(mutex);
+    const int before = health;
+    const int maximum = getMaxHealth();
+    health = value > maximum ? maximum : value;
+    if (health <= 0 && before > 0) {
+        handleDeath(source);
+    }
+    if (value != before) {
+        if (!isHero() && value < before && Singletons::gameAnimation) {
+            Singletons::gameAnimation->showBloodSpatter(x, y);
+        }
+        notify(CreatureEvent::HEALTH_MODIFIED, before);
+    }
+    if (health == maximum && isHero()) {
+        if (const auto* hero = dynamic_cast<const Player*>(this); hero && hero->isBubbleBoy()) {
+            profileLater(&KeyConfig::setChallenge, RewardDefines::THE_PALADIN);
+        }
+    }
+}
+
+void Creature::handleDeath(const std::optional<std::string>& source) {
+    redraw = true;
+    const auto level = getArea();
+    if (!source || !level) {
+        return;
+    }
+    const auto killer = level->getCreature(source);
+    if (!killer || killer.get() == this) {
+        return;
+    }
+    rewardKiller(*killer);
+}
+
+void Creature::rewardKiller(Creature& killer) {
+    const bool enslaved = hasProperty(DAEMON) && isAffectedBy(ENSLAVE_DAEMON);
+    if (!isIllusion() && !enslaved) {
+        killer.gainExperience(getKillExperience());
+    }
+    if (!killer.isHero()) {
+        return;
+    }
+    auto& hero = dynamic_cast<Player&>(killer);
+    if (isMonster()) {
+        profileLater(&KeyConfig::setHeritage, RewardDefines::LEATHER_ARMOUR_SET);
+    }
+    if (dialogue && dialogue->getFile() == std::optional<std::string>(SOUL_MATE)) {
+        profileLater(&KeyConfig::setChallenge, RewardDefines::BAD_ROMANCE);
+    }
+    hero.challengeFailed(Player::PEACEFUL_HIPPIE);
+    if (hero.getWarriorTarget() == std::optional<std::string>(identifier)) {
+        profileLater(&KeyConfig::setChallenge, RewardDefines::THE_WARRIOR);
+    }
+}
+
+// ---- energy
+
+void Creature::adjustEnergy(int amount) {
+    if (amount == 0) {
+        return;
+    }
+    CreatureLock guard(mutex);
+    const int before = energy;
+    setEnergy(saturatingAdd(energy, amount));
+    notify(CreatureEvent::ENERGY_MODIFIED, before);
+}
+
+void Creature::setEnergy(int value) {
+    const int maximum = getMaxEnergy();
+    energy = value > maximum ? maximum : (value <= 0 ? 0 : value);
+}
+
+// ---- hunger and thirst
+
+void Creature::afterMeterChange(int eventId, int oldPoints, int newPoints, int statusValue) {
+    notify(eventId, oldPoints);
+    if (meterLevel(oldPoints) == meterLevel(newPoints)) {
+        return;
+    }
+    notify(CreatureEvent::STATUS_CHANGED, statusValue);
+    const int maximum = getMaxHealth();
+    if (health > maximum) {
+        adjustHealth(maximum - health, std::nullopt);
+    }
+}
+
+void Creature::setHunger(int points) {
+    CreatureLock guard(mutex);
+    const int before = hunger;
+    hunger = points;
+    afterMeterChange(CreatureEvent::HUNGER_MODIFIED, before, points, 0);
+}
+
+void Creature::setThirst(int points) {
+    CreatureLock guard(mutex);
+    const int before = thirst;
+    thirst = points;
+    afterMeterChange(CreatureEvent::THIRST_MODIFIED, before, points, 1);
+}
+
+void Creature::setHungerLevel(int level) {
+    if (level >= 0 && level < METER_LEVELS) {
+        setHunger(level * METER_LEVEL + METER_LEVEL / 2);
+    }
+}
+
+void Creature::setThirstLevel(int level) {
+    if (level >= 0 && level < METER_LEVELS) {
+        setThirst(level * METER_LEVEL + METER_LEVEL / 2);
+    }
+}
+
+// ---- experience
+
+void Creature::gainExperience(int amount) {
+    if (amount <= 0 || isIllusion()) {
+        return;
+    }
+    CreatureLock guard(mutex);
+    const int oldLevel = experience.getLevel();
+    const int oldPoints = experience.getValue();
+    experience.setValue(saturatingAdd(oldPoints, amount));
+    notify(CreatureEvent::EXPERIENCE_GAINED, oldPoints);
+    if (experience.getLevel() == oldLevel) {
+        return;
+    }
+    notify(CreatureEvent::LEVEL_GAINED, oldLevel);
+}
+
+void Creature::setLevel(int level) {
+    CreatureLock guard(mutex);
+    const int oldLevel = experience.getLevel();
+    experience.setLevel(level);
+    notify(CreatureEvent::LEVEL_GAINED, oldLevel);
+}
+
+} // namespace quarn
