@@ -5,6 +5,7 @@
 // unchanged), and whose file is read only from the dialogue folder.
 #include "creatures/Dialogue.h"
 #include "util/Debugger.h"
+#include "util/Text.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -24,6 +25,19 @@ using quarn::XMLTree;
     std::abort();
 }
 
+bool isText(const std::optional<std::string>& value) {
+    return !value || quarn::Text::encode(quarn::Text::decode(*value)) == *value;
+}
+
+bool isText(const Dialogue& dialogue) {
+    return isText(dialogue.getFile()) && isText(dialogue.getEntry()) && isText(dialogue.getAlias());
+}
+
+bool sameFields(const Dialogue& a, const Dialogue& b) {
+    return a.getFile() == b.getFile() && a.getEntry() == b.getEntry() &&
+           a.getAlias() == b.getAlias();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -38,12 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = first.toXMLTree()->toString();
     XMLTree reread(written);
     Dialogue second(reread.getRoot());
-    if (second.getFile() != first.getFile() || second.getEntry() != first.getEntry() ||
-        second.getAlias() != first.getAlias()) {
+    // Bytes that are no UTF-8 are written as the replacement character, so only fields of
+    // proper text come back as they were read; from the first writing on, every field does.
+    if (isText(first) && !sameFields(first, second)) {
         fail("fields changed on the way back", written, second.toXMLTree()->toString());
     }
-    if (second.toXMLTree()->toString() != written) {
-        fail("written twice differently", written, second.toXMLTree()->toString());
+    const std::string rewritten = second.toXMLTree()->toString();
+    if (rewritten != written) {
+        fail("written twice differently", written, rewritten);
+    }
+    XMLTree again(rewritten);
+    Dialogue third(again.getRoot());
+    if (!sameFields(second, third)) {
+        fail("fields changed on the second way back", rewritten, third.toXMLTree()->toString());
     }
     if (first.getFile() && !Dialogue::isDialoguePath(*first.getFile()) &&
         first.getData()->getRoot()) {

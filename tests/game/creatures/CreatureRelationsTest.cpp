@@ -293,6 +293,19 @@ TEST_F(DialogueTest, ATamperedFileGivesNoTree) {
     EXPECT_EQ(missing.getData()->getRoot(), nullptr);
 }
 
+TEST_F(DialogueTest, AnAliasThatIsNoTextIsSavedAsTheReplacementCharacterFromTheFirstSaveOn) {
+    // A damaged save can hold bytes that are no UTF-8; the first save writes them as the
+    // replacement character, and from then on the alias comes back as it was written.
+    XMLTree damaged(std::string("<dialogue alias=\"Ghost\xff of\"/>\n"));
+    Dialogue read(damaged.getRoot());
+    const std::string saved = read.toXMLTree()->toString();
+    EXPECT_EQ(saved, "<dialogue alias=\"Ghost&#65533; of\"/>\n");
+    XMLTree reread(saved);
+    Dialogue back(reread.getRoot());
+    EXPECT_EQ(back.getAlias(), "Ghost\xef\xbf\xbd of");
+    EXPECT_EQ(back.toXMLTree()->toString(), saved);
+}
+
 TEST_F(DialogueTest, TheSaveElementWritesWhatIsSetAndReadsBackUnchanged) {
     Dialogue aliasOnly(std::nullopt);
     aliasOnly.setAlias(std::string("Ghost of \"Dodada\" & <co>"));
