@@ -93,23 +93,7 @@ int Armour::getShockResistance(bool head) const {
 }
 
 std::optional<std::string> Armour::getIdentifiedName() const {
-    auto stored = getStoredName();
-    if (!stored) {
-        return stored;
-    }
-    std::string name = *stored;
-    if (isEnchanted()) {
-        const auto suffix = Enchants::getArmourSuffix(enchant_).value_or("");
-        if (Enchants::getEnchantCount(enchant_) == 2) {
-            name = Enchants::getItemPrefix(enchant_).value_or("") + name + suffix;
-        } else {
-            name += suffix;
-        }
-    }
-    if (isBlessed() || isCursed()) {
-        return blessingPrefixed(*this, name);
-    }
-    return isDamaged() ? "Worn " + name : name;
+    return protectiveName(*this, isEnchanted(), enchant_);
 }
 
 void Armour::setEnchant(int enchant) {

@@ -17,6 +17,7 @@
 #include "equipment/Wand.h"
 #include "equipment/Weapon.h"
 #include "knowledge/Amulets.h"
+#include "knowledge/Enchants.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
 #include "knowledge/Scrolls.h"
@@ -198,6 +199,26 @@ void Item::readDamage(const XMLNode& node, std::shared_ptr<Damage>& damage) {
 
 std::shared_ptr<Damage> Item::copyDamage(const std::shared_ptr<Damage>& damage) {
     return damage ? std::make_shared<Damage>(*damage) : nullptr;
+}
+
+std::optional<std::string> Item::protectiveName(const Item& item, bool enchanted, int enchant) {
+    auto stored = item.getStoredName();
+    if (!stored) {
+        return stored;
+    }
+    std::string name = *stored;
+    if (enchanted) {
+        const auto suffix = Enchants::getArmourSuffix(enchant).value_or("");
+        if (Enchants::getEnchantCount(enchant) == 2) {
+            name = Enchants::getItemPrefix(enchant).value_or("") + name + suffix;
+        } else {
+            name += suffix;
+        }
+    }
+    if (item.isBlessed() || item.isCursed()) {
+        return blessingPrefixed(item, name);
+    }
+    return item.isDamaged() ? "Worn " + name : name;
 }
 
 std::optional<std::string> Item::blessingPrefixed(const Item& item,

@@ -217,6 +217,9 @@ protected:
     // "Blessed " or "Cursed " before the name, as an identified item shows it; none stays none.
     static std::optional<std::string> blessingPrefixed(const Item& item,
                                                        const std::optional<std::string>& name);
+    // The identified name of a piece of armour or a shield: its enchantment's words around the
+    // stored name, then the blessing, or "Worn " for a damaged piece.
+    static std::optional<std::string> protectiveName(const Item& item, bool enchanted, int enchant);
 
     // The common fields of the other item under a fresh id (what every duplicate starts from).
     Item(const Item& other);
