@@ -1,10 +1,16 @@
 #include "equipment/Weapon.h"
 
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
 #include "equipment/Arrow.h"
 #include "equipment/ItemList.h"
 #include "knowledge/Enchants.h"
+#include "knowledge/Poisons.h"
 #include "logic/Damage.h"
 #include "xml/XMLNode.h"
+
+#include <vector>
 
 namespace quarn {
 
@@ -207,6 +213,76 @@ std::optional<std::string> Weapon::nameAs(bool identified) const {
     return name;
 }
 
+int Weapon::getViewableRowCount() const {
+    return 2 + (getAttribute(SPECIAL_MASK) ? 1 : 0) + (maxParryMod_ > 0 ? 1 : 0);
+}
+
+std::optional<std::string> Weapon::getViewableRow(int row) const {
+    const bool special = getAttribute(SPECIAL_MASK);
+    switch (row) {
+    case 0: {
+        std::string text = damageRow("Damage: ", damage_);
+        if (damage_ && isDamagable() && isDamaged()) {
+            text += "-1";
+        }
+        return text;
+    }
+    case 1:
+        return typeRow();
+    case 2:
+        return special ? specialRow() : parryRow();
+    case 3:
+        return special ? parryRow() : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string Weapon::typeRow() const {
+    std::vector<std::string> words;
+    if (isSmall()) {
+        words.emplace_back(isMedium() ? "Small/Medium" : "Small");
+    } else if (isMedium()) {
+        words.emplace_back("Medium");
+    } else if (isLarge()) {
+        words.emplace_back("Large");
+    }
+    if (isMelee()) {
+        words.emplace_back("Melee");
+    }
+    if (isRanged()) {
+        words.emplace_back("Ranged");
+    }
+    if (isThrown()) {
+        words.emplace_back("Thrown");
+    }
+    std::string text = "Type: ";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        text += (i > 0 ? "/" : "") + words[i];
+    }
+    return text;
+}
+
+std::string Weapon::specialRow() const {
+    std::string text = "    - ";
+    bool first = true;
+    for (int bit = FIRST_SPECIAL; bit <= LAST_SPECIAL; ++bit) {
+        if (getAttribute(1 << bit)) {
+            text += (first ? "" : ", ") +
+                    std::string(SPECIAL_STRINGS[static_cast<std::size_t>(bit - FIRST_SPECIAL)]);
+            first = false;
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> Weapon::parryRow() const {
+    if (maxParryMod_ <= 0) {
+        return std::nullopt;
+    }
+    return "Max Parry Modifier: +" + std::to_string(maxParryMod_);
+}
+
 void Weapon::setAttribute(int bit, bool on) {
     if (bit <= 0 || (bit & (bit - 1)) != 0) {
         return;
@@ -243,6 +319,38 @@ void Weapon::setDamage(const std::shared_ptr<Damage>& damage) {
 void Weapon::setEnchant(int enchant) {
     std::lock_guard guard(lock());
     enchant_ = enchant;
+}
+
+int Weapon::getPotency() const {
+    return Poisons::getPotency(poison_);
+}
+
+void Weapon::setPoison(int effects, int potency) {
+    {
+        std::lock_guard guard(lock());
+        poison_ = Poisons::setPoison(effects, potency);
+    }
+    checkPoisonBlade();
+}
+
+void Weapon::addPoison(int effects, int potency) {
+    {
+        std::lock_guard guard(lock());
+        poison_ = Poisons::addPoison(effects, poison_, potency);
+    }
+    checkPoisonBlade();
+}
+
+// Runs outside the weapon's lock: completing the challenge writes a log line and plays a cue.
+void Weapon::checkPoisonBlade() const {
+    constexpr int POISON_BLADE_COUNT = 10;
+    if (Poisons::getPoisonCount(poison_) < POISON_BLADE_COUNT) {
+        return;
+    }
+    const auto profile = Singletons::keyConfig;
+    if (profile && !profile->getChallenge(RewardDefines::POISON_BLADE)) {
+        profile->setChallenge(RewardDefines::POISON_BLADE, true);
+    }
 }
 
 void Weapon::writeKind(XMLNode& node) const {
