@@ -50,6 +50,10 @@ void GameAnimation::showBloodSpatter(int, int) {
     // the view draws its layers there is nothing to show it in.
 }
 
+void GameAnimation::showCombatText(const std::string&, int, int, int) {
+    // Floated by the view's text layer, which belongs to the dungeon view's drawing.
+}
+
 void GameAnimation::closeTutorial() {
     int page = shownTutorial;
     shownTutorial = 0;

@@ -3,6 +3,7 @@
 #include "animations/GameAnimation.h"
 #include "dungeons/Location.h"
 
+#include <string>
 #include <vector>
 
 namespace quarn::test {
@@ -29,9 +30,22 @@ public:
         tileBursts.push_back({x, y, imageIndex});
     }
 
+    struct CombatText {
+        std::string text;
+        int x;
+        int y;
+        int duration;
+        bool operator==(const CombatText&) const = default;
+    };
+    using GameAnimation::showCombatText;
+    void showCombatText(const std::string& text, int x, int y, int duration) override {
+        combatTexts.push_back({text, x, y, duration});
+    }
+
     std::vector<int> tutorials;
     std::vector<Location> bloodSpatters;
     std::vector<TileBurst> tileBursts;
+    std::vector<CombatText> combatTexts;
 };
 
 } // namespace quarn::test
