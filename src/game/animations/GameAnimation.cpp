@@ -50,6 +50,14 @@ void GameAnimation::showBloodSpatter(int, int) {
     // the view draws its layers there is nothing to show it in.
 }
 
+void GameAnimation::showEffect(int, int, int, int) {
+    // Drawn by the particle layer of the view, as the spatter is.
+}
+
+void GameAnimation::showSpellEffect(int, int, int, bool) {
+    // Drawn by the particle layer of the view, as the spatter is.
+}
+
 void GameAnimation::closeTutorial() {
     int page = shownTutorial;
     shownTutorial = 0;

@@ -2,12 +2,17 @@
 
 #include "dungeons/Blood.h"
 #include "dungeons/Decal.h"
+#include "dungeons/Door.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
 #include "dungeons/Pillar.h"
+#include "dungeons/Shroom.h"
 #include "dungeons/Spawner.h"
+#include "dungeons/Storage.h"
 #include "dungeons/Tile.h"
 #include "dungeons/Torch.h"
+#include "dungeons/Trap.h"
+#include "dungeons/Trigger.h"
 #include "xml/XMLNode.h"
 
 #include <string_view>
@@ -32,7 +37,8 @@ struct Entry {
 constexpr Entry KINDS[] = {
     {"entrance", make<Entrance>}, {"torch", make<Torch>},   {"blood", make<Blood>},
     {"spawner", make<Spawner>},   {"pillar", make<Pillar>}, {"extra", make<Extra>},
-    {"decal", make<Decal>},
+    {"decal", make<Decal>},       {"door", make<Door>},     {"trap", make<Trap>},
+    {"trigger", make<Trigger>},   {"shroom", make<Shroom>}, {"storage", make<Storage>},
 };
 
 } // namespace
