@@ -45,6 +45,12 @@ public:
     void showCombatText(const std::string& text, int x, int y) {
         showCombatText(text, x, y, COMBAT_TEXT_DURATION);
     }
+    // The particle layer: effect number `effect` ("effects/effect<effect>.xml") on the cell after
+    // `delay` ms (0 at once).
+    virtual void showEffect(int effect, int x, int y, int delay);
+    // The particle layer: the effects of one spell bit on the cell; `alternative` asks for the
+    // large burst of the orbs.
+    virtual void showSpellEffect(int spell, int x, int y, bool alternative);
 
     // The page in the panel, 0 while the panel is hidden.
     int getShownTutorial() const { return shownTutorial; }

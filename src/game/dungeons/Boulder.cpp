@@ -8,6 +8,7 @@
 #include "dungeons/Crushable.h"
 #include "dungeons/FallingObject.h"
 #include "dungeons/Snareable.h"
+#include "logic/Actions.h"
 #include "logic/Dice.h"
 
 namespace quarn {
@@ -92,20 +93,16 @@ bool Boulder::fallOnCreature(const std::shared_ptr<Area>& level, int x, int y, b
         }
         return true;
     }
-    const bool pinned = !c->isEthereal() && isPinned(level->getTile(x, y), c);
+    const bool pinned = isPinned(level->getTile(x, y), c);
     FallingObject::fallOn(level, c, x, y, pinned, BOULDER_LINES);
     return true;
 }
 
 bool Boulder::isPinned(const std::shared_ptr<Tile>& tile, const std::shared_ptr<Creature>& c) {
-    auto* snare = dynamic_cast<Snareable*>(tile.get());
-    if (!snare || c->isImmuneToSnare()) {
+    if (!Actions::canSnare(tile, c)) {
         return false;
     }
-    if (c->isLevitated() && !snare->canSnareFloaters()) {
-        return false;
-    }
-    return snare->getSnareDifficulty(c) != Dice::AUTOMATIC;
+    return dynamic_cast<Snareable&>(*tile).getSnareDifficulty(c) != Dice::AUTOMATIC;
 }
 
 bool Boulder::crushTile(const std::shared_ptr<Area>& level, int x, int y, bool hit, bool seen) {

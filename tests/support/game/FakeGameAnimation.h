@@ -42,10 +42,34 @@ public:
         combatTexts.push_back({text, x, y, duration});
     }
 
+    struct Effect {
+        int effect;
+        int x;
+        int y;
+        int delay;
+        bool operator==(const Effect&) const = default;
+    };
+    void showEffect(int effect, int x, int y, int delay) override {
+        effects.push_back({effect, x, y, delay});
+    }
+
+    struct SpellEffect {
+        int spell;
+        int x;
+        int y;
+        bool alternative;
+        bool operator==(const SpellEffect&) const = default;
+    };
+    void showSpellEffect(int spell, int x, int y, bool alternative) override {
+        spellEffects.push_back({spell, x, y, alternative});
+    }
+
     std::vector<int> tutorials;
     std::vector<Location> bloodSpatters;
     std::vector<TileBurst> tileBursts;
     std::vector<CombatText> combatTexts;
+    std::vector<Effect> effects;
+    std::vector<SpellEffect> spellEffects;
 };
 
 } // namespace quarn::test
