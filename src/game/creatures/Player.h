@@ -239,6 +239,10 @@ public:
 
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
+    // The hero is drawn from the human sheet.
+    std::optional<std::string> getTilesetImagePath() override {
+        return std::string("creatures/humans.png");
+    }
 
     // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
     // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
