@@ -7,6 +7,7 @@
 #include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
 #include "dungeons/Gate.h"
+#include "dungeons/Grave.h"
 #include "dungeons/Lever.h"
 #include "dungeons/Pillar.h"
 #include "dungeons/Shroom.h"
@@ -45,7 +46,7 @@ constexpr Entry KINDS[] = {
     {"decal", make<Decal>},       {"sign", make<Sign>},       {"trainer", make<Trainer>},
     {"lever", make<Lever>},       {"gate", make<Gate>},       {"boulder", make<Boulder>},
     {"door", make<Door>},         {"trap", make<Trap>},       {"trigger", make<Trigger>},
-    {"shroom", make<Shroom>},     {"storage", make<Storage>},
+    {"shroom", make<Shroom>},     {"storage", make<Storage>}, {"grave", make<Grave>},
 };
 
 } // namespace
