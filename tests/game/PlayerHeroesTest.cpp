@@ -168,6 +168,12 @@ TEST_F(PlayerHeroesTest, TheTextNullLeavesTheHeroAlive) {
 TEST_F(PlayerHeroesTest, TheShirtOfBaseColourZeroIsBlack) {
     EXPECT_EQ(hero->getBaseColor(), 0);
     EXPECT_TRUE(hero->isBlackShirt());
+    for (int colour = 1; colour < 8; ++colour) {
+        hero->setBaseColor(colour);
+        EXPECT_FALSE(hero->isBlackShirt()) << colour;
+    }
+    hero->setBaseColor(0);
+    EXPECT_TRUE(hero->isBlackShirt());
 }
 
 } // namespace
