@@ -254,4 +254,12 @@ void Player::setWarriorTarget(const std::optional<std::string>& id) {
     warriorTarget = id;
 }
 
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
+        return false;
+    }
+    return Singletons::keyConfig->getHeirloom(1 << colour);
+}
+
 } // namespace quarn

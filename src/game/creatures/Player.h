@@ -216,6 +216,10 @@ public:
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
 
+    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
+    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
+    bool isShirtEnchantable() const;
+
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
 
