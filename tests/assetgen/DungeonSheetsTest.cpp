@@ -258,13 +258,35 @@ std::vector<int> featureRowFrames() {
 }
 
 // Ladders, stairs, the four blood looks, the dark pit, torches and pillars for the four
-// directions, the eight editor markers and the eight parts of the floor symbol.
+// directions, the eight editor markers and the eight parts of the floor symbol; doors, gates,
+// levers, mushrooms, traps, tripwires, the boulder, containers, signs, graves and trainers.
 std::set<int> namedFeatureFrames() {
     std::set<int> frames = {60, 61, 124, 125, 63, 127, 191, 255, 271};
     for (int direction = 0; direction < 4; ++direction) {
         frames.insert(272 + 2 * direction); // unlit torch
         frames.insert(280 + 2 * direction); // lit torch
         frames.insert(281 + 2 * direction); // pillar
+    }
+    for (int look = 0; look < 4; ++look) {
+        frames.insert(48 + 2 * look);  // closed door
+        frames.insert(49 + 2 * look);  // open door
+        frames.insert(273 + 2 * look); // broken door
+        frames.insert(62 + 64 * look); // mushroom patch
+    }
+    for (int i = 56; i < 60; ++i) {
+        frames.insert(i); // gate closed and open, lever whole and broken
+    }
+    for (int i = 112; i < 124; ++i) {
+        frames.insert(i); // traps, their hidden looks, tripwires, boulder
+    }
+    for (int kind = 0; kind < 7; ++kind) {
+        frames.insert(176 + 2 * kind); // full container
+        frames.insert(177 + 2 * kind); // broken
+        frames.insert(256 + 2 * kind); // with items
+        frames.insert(257 + 2 * kind); // empty
+    }
+    for (int i = 240; i < 254; ++i) {
+        frames.insert(i); // sign, grave and the five trainers, each whole and spent
     }
     for (int i = 288; i < 304; ++i) {
         frames.insert(i); // markers, then the symbol's parts

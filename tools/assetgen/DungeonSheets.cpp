@@ -1,5 +1,7 @@
 #include "DungeonSheets.h"
 
+#include "FeatureGlyphs.h"
+#include "GlyphPen.h"
 #include "SynthRandom.h"
 
 #include <algorithm>
@@ -7,13 +9,20 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace quarn {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double PI = GlyphPen::PI;
+constexpr auto setColour = &GlyphPen::setColour;
+constexpr auto fillEllipse = &GlyphPen::fillEllipse;
+constexpr auto strokeLine = &GlyphPen::strokeLine;
+constexpr auto polygon = &GlyphPen::polygon;
+constexpr auto fillAndOutline = &GlyphPen::fillAndOutline;
+constexpr auto star = &GlyphPen::star;
 
 // Neighbour weights of a 3 x 3 block, as the level's wall masks count them.
 constexpr int NW = 1;
@@ -121,23 +130,9 @@ int shapeMask(int shape) {
     return shapeMasks()[static_cast<std::size_t>(shape)];
 }
 
-void setColour(cairo_t* c, const Rgba& colour) {
-    Sheet::setSource(c, colour);
-}
-
-// Runs the drawing in frame i of a sheet with unit coordinates, clipped to the frame.
 template <typename Draw>
 void paintFrame(Sheet& sheet, int frame, int tile, Draw&& draw) {
-    Sheet::Context context = sheet.context();
-    cairo_t* c = context.get();
-    cairo_translate(c, (frame % DungeonSheets::COLUMNS) * tile,
-                    (frame / DungeonSheets::COLUMNS) * tile);
-    cairo_scale(c, tile, tile);
-    cairo_rectangle(c, 0, 0, 1, 1);
-    cairo_clip(c);
-    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-    draw(c);
+    GlyphPen::paintFrame(sheet, frame, tile, std::forward<Draw>(draw));
 }
 
 // Runs a per-pixel alpha function over frame i: the colour is laid on with the coverage the
@@ -154,41 +149,6 @@ void shadeFrame(Sheet& sheet, int frame, int tile, const Rgba& colour, Alpha&& a
             }
         }
     }
-}
-
-void fillEllipse(cairo_t* c, double x, double y, double rx, double ry, const Rgba& colour) {
-    cairo_save(c);
-    cairo_translate(c, x, y);
-    cairo_scale(c, rx, ry);
-    cairo_arc(c, 0, 0, 1, 0, 2 * PI);
-    cairo_restore(c);
-    setColour(c, colour);
-    cairo_fill(c);
-}
-
-void strokeLine(cairo_t* c, double x0, double y0, double x1, double y1, double width,
-                const Rgba& colour) {
-    cairo_move_to(c, x0, y0);
-    cairo_line_to(c, x1, y1);
-    cairo_set_line_width(c, width);
-    setColour(c, colour);
-    cairo_stroke(c);
-}
-
-void polygon(cairo_t* c, const std::vector<double>& xy) {
-    cairo_move_to(c, xy[0], xy[1]);
-    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
-        cairo_line_to(c, xy[i], xy[i + 1]);
-    }
-    cairo_close_path(c);
-}
-
-void fillAndOutline(cairo_t* c, const Rgba& fill, const Rgba& outline, double width) {
-    setColour(c, fill);
-    cairo_fill_preserve(c);
-    cairo_set_line_width(c, width);
-    setColour(c, outline);
-    cairo_stroke(c);
 }
 
 // An arrow pointing up (dy -1) or down (dy 1), centred on (x, y).
@@ -509,19 +469,6 @@ void paintMarkerFrame(cairo_t* c) {
     cairo_set_dash(c, nullptr, 0, 0);
 }
 
-void star(cairo_t* c, double x, double y, double outer, double inner) {
-    for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 == 0 ? outer : inner;
-        const double a = -PI / 2 + i * PI / 5;
-        if (i == 0) {
-            cairo_move_to(c, x + r * std::cos(a), y + r * std::sin(a));
-        } else {
-            cairo_line_to(c, x + r * std::cos(a), y + r * std::sin(a));
-        }
-    }
-    cairo_close_path(c);
-}
-
 void paintMarker(cairo_t* c, int kind) {
     paintMarkerFrame(c);
     const Rgba edge = Rgba::bytes(20, 10, 20);
@@ -663,6 +610,7 @@ void paintFeatures(Sheet& sheet, int tile) {
         paintFrame(sheet, MARKER + i, tile, [&](cairo_t* c) { paintMarker(c, i); });
         paintFrame(sheet, SYMBOL + i, tile, [&](cairo_t* c) { paintSymbolPart(c, i); });
     }
+    FeatureGlyphs::paint(sheet, tile);
 }
 
 Sheet wallSheet(int tile, const Stone& stone) {

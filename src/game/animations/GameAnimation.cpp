@@ -52,6 +52,14 @@ void GameAnimation::showBloodSpatter(int, int) {
     // the view draws its layers there is nothing to show it in.
 }
 
+void GameAnimation::showCombatText(const std::string&, int, int, int) {
+    // Floated by the view's text layer, which belongs to the dungeon view's drawing.
+}
+
+void GameAnimation::showEffect(int, int, int, int) {
+    // Drawn by the particle layer of the view, as the spatter is.
+}
+
 void GameAnimation::showSpellEffect(int, int, int, bool) {
     // Drawn by the particle layer of the view, as the spatter is.
 }

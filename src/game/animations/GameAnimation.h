@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace quarn {
 
@@ -11,6 +12,8 @@ class Area;
 class GameAnimation {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
+    // How long floating combat text stays, in ms, unless the caller says otherwise.
+    static constexpr int COMBAT_TEXT_DURATION = 1000;
 
     virtual ~GameAnimation() = default;
 
@@ -36,6 +39,15 @@ public:
     // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a
     // negative index.
     virtual void showTileExplosion(int x, int y, int imageIndex);
+    // Floats the coloured text above the cell for the duration in ms, within the hero's
+    // hearing range; no effect on the game.
+    virtual void showCombatText(const std::string& text, int x, int y, int duration);
+    void showCombatText(const std::string& text, int x, int y) {
+        showCombatText(text, x, y, COMBAT_TEXT_DURATION);
+    }
+    // The particle layer: effect number `effect` ("effects/effect<effect>.xml") on the cell after
+    // `delay` ms (0 at once).
+    virtual void showEffect(int effect, int x, int y, int delay);
     // The particle effects of one spell bit on the cell; `alternative` asks for the exploding
     // form of the orbs. Nothing for a value that is not one spell.
     virtual void showSpellEffect(int spell, int x, int y, bool alternative);

@@ -85,7 +85,7 @@ Creature::Creature(const Creature& other)
       effects(std::make_shared<Effects>(*other.effects, *this)), friends(other.friends),
       enemies(other.enemies),
       dialogue(other.dialogue ? std::make_shared<Dialogue>(*other.dialogue) : nullptr),
-      moveSound(other.moveSound) {
+      moveSound(other.moveSound), tilesetPath(other.tilesetPath) {
     // The channeler is one of the original's own items, so the copy channels nothing.
     equipment->addEquipmentListener(this);
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <numeric>
 #include <utility>
@@ -246,12 +247,90 @@ void Player::setChallenge(int bit, bool on) {
 
 void Player::setCauseOfDeath(const std::optional<std::string>& cause) {
     CreatureLock guard(lock());
-    causeOfDeath = cause;
+    causeOfDeath = cause && *cause != "null" ? cause : std::nullopt;
+}
+
+int Player::getNumberOfHeroesFound() const {
+    int found = 0;
+    for (int bit = FIRST_HERO; bit <= LAST_HERO; ++bit) {
+        found += getChallenge(1 << bit) ? 1 : 0;
+    }
+    return found;
+}
+
+int Player::getRandomUnfoundHero() const {
+    const int left = static_cast<int>(std::size(RewardDefines::HEROES)) - getNumberOfHeroesFound();
+    if (left <= 0) {
+        return -1;
+    }
+    int k = static_cast<int>(Random::uniform() * left);
+    for (int bit = FIRST_HERO; bit <= LAST_HERO; ++bit) {
+        if (getChallenge(1 << bit)) {
+            continue;
+        }
+        if (k == 0) {
+            return bit - FIRST_HERO;
+        }
+        --k;
+    }
+    return -1;
+}
+
+void Player::setHeroFound(int bit, bool found) {
+    setChallenge(bit, found);
+    if ((getChallenges() & HERO_MASK) != HERO_MASK) {
+        return;
+    }
+    // The profile announces and saves the reward: outside every creature lock.
+    CreatureLock::later([] {
+        if (Singletons::keyConfig) {
+            Singletons::keyConfig->setHeritage(RewardDefines::HEROES_OF_ZORAZARI, true);
+        }
+    });
+}
+
+void Player::setStatistic(int id, int value) {
+    CreatureLock guard(lock());
+    statistics.set(id, value);
+}
+
+void Player::incStatistic(int id, int amount) {
+    CreatureLock guard(lock());
+    statistics.inc(id, amount);
+}
+
+void Player::incStatistic(int id) {
+    int heritage = 0;
+    {
+        CreatureLock guard(lock());
+        statistics.inc(id);
+        if (statistics.get(id) >= 3) {
+            heritage = id == Statistics::REFLEX_SAVES  ? RewardDefines::LIGHTNING_REFLEXES
+                       : id == Statistics::TRAPS_FOUND ? RewardDefines::ARCANE_GIMMICKRY
+                                                       : 0;
+        }
+    }
+    if (heritage == 0) {
+        return;
+    }
+    CreatureLock::later([heritage] {
+        if (Singletons::keyConfig) {
+            Singletons::keyConfig->setHeritage(heritage, true);
+        }
+    });
 }
 
 void Player::setWarriorTarget(const std::optional<std::string>& id) {
     CreatureLock guard(lock());
     warriorTarget = id;
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
+        return false;
+    }
+    return Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 // ---- the kinds of items the hero has learnt

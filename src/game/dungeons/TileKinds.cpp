@@ -1,13 +1,24 @@
 #include "dungeons/TileKinds.h"
 
 #include "dungeons/Blood.h"
+#include "dungeons/Boulder.h"
 #include "dungeons/Decal.h"
+#include "dungeons/Door.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
+#include "dungeons/Gate.h"
+#include "dungeons/Grave.h"
+#include "dungeons/Lever.h"
 #include "dungeons/Pillar.h"
+#include "dungeons/Shroom.h"
+#include "dungeons/Sign.h"
 #include "dungeons/Spawner.h"
+#include "dungeons/Storage.h"
 #include "dungeons/Tile.h"
 #include "dungeons/Torch.h"
+#include "dungeons/Trainer.h"
+#include "dungeons/Trap.h"
+#include "dungeons/Trigger.h"
 #include "xml/XMLNode.h"
 
 #include <string_view>
@@ -30,9 +41,12 @@ struct Entry {
 
 // The kinds built so far; the other element names of Tile::SUB_CLASSES join as their kinds do.
 constexpr Entry KINDS[] = {
-    {"entrance", make<Entrance>}, {"torch", make<Torch>},   {"blood", make<Blood>},
-    {"spawner", make<Spawner>},   {"pillar", make<Pillar>}, {"extra", make<Extra>},
-    {"decal", make<Decal>},
+    {"entrance", make<Entrance>}, {"torch", make<Torch>},     {"blood", make<Blood>},
+    {"spawner", make<Spawner>},   {"pillar", make<Pillar>},   {"extra", make<Extra>},
+    {"decal", make<Decal>},       {"sign", make<Sign>},       {"trainer", make<Trainer>},
+    {"lever", make<Lever>},       {"gate", make<Gate>},       {"boulder", make<Boulder>},
+    {"door", make<Door>},         {"trap", make<Trap>},       {"trigger", make<Trigger>},
+    {"shroom", make<Shroom>},     {"storage", make<Storage>}, {"grave", make<Grave>},
 };
 
 } // namespace

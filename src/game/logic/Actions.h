@@ -6,6 +6,8 @@ namespace quarn {
 
 class Area;
 class Creature;
+class Snareable;
+class Tile;
 
 // The few actions of the turn rules that map features call back.
 class Actions {
@@ -18,6 +20,19 @@ public:
     // no level.
     static void spawnLasher(const std::shared_ptr<Area>& level,
                             const std::shared_ptr<Creature>& consumer, int x, int y);
+
+    // What the tile on (x, y) does to the creature that has just come onto it: the entry cue
+    // near the hero, snares, trigger actions and spawning tiles.
+    static void handleTileEntry(const std::shared_ptr<Area>& level,
+                                const std::shared_ptr<Creature>& creature, int x, int y);
+    // ---- snares
+    // True when the tile is a snare that can catch the creature: the creature is not immune to
+    // snares, not levitating unless the snare catches floaters, and not ethereal unless it
+    // harms ethereals. False for no tile, a tile that is no snare and no creature.
+    static bool canSnare(const std::shared_ptr<Tile>& tile,
+                         const std::shared_ptr<Creature>& creature);
+    // The same question asked by the snare itself.
+    static bool canSnare(Snareable& snare, const Creature& creature);
 };
 
 } // namespace quarn

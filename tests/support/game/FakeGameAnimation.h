@@ -3,6 +3,7 @@
 #include "animations/GameAnimation.h"
 #include "dungeons/Location.h"
 
+#include <string>
 #include <vector>
 
 namespace quarn::test {
@@ -29,6 +30,29 @@ public:
         tileBursts.push_back({x, y, imageIndex});
     }
 
+    struct CombatText {
+        std::string text;
+        int x;
+        int y;
+        int duration;
+        bool operator==(const CombatText&) const = default;
+    };
+    using GameAnimation::showCombatText;
+    void showCombatText(const std::string& text, int x, int y, int duration) override {
+        combatTexts.push_back({text, x, y, duration});
+    }
+
+    struct Effect {
+        int effect;
+        int x;
+        int y;
+        int delay;
+        bool operator==(const Effect&) const = default;
+    };
+    void showEffect(int effect, int x, int y, int delay) override {
+        effects.push_back({effect, x, y, delay});
+    }
+
     struct SpellEffect {
         int spell;
         int x;
@@ -52,6 +76,8 @@ public:
     std::vector<SpellEffect> spellEffects;
     std::vector<Location> refillEffects;
     std::vector<Location> miscastEffects;
+    std::vector<CombatText> combatTexts;
+    std::vector<Effect> effects;
 };
 
 } // namespace quarn::test
