@@ -56,7 +56,7 @@ public:
     std::optional<std::string> getName() const override;
     std::optional<std::string> getIdentifiedName() const override;
     // The base cost of one use times the uses left.
-    int getBaseCost() const;
+    int getBaseCost() const override;
     // "Remaining: u / m" for food of more than one use.
     int getViewableRowCount() const override;
     std::optional<std::string> getViewableRow(int row) const override;

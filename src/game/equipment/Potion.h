@@ -39,7 +39,7 @@ public:
     std::optional<std::string> getIdentifiedName() const override;
     std::optional<std::string> getDesc() const override;
     // The base cost times the stored potency's factor; a blessing adds nothing.
-    int getBaseCost() const;
+    int getBaseCost() const override;
 
     // Drinks the potion: the same as usePotion(c, none).
     bool consume(const std::shared_ptr<Creature>& c) override;

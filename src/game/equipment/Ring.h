@@ -31,7 +31,7 @@ public:
     std::optional<std::string> getIdentifiedName() const override;
     std::optional<std::string> getDesc() const override;
     // Three times the base cost for a blessed ring of the familiar.
-    int getBaseCost() const;
+    int getBaseCost() const override;
     // What an identified ring's effect gives, one row a line.
     int getViewableRowCount() const override;
     std::optional<std::string> getViewableRow(int row) const override;

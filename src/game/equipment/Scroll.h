@@ -38,7 +38,7 @@ public:
     std::optional<std::string> getIdentifiedName() const override;
     std::optional<std::string> getDesc() const override;
     // The base cost times the mastery's factor.
-    int getBaseCost() const;
+    int getBaseCost() const override;
 
 protected:
     void writeKind(XMLNode& node) const override;

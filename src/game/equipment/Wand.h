@@ -49,7 +49,7 @@ public:
     std::optional<std::string> getIdentifiedName() const override;
     std::optional<std::string> getDesc() const override;
     // The base cost by the charges left (flat 10 when depleted) and by the mastery.
-    int getBaseCost() const;
+    int getBaseCost() const override;
     // One row, "Charges: " and the count, once identified.
     int getViewableRowCount() const override;
     std::optional<std::string> getViewableRow(int row) const override;
