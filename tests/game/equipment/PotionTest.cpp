@@ -66,9 +66,10 @@ TEST_F(PotionTest, ABlessedPotionIsDrunkAtFullPotencyAndRefillsOnce) {
     EXPECT_EQ(vitality->getPowerLevel(), 5);
     EXPECT_EQ(vitality->getSource(), "hero-1");
     const auto shown = lines();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown.front(), "You drink a blessed potion of healing.");
-    EXPECT_EQ(shown.back(), "The blessed potion of healing magically refills.");
+    ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0], "You drink a blessed potion of healing.");
+    EXPECT_EQ(shown[1], "You feel vitalised.");
+    EXPECT_EQ(shown[2], "The blessed potion of healing magically refills.");
     EXPECT_EQ(view->refillEffects, std::vector<Location>{hero->getLocation()});
     EXPECT_FALSE(healing->isBlessed());
     EXPECT_EQ(healing->getStoredPotency(), 3);
@@ -278,6 +279,7 @@ TEST_F(PotionTest, NamesDescriptionsAndPrices) {
     Potion loaded(node);
     EXPECT_EQ(loaded.getStoredPotency(), 9);
     EXPECT_EQ(loaded.getBaseCost(), 60);
+    EXPECT_EQ(logLines("the potency 9").size(), 1u);
 }
 
 } // namespace
