@@ -131,6 +131,17 @@ TEST_F(PotionTest, APoisonThatTheHeroKnowsGoesOnTheBladeInHand) {
     EXPECT_EQ(lines().front(), "You drink a potion of death.");
 }
 
+TEST_F(PotionTest, TheSharedBiteOfAPolymorphedDrinkerIsNeverCoated) {
+    // While polymorphed the hero strikes with the one bite every polymorphed creature shares.
+    hero->getEffects()->addStatusEffect(Effects::POLYMORPHED, 20, 0, std::nullopt);
+    ASSERT_EQ(hero->getMainHandItem(), Weapon::INFECTIOUS_BITE());
+    const int before = Weapon::INFECTIOUS_BITE()->getPoison();
+    hero->setPotionKnown(Potions::DEATH, true);
+    EXPECT_TRUE(potion(Potions::DEATH, 2, Item::IDENTIFIED)->usePotion(hero, nullptr));
+    EXPECT_EQ(Weapon::INFECTIOUS_BITE()->getPoison(), before);
+    EXPECT_TRUE(hero->getEffects()->findEffect(Effects::DEADLY_POISON));
+}
+
 TEST_F(PotionTest, AnUnknownPotionTeachesItsKindWhenDrunk) {
     auto insight = potion(Potions::INSIGHT, 0, 0);
     EXPECT_EQ(insight->getName(), "Potion");
