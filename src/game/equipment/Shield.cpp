@@ -3,6 +3,7 @@
 #include "equipment/ItemList.h"
 #include "knowledge/Enchants.h"
 #include "logic/Damage.h"
+#include "util/Debugger.h"
 #include "xml/XMLNode.h"
 
 namespace quarn {
@@ -19,7 +20,11 @@ Shield::Shield(const Shield& other)
       damage_(copyDamage(other.damage_)) {}
 
 const std::shared_ptr<Shield>& Shield::FIST() {
-    static const std::shared_ptr<Shield> fist = createFist();
+    static const std::shared_ptr<Shield> fist = [] {
+        auto shared = createFist();
+        shared->shared_ = true;
+        return shared;
+    }();
     return fist;
 }
 
@@ -123,6 +128,10 @@ std::shared_ptr<Shield> Shield::getStaticShield(const std::optional<std::string>
 }
 
 void Shield::setEnchant(int enchant) {
+    if (shared_) {
+        Debugger::println("Shield.setEnchant: the shared fist is left as it is", Debugger::DEBUG);
+        return;
+    }
     std::lock_guard guard(lock());
     enchant_ = enchant;
 }

@@ -67,6 +67,8 @@ private:
     int imageIndex_ = 0;
     std::shared_ptr<Damage> damage_;
     int enchant_ = 0;
+    // Set only on the shared bare-fist shield, which never takes an enchant.
+    bool shared_ = false;
 };
 
 } // namespace quarn

@@ -8,6 +8,7 @@
 #include "knowledge/Enchants.h"
 #include "knowledge/Poisons.h"
 #include "logic/Damage.h"
+#include "util/Debugger.h"
 #include "xml/XMLNode.h"
 
 #include <vector>
@@ -18,10 +19,14 @@ const std::array<const char*, Weapon::LAST_SPECIAL - Weapon::FIRST_SPECIAL + 1>
     Weapon::SPECIAL_STRINGS = {"Conduit", "Crushing", "Durable", "Flailing", "Piercing",
                                "Polearm", "Slashing", "Slow",    "Puller",   "Digger"};
 
-namespace {
-
-// The twelve creature weapons in lookup order, built once.
-struct NaturalWeapons {
+// The fist and the twelve creature weapons in lookup order, built once and marked shared.
+struct Weapon::Naturals {
+    Naturals() {
+        fist->shared_ = true;
+        for (const auto& weapon : creature) {
+            weapon->shared_ = true;
+        }
+    }
     std::shared_ptr<Weapon> fist = Weapon::createFist();
     std::array<std::shared_ptr<Weapon>, 12> creature = {
         Weapon::createBarbedWhip(),     Weapon::createMassiveClaw(),
@@ -32,12 +37,10 @@ struct NaturalWeapons {
         Weapon::createGhostlyTouch(),   Weapon::createGiantTentacle()};
 };
 
-const NaturalWeapons& naturalWeapons() {
-    static const NaturalWeapons weapons;
+const Weapon::Naturals& Weapon::naturals() {
+    static const Naturals weapons;
     return weapons;
 }
-
-} // namespace
 
 Weapon::Weapon() : Item("weapon") {}
 
@@ -47,7 +50,7 @@ Weapon::Weapon(const std::shared_ptr<XMLNode>& node)
 }
 
 Weapon::Weapon(const Weapon& other)
-    : Item(other), Enchantable(other), attributes_(other.attributes_),
+    : Item(other), Enchantable(other), Poisonable(other), attributes_(other.attributes_),
       maxParryMod_(other.maxParryMod_), mainHandImage_(other.mainHandImage_),
       offHandImage_(other.offHandImage_), damage_(copyDamage(other.damage_)) {}
 
@@ -125,26 +128,26 @@ std::shared_ptr<Weapon> Weapon::createGiantTentacle() {
 }
 
 // clang-format off
-const std::shared_ptr<Weapon>& Weapon::FIST() { return naturalWeapons().fist; }
-const std::shared_ptr<Weapon>& Weapon::BARBED_WHIP() { return naturalWeapons().creature[0]; }
-const std::shared_ptr<Weapon>& Weapon::MASSIVE_CLAW() { return naturalWeapons().creature[1]; }
-const std::shared_ptr<Weapon>& Weapon::CORROSIVE_BITE() { return naturalWeapons().creature[2]; }
-const std::shared_ptr<Weapon>& Weapon::FEROCIOUS_BITE() { return naturalWeapons().creature[3]; }
-const std::shared_ptr<Weapon>& Weapon::INFECTIOUS_BITE() { return naturalWeapons().creature[4]; }
-const std::shared_ptr<Weapon>& Weapon::VAMPIRIC_BITE() { return naturalWeapons().creature[5]; }
-const std::shared_ptr<Weapon>& Weapon::VENOMOUS_BITE() { return naturalWeapons().creature[6]; }
-const std::shared_ptr<Weapon>& Weapon::VICIOUS_BITE() { return naturalWeapons().creature[7]; }
-const std::shared_ptr<Weapon>& Weapon::FIRE_BREATH() { return naturalWeapons().creature[8]; }
-const std::shared_ptr<Weapon>& Weapon::FROST_BREATH() { return naturalWeapons().creature[9]; }
-const std::shared_ptr<Weapon>& Weapon::GHOSTLY_TOUCH() { return naturalWeapons().creature[10]; }
-const std::shared_ptr<Weapon>& Weapon::GIANT_TENTACLE() { return naturalWeapons().creature[11]; }
+const std::shared_ptr<Weapon>& Weapon::FIST() { return naturals().fist; }
+const std::shared_ptr<Weapon>& Weapon::BARBED_WHIP() { return naturals().creature[0]; }
+const std::shared_ptr<Weapon>& Weapon::MASSIVE_CLAW() { return naturals().creature[1]; }
+const std::shared_ptr<Weapon>& Weapon::CORROSIVE_BITE() { return naturals().creature[2]; }
+const std::shared_ptr<Weapon>& Weapon::FEROCIOUS_BITE() { return naturals().creature[3]; }
+const std::shared_ptr<Weapon>& Weapon::INFECTIOUS_BITE() { return naturals().creature[4]; }
+const std::shared_ptr<Weapon>& Weapon::VAMPIRIC_BITE() { return naturals().creature[5]; }
+const std::shared_ptr<Weapon>& Weapon::VENOMOUS_BITE() { return naturals().creature[6]; }
+const std::shared_ptr<Weapon>& Weapon::VICIOUS_BITE() { return naturals().creature[7]; }
+const std::shared_ptr<Weapon>& Weapon::FIRE_BREATH() { return naturals().creature[8]; }
+const std::shared_ptr<Weapon>& Weapon::FROST_BREATH() { return naturals().creature[9]; }
+const std::shared_ptr<Weapon>& Weapon::GHOSTLY_TOUCH() { return naturals().creature[10]; }
+const std::shared_ptr<Weapon>& Weapon::GIANT_TENTACLE() { return naturals().creature[11]; }
 // clang-format on
 
 bool Weapon::isSharedNaturalWeapon(const std::shared_ptr<Item>& item) {
     if (!item) {
         return false;
     }
-    const auto& weapons = naturalWeapons();
+    const auto& weapons = naturals();
     if (item == weapons.fist) {
         return true;
     }
@@ -160,7 +163,7 @@ std::shared_ptr<Weapon> Weapon::getStaticWeapon(const std::optional<std::string>
     if (!name) {
         return nullptr;
     }
-    for (const auto& weapon : naturalWeapons().creature) {
+    for (const auto& weapon : naturals().creature) {
         if (weapon->getName() == name) {
             return weapon;
         }
@@ -317,6 +320,9 @@ void Weapon::setDamage(const std::shared_ptr<Damage>& damage) {
 }
 
 void Weapon::setEnchant(int enchant) {
+    if (!acceptsCoating("setEnchant")) {
+        return;
+    }
     std::lock_guard guard(lock());
     enchant_ = enchant;
 }
@@ -325,7 +331,20 @@ int Weapon::getPotency() const {
     return Poisons::getPotency(poison_);
 }
 
+bool Weapon::acceptsCoating(const char* what) const {
+    if (!shared_) {
+        return true;
+    }
+    Debugger::println("Weapon." + std::string(what) + ": the shared " +
+                          getStoredName().value_or("null") + " is left as it is",
+                      Debugger::DEBUG);
+    return false;
+}
+
 void Weapon::setPoison(int effects, int potency) {
+    if (!acceptsCoating("setPoison")) {
+        return;
+    }
     {
         std::lock_guard guard(lock());
         poison_ = Poisons::setPoison(effects, potency);
@@ -334,6 +353,9 @@ void Weapon::setPoison(int effects, int potency) {
 }
 
 void Weapon::addPoison(int effects, int potency) {
+    if (!acceptsCoating("addPoison")) {
+        return;
+    }
     {
         std::lock_guard guard(lock());
         poison_ = Poisons::addPoison(effects, poison_, potency);

@@ -178,6 +178,13 @@ protected:
     void readKind(const XMLNode& node) override;
 
 private:
+    // The shared natural weapons, built once.
+    struct Naturals;
+    static const Naturals& naturals();
+    // False for a shared natural weapon: a coat or an enchant on it would reach every creature
+    // that fights with it.
+    bool acceptsCoating(const char* what) const;
+
     std::optional<std::string> nameAs(bool identified) const;
     void checkPoisonBlade() const;
     std::string typeRow() const;
@@ -193,6 +200,8 @@ private:
     std::shared_ptr<Damage> damage_;
     int enchant_ = 0;
     int poison_ = 0;
+    // Set only on the shared natural weapons; copies are ordinary weapons.
+    bool shared_ = false;
 };
 
 } // namespace quarn

@@ -199,6 +199,35 @@ TEST(WeaponPoison, SurvivesTheElementAndIsNeverCopied) {
     EXPECT_NE(copy->getID(), dagger.getID());
 }
 
+TEST(NaturalWeapons, TheSharedOnesTakeNoCoatAndNoEnchantButTheirCopiesDo) {
+    const std::shared_ptr<Weapon> shared[] = {Weapon::FIST(), Weapon::VENOMOUS_BITE(),
+                                              Weapon::GIANT_TENTACLE()};
+    for (const auto& weapon : shared) {
+        SCOPED_TRACE(*weapon->getStoredName());
+        const int enchant = weapon->getEnchant();
+        weapon->setPoison(Poisons::DEADLY_POISON, 3);
+        weapon->addPoison(Poisons::SLOWING_POISON, 3);
+        weapon->setEnchant(Enchants::SIGN_OF_FIRE);
+        EXPECT_FALSE(weapon->isPoisoned());
+        EXPECT_EQ(weapon->getEnchant(), enchant);
+
+        auto copy = std::dynamic_pointer_cast<Weapon>(weapon->duplicate());
+        copy->setPoison(Poisons::DEADLY_POISON, 3);
+        copy->setEnchant(Enchants::SIGN_OF_FIRE);
+        EXPECT_TRUE(copy->isPoisoned());
+        EXPECT_EQ(copy->getEnchant(), Enchants::SIGN_OF_FIRE);
+    }
+    Shield::FIST()->setEnchant(Enchants::SIGN_OF_FROST);
+    EXPECT_FALSE(Shield::FIST()->isEnchanted());
+    auto shieldCopy = std::dynamic_pointer_cast<Shield>(Shield::FIST()->duplicate());
+    shieldCopy->setEnchant(Enchants::SIGN_OF_FROST);
+    EXPECT_TRUE(shieldCopy->isEnchanted());
+    // Freshly built natural weapons are ordinary ones.
+    auto built = Weapon::createFist();
+    built->setPoison(Poisons::DEADLY_POISON, 1);
+    EXPECT_TRUE(built->isPoisoned());
+}
+
 class PoisonBladeTest : public test::GameTest {};
 
 TEST_F(PoisonBladeTest, TenPoisonsCompleteTheChallengeOnce) {
