@@ -254,14 +254,6 @@ void Player::setWarriorTarget(const std::optional<std::string>& id) {
     warriorTarget = id;
 }
 
-bool Player::isShirtEnchantable() const {
-    const int colour = getBaseColor();
-    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
-        return false;
-    }
-    return Singletons::keyConfig->getHeirloom(1 << colour);
-}
-
 // ---- the kinds of items the hero has learnt
 
 namespace {
@@ -302,6 +294,14 @@ void Player::setPotionKnown(int bits, bool on) {
 
 void Player::setEnchantKnown(int bits, bool on) {
     learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
+        return false;
+    }
+    return Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 } // namespace quarn

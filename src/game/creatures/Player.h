@@ -223,10 +223,6 @@ public:
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
 
-    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
-    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
-    bool isShirtEnchantable() const;
-
     // ---- the kinds of items the hero has learnt
     // Each test is true when any bit of the argument is known. Each setter adds or removes the
     // bits; an addition that completes a table (not the tomes) unlocks its account heritage,
@@ -252,6 +248,10 @@ public:
     const Scrolls& getKnownScrolls() const { return scrollKinds; }
     const Potions& getKnownPotions() const { return potionKinds; }
     const Enchants& getKnownEnchants() const { return enchantKinds; }
+
+    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
+    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
+    bool isShirtEnchantable() const;
 
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
