@@ -325,21 +325,14 @@ void Player::setWarriorTarget(const std::optional<std::string>& id) {
     warriorTarget = id;
 }
 
-bool Player::isShirtEnchantable() const {
-    const int colour = getBaseColor();
-    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
-        return false;
-    }
-    return Singletons::keyConfig->getHeirloom(1 << colour);
-}
-
 // ---- the kinds of items the hero has learnt
 
 namespace {
 
-// Adds or removes the bits; a set that an addition completes unlocks the heritage.
+// Adds or removes the bits; a set that an addition completes unlocks the heritage. Only the
+// table's own entries are kept: a bit beyond them would count as a known kind.
 void learn(Knowledge& kinds, int bits, bool on, int heritage) {
-    kinds.setKnown(bits, on);
+    kinds.setKnown(bits & ((1 << kinds.getEntries()) - 1), on);
     if (on && heritage != 0 && kinds.getUnknownEntries() == 0 && Singletons::keyConfig) {
         Singletons::keyConfig->setHeritage(heritage, true);
     }
@@ -373,6 +366,14 @@ void Player::setPotionKnown(int bits, bool on) {
 
 void Player::setEnchantKnown(int bits, bool on) {
     learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
+        return false;
+    }
+    return Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 } // namespace quarn

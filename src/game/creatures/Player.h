@@ -251,10 +251,6 @@ public:
         return std::string("creatures/humans.png");
     }
 
-    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
-    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
-    bool isShirtEnchantable() const;
-
     // ---- the kinds of items the hero has learnt
     // Each test is true when any bit of the argument is known. Each setter adds or removes the
     // bits; an addition that completes a table (not the tomes) unlocks its account heritage,
@@ -280,6 +276,10 @@ public:
     const Scrolls& getKnownScrolls() const { return scrollKinds; }
     const Potions& getKnownPotions() const { return potionKinds; }
     const Enchants& getKnownEnchants() const { return enchantKinds; }
+
+    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
+    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
+    bool isShirtEnchantable() const;
 
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
