@@ -161,8 +161,12 @@ void Storage::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
     }
 }
 
-std::string Storage::nameText() const {
-    return getName().value_or("");
+std::optional<std::string> Storage::named(const std::string& before,
+                                          const std::string& after) const {
+    if (!getName()) {
+        return std::nullopt;
+    }
+    return before + *getName() + after;
 }
 
 int Storage::getImageIndex() const {
@@ -181,16 +185,16 @@ int Storage::getImageIndex() const {
 
 std::optional<std::string> Storage::onEntry() {
     if (isBroken() && !FeatureContext::heroIsBlinded()) {
-        return "You see a broken " + nameText() + " here.";
+        return named("You see a broken ", " here.");
     }
     return std::nullopt;
 }
 
 std::optional<std::string> Storage::onLook() {
     if (isBroken()) {
-        return "You see a broken " + nameText() + ".";
+        return named("You see a broken ", ".");
     }
-    return (items.empty() ? "You see an empty " : "You see a ") + nameText() + ".";
+    return named((items.empty() ? "You see an empty " : "You see a "), ".");
 }
 
 int Storage::getItemCount() {
@@ -235,31 +239,32 @@ std::optional<std::string> Storage::onUseSuccess() {
         setTrapped(false);
         return "You successfully pick the lock.";
     }
-    return "You browse through the contents of the " + nameText() + ".";
+    return named("You browse through the contents of the ", ".");
 }
 
 std::optional<std::string> Storage::onUseFailure() {
     if (isBroken()) {
-        return "You can't seem to figure out a way to use the broken " + nameText() + ".";
+        return named("You can't seem to figure out a way to use the broken ", ".");
     }
     if (isLocked() && !isTriggerable()) {
         setTriggerable(true);
         SoundDefines::playTryOpenSound();
-        return "You try to open the " + nameText() + " but it seems to be locked.";
+        return named("You try to open the ", " but it seems to be locked.");
     }
     SoundDefines::playPickLockSound(false);
-    return "You fail to pick the lock on the " + nameText() + ".";
+    return named("You fail to pick the lock on the ", ".");
 }
 
 std::optional<std::string> Storage::onUseCriticalFailure() {
     SoundDefines::playPickLockSound(false);
-    return "You fail to pick the lock on the " + nameText() +
-           (isTrapped() ? " and its trap is sprung." : " and its tumblers reset.");
+    return named("You fail to pick the lock on the ",
+                 (isTrapped() ? " and its trap is sprung." : " and its tumblers reset."));
 }
 
 std::optional<std::string> Storage::onUseCauseOfDeath() {
-    return FeatureContext::heroPronoun() +
-           " died of poison damage resulting from trying to pick a trapped " + nameText() + ".";
+    return named(FeatureContext::heroPronoun() +
+                     " died of poison damage resulting from trying to pick a trapped ",
+                 ".");
 }
 
 int Storage::getBreakDifficulty() {
@@ -276,24 +281,25 @@ std::shared_ptr<Damage> Storage::getBreakDamage() {
 std::optional<std::string> Storage::onBreakSuccess() {
     const bool tumbles = getSubType() == BOOKCASE || getSubType() == TABLE;
     SoundDefines::playBreakSound(tumbles);
-    return "You kick the " + nameText() +
-           (tumbles ? " and it tumbles to the ground." : " and it cracks wide open.");
+    return named("You kick the ",
+                 (tumbles ? " and it tumbles to the ground." : " and it cracks wide open."));
 }
 
 std::optional<std::string> Storage::onBreakFailure() {
-    return "You kick the " + nameText() + " but it doesn't seem to budge.";
+    return named("You kick the ", " but it doesn't seem to budge.");
 }
 
 std::optional<std::string> Storage::onBreakCriticalFailure() {
     if (isTrapped()) {
-        return "You kick the " + nameText() + " but its trap is sprung and a poison dart hits you.";
+        return named("You kick the ", " but its trap is sprung and a poison dart hits you.");
     }
     return onBreakFailure();
 }
 
 std::optional<std::string> Storage::onBreakCauseOfDeath() {
-    return FeatureContext::heroPronoun() +
-           " died of poison damage resulting from trying to break a trapped " + nameText() + ".";
+    return named(FeatureContext::heroPronoun() +
+                     " died of poison damage resulting from trying to break a trapped ",
+                 ".");
 }
 
 std::optional<std::string> Storage::onCrush(bool hit) {

@@ -90,7 +90,8 @@ private:
     bool hasLock() const { return getSubType() == CHEST || getSubType() == CUPBOARD; }
     // The difficulty of picking or kicking the lock.
     int lockDifficulty() const;
-    std::string nameText() const;
+    // The line naming the container; none for a container without a name.
+    std::optional<std::string> named(const std::string& before, const std::string& after) const;
     // The lock and dart of a chest or cupboard.
     void rollLockAndTrap(double lockChance, double trapChance, const char* dart);
     // A D3 of items by the kind's rule.

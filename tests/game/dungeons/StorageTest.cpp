@@ -509,3 +509,24 @@ TEST_F(StorageTest, ACopyHoldsNewItemsOfItsOwnAndNoDart) {
 
 } // namespace
 } // namespace quarn
+
+namespace quarn {
+namespace {
+
+TEST_F(StorageTest, AContainerWithoutANameHasNoLines) {
+    // A damaged save: a kind outside the seven and no name.
+    Storage odd(XMLTree("<storage x=\"1\" y=\"1\" status=\"1073741884\"/>").getRoot());
+    EXPECT_EQ(odd.getImageIndex(), 0);
+    EXPECT_EQ(odd.onLook(), std::nullopt);
+    EXPECT_EQ(odd.onUseSuccess(), std::nullopt);
+    EXPECT_EQ(odd.onBreakFailure(), std::nullopt);
+    EXPECT_EQ(odd.onBreakCriticalFailure(), std::nullopt);
+    EXPECT_EQ(odd.onUseCauseOfDeath(), std::nullopt);
+    EXPECT_EQ(odd.onCrush(true), std::nullopt);
+    odd.setBroken(true);
+    EXPECT_EQ(odd.onEntry(), std::nullopt);
+    EXPECT_EQ(odd.getImageIndex(), 0);
+}
+
+} // namespace
+} // namespace quarn
