@@ -8,7 +8,6 @@
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
-#include "equipment/Equipment.h"
 #include "equipment/ItemList.h"
 #include "equipment/ItemNotices.h"
 #include "logic/Dice.h"
@@ -157,17 +156,22 @@ bool Food::pourOnFire(Creature& c) {
     SoundDefines::playDouseTorchSound();
     auto fire = c.getEffects()->findEffect(Effects::ON_FIRE);
     const int power = fire->getPowerLevel();
-    std::lock_guard guard(lock());
-    if (useCount_ > power) {
+    int poured = 0;
+    int left = 0;
+    {
+        std::lock_guard guard(lock());
+        poured = std::min(useCount_, power + 1);
+        useCount_ -= poured;
+        left = useCount_;
+    }
+    if (poured > power) {
         ItemNotices::println("You pour water on yourself and douse the fire.");
         c.getEffects()->removeEffect(fire);
-        useCount_ -= power + 1;
-        return useCount_ == 0;
+    } else {
+        ItemNotices::println("You pour water on yourself and weaken the fire.");
+        fire->setPowerLevel(power - poured);
     }
-    ItemNotices::println("You pour water on yourself and weaken the fire.");
-    fire->setPowerLevel(power - useCount_);
-    useCount_ = 0;
-    return true;
+    return left == 0;
 }
 
 void Food::restore(Creature& c, bool hunger, bool gluttony) const {

@@ -7,6 +7,7 @@
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "equipment/Item.h"
+#include "util/Debugger.h"
 
 #include <algorithm>
 #include <array>
@@ -86,6 +87,17 @@ std::optional<std::string> ItemNotices::unidentifiedName(const Item& item,
 double ItemNotices::qualityFactor(int level) {
     static constexpr std::array<double, 6> FACTORS = {1.0, 1.2, 1.5, 1.9, 2.4, 3.0};
     return FACTORS[static_cast<std::size_t>(std::clamp(level, 0, 5))];
+}
+
+void ItemNotices::checkLevelRead(const Item& item, const char* attribute, int level) {
+    if (level >= 0 && level <= 5) {
+        return;
+    }
+    Debugger::println("Item.fromXMLNode: the " + std::string(attribute) + " " +
+                          std::to_string(level) + " of \"" + item.getStoredName().value_or("null") +
+                          "\" lies outside 0 to 5; its price counts it as " +
+                          std::to_string(std::clamp(level, 0, 5)),
+                      Debugger::ERROR);
 }
 
 int ItemNotices::toCost(double value) {

@@ -66,9 +66,10 @@ TEST_F(PotionTest, ABlessedPotionIsDrunkAtFullPotencyAndRefillsOnce) {
     EXPECT_EQ(vitality->getPowerLevel(), 5);
     EXPECT_EQ(vitality->getSource(), "hero-1");
     const auto shown = lines();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown.front(), "You drink a blessed potion of healing.");
-    EXPECT_EQ(shown.back(), "The blessed potion of healing magically refills.");
+    ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0], "You drink a blessed potion of healing.");
+    EXPECT_EQ(shown[1], "You feel vitalised.");
+    EXPECT_EQ(shown[2], "The blessed potion of healing magically refills.");
     EXPECT_EQ(view->refillEffects, std::vector<Location>{hero->getLocation()});
     EXPECT_FALSE(healing->isBlessed());
     EXPECT_EQ(healing->getStoredPotency(), 3);
@@ -128,6 +129,17 @@ TEST_F(PotionTest, APoisonThatTheHeroKnowsGoesOnTheBladeInHand) {
     EXPECT_TRUE(death->usePotion(hero, nullptr));
     ASSERT_TRUE(hero->getEffects()->findEffect(Effects::DEADLY_POISON));
     EXPECT_EQ(lines().front(), "You drink a potion of death.");
+}
+
+TEST_F(PotionTest, TheSharedBiteOfAPolymorphedDrinkerIsNeverCoated) {
+    // While polymorphed the hero strikes with the one bite every polymorphed creature shares.
+    hero->getEffects()->addStatusEffect(Effects::POLYMORPHED, 20, 0, std::nullopt);
+    ASSERT_EQ(hero->getMainHandItem(), Weapon::INFECTIOUS_BITE());
+    const int before = Weapon::INFECTIOUS_BITE()->getPoison();
+    hero->setPotionKnown(Potions::DEATH, true);
+    EXPECT_TRUE(potion(Potions::DEATH, 2, Item::IDENTIFIED)->usePotion(hero, nullptr));
+    EXPECT_EQ(Weapon::INFECTIOUS_BITE()->getPoison(), before);
+    EXPECT_TRUE(hero->getEffects()->findEffect(Effects::DEADLY_POISON));
 }
 
 TEST_F(PotionTest, AnUnknownPotionTeachesItsKindWhenDrunk) {
@@ -212,6 +224,29 @@ TEST_F(PotionTest, ThrownPotionsHitTheTargetOnlyAndStayQuietAboutStrangers) {
     EXPECT_FALSE(potion(Potions::HEALING, 0, 0)->usePotion(nullptr, hero));
 }
 
+TEST_F(PotionTest, AnEffectOutsideTheTableDoesNothingButIsStillDrunkAndRefilled) {
+    struct Case {
+        int effect;
+        const char* refill;
+    };
+    // Two kinds at once are both learnt by the drink; nothing of the table is not.
+    const Case cases[] = {{0, "The potion magically refills."},
+                          {Potions::HEALING | Potions::DEATH, "The odd potion magically refills."},
+                          {1 << 24, "The potion magically refills."}};
+    for (const auto& [effect, refill] : cases) {
+        SCOPED_TRACE(effect);
+        auto odd = potion(effect, 1, Item::BLESSED);
+        odd->setName("Odd Potion");
+        EXPECT_FALSE(odd->consume(hero));
+        EXPECT_EQ(hero->getEffects()->getEffectCount(), 0);
+        const auto shown = lines();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], "You drink an unknown potion.");
+        EXPECT_EQ(shown[1], refill);
+        EXPECT_EQ(odd->getStoredPotency(), 3);
+    }
+}
+
 TEST_F(PotionTest, AnotherDrinkerGetsTheEffectButNoLines) {
     auto monster = test::TestCreature::make();
     auto swiftness = potion(Potions::SWIFTNESS, 0, Item::BLESSED);
@@ -278,6 +313,7 @@ TEST_F(PotionTest, NamesDescriptionsAndPrices) {
     Potion loaded(node);
     EXPECT_EQ(loaded.getStoredPotency(), 9);
     EXPECT_EQ(loaded.getBaseCost(), 60);
+    EXPECT_EQ(logLines("the potency 9").size(), 1u);
 }
 
 } // namespace
