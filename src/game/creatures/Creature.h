@@ -10,6 +10,7 @@
 #include "knowledge/Talents.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,8 @@ class Equipment;
 class Item;
 class ItemArray;
 class Target;
+class XMLNode;
+class XMLTree;
 
 // Everything that lives and acts on a level, the hero included: its cell, its record (abilities,
 // resistances, property and attribute bits, known spells and talents, carried items), the status
@@ -594,7 +597,51 @@ public:
     // The creature's own lock; re-entrant, so a listener may call back into the creature.
     std::recursive_mutex& lock() const { return mutex; }
 
+    // ---- creation from the creature lists
+    // A creature of a kind drawn by weight for the hero's level band (a giant snail first,
+    // often, at low hero levels); none when the band has no weight.
+    static std::shared_ptr<Creature> createRandomCreature();
+    // A creature of the kind "beast", "human", "daemon", "undead", "orc", "monster" or "boss"
+    // from a random row of its list; none for any other word.
+    static std::shared_ptr<Creature> createSubClass(const std::optional<std::string>& kind);
+    // The creature of a saved element, by the element's name; none for any other name.
+    static std::shared_ptr<Creature> createSubClass(const std::shared_ptr<XMLNode>& element);
+    // The tree of the first list (beasts .. bosses) holding a row of that name; none for none.
+    static std::shared_ptr<XMLTree> getCreatureList(const std::optional<std::string>& name);
+    std::shared_ptr<XMLTree> getCreatureList() const { return getCreatureList(name); }
+    // The value of the attribute in the row of this creature's stored name in the list of that
+    // kind index; none when there is no such list, row or attribute.
+    std::optional<std::string> getListValue(int kind, const char* attribute) const;
+    // The row's "killexp" in the kind's list, looked up once and kept; 0 without one.
+    int getKillExperience(int kind) const;
+    // A list creature's base ability score: 0, kept once asked.
+    int getBaseAbilityScore(int kind) const;
+    void setCloakColor(int color);
+
 protected:
+    // ---- initialisation from a list row (the kinds call these while they are built)
+    // With a hero, one D6: 1 to 4 give the hero's level less one, 5 and 6 the hero's level.
+    void setRandomLevel();
+    // From the row of that name, or a random row of the list for none. No row makes the
+    // creature dead and DEADENED.
+    void initEverything(const std::shared_ptr<XMLTree>& list);
+    void initEverything(const std::shared_ptr<XMLTree>& list,
+                        const std::optional<std::string>& className);
+    // The name, light radius, abilities and resistances of the level's band; with refill,
+    // health and energy at their maxima.
+    void initAbilities(const std::shared_ptr<XMLTree>& list,
+                       const std::optional<std::string>& className);
+    void initAbilities(const std::shared_ptr<XMLTree>& list,
+                       const std::optional<std::string>& className, bool refill);
+    void initKnownSpells(const std::shared_ptr<XMLTree>& list,
+                         const std::optional<std::string>& className);
+    void initKnownTalents(const std::shared_ptr<XMLTree>& list,
+                          const std::optional<std::string>& className);
+    void initEffects(const std::shared_ptr<XMLTree>& list,
+                     const std::optional<std::string>& className);
+    // A creature that has gone up a level re-reads its row's abilities and knowledge.
+    void rereadRowForLevel();
+
     // True when the creature's name holds the word as written; "Giant rat" holds "rat".
     bool isInstanceOf(const std::optional<std::string>& word) const;
     // Stores the kind word; none and "null" are ignored.
@@ -602,6 +649,16 @@ protected:
     void notify(int id, int oldValue);
 
 private:
+    // Steps of the row reader.
+    void markUnmade();
+    void applyTypeTokens(const std::optional<std::string>& tokens);
+    void rollFemale(const std::optional<std::string>& faces);
+    void initGear(const std::shared_ptr<XMLNode>& row);
+    void equipGearSlot(const std::shared_ptr<XMLNode>& row, int slot);
+    void initLoot(const std::shared_ptr<XMLNode>& row);
+    void initMerchandise();
+    void carry(const std::shared_ptr<Item>& item);
+    void carryCounted(const std::optional<std::string>& count, const std::string& itemName);
     int baseResistance(int index) const;
     void setResistance(int index, int value);
     void setAbility(int index, int value, int eventId);
@@ -669,6 +726,9 @@ private:
     std::optional<std::string> moveSound;
     std::vector<CreatureListener*> listeners;
     mutable std::recursive_mutex mutex;
+    // Looked up in the creature lists on first use; -1 until then. A copy looks them up anew.
+    mutable std::atomic<int> killExperience{-1};
+    mutable std::atomic<int> baseAbilities{-1};
 };
 
 } // namespace quarn
