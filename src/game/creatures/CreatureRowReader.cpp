@@ -226,15 +226,18 @@ void Creature::setRandomLevel() {
     setLevel(face <= 4 ? hero->getLevel() - 1 : hero->getLevel());
 }
 
+std::shared_ptr<XMLTree> Creature::getCreatureListData(int index) {
+    if (index < 0 || index >= CREATURE_TYPES) {
+        return nullptr;
+    }
+    return CreatureList::getLists()[std::size_t(index)]->getData();
+}
+
 // ---- the row
 
 void Creature::markUnmade() {
     setHealth(0);
     setDeadened(true);
-}
-
-void Creature::initEverything(const std::shared_ptr<XMLTree>& list) {
-    initEverything(list, std::nullopt);
 }
 
 void Creature::initEverything(const std::shared_ptr<XMLTree>& list,
@@ -597,11 +600,11 @@ std::shared_ptr<XMLTree> Creature::getCreatureList(const std::optional<std::stri
 }
 
 std::optional<std::string> Creature::getListValue(int kind, const char* attribute) const {
-    const auto& lists = CreatureList::getLists();
-    if (kind < 0 || kind >= int(lists.size())) {
+    // A creature of no list kind never wakes the lists.
+    if (kind < 0 || kind >= CREATURE_TYPES) {
         return std::nullopt;
     }
-    const auto row = findRow(lists[std::size_t(kind)]->getData(), name);
+    const auto row = findRow(getCreatureListData(kind), name);
     return row ? row->getAttribute(attribute) : std::nullopt;
 }
 
@@ -619,12 +622,6 @@ int Creature::getKillExperience(int kind) const {
 int Creature::getBaseAbilityScore(int) const {
     baseAbilities.store(0);
     return 0;
-}
-
-void Creature::setCloakColor(int color) {
-    CreatureLock guard(mutex);
-    cloakColor = color >= 0 && color < CLOAK_COLORS ? color : -1;
-    redraw = true;
 }
 
 void Creature::rereadRowForLevel() {

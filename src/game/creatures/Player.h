@@ -215,6 +215,10 @@ public:
 
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
+    // The hero is drawn from the human sheet.
+    std::optional<std::string> getTilesetImagePath() override {
+        return std::string("creatures/humans.png");
+    }
 
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dungeons/Location.h"
+#include "xml/Extensible.h"
 
 #include <memory>
 #include <mutex>
@@ -10,17 +11,29 @@
 namespace quarn {
 
 class Item;
+class XMLNode;
+class XMLTree;
 
 // A grid of items without a cell matrix: an ordered list in which every item covers the
 // rectangle of its position and size. Backpacks and merchant stock place items by their stored
 // position; windows that show somebody else's items place them by the temporary one. Every
 // operation runs under the grid's own lock, taken inside the scene lock.
-class ItemArray {
+class ItemArray : public Extensible {
 public:
     // 7 x 7, stored positions.
     ItemArray();
     ItemArray(int width, int height);
     ItemArray(int width, int height, bool useTemp);
+    // 0 x 0 with stored positions, then the element read into it.
+    explicit ItemArray(const std::shared_ptr<XMLNode>& node);
+    ItemArray(const ItemArray&) = delete;
+    ItemArray& operator=(const ItemArray&) = delete;
+
+    // "itemarray" with "width", "height" and "usetemp", then each item's element in list order.
+    std::shared_ptr<XMLTree> toXMLTree() const override;
+    // The size and flag where given, then every item the children make appended at its saved
+    // cell (no vacancy test; the list is not emptied first). Whatever the element's own name.
+    void fromXMLNode(const std::shared_ptr<XMLNode>& node) override;
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
