@@ -45,6 +45,13 @@ public:
     void showCombatText(const std::string& text, int x, int y) {
         showCombatText(text, x, y, COMBAT_TEXT_DURATION);
     }
+    // The particle effects of one spell bit on the cell; `alternative` asks for the exploding
+    // form of the orbs. Nothing for a value that is not one spell.
+    virtual void showSpellEffect(int spell, int x, int y, bool alternative);
+    // The glow on the holder of a blessed potion that refills or a wand that renews itself.
+    virtual void showRefillEffect(int x, int y);
+    // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.
+    virtual void showMiscastEffect(int x, int y);
 
     // The page in the panel, 0 while the panel is hidden.
     int getShownTutorial() const { return shownTutorial; }

@@ -325,4 +325,46 @@ void Player::setWarriorTarget(const std::optional<std::string>& id) {
     warriorTarget = id;
 }
 
+// ---- the kinds of items the hero has learnt
+
+namespace {
+
+// Adds or removes the bits; a set that an addition completes unlocks the heritage.
+void learn(Knowledge& kinds, int bits, bool on, int heritage) {
+    kinds.setKnown(bits, on);
+    if (on && heritage != 0 && kinds.getUnknownEntries() == 0 && Singletons::keyConfig) {
+        Singletons::keyConfig->setHeritage(heritage, true);
+    }
+}
+
+} // namespace
+
+void Player::setAmuletKnown(int bits, bool on) {
+    learn(amuletKinds, bits, on, RewardDefines::AMULET_KNOWLEDGE);
+}
+
+void Player::setRingKnown(int bits, bool on) {
+    learn(ringKinds, bits, on, RewardDefines::RING_KNOWLEDGE);
+}
+
+void Player::setWandKnown(int bits, bool on) {
+    learn(wandKinds, bits, on, RewardDefines::WAND_KNOWLEDGE);
+}
+
+void Player::setTomeKnown(int spells, bool on) {
+    learn(tomeKinds, spells, on, 0);
+}
+
+void Player::setScrollKnown(int bits, bool on) {
+    learn(scrollKinds, bits, on, RewardDefines::SCROLL_KNOWLEDGE);
+}
+
+void Player::setPotionKnown(int bits, bool on) {
+    learn(potionKinds, bits, on, RewardDefines::POTION_KNOWLEDGE);
+}
+
+void Player::setEnchantKnown(int bits, bool on) {
+    learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
+}
+
 } // namespace quarn

@@ -2,6 +2,13 @@
 
 #include "creatures/Creature.h"
 #include "creatures/Statistics.h"
+#include "knowledge/Amulets.h"
+#include "knowledge/Enchants.h"
+#include "knowledge/Potions.h"
+#include "knowledge/Rings.h"
+#include "knowledge/Scrolls.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Wands.h"
 
 #include <memory>
 #include <string>
@@ -240,6 +247,32 @@ public:
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
 
+    // ---- the kinds of items the hero has learnt
+    // Each test is true when any bit of the argument is known. Each setter adds or removes the
+    // bits; an addition that completes a table (not the tomes) unlocks its account heritage,
+    // and removing never takes a heritage back.
+    bool isAmuletKnown(int bits) const { return amuletKinds.isKnown(bits); }
+    bool isRingKnown(int bits) const { return ringKinds.isKnown(bits); }
+    bool isWandKnown(int bits) const { return wandKinds.isKnown(bits); }
+    bool isTomeKnown(int spells) const { return tomeKinds.isKnown(spells); }
+    bool isScrollKnown(int bits) const override { return scrollKinds.isKnown(bits); }
+    bool isPotionKnown(int bits) const override { return potionKinds.isKnown(bits); }
+    bool isEnchantKnown(int bits) const { return enchantKinds.isKnown(bits); }
+    void setAmuletKnown(int bits, bool on);
+    void setRingKnown(int bits, bool on);
+    void setWandKnown(int bits, bool on);
+    void setTomeKnown(int spells, bool on);
+    void setScrollKnown(int bits, bool on);
+    void setPotionKnown(int bits, bool on);
+    void setEnchantKnown(int bits, bool on);
+    const Amulets& getKnownAmulets() const { return amuletKinds; }
+    const Rings& getKnownRings() const { return ringKinds; }
+    const Wands& getKnownWands() const { return wandKinds; }
+    const Spells& getKnownTomes() const { return tomeKinds; }
+    const Scrolls& getKnownScrolls() const { return scrollKinds; }
+    const Potions& getKnownPotions() const { return potionKinds; }
+    const Enchants& getKnownEnchants() const { return enchantKinds; }
+
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
 
@@ -258,6 +291,15 @@ private:
     std::optional<std::string> warriorTarget;
     std::optional<std::string> causeOfDeath;
     Statistics statistics;
+
+    // The learnt item kinds.
+    Amulets amuletKinds;
+    Rings ringKinds;
+    Wands wandKinds;
+    Spells tomeKinds;
+    Scrolls scrollKinds;
+    Potions potionKinds;
+    Enchants enchantKinds;
 };
 
 } // namespace quarn
