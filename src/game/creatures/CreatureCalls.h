@@ -155,6 +155,17 @@ public:
         }
     }
 
+    // A random free cell of the level; none while the level cannot choose one.
+    template <typename A>
+    static auto getRandomLocation(const A& level)
+        -> decltype(level.getRandomAdjacentLocation(0, 0)) {
+        if constexpr (requires { level.getRandomLocation(); }) {
+            return level.getRandomLocation();
+        } else {
+            return std::nullopt;
+        }
+    }
+
     template <typename P>
     static auto getShirt(const P& hero) {
         if constexpr (requires { hero.getShirt(); }) {

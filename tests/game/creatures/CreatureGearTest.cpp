@@ -85,6 +85,42 @@ TEST_F(CreatureGearTest, ParryHalvesAgilityThenTheRingDoublesWithinTheCap) {
     EXPECT_EQ(bare->getParryModifier(), 0) << "never below 0";
 }
 
+TEST_F(CreatureGearTest, ARingOfDeflectionDoublesTheParryAfterTheEffects) {
+    struct Case {
+        const char* what;
+        int agility;
+        bool dualWield;
+        int slowingPower;
+        int maxParry;
+        int parry;
+    };
+    const std::vector<Case> cases = {
+        {"agility modifier 4 halved, doubled", 11, false, 0, 10, 4},
+        {"dual wield keeps 2, doubled", 9, true, 0, 10, 4},
+        {"the poison comes off before the doubling", 13, false, 1, 10, 4},
+        {"never above the maximum, which the ring lifts by 1", 20, true, 0, 2, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto duellist = TestCreature::make("Duellist");
+        duellist->setAgility(k.agility);
+        duellist->setParryState(true);
+        duellist->setKnownTalents(k.dualWield ? Talents::DUAL_WIELD : 0);
+        duellist->setEquippedItem(Equipment::PRI_MH, sword(k.maxParry));
+        if (k.slowingPower > 0) {
+            duellist->getEffects()->addPoisonEffect(Effects::SLOWING_POISON, 10, k.slowingPower,
+                                                    std::nullopt);
+        }
+        const int without = duellist->getParryModifier();
+        auto ring = std::make_shared<Ring>();
+        ring->setEffect(Rings::DEFLECTION);
+        ring->setName(Rings::getName(Rings::DEFLECTION));
+        duellist->setEquippedItem(Equipment::RING_1, ring);
+        EXPECT_EQ(duellist->getParryModifier(), k.parry);
+        EXPECT_LE(without, k.parry);
+    }
+}
+
 TEST_F(CreatureGearTest, DeflectionWithAShieldAndWhileInvisible) {
     fighter->setStrength(12); // modifier 5
     EXPECT_EQ(fighter->getDeflectModifier(), 0) << "no shield";
