@@ -62,11 +62,7 @@ void Creature::startTurn() {
     checkAndSetDodgeState();
     checkAndSetParryState();
     if (canActTwice() && isHero()) {
-        CreatureLock::later([] {
-            if (Singletons::combatLog) {
-                Singletons::combatLog->println(std::string("You feel hastened."));
-            }
-        });
+        CreatureLock::println("You feel hastened.");
     }
 }
 
@@ -190,11 +186,7 @@ void Creature::spreadPestilence(const Amulet& amulet, const std::shared_ptr<Area
     if (isHero()) {
         const std::string line =
             rat->getPrefixedName(true).value_or("A giant rat") + " appears out of thin air.";
-        CreatureLock::later([line] {
-            if (Singletons::combatLog) {
-                Singletons::combatLog->println(line);
-            }
-        });
+        CreatureLock::println(line);
     }
 }
 

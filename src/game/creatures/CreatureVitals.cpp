@@ -48,14 +48,6 @@ int saturatingAdd(int a, int b) {
     return int(sum);
 }
 
-void logLater(const std::string& line) {
-    CreatureLock::later([line] {
-        if (Singletons::combatLog) {
-            Singletons::combatLog->println(line);
-        }
-    });
-}
-
 bool isHeroId(const std::optional<std::string>& id) {
     return id && Singletons::player && *id == Singletons::player->getID();
 }
@@ -89,18 +81,18 @@ int Creature::absorbByDivineShield(int amount, const std::optional<std::string>&
     if (damage <= capacity && shield->getDuration() - 10 * damage > 0) {
         effects->adjustDuration(shield, int(-10 * damage));
         if (isHero()) {
-            logLater("Your divine shield absorbs all the damage.");
+            CreatureLock::println("Your divine shield absorbs all the damage.");
         }
         if (byHero) {
-            logLater("Your attack is fully absorbed by some magical effect.");
+            CreatureLock::println("Your attack is fully absorbed by some magical effect.");
         }
         return 0;
     }
     if (isHero()) {
-        logLater("Your divine shield absorbs some of the damage before it collapses.");
+        CreatureLock::println("Your divine shield absorbs some of the damage before it collapses.");
     }
     if (byHero) {
-        logLater("Your attack is partially absorbed by some magical effect.");
+        CreatureLock::println("Your attack is partially absorbed by some magical effect.");
     }
     effects->removeEffect(shield);
     return damage > capacity ? int(capacity - damage) : 0;
@@ -166,10 +158,11 @@ void Creature::saveByNineLives(const std::optional<std::string>& source) {
     setHealth(restored, std::nullopt);
     if (auto* hero = isHero() ? dynamic_cast<Player*>(this) : nullptr) {
         hero->incStatistic(Statistics::TIMES_DIED);
-        logLater("You die... but you are saved by " +
-                 lower(amulet->getPrefixedName(false).value_or("amulet")) + ".");
+        CreatureLock::println("You die... but you are saved by " +
+                              lower(amulet->getPrefixedName(false).value_or("amulet")) + ".");
     } else if (isHeroId(source)) {
-        logLater(getTheName(true).value_or("It") + " dies... but is saved by some magical effect.");
+        CreatureLock::println(getTheName(true).value_or("It") +
+                              " dies... but is saved by some magical effect.");
     }
 }
 

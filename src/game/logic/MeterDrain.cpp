@@ -21,14 +21,6 @@ bool drains(const Creature& c) {
     return !c.isUndead() && !c.isIllusion() && !c.isImmobile() && !c.isFriend(Singletons::player);
 }
 
-void logLater(const std::string& line) {
-    CreatureLock::later([line] {
-        if (Singletons::combatLog) {
-            Singletons::combatLog->println(line);
-        }
-    });
-}
-
 } // namespace
 
 void MeterDrain::consume(Creature* creature, const Meter& meter) {
@@ -56,7 +48,7 @@ void MeterDrain::consume(Creature* creature, const Meter& meter) {
     const bool over = (creature->*meter.get)() > MeterBands::MAX_VALUE;
     auto* hero = creature->isHero() ? dynamic_cast<Player*>(creature) : nullptr;
     if (hero) {
-        logLater(over ? meter.overLine : meter.underLine);
+        CreatureLock::println(over ? meter.overLine : meter.underLine);
     }
     creature->adjustHealth(-1, std::nullopt);
     if (hero && hero->isDead()) {
