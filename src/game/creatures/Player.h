@@ -263,6 +263,10 @@ public:
 
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
+    // The hero is drawn from the human sheet.
+    std::optional<std::string> getTilesetImagePath() override {
+        return std::string("creatures/humans.png");
+    }
 
     // ---- the kinds of items the hero has learnt
     // Each test is true when any bit of the argument is known. Each setter adds or removes the
