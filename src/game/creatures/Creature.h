@@ -21,6 +21,7 @@
 
 namespace quarn {
 
+class Amulet;
 class Area;
 class Dialogue;
 class Effects;
@@ -435,8 +436,8 @@ public:
     int getNumberOfKnownSpells() const;
     int getLevelModifier() const { return getLevel() / 4; }
     // Kept within 0..5.
-    int getCriticalSuccessModifier() const;
-    int getCriticalFailureModifier() const;
+    virtual int getCriticalSuccessModifier() const;
+    virtual int getCriticalFailureModifier() const;
     int getHealthRegenModifier() const;
     int getEnergyRegenModifier() const;
     // The resistance with what is worn on the head (true) or the body (false) and the effects.
@@ -756,11 +757,23 @@ private:
     // alive to dead.
     void setHealth(int value, const std::optional<std::string>& source);
     void handleDeath(const std::optional<std::string>& source);
+    // A worn amulet of nine lives may bring the newly dead back.
+    void saveByNineLives(const std::optional<std::string>& source);
+    // The health a D6 of the amulet gives back: all on a 6, half on a 5, else none.
+    int nineLivesRestore() const;
+    // The hero's dog shows its health on a bar once the account owns the heirloom.
+    bool showsHealthBar() const;
     bool wornItemsGrantFreeAction() const;
     void checkAndSetBlockState();
     void checkAndSetDodgeState();
     void checkAndSetParryState();
-    void actOfAmulet();
+    void actOfAmulet(const std::shared_ptr<Area>& level);
+    // Sets the hero's cause of death: the pronoun and the sentence that follows it.
+    void heroDiesOf(const std::string& cause);
+    // The worn amulets' turns: rats out of thin air, petrification, undead friends mended.
+    void spreadPestilence(const Amulet& amulet, const std::shared_ptr<Area>& level);
+    void turnToStone();
+    void mendUndeadFriends(const std::shared_ptr<Area>& level);
     // What of a loss the divine shield leaves to the health (0 when it takes all).
     int absorbByDivineShield(int amount, const std::optional<std::string>& source);
     void rewardKiller(Creature& killer);
