@@ -736,6 +736,8 @@ private:
     void initMerchandise();
     void carry(const std::shared_ptr<Item>& item);
     void carryCounted(const std::optional<std::string>& count, const std::string& itemName);
+    // The dice's roll, kept to the number of cells of the pack.
+    int countWithinPack(const std::string& dice) const;
     // The hero's dog's rewards: for reaching a level, and for this creature's death by it.
     void rewardDogForLevel(int level);
     void rewardDogForKill(Creature& dog);
