@@ -1,5 +1,7 @@
 #include "ContactSheet.h"
 
+#include "AssetManifest.h"
+#include "CreatureSheets.h"
 #include "WidgetSheets.h"
 
 #include <algorithm>
@@ -369,6 +371,44 @@ void assembledRow(cairo_t* cr, const Set& s, double y,
     drawPart(cr, s.scrollBar, 3 * sc, 2 * sc, sc, sc, vx, y + wh - sc);
 }
 
+// Where every creature sheet of one tile size goes, in rows that wrap at the sheet's width.
+// Returns the height used.
+double layoutCreatures(int tile, double y, int width,
+                       std::vector<ContactSheet::Placement>& placements) {
+    const std::string prefix = "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+    double x = 20;
+    double top = y + 40;
+    double tallest = 0;
+    for (const std::string& name : CreatureSheets::names()) {
+        const AssetEntry* entry = AssetManifest::find(prefix + name);
+        if (entry == nullptr) {
+            continue;
+        }
+        if (x + entry->width > width - 20) {
+            x = 20;
+            top += tallest + 24;
+            tallest = 0;
+        }
+        placements.push_back({prefix + name, static_cast<int>(x), static_cast<int>(top),
+                              entry->width, entry->height});
+        x += entry->width + 12;
+        tallest = std::max(tallest, static_cast<double>(entry->height));
+    }
+    return top + tallest + 30 - y;
+}
+
+void drawCreatures(cairo_t* cr, const std::vector<ContactSheet::Placement>& placements) {
+    for (const ContactSheet::Placement& p : placements) {
+        const int tile = p.path.find("48x48") != std::string::npos ? 48 : 32;
+        const std::string name = p.path.substr(p.path.find('/', 7) + 1);
+        const std::string file = name.substr(name.find('/') + 1);
+        label(cr, file.substr(0, file.size() - 4), p.x, p.y - 6);
+        if (const std::optional<Sheet> sheet = CreatureSheets::byName(name, tile)) {
+            drawSheet(cr, *sheet, p.x, p.y);
+        }
+    }
+}
+
 } // namespace
 
 Sheet ContactSheet::render(std::vector<Placement>* placements) {
@@ -384,18 +424,31 @@ Sheet ContactSheet::render(std::vector<Placement>* placements) {
 }
 
 Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
-    Sheet out(WIDTH, HEIGHT);
+    // The creature sheets follow below the widgets.
+    std::vector<Placement> creatures;
+    std::vector<double> creatureTops;
+    double creaturesHeight = 0;
+    for (int tile : {32, 48}) {
+        creatureTops.push_back(HEIGHT + creaturesHeight);
+        creaturesHeight += layoutCreatures(tile, HEIGHT + creaturesHeight, WIDTH, creatures);
+    }
+    Sheet out(WIDTH, HEIGHT + static_cast<int>(creaturesHeight));
     const Sheet::Context context = out.context();
     cairo_t* cr = context.get();
     Sheet::setSource(cr, BACKGROUND);
     cairo_paint(cr);
     Sheet::setSource(cr, CHECKER);
-    for (int y = 0; y < HEIGHT; y += 8) {
-        for (int x = (y / 8) % 2 * 8; x < WIDTH; x += 16) {
+    for (int y = 0; y < out.height(); y += 8) {
+        for (int x = (y / 8) % 2 * 8; x < out.width(); x += 16) {
             cairo_rectangle(cr, x, y, 8, 8);
         }
     }
     cairo_fill(cr);
+    for (int i = 0; i < 2; ++i) {
+        caption(cr, i == 0 ? "images/32x32/creatures" : "images/48x48/creatures", 18, true,
+                GOLD_TEXT, 20, creatureTops[std::size_t(i)] + 4, 600, 26, false);
+    }
+    drawCreatures(cr, creatures);
     double y = 10;
     for (int tile : {32, 48}) {
         const Set set = makeSet(tile);
@@ -411,6 +464,7 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
     drawSheet(cr, pointer, 400, y);
     placements.push_back({"images/shared/defaultCursor.png", 400, static_cast<int>(y),
                           pointer.width(), pointer.height()});
+    placements.insert(placements.end(), creatures.begin(), creatures.end());
     return out;
 }
 
