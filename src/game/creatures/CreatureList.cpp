@@ -1,5 +1,6 @@
 #include "creatures/CreatureList.h"
 
+#include "creatures/Creature.h"
 #include "creatures/CreatureRows.h"
 #include "defines/Singletons.h"
 #include "util/ArrayUtils.h"
@@ -49,6 +50,8 @@ const std::vector<std::shared_ptr<CreatureList>>& CreatureList::getLists() {
         for (const auto& kind : kinds()) {
             lists.push_back(std::make_shared<CreatureList>(index++, kind.builder()));
         }
+        // The last step of the model's start-up: the picture every polymorphed creature shows.
+        Creature::polymorphed = Creature::createPolymorphedImage();
     });
     return lists;
 }
