@@ -39,6 +39,7 @@ std::shared_ptr<Amulet> amuletOf(int effect, bool blessed = false) {
     amulet->setEffect(effect);
     amulet->setName(Amulets::getName(effect));
     amulet->setBlessed(blessed);
+    amulet->setIdentified(true);
     return amulet;
 }
 
