@@ -241,12 +241,6 @@ void Player::createShirt(int enchant) {
     shirt = std::move(garment);
 }
 
-bool Player::isShirtEnchantable() const {
-    const int colour = getBaseColor();
-    return colour >= 0 && colour < BASE_COLORS && Singletons::keyConfig &&
-           Singletons::keyConfig->getHeirloom(1 << colour);
-}
-
 void Player::gainExperience(int amount) {
     Creature::gainExperience(amount);
     const int level = getLevel();
