@@ -3,6 +3,7 @@
 #include "CreatureSheets.h"
 #include "DungeonSheets.h"
 #include "EffectFiles.h"
+#include "ItemSheets.h"
 #include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "OggEncoder.h"
@@ -52,6 +53,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet && set != "shared") {
         sheet = CreatureSheets::byName(name, tile);
+    }
+    if (!sheet) {
+        sheet = ItemSheets::byName(name, tile);
     }
     if (!sheet) {
         error = "no painter for " + entry.path;

@@ -736,6 +736,14 @@ private:
     void initMerchandise();
     void carry(const std::shared_ptr<Item>& item);
     void carryCounted(const std::optional<std::string>& count, const std::string& itemName);
+    // The dice's roll, kept to the number of cells of the pack.
+    int countWithinPack(const std::string& dice) const;
+    // The hero's dog's rewards: for reaching a level, and for this creature's death by it.
+    void rewardDogForLevel(int level);
+    void rewardDogForKill(Creature& dog);
+    // A creature other than the hero that went up a level: its row re-read, "Ding!", and the
+    // dog's rewards.
+    void afterLevelGain();
     // One child of the saved element, by its name; other names are left to the kinds.
     void readChild(const std::shared_ptr<XMLNode>& child);
     // The sprite layers of a living humanoid, and the single cell of every other creature.

@@ -28,6 +28,7 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -478,11 +479,18 @@ void Creature::carry(const std::shared_ptr<Item>& item) {
     }
 }
 
+int Creature::countWithinPack(const std::string& dice) const {
+    // Every item takes a cell at least, so more than the pack holds would only be thrown away;
+    // a list's dice can ask for very many.
+    const int cells = itemArray->getWidth() * itemArray->getHeight();
+    return std::min(Dice::roll(dice), cells);
+}
+
 void Creature::carryCounted(const std::optional<std::string>& count, const std::string& itemName) {
     if (!count) {
         return;
     }
-    for (int n = Dice::roll(*count); n > 0; --n) {
+    for (int n = countWithinPack(*count); n > 0; --n) {
         carry(Item::createItem(itemName));
     }
 }
@@ -530,7 +538,9 @@ void Creature::initLoot(const std::shared_ptr<XMLNode>& row) {
     carryCounted(row->getAttribute("rawmeat"), "Meat");
     if (auto coins = row->getAttribute("coins")) {
         const int n = Dice::roll(*coins);
-        for (int pile = n > 0 ? n / COIN_STACK : 0; pile > 0; --pile) {
+        const int cells = itemArray->getWidth() * itemArray->getHeight();
+        const int piles = std::min(n > 0 ? n / COIN_STACK : 0, cells);
+        for (int pile = piles; pile > 0; --pile) {
             auto stack = Item::createItem("Gold Coin", true);
             if (auto coin = std::dynamic_pointer_cast<Coin>(stack)) {
                 coin->setItemCount(COIN_STACK);
@@ -549,14 +559,14 @@ void Creature::initLoot(const std::shared_ptr<XMLNode>& row) {
     carryCounted(row->getAttribute("stars"), "Throwing Star");
     carryCounted(row->getAttribute("knives"), "Throwing Knife");
     if (auto souls = row->getAttribute("souls")) {
-        for (int n = Dice::roll(*souls); n > 0; --n) {
+        for (int n = countWithinPack(*souls); n > 0; --n) {
             carry(Item::createItem(rollD6() >= 5 ? "Black Soul Gem" : "Soul Gem"));
         }
     }
     if (auto enchants = row->getAttribute("enchants")) {
         const auto chance = rollChance(*enchants, "enchants");
         const bool twoParts = split(*enchants).size() == 2;
-        const int count = twoParts ? (chance.value_or(false) ? 1 : 0) : Dice::roll(*enchants);
+        const int count = twoParts ? (chance.value_or(false) ? 1 : 0) : countWithinPack(*enchants);
         for (int n = 0; n < count; ++n) {
             carry(Item::createEnchantedItem());
         }

@@ -5,7 +5,6 @@
 
 #include "animations/CombatLogAnimation.h"
 #include "animations/GameAnimation.h"
-#include "creatures/CreatureCalls.h"
 #include "creatures/CreatureLock.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
@@ -167,7 +166,7 @@ void Creature::spreadPestilence(const Amulet& amulet, const std::shared_ptr<Area
     }
     auto cell = level->getRandomAdjacentLocation(x, y);
     if (!cell) {
-        cell = CreatureCalls::getRandomLocation(*level);
+        cell = level->getRandomLocation();
     }
     if (!cell) {
         return;

@@ -220,6 +220,7 @@ void Creature::rewardKiller(Creature& killer) {
     if (!isIllusion() && !enslaved) {
         killer.gainExperience(getKillExperience());
     }
+    rewardDogForKill(killer);
     if (!killer.isHero()) {
         return;
     }
@@ -307,6 +308,7 @@ void Creature::gainExperience(int amount) {
     if (experience.getLevel() == oldLevel) {
         return;
     }
+    afterLevelGain();
     notify(CreatureEvent::LEVEL_GAINED, oldLevel);
 }
 

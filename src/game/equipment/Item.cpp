@@ -683,14 +683,20 @@ Item::Ptr Item::createRandomItem(int kind) {
 }
 
 Item::Ptr Item::createRandomItem() {
-    const auto& lists = getItemLists();
+    return createRandomItemFrom(getItemLists());
+}
+
+Item::Ptr Item::createRandomItemFrom(const std::vector<std::shared_ptr<ItemList>>& lists) {
     std::int64_t sum = 0;
     for (const auto& list : lists) {
-        sum += list->getProbability();
+        sum += list ? list->getProbability() : 0;
     }
     const std::int64_t r = drawBelow(sum);
     std::int64_t total = 0;
     for (const auto& list : lists) {
+        if (!list) {
+            continue;
+        }
         total += list->getProbability();
         // A number in the tools' slice falls through to the next list.
         if (r < total && list->getType() != TOOL) {
@@ -825,8 +831,9 @@ void enchantByDie(const Item::Ptr& item) {
     }
 }
 
-// A list of thrown weapons only must not hang the game.
-constexpr int MAX_WEAPON_DRAWS = 1000;
+// A list of thrown weapons only must not hang the game: after this many draws without a
+// weapon to enchant the search gives up.
+constexpr int MAX_WEAPON_DRAWS = 100;
 
 Item::Ptr drawEnchantableItem(int roll) {
     switch (roll) {

@@ -11,10 +11,12 @@
 
 namespace quarn {
 
+class Area;
 class Damage;
 class Image;
 class ItemList;
 struct Location;
+class Player;
 class Potion;
 class Scroll;
 class Wand;
@@ -111,6 +113,22 @@ public:
     static void setRandomMastery(const std::shared_ptr<Scroll>& scroll);
     static void setRandomMastery(const std::shared_ptr<Wand>& wand);
     static void setRandomPotency(const std::shared_ptr<Potion>& potion);
+    // The draw of createRandomItem() over the given lists instead of the loaded ones.
+    static Ptr createRandomItemFrom(const std::vector<std::shared_ptr<ItemList>>& lists);
+    // A debugging aid: lays one item of every row of every list, with its random quality, on
+    // the hero's cell. Nothing when either is missing.
+    static void createAllItems(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Player>& hero);
+
+    // Prices in gold coins; a service price of 0 means the service is not offered. None of
+    // them changes the item.
+    // The worth of the whole item or pile.
+    virtual int getBaseCost() const;
+    // What a shop asks for its stock, or pays for one of the hero's items.
+    int getTradeCost() const;
+    int getRepairCost() const;
+    int getEnchantCost() const;
+    int getIdentifyCost() const;
 
     // True when a picture path read from outside stays inside the image folder: no ".." part,
     // no leading "/" or "\", no drive letter.

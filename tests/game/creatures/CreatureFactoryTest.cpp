@@ -1,4 +1,5 @@
 #include "support/game/GameTest.h"
+#include "support/game/PlannedRandom.h"
 
 #include "creatures/Beast.h"
 #include "creatures/Boss.h"
@@ -23,22 +24,7 @@ namespace quarn {
 namespace {
 
 using test::GameTest;
-
-// Answers the planned draws first, then goes on with a seeded source: the kind draw is planned,
-// and the draws of building the creature that follows are not.
-class PlannedDraws : public Random::Source {
-public:
-    explicit PlannedDraws(std::vector<double> planned) : planned_(std::move(planned)) {}
-    double next() override {
-        return used_ < planned_.size() ? planned_[used_++] : rest_.nextDouble();
-    }
-    std::size_t used() const { return used_; }
-
-private:
-    std::vector<double> planned_;
-    std::size_t used_ = 0;
-    Random rest_{7};
-};
+using test::PlannedRandom;
 
 // The element's text without the ids of its items, which every reading renews.
 std::string withoutItemIds(const std::string& text) {
@@ -48,11 +34,8 @@ std::string withoutItemIds(const std::string& text) {
 }
 
 std::shared_ptr<Creature> randomCreatureWith(std::vector<double> planned) {
-    auto source = std::make_shared<PlannedDraws>(std::move(planned));
-    Random::setSource(source);
-    auto creature = Creature::createRandomCreature();
-    Random::setSource(nullptr);
-    return creature;
+    PlannedRandom draws(std::move(planned));
+    return Creature::createRandomCreature();
 }
 
 class CreatureFactory : public GameTest {
@@ -113,15 +96,13 @@ TEST_F(CreatureFactory, LowHeroLevelsMeetTheSnailFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE("hero level " + std::to_string(c.heroLevel));
         hero->setLevel(c.heroLevel);
-        auto source = std::make_shared<PlannedDraws>(c.planned);
-        Random::setSource(source);
+        PlannedRandom draws(c.planned);
         auto creature = Creature::createRandomCreature();
-        Random::setSource(nullptr);
         ASSERT_TRUE(creature);
         EXPECT_EQ(creature->getUnmodifiedName() == std::optional<std::string>("Giant snail"),
                   c.snail);
         EXPECT_EQ(creature->getType(), "beast") << "a draw of 0.01 is a beast in every band";
-        EXPECT_GE(source->used(), c.planned.size());
+        EXPECT_EQ(draws.used(), c.planned.size());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/RewardDefines.h"
 #include "equipment/Armour.h"
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
@@ -220,6 +221,26 @@ TEST_F(CreatureGearTest, TheHerosShirtStandsInForMissingBodyArmour) {
     EXPECT_EQ(copy->getShirt()->getEnchant(), Enchants::SIGN_OF_FIRE);
     EXPECT_EQ(copy->getModifiedFireResistance(false), bare) << "only the hero wears a shirt";
     EXPECT_EQ(fighter->getModifiedFireResistance(false), fighter->getFireResistance());
+
+    struct Colour {
+        int base;
+        int owned;
+        bool enchantable;
+    };
+    const std::vector<Colour> colours = {
+        {6, RewardDefines::THE_PINK_ORDER, true},
+        {6, RewardDefines::BIG_BADA_BOOM | RewardDefines::DEFILE_THIS, false},
+        {0, RewardDefines::DEFILE_THIS, true},
+        {7, RewardDefines::BIG_BADA_BOOM, true},
+    };
+    for (const Colour& c : colours) {
+        SCOPED_TRACE(c.base);
+        hero->setBaseColor(c.base);
+        keyConfig->setHeirlooms(c.owned);
+        EXPECT_EQ(hero->isShirtEnchantable(), c.enchantable);
+        EXPECT_EQ(hero->isPinkShirt(), c.base == 6);
+        EXPECT_EQ(hero->isWhiteShirt(), c.base == 7);
+    }
 
     hero->setFemale(true);
     hero->createShirt(0);

@@ -1,5 +1,6 @@
 #include "support/game/EventRecorder.h"
 #include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
 #include "support/game/TestCreature.h"
 
 #include "creatures/Effect.h"
@@ -12,7 +13,9 @@
 #include "equipment/Weapon.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Rings.h"
+#include "util/Random.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,7 +163,8 @@ class AmuletTurnTest : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        level = std::make_shared<Area>(10, 10);
+        level = test::levelOf({"##########", "#........#", "#........#", "#........#", "#........#",
+                               "#........#", "#........#", "#........#", "##########"});
         hero = Player::create();
         hero->setStamina(10);
         hero->setHealth(13);
@@ -324,13 +328,25 @@ TEST_F(AmuletTurnTest, ABlessedAmuletOfNecromancyMendsUndeadFriends) {
               (std::vector<test::FakeGameAnimation::CombatText>{{"$2+1", 6, 6, 1500}}));
 }
 
+// The planned draws first, then a seeded sequence for whatever the creature lists draw.
+class LeadingDraws : public Random::Source {
+public:
+    LeadingDraws(std::vector<double> first, std::uint64_t seed)
+        : leading(std::move(first)), rest(seed) {}
+    double next() override { return taken < leading.size() ? leading[taken++] : rest.nextDouble(); }
+
+private:
+    std::vector<double> leading;
+    std::size_t taken = 0;
+    Random rest;
+};
+
 TEST_F(AmuletTurnTest, PestilenceRollsOnceOrTwiceWhenCursed) {
     struct Case {
         const char* what;
         bool cursed;
         std::vector<test::Draw> draws;
     };
-    // No creature list holds the rat yet, so the draws tell how often the amulet rolled.
     const std::vector<Case> cases = {
         {"a 2 spreads nothing", false, {D6.shows(2)}},
         {"cursed: a second chance", true, {D6.shows(2), D6.shows(3)}},
@@ -342,6 +358,44 @@ TEST_F(AmuletTurnTest, PestilenceRollsOnceOrTwiceWhenCursed) {
         endTurn(wearer);
     }
     EXPECT_EQ(level->getCreatureCount(), 2);
+}
+
+TEST_F(AmuletTurnTest, PestilenceBringsAGiantRatBesideTheWearer) {
+    struct Case {
+        const char* wearer;
+        bool hero;
+        bool befriended;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"Hero", true, false, {"A giant rat appears out of thin air."}},
+        {"Ryan the Trickster", false, true, {}},
+        {"Wearer", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wearer);
+        std::shared_ptr<Creature> who = hero;
+        if (!c.hero) {
+            who = TestCreature::make(c.wearer);
+            level->addCreature(who, 7, 7);
+        }
+        who->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::PESTILENCE, false, true));
+        const int before = level->getCreatureCount();
+        // A 3 and then, the amulet being cursed, a 1.
+        Random::setSource(std::make_shared<LeadingDraws>(std::vector<double>{0.34, 0.0}, seed));
+        endTurn(who);
+        Random::setSource(nullptr);
+        ASSERT_EQ(level->getCreatureCount(), before + 1);
+        auto rat = level->getCreature(level->getCreatureCount() - 1);
+        EXPECT_EQ(rat->getUnmodifiedName(), std::optional<std::string>("Giant rat"));
+        EXPECT_TRUE(rat->isAt(who->getX(), who->getY(), 1)) << "beside the wearer";
+        EXPECT_FALSE(rat->isAt(who->getX(), who->getY()));
+        EXPECT_EQ(rat->isFriend(who), c.befriended);
+        EXPECT_EQ(who->isFriend(rat), c.befriended);
+        EXPECT_EQ(rat->isEnemy(who), !c.befriended);
+        EXPECT_EQ(who->isEnemy(rat), !c.befriended);
+        EXPECT_EQ(combatLog->takePlainLines(), c.lines);
+    }
 }
 
 } // namespace
