@@ -1,5 +1,6 @@
 #include "creatures/Beast.h"
 
+#include "creatures/CreatureLock.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
@@ -76,7 +77,9 @@ Beast::Beast(const std::string& listedName) : Creature(std::string("beast")) {
         becomeKnownAs(PLAYER_DOG_NAME);
     }
     initEverything(getCreatureListData(BEASTS), dog ? std::string("Dog") : listedName);
-    fitDogHeirlooms();
+    if (!isDead()) {
+        fitDogHeirlooms();
+    }
 }
 
 Beast::Beast(const std::shared_ptr<XMLNode>& node) : Creature(std::string("beast")) {
@@ -104,6 +107,7 @@ void Beast::fitDogHeirlooms() {
 }
 
 std::shared_ptr<XMLTree> Beast::toXMLTree() const {
+    CreatureLock guard(lock());
     auto tree = Creature::toXMLTree();
     if (owner) {
         tree->getRoot()->addAttribute("owner", owner);

@@ -16,6 +16,8 @@
 
 namespace quarn {
 
+class Armour;
+
 // The hero. Only what the account-wide rules read of it is here so far.
 class Player : public Creature {
 public:
@@ -202,6 +204,19 @@ public:
     // The shirt's colour is the hero's base colour; 0 is black.
     bool isBlackShirt() const { return getBaseColor() == 0; }
 
+    // ---- the shirt, worn under missing body armour
+    // A new shirt ("Robe" for a heroine) with the enchant bits; the old one is dropped.
+    void createShirt(int enchant);
+    // Never none: every hero is made with one.
+    const std::shared_ptr<Armour>& getShirt() const { return shirt; }
+    bool isRedShirt() const { return getBaseColor() == 1; }
+    bool isGreenShirt() const { return getBaseColor() == 2; }
+    bool isBlueShirt() const { return getBaseColor() == 3; }
+    bool isOrangeShirt() const { return getBaseColor() == 4; }
+    bool isYellowShirt() const { return getBaseColor() == 5; }
+    bool isPinkShirt() const { return getBaseColor() == 6; }
+    bool isWhiteShirt() const { return getBaseColor() == 7; }
+
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
 
@@ -298,6 +313,7 @@ private:
     int score = 0;
     std::optional<std::string> warriorTarget;
     std::optional<std::string> causeOfDeath;
+    std::shared_ptr<Armour> shirt;
     Statistics statistics;
 
     // The learnt item kinds.
