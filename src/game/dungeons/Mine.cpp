@@ -1,9 +1,10 @@
 #include "dungeons/Mine.h"
 
+#include "dungeons/Digger.h"
+
 #include "util/Random.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quarn {
 
@@ -16,14 +17,6 @@ constexpr int kCentre = Mine::SIZE / 2;
 int drawBelow(int n) {
     return std::clamp(int(Random::uniform() * n), 0, std::max(n - 1, 0));
 }
-
-struct Step {
-    int dx;
-    int dy;
-};
-
-// North, south, east, west.
-constexpr std::array<Step, 4> kSteps{{{0, -1}, {0, 1}, {1, 0}, {-1, 0}}};
 
 // A cell of an exit room's frame: `across` cells from the middle of the edge along it (negative
 // toward the lower columns or rows) and `depth` cells in from the edge.
@@ -40,10 +33,6 @@ Location onSide(int side, int across, int depth) {
     }
 }
 
-bool inner(int x, int y) {
-    return x >= 1 && y >= 1 && x <= kW - 2 && y <= kH - 2;
-}
-
 std::int32_t& cell(MapUtils::Grid& grid, int x, int y) {
     return grid[std::size_t(x)][std::size_t(y)];
 }
@@ -58,7 +47,7 @@ Mine::Mine(int exits, int threshold) : LevelGenerator(SIZE, SIZE, exits) {
 
 MapUtils::Grid Mine::generateMap(int threshold) const {
     MapUtils::Grid grid = solidRock(kW, kH);
-    dig(grid);
+    Digger(grid, kCentre, kCentre).dig(kW * kH / 5);
     const int side = drawBelow(4);
     carveEntrance(grid, side, true);
     if (entrances == 2) {
@@ -69,54 +58,6 @@ MapUtils::Grid Mine::generateMap(int threshold) const {
     MapUtils::replaceValues(&grid, MapUtils::DOOR, MapUtils::FLOOR);
     addFeatures(grid, count, threshold);
     return grid;
-}
-
-void Mine::dig(MapUtils::Grid& grid) {
-    int x = kCentre;
-    int y = kCentre;
-    cell(grid, x, y) = MapUtils::FLOOR;
-    for (int budget = kW * kH / 5; budget > 0; --budget) {
-        // How many inner cells lie between the digger and the outer ring each way.
-        std::array<int, 4> weights{y - 1, kH - y - 2, kW - x - 2, x - 1};
-        for (std::size_t d = 0; d < 4; ++d) {
-            const int nx = x + kSteps[d].dx;
-            const int ny = y + kSteps[d].dy;
-            if (inner(nx, ny) && cell(grid, nx, ny) != MapUtils::WALL) {
-                weights[d] = 0;
-            }
-        }
-        const int sum = weights[0] + weights[1] + weights[2] + weights[3];
-        if (sum == 0) {
-            auto face = MapUtils::getRandomThickWall(&grid);
-            if (face && inner(face->x, face->y)) {
-                x = face->x;
-                y = face->y;
-                cell(grid, x, y) = MapUtils::FLOOR;
-            }
-            continue;
-        }
-        int k = int(Random::uniform() * sum);
-        std::size_t d = 0;
-        while (d < 3 && k >= weights[d]) {
-            k -= weights[d++];
-        }
-        const Step step = kSteps[d];
-        const int reach = weights[d];
-        const int extent = d < 2 ? kH : kW;
-        auto stepIfRock = [&](int longer) {
-            if (reach > longer && cell(grid, x + step.dx, y + step.dy) == MapUtils::WALL) {
-                x += step.dx;
-                y += step.dy;
-                cell(grid, x, y) = MapUtils::FLOOR;
-                --budget;
-            }
-        };
-        stepIfRock(extent / 3);
-        stepIfRock(extent / 5);
-        x += step.dx;
-        y += step.dy;
-        cell(grid, x, y) = MapUtils::FLOOR;
-    }
 }
 
 bool Mine::carveLink(MapUtils::Grid& grid, int side, int flank) {

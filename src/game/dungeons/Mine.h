@@ -26,7 +26,6 @@ private:
     // up (or down) at its centre.
     static void carveEntrance(MapUtils::Grid& grid, int side, bool up);
 
-    static void dig(MapUtils::Grid& grid);
     // One link from a flank of the exit room: carved when both wall cells beside the room are
     // rock and the scanned line meets the tunnels. True when it carved.
     static bool carveLink(MapUtils::Grid& grid, int side, int flank);
