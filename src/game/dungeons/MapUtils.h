@@ -4,6 +4,7 @@
 #include "dungeons/Location.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -213,8 +214,13 @@ private:
     static void placeGate(Grid& grid, int column, int row);
     static bool heroMayMeetGate();
     static int placeOnFloorByIndex(Grid* grid, int count, int divisor, bool triggers);
-    template <typename Picker>
-    static int placeByPicker(Grid* grid, int count, int picks, std::int32_t code, Picker picker);
+    // `picks` features of the code on members of the class, each pick against the grid as the
+    // earlier ones left it; with `picksFromClass` the picks are the class's size at the start
+    // divided by `picksDivisor`. Every member of the class holds `memberCode`.
+    static int placeByClass(Grid* grid, int count, int picks, std::int32_t code,
+                            std::int32_t memberCode, const std::function<bool(int, int)>& member,
+                            bool picksFromClass, int picksDivisor);
+    static int placeOnNonBlocking(Grid* grid, int count, int divisor, std::int32_t code);
 };
 
 } // namespace quarn

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace quarn {
 
@@ -257,72 +258,145 @@ int MapUtils::addTriggers(Grid* grid, int count, int divisor) {
     return placeOnFloorByIndex(grid, count, divisor, true);
 }
 
-template <typename Picker>
-int MapUtils::placeByPicker(Grid* grid, int count, int picks, std::int32_t code, Picker picker) {
-    for (int i = 0; i < picks; ++i) {
-        if (auto cell = picker()) {
-            setCell(*grid, cell->x, cell->y, code);
-            --count;
-        }
-    }
-    return count;
-}
-
 namespace {
 
 int picksOf(int count, int divisor) {
     return divisor < 1 ? 0 : count / divisor;
 }
 
+// The members of a cell class in scan order, kept up to date while features are placed: a
+// cell's class depends only on cells at most two columns and rows away, so after a change only
+// that square is tested again. Picking from it gives what a fresh count and scan would give,
+// with the same single draw, without scanning the whole grid for every feature.
+class Candidates {
+public:
+    using Test = std::function<bool(int, int)>;
+
+    // Every member holds `code` itself, which settles most cells at a glance.
+    Candidates(const MapUtils::Grid& grid, std::int32_t code, Test test)
+        : width(int(grid.size())), height(grid.empty() ? 0 : int(grid.front().size())),
+          member(std::move(test)) {
+        for (int x = 0; x < width; ++x) {
+            const auto& column = grid[std::size_t(x)];
+            for (int y = 0; y < height; ++y) {
+                if (column[std::size_t(y)] == code && member(x, y)) {
+                    cells.push_back(key(x, y));
+                }
+            }
+        }
+        std::sort(cells.begin(), cells.end());
+    }
+
+    int size() const { return int(cells.size()); }
+
+    std::optional<Location> pick() const {
+        const int index = drawIndex(size());
+        if (cells.empty()) {
+            return std::nullopt;
+        }
+        const int k = cells[std::size_t(index)];
+        return Location(k % width, k / width);
+    }
+
+    void changedAt(int x, int y) {
+        const int left = std::max(x - kReach, 0);
+        const int right = std::min(x + kReach, width - 1);
+        const int top = std::max(y - kReach, 0);
+        const int bottom = std::min(y + kReach, height - 1);
+        std::erase_if(cells, [&](int k) {
+            const int cx = k % width;
+            const int cy = k / width;
+            return cx >= left && cx <= right && cy >= top && cy <= bottom;
+        });
+        for (int cy = top; cy <= bottom; ++cy) {
+            for (int cx = left; cx <= right; ++cx) {
+                if (member(cx, cy)) {
+                    const int k = key(cx, cy);
+                    cells.insert(std::lower_bound(cells.begin(), cells.end(), k), k);
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr int kReach = 2;
+
+    int key(int x, int y) const { return y * width + x; }
+
+    int width;
+    int height;
+    Test member;
+    // Scan-order keys, ascending.
+    std::vector<int> cells;
+};
+
 } // namespace
 
-int MapUtils::addGraves(Grid* grid, int count, int divisor) {
+int MapUtils::placeByClass(Grid* grid, int count, int picks, std::int32_t code,
+                           std::int32_t memberCode, const std::function<bool(int, int)>& member,
+                           bool picksFromClass, int picksDivisor) {
+    if (!picksFromClass && picks <= 0) {
+        return count;
+    }
+    Candidates candidates(*grid, memberCode, member);
+    if (picksFromClass) {
+        picks = candidates.size() / picksDivisor;
+    }
+    for (int i = 0; i < picks; ++i) {
+        if (auto cell = candidates.pick()) {
+            setCell(*grid, cell->x, cell->y, code);
+            candidates.changedAt(cell->x, cell->y);
+            --count;
+        }
+    }
+    return count;
+}
+
+int MapUtils::placeOnNonBlocking(Grid* grid, int count, int divisor, std::int32_t code) {
     if (!grid) {
         return -1;
     }
-    return placeByPicker(grid, count, picksOf(count, divisor), GRAVE,
-                         [grid] { return getRandomNonBlockingLocation(grid); });
+    return placeByClass(
+        grid, count, picksOf(count, divisor), code, FLOOR,
+        [grid](int x, int y) { return isNonBlocking(grid, x, y); }, false, 1);
+}
+
+int MapUtils::addGraves(Grid* grid, int count, int divisor) {
+    return placeOnNonBlocking(grid, count, divisor, GRAVE);
 }
 
 int MapUtils::addBoulders(Grid* grid, int count, int divisor) {
-    if (!grid) {
-        return -1;
-    }
-    return placeByPicker(grid, count, picksOf(count, divisor), BOULDER,
-                         [grid] { return getRandomNonBlockingLocation(grid); });
+    return placeOnNonBlocking(grid, count, divisor, BOULDER);
 }
 
 int MapUtils::addTrainers(Grid* grid, int count, int divisor) {
-    if (!grid) {
-        return -1;
-    }
-    return placeByPicker(grid, count, picksOf(count, divisor), TRAINER,
-                         [grid] { return getRandomNonBlockingLocation(grid); });
+    return placeOnNonBlocking(grid, count, divisor, TRAINER);
 }
 
 int MapUtils::addStorages(Grid* grid, int count, int divisor) {
-    if (!grid) {
-        return -1;
-    }
-    return placeByPicker(grid, count, picksOf(count, divisor), STORAGE,
-                         [grid] { return getRandomNonBlockingLocation(grid); });
+    return placeOnNonBlocking(grid, count, divisor, STORAGE);
 }
 
 int MapUtils::addShrooms(Grid* grid, int count) {
     if (!grid) {
         return -1;
     }
-    return placeByPicker(grid, count, getNumberOfCornerTiles(grid) / 4, SHROOM,
-                         [grid] { return getRandomCornerLocation(grid); });
+    // A quarter of the corner tiles, counted once at the start.
+    return placeByClass(
+        grid, count, 0, SHROOM, FLOOR, [grid](int x, int y) { return isCornerTile(grid, x, y); },
+        true, 4);
 }
 
 int MapUtils::addTorches(Grid* grid, int count) {
     if (!grid) {
         return -1;
     }
+    // A third of the straight walls of each facing, counted when that facing's turn comes.
     for (int direction : {NORTH, SOUTH, EAST, WEST}) {
-        count = placeByPicker(grid, count, getNumberOfStraightWalls(grid, direction) / 3, TORCH,
-                              [grid, direction] { return getRandomStraightWall(grid, direction); });
+        count = placeByClass(
+            grid, count, 0, TORCH, WALL,
+            [grid, direction](int x, int y) { return isStraightWall(grid, x, y, direction); }, true,
+            3);
     }
     return count;
 }

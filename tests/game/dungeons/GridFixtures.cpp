@@ -84,13 +84,14 @@ std::vector<std::string> finishedGridFaults(const Grid& grid) {
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
             const std::int32_t v = grid[std::size_t(x)][std::size_t(y)];
-            const std::string where = Location(x, y).toString();
             if (v > 0) {
-                faults.push_back("positive value " + std::to_string(v) + " at " + where);
+                faults.push_back("positive value " + std::to_string(v) + " at " +
+                                 Location(x, y).toString());
             }
             const bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1;
             if (ring && !isRock(v)) {
-                faults.push_back("outer ring holds " + std::to_string(v) + " at " + where);
+                faults.push_back("outer ring holds " + std::to_string(v) + " at " +
+                                 Location(x, y).toString());
             }
             if (!isRock(v)) {
                 ++open;
