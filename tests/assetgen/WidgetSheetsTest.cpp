@@ -311,6 +311,10 @@ TEST(WidgetSheets, ContactSheetShowsEverySheetWhole) {
             continue;
         }
         const std::string name = p.path.substr(p.path.find('/', 7) + 1);
+        // The item pictures below the widgets have their own test.
+        if (name.rfind("interface/", 0) != 0 && p.path.find("shared") == std::string::npos) {
+            continue;
+        }
         const int tile = p.path.find("48x48") != std::string::npos ? 48 : 32;
         const std::optional<Sheet> sheet = WidgetSheets::byName(
             p.path.find("shared") != std::string::npos ? "defaultCursor.png" : name, tile);

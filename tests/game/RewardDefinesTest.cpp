@@ -50,11 +50,16 @@ TEST_F(RewardDefinesTest, TitlesComeFromCompletedTitleChallengesOnly) {
 
 TEST_F(RewardDefinesTest, DescriptionsCountTheHerosProgress) {
     auto hero = Player::create();
-    hero->setFoundHeroes(0x1FF & ~(Player::HERO_RIVOD | Player::HERO_DIDEVE));
+    for (int bit = Player::FIRST_HERO; bit <= Player::LAST_HERO; ++bit) {
+        if ((1 << bit) != Player::FOUND_RIVOD && (1 << bit) != Player::FOUND_DIDEVE) {
+            hero->setHeroFound(1 << bit, true);
+        }
+    }
     EXPECT_EQ(RewardDefines::getHeritageDesc(14),
               std::string(RewardDefines::HERITAGE_DESCS[14]) +
                   "\n- Rivod from Wharf Manor\n- Dideve the Tall One");
-    hero->setFoundHeroes(0x1FF);
+    hero->setHeroFound(Player::FOUND_RIVOD, true);
+    hero->setHeroFound(Player::FOUND_DIDEVE, true);
     EXPECT_EQ(RewardDefines::getHeritageDesc(14),
               "This heritage can be unlocked by visiting the Heroes of Zorazari:");
 

@@ -1,7 +1,9 @@
 #include "AssetGenerator.h"
 
+#include "CreatureSheets.h"
 #include "DungeonSheets.h"
 #include "EffectFiles.h"
+#include "ItemSheets.h"
 #include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "OggEncoder.h"
@@ -48,6 +50,12 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet) {
         sheet = DungeonSheets::byName(name, tile);
+    }
+    if (!sheet && set != "shared") {
+        sheet = CreatureSheets::byName(name, tile);
+    }
+    if (!sheet) {
+        sheet = ItemSheets::byName(name, tile);
     }
     if (!sheet) {
         error = "no painter for " + entry.path;

@@ -1,6 +1,8 @@
 #include "AssetManifest.h"
 
+#include "CreatureSheets.h"
 #include "EffectFiles.h"
+#include "ItemSheets.h"
 #include "LogoSheets.h"
 #include "MusicComposer.h"
 #include "ScreenPictures.h"
@@ -50,6 +52,8 @@ std::vector<AssetEntry> build() {
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
     LogoSheets::addEntries(out);
+    CreatureSheets::addEntries(out);
+    ItemSheets::addEntries(out);
     SplashPictures::addEntries(out);
     for (AssetEntry& e : ScreenPictures::entries()) {
         out.push_back(std::move(e));

@@ -1,5 +1,8 @@
 #include "ContactSheet.h"
 
+#include "AssetManifest.h"
+#include "CreatureSheets.h"
+#include "ItemSheets.h"
 #include "WidgetSheets.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@ namespace quarn {
 namespace {
 
 constexpr int WIDTH = 1560;
+// The widget sheets; the item pictures follow below them.
 constexpr int HEIGHT = 1400;
 const Rgba BACKGROUND = Rgba::bytes(55, 55, 55);
 const Rgba CHECKER = Rgba::bytes(66, 66, 66);
@@ -369,6 +373,90 @@ void assembledRow(cairo_t* cr, const Set& s, double y,
     drawPart(cr, s.scrollBar, 3 * sc, 2 * sc, sc, sc, vx, y + wh - sc);
 }
 
+// Where every creature sheet of one tile size goes, in rows that wrap at the sheet's width.
+// Returns the height used.
+double layoutCreatures(int tile, double y, int width,
+                       std::vector<ContactSheet::Placement>& placements) {
+    const std::string prefix = "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+    double x = 20;
+    double top = y + 40;
+    double tallest = 0;
+    for (const std::string& name : CreatureSheets::names()) {
+        const AssetEntry* entry = AssetManifest::find(prefix + name);
+        if (entry == nullptr) {
+            continue;
+        }
+        if (x + entry->width > width - 20) {
+            x = 20;
+            top += tallest + 24;
+            tallest = 0;
+        }
+        placements.push_back({prefix + name, static_cast<int>(x), static_cast<int>(top),
+                              entry->width, entry->height});
+        x += entry->width + 12;
+        tallest = std::max(tallest, static_cast<double>(entry->height));
+    }
+    return top + tallest + 30 - y;
+}
+
+void drawCreatures(cairo_t* cr, const std::vector<ContactSheet::Placement>& placements) {
+    for (const ContactSheet::Placement& p : placements) {
+        const int tile = p.path.find("48x48") != std::string::npos ? 48 : 32;
+        const std::string name = p.path.substr(p.path.find('/', 7) + 1);
+        const std::string file = name.substr(name.find('/') + 1);
+        label(cr, file.substr(0, file.size() - 4), p.x, p.y - 6);
+        if (const std::optional<Sheet> sheet = CreatureSheets::byName(name, tile)) {
+            drawSheet(cr, *sheet, p.x, p.y);
+        }
+    }
+}
+
+// Where every item picture of one tile size goes: in rows that wrap at the sheet's width,
+// a new row for each folder. Returns the height used.
+double layoutItems(int tile, double y, int width,
+                   std::vector<ContactSheet::Placement>& placements) {
+    const std::string prefix = "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+    double x = 20;
+    double top = y + 60;
+    double tallest = 0;
+    std::string folder;
+    for (const std::string& name : ItemSheets::names()) {
+        const AssetEntry* entry = AssetManifest::find(prefix + name);
+        if (entry == nullptr) {
+            continue;
+        }
+        const std::string group = name.substr(0, name.find('/'));
+        if ((group != folder && !folder.empty()) || x + entry->width > width - 20) {
+            x = 20;
+            top += tallest + (group != folder ? 24 : 8);
+            tallest = 0;
+        }
+        folder = group;
+        placements.push_back({prefix + name, static_cast<int>(x), static_cast<int>(top),
+                              entry->width, entry->height});
+        x += entry->width + 8;
+        tallest = std::max(tallest, static_cast<double>(entry->height));
+    }
+    return top + tallest + 20 - y;
+}
+
+void drawItems(cairo_t* cr, const std::vector<ContactSheet::Placement>& placements) {
+    std::string folder;
+    for (const ContactSheet::Placement& p : placements) {
+        const int tile = p.path.find("48x48") != std::string::npos ? 48 : 32;
+        const std::string name = p.path.substr(p.path.find('/', 7) + 1);
+        const std::string group = std::to_string(tile) + name.substr(0, name.find('/'));
+        if (group != folder) {
+            label(cr, name.substr(0, name.find('/')), 20, p.y - 6);
+            folder = group;
+        }
+        const std::optional<Sheet> sheet = ItemSheets::byName(name, tile);
+        if (sheet) {
+            drawSheet(cr, *sheet, p.x, p.y);
+        }
+    }
+}
+
 } // namespace
 
 Sheet ContactSheet::render(std::vector<Placement>* placements) {
@@ -384,18 +472,54 @@ Sheet ContactSheet::render(std::vector<Placement>* placements) {
 }
 
 Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
-    Sheet out(WIDTH, HEIGHT);
+    // The sheet widens for the longest picture strip (the pile of coins).
+    int width = WIDTH;
+    for (const std::string& name : ItemSheets::names()) {
+        if (const AssetEntry* entry = AssetManifest::find("images/48x48/" + name)) {
+            width = std::max(width, entry->width + 40);
+        }
+    }
+    // The creature sheets follow below the widgets, and the item pictures below them.
+    std::vector<Placement> creatures;
+    std::vector<double> creatureTops;
+    double creaturesHeight = 0;
+    for (int tile : {32, 48}) {
+        creatureTops.push_back(HEIGHT + creaturesHeight);
+        creaturesHeight += layoutCreatures(tile, HEIGHT + creaturesHeight, width, creatures);
+    }
+    std::vector<Placement> items;
+    double itemsHeight = 0;
+    for (int tile : {32, 48}) {
+        itemsHeight += layoutItems(tile, HEIGHT + creaturesHeight + itemsHeight, width, items);
+    }
+    Sheet out(width, HEIGHT + static_cast<int>(creaturesHeight + itemsHeight));
     const Sheet::Context context = out.context();
     cairo_t* cr = context.get();
     Sheet::setSource(cr, BACKGROUND);
     cairo_paint(cr);
     Sheet::setSource(cr, CHECKER);
-    for (int y = 0; y < HEIGHT; y += 8) {
-        for (int x = (y / 8) % 2 * 8; x < WIDTH; x += 16) {
+    for (int y = 0; y < out.height(); y += 8) {
+        for (int x = (y / 8) % 2 * 8; x < out.width(); x += 16) {
             cairo_rectangle(cr, x, y, 8, 8);
         }
     }
     cairo_fill(cr);
+    for (int i = 0; i < 2; ++i) {
+        caption(cr, i == 0 ? "images/32x32/creatures" : "images/48x48/creatures", 18, true,
+                GOLD_TEXT, 20, creatureTops[std::size_t(i)] + 4, 600, 26, false);
+    }
+    drawCreatures(cr, creatures);
+    for (int tile : {32, 48}) {
+        const std::string prefix =
+            "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+        const auto first = std::find_if(items.begin(), items.end(), [&](const Placement& p) {
+            return p.path.rfind(prefix, 0) == 0;
+        });
+        if (first != items.end()) {
+            caption(cr, prefix + " items", 18, true, GOLD_TEXT, 20, first->y - 56, 600, 26, false);
+        }
+    }
+    drawItems(cr, items);
     double y = 10;
     for (int tile : {32, 48}) {
         const Set set = makeSet(tile);
@@ -411,6 +535,8 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
     drawSheet(cr, pointer, 400, y);
     placements.push_back({"images/shared/defaultCursor.png", 400, static_cast<int>(y),
                           pointer.width(), pointer.height()});
+    placements.insert(placements.end(), creatures.begin(), creatures.end());
+    placements.insert(placements.end(), items.begin(), items.end());
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace quarn {
 
@@ -11,6 +12,8 @@ class Area;
 class GameAnimation {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
+    // How long floating combat text stays, in ms, unless the caller says otherwise.
+    static constexpr int COMBAT_TEXT_DURATION = 1000;
 
     virtual ~GameAnimation() = default;
 
@@ -36,6 +39,19 @@ public:
     // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a
     // negative index.
     virtual void showTileExplosion(int x, int y, int imageIndex);
+    // Floats the coloured text above the cell for the duration in ms, within the hero's
+    // hearing range; no effect on the game.
+    virtual void showCombatText(const std::string& text, int x, int y, int duration);
+    void showCombatText(const std::string& text, int x, int y) {
+        showCombatText(text, x, y, COMBAT_TEXT_DURATION);
+    }
+    // The particle effects of one spell bit on the cell; `alternative` asks for the exploding
+    // form of the orbs. Nothing for a value that is not one spell.
+    virtual void showSpellEffect(int spell, int x, int y, bool alternative);
+    // The glow on the holder of a blessed potion that refills or a wand that renews itself.
+    virtual void showRefillEffect(int x, int y);
+    // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.
+    virtual void showMiscastEffect(int x, int y);
 
     // The page in the panel, 0 while the panel is hidden.
     int getShownTutorial() const { return shownTutorial; }

@@ -85,17 +85,12 @@ Creature::Creature(const Creature& other)
       effects(std::make_shared<Effects>(*other.effects, *this)), friends(other.friends),
       enemies(other.enemies),
       dialogue(other.dialogue ? std::make_shared<Dialogue>(*other.dialogue) : nullptr),
-      moveSound(other.moveSound) {
+      moveSound(other.moveSound), tilesetPath(other.tilesetPath) {
     // The channeler is one of the original's own items, so the copy channels nothing.
     equipment->addEquipmentListener(this);
 }
 
 Creature::~Creature() = default;
-
-std::shared_ptr<Creature> Creature::createNamedCreature(const std::optional<std::string>&) {
-    // The creature lists are not read yet, so no list has a row of any name.
-    return nullptr;
-}
 
 std::shared_ptr<Creature> Creature::duplicate() const {
     return std::make_shared<Creature>(*this);

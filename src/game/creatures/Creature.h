@@ -8,8 +8,10 @@
 #include "equipment/EquipmentEvent.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
+#include "xml/Extensible.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,13 +21,17 @@
 
 namespace quarn {
 
+class Amulet;
 class Area;
 class Dialogue;
 class Effects;
 class Equipment;
+class Image;
 class Item;
 class ItemArray;
 class Target;
+class XMLNode;
+class XMLTree;
 
 // Everything that lives and acts on a level, the hero included: its cell, its record (abilities,
 // resistances, property and attribute bits, known spells and talents, carried items), the status
@@ -34,7 +40,9 @@ class Target;
 //
 // Setters and the listener operations hold the creature's own re-entrant lock and send their
 // notices inside it; getters and predicates take no lock.
-class Creature : public std::enable_shared_from_this<Creature>, public EquipmentListener {
+class Creature : public std::enable_shared_from_this<Creature>,
+                 public EquipmentListener,
+                 public Extensible {
 public:
     static constexpr int AGGRO_RADIUS = 6;
     static constexpr int BASE_COLORS = 8;
@@ -139,12 +147,12 @@ public:
     // None and "null" clear the name.
     void setName(const std::optional<std::string>& listed);
     // "You"/"you" for the hero, the alias of a known creature, else "The orc"/"the orc".
-    std::optional<std::string> getTheName(bool capitalise) const;
+    virtual std::optional<std::string> getTheName(bool capitalise) const;
     // "An orc"/"an orc", the alias of a known creature, "You"/"you" for the hero, and for the
     // dead "a dead orc" (never capitalised); none without a shown name.
-    std::optional<std::string> getPrefixedName(bool capitalise) const;
+    virtual std::optional<std::string> getPrefixedName(bool capitalise) const;
     // "Your"/"your" for the hero, else the prefixed name and "'s".
-    std::optional<std::string> getSuffixedName(bool capitalise) const;
+    virtual std::optional<std::string> getSuffixedName(bool capitalise) const;
     // The hero's dog: a stored name with "dog" in it, shown as "Woof".
     static bool isPlayerDog(const std::shared_ptr<Creature>& creature);
     // Whether this creature is the current hero (told apart by identity).
@@ -364,9 +372,9 @@ public:
     // LEVEL_GAINED with the old level, changed or not.
     void setLevel(int level);
     // What a killer gains; the kinds answer.
-    virtual int getKillExperience() const { return 0; }
+    virtual int getKillExperience() const { return getKillExperience(getCreatureListIndex()); }
     // The ability total the kind starts from.
-    virtual int getBaseAbilityScore() const { return 0; }
+    virtual int getBaseAbilityScore() const { return getBaseAbilityScore(getCreatureListIndex()); }
 
     // ---- turn
     // Free and lost actions, then the block, dodge and parry readiness.
@@ -408,7 +416,7 @@ public:
     int getCharismaModifier() const { return abilityModifier(getModifiedCharisma()); }
     static int abilityModifier(int value) { return value < 2 ? -5 : value - 7; }
     virtual int getBaseHealthMultiplier() const { return experience.getHealthMultiplier(); }
-    int getHealthMultiplier() const;
+    virtual int getHealthMultiplier() const;
     virtual int getMaxHealth() const;
     int getEnergyModifier() const;
     int getMaxEnergy() const;
@@ -428,8 +436,8 @@ public:
     int getNumberOfKnownSpells() const;
     int getLevelModifier() const { return getLevel() / 4; }
     // Kept within 0..5.
-    int getCriticalSuccessModifier() const;
-    int getCriticalFailureModifier() const;
+    virtual int getCriticalSuccessModifier() const;
+    virtual int getCriticalFailureModifier() const;
     int getHealthRegenModifier() const;
     int getEnergyRegenModifier() const;
     // The resistance with what is worn on the head (true) or the body (false) and the effects.
@@ -583,6 +591,62 @@ public:
     virtual std::optional<std::string> getMoveSoundPath();
     void setMoveSoundPath(std::optional<std::string> path) { moveSound = std::move(path); }
 
+    // ---- save element
+    // The element named after the kind: the thirty attributes of the record, then the
+    // equipment, the inventory, the stock of a merchant, the dialogue and the effects. Runs
+    // under the creature's own lock.
+    std::shared_ptr<XMLTree> toXMLTree() const override;
+    // Loads the record from such an element (none changes nothing). Absent attributes keep the
+    // value or reset it as the element's rules say; children of other names are left to the
+    // kinds. Takes no lock: it runs before the creature is shared.
+    void fromXMLNode(const std::shared_ptr<XMLNode>& node) override;
+
+    // ---- looks and sprite
+    // Body colour 0..7, hair style 0..7, hair colour 0..3; other values are ignored. Each marks
+    // the sprite for rebuilding.
+    void setBaseColor(int color);
+    void setHairStyle(int style);
+    void setHairColor(int color);
+    // 0..5 are the six cloak colours; any other value stores -1 (the plain cloak). Marks the
+    // sprite for rebuilding either way.
+    void setCloakColor(int color);
+    // The picture the dungeon view draws: the shared rat while polymorphed, else the cached
+    // picture, rebuilt first when it is missing or marked; none while none could be drawn.
+    std::shared_ptr<Image> getImage();
+    // Rebuilds the cached picture in place from the kind's sheet, under the creature's lock.
+    virtual void redrawImage();
+    // The path of the kind's sprite sheet below the tile-size image folder; none for none.
+    virtual std::optional<std::string> getTilesetImagePath() { return std::nullopt; }
+    // The picture size of one cell: the tile width by nine eighths of it, a non-humanoid
+    // monster twice the tile width by one and a half.
+    int getSpriteWidth() const;
+    int getSpriteHeight() const;
+
+    // The picture every polymorphed creature shows: the living half of the rat's sheet, made
+    // once by the creature model's start-up; none while it is not made or could not be read.
+    static std::shared_ptr<Image> polymorphed;
+    // The left half (full height, half the width rounded down) of "creatures/rat.png" of the
+    // current tile size, sharing the sheet's pixels; none when the sheet cannot be read.
+    static std::shared_ptr<Image> createPolymorphedImage();
+
+    // ---- kind rules
+    // Whether the stored name, in lower case, holds the word ("Giant rat" holds "rat").
+    bool isNamedWith(const std::string& word) const { return isInstanceOf(word); }
+
+    // The index of the kind's creature list (BEASTS .. BOSSES); -1 for a kind without one.
+    virtual int getCreatureListIndex() const { return -1; }
+
+    // ---- creation from the creature lists
+    // The level of a new creature from the hero's: a D6 of 1..4 gives the hero's level less
+    // one, 5 or 6 the hero's own; nothing without a hero.
+    void setRandomLevel();
+    // Initialises the creature from the named class of the list, or a random class when the
+    // name is none; with no such class the creature is made dead and DEADENED.
+    void initEverything(const std::shared_ptr<XMLTree>& list,
+                        const std::optional<std::string>& className = std::nullopt);
+    // The loaded list of a kind index (BEASTS .. BOSSES); none outside 0..6.
+    static std::shared_ptr<XMLTree> getCreatureListData(int index);
+
     // ---- notices
     // Appends the listener; none and one already registered are ignored.
     void addCreatureListener(CreatureListener* listener);
@@ -594,14 +658,97 @@ public:
     // The creature's own lock; re-entrant, so a listener may call back into the creature.
     std::recursive_mutex& lock() const { return mutex; }
 
+    // ---- creation from the creature lists
+    // A creature of a kind drawn by weight for the hero's level band (a giant snail first,
+    // often, at low hero levels); none when the band has no weight.
+    static std::shared_ptr<Creature> createRandomCreature();
+    // A creature of the kind "beast", "human", "daemon", "undead", "orc", "monster" or "boss"
+    // from a random row of its list; none for any other word.
+    static std::shared_ptr<Creature> createSubClass(const std::optional<std::string>& kind);
+    // The creature of a saved element, by the element's name; none for any other name.
+    static std::shared_ptr<Creature> createSubClass(const std::shared_ptr<XMLNode>& element);
+    // The tree of the first list (beasts .. bosses) holding a row of that name; none for none.
+    static std::shared_ptr<XMLTree> getCreatureList(const std::optional<std::string>& name);
+    std::shared_ptr<XMLTree> getCreatureList() const { return getCreatureList(name); }
+    // The value of the attribute in the row of this creature's stored name in the list of that
+    // kind index; none when there is no such list, row or attribute.
+    std::optional<std::string> getListValue(int kind, const char* attribute) const;
+    // The row's "killexp" in the kind's list, looked up once and kept; 0 without one.
+    int getKillExperience(int kind) const;
+    // A list creature's base ability score: 0, kept once asked.
+    int getBaseAbilityScore(int kind) const;
+
 protected:
+    // ---- initialisation from a list row (the kinds call these while they are built)
+    // The name, light radius, abilities and resistances of the level's band; with refill,
+    // health and energy at their maxima.
+    void initAbilities(const std::shared_ptr<XMLTree>& list,
+                       const std::optional<std::string>& className);
+    void initAbilities(const std::shared_ptr<XMLTree>& list,
+                       const std::optional<std::string>& className, bool refill);
+    void initKnownSpells(const std::shared_ptr<XMLTree>& list,
+                         const std::optional<std::string>& className);
+    void initKnownTalents(const std::shared_ptr<XMLTree>& list,
+                          const std::optional<std::string>& className);
+    void initEffects(const std::shared_ptr<XMLTree>& list,
+                     const std::optional<std::string>& className);
+    // A creature that has gone up a level re-reads its row's abilities and knowledge.
+    void rereadRowForLevel();
+
     // True when the creature's name holds the word as written; "Giant rat" holds "rat".
     bool isInstanceOf(const std::optional<std::string>& word) const;
     // Stores the kind word; none and "null" are ignored.
     void setType(const std::optional<std::string>& kind);
     void notify(int id, int oldValue);
 
+    // The checks every kind but the beast passes before its own hostility test: none is hostile
+    // towards none, towards a dog, towards the hero without being HOSTILE, or towards a creature
+    // when both count the hero as a friend. True when one of them spares the other.
+    bool sparesFromHostility(const std::shared_ptr<Creature>& other) const;
+    // Whether both this creature and the other have the hero on their friend lists.
+    bool sharesHeroAsFriend(const std::shared_ptr<Creature>& other) const;
+    // A dialogue without a file shown under the alias, and the KNOWN bit: the hero sees the
+    // alias from the start.
+    void becomeKnownAs(const std::string& alias);
+    // Body colour, hair style and hair colour drawn from the uniform source (8, 8 and 4 ways).
+    void drawRandomLooks();
+    // The "tileset" and "movesnd" of the list row of the creature's stored name in the list of
+    // that kind index, looked up once and kept (a kept none too); none outside 0..6, without a
+    // row, without the attribute, or for a path that leaves its folder.
+    std::optional<std::string> getTilesetImagePath(int listIndex);
+    std::optional<std::string> getMoveSoundPath(int listIndex);
+    // The shared sheet image of the path below the tile-size folder; none when it is none or
+    // cannot be read.
+    static std::shared_ptr<Image> loadSheet(const std::optional<std::string>& path);
+    // The cached picture, made at the given size when there is none yet.
+    std::shared_ptr<Image>& ensureImage(int width, int height);
+    // The health bar of the hero's dog, along the bottom of a picture.
+    void drawHealthBar(Image& picture) const;
+
 private:
+    // Steps of the row reader.
+    void markUnmade();
+    void applyTypeTokens(const std::optional<std::string>& tokens);
+    void rollFemale(const std::optional<std::string>& faces);
+    void initGear(const std::shared_ptr<XMLNode>& row);
+    void equipGearSlot(const std::shared_ptr<XMLNode>& row, int slot);
+    void initLoot(const std::shared_ptr<XMLNode>& row);
+    void initMerchandise();
+    void carry(const std::shared_ptr<Item>& item);
+    void carryCounted(const std::optional<std::string>& count, const std::string& itemName);
+    // The dice's roll, kept to the number of cells of the pack.
+    int countWithinPack(const std::string& dice) const;
+    // The hero's dog's rewards: for reaching a level, and for this creature's death by it.
+    void rewardDogForLevel(int level);
+    void rewardDogForKill(Creature& dog);
+    // A creature other than the hero that went up a level: its row re-read, "Ding!", and the
+    // dog's rewards.
+    void afterLevelGain();
+    // One child of the saved element, by its name; other names are left to the kinds.
+    void readChild(const std::shared_ptr<XMLNode>& child);
+    // The sprite layers of a living humanoid, and the single cell of every other creature.
+    void drawHumanoid(Image& sheet);
+    void drawSingleCell(Image& sheet);
     int baseResistance(int index) const;
     void setResistance(int index, int value);
     void setAbility(int index, int value, int eventId);
@@ -618,11 +765,23 @@ private:
     // alive to dead.
     void setHealth(int value, const std::optional<std::string>& source);
     void handleDeath(const std::optional<std::string>& source);
+    // A worn amulet of nine lives may bring the newly dead back.
+    void saveByNineLives(const std::optional<std::string>& source);
+    // The health a D6 of the amulet gives back: all on a 6, half on a 5, else none.
+    int nineLivesRestore() const;
+    // The hero's dog shows its health on a bar once the account owns the heirloom.
+    bool showsHealthBar() const;
     bool wornItemsGrantFreeAction() const;
     void checkAndSetBlockState();
     void checkAndSetDodgeState();
     void checkAndSetParryState();
-    void actOfAmulet();
+    void actOfAmulet(const std::shared_ptr<Area>& level);
+    // Sets the hero's cause of death: the pronoun and the sentence that follows it.
+    void heroDiesOf(const std::string& cause);
+    // The worn amulets' turns: rats out of thin air, petrification, undead friends mended.
+    void spreadPestilence(const Amulet& amulet, const std::shared_ptr<Area>& level);
+    void turnToStone();
+    void mendUndeadFriends(const std::shared_ptr<Area>& level);
     // What of a loss the divine shield leaves to the health (0 when it takes all).
     int absorbByDivineShield(int amount, const std::optional<std::string>& source);
     void rewardKiller(Creature& killer);
@@ -666,9 +825,15 @@ private:
     std::vector<std::string> friends;
     std::vector<std::string> enemies;
     std::shared_ptr<Dialogue> dialogue;
-    std::optional<std::string> moveSound;
+    // The step sound and sprite sheet of the list row: the text "null" until looked up.
+    std::optional<std::string> moveSound = std::string("null");
+    std::optional<std::string> tilesetPath = std::string("null");
+    std::shared_ptr<Image> image;
     std::vector<CreatureListener*> listeners;
     mutable std::recursive_mutex mutex;
+    // Looked up in the creature lists on first use; -1 until then. A copy looks them up anew.
+    mutable std::atomic<int> killExperience{-1};
+    mutable std::atomic<int> baseAbilities{-1};
 };
 
 } // namespace quarn

@@ -5,6 +5,7 @@
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
+#include "equipment/Armour.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <numeric>
 #include <utility>
@@ -75,6 +77,7 @@ std::vector<int> identity(int n) {
 
 Player::Player() : Creature(std::string("player")) {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
+    createShirt(0);
 }
 
 std::shared_ptr<Player> Player::create() {
@@ -215,7 +218,33 @@ bool Player::encounterInProgress() const {
 }
 
 std::shared_ptr<Creature> Player::duplicate() const {
-    return std::make_shared<Player>(*this);
+    auto copy = std::make_shared<Player>(*this);
+    // The copy wears a shirt of its own.
+    copy->createShirt(shirt->getEnchant());
+    return copy;
+}
+
+// ---- the shirt
+
+void Player::createShirt(int enchant) {
+    auto garment = std::make_shared<Armour>();
+    garment->setName(std::string(isFemale() ? "Robe" : "Shirt"));
+    garment->setSize(2, 2);
+    garment->setEnchant(enchant);
+    garment->setDesc(
+        std::string("If the creatures weren't anosmic, they would die when you enter the level."));
+    garment->setProperties(Item::STATIC + Item::WEARABLE + Item::IDENTIFIED + Armour::ARMOUR +
+                           Armour::SHIRT);
+    garment->setMaxDodgeModifier(5);
+    garment->setMaxCastModifier(5);
+    garment->setImageIndex(-1);
+    shirt = std::move(garment);
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    return colour >= 0 && colour < BASE_COLORS && Singletons::keyConfig &&
+           Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 void Player::gainExperience(int amount) {
@@ -246,12 +275,132 @@ void Player::setChallenge(int bit, bool on) {
 
 void Player::setCauseOfDeath(const std::optional<std::string>& cause) {
     CreatureLock guard(lock());
-    causeOfDeath = cause;
+    causeOfDeath = cause && *cause != "null" ? cause : std::nullopt;
+}
+
+int Player::getNumberOfHeroesFound() const {
+    int found = 0;
+    for (int bit = FIRST_HERO; bit <= LAST_HERO; ++bit) {
+        found += getChallenge(1 << bit) ? 1 : 0;
+    }
+    return found;
+}
+
+int Player::getRandomUnfoundHero() const {
+    const int left = static_cast<int>(std::size(RewardDefines::HEROES)) - getNumberOfHeroesFound();
+    if (left <= 0) {
+        return -1;
+    }
+    int k = static_cast<int>(Random::uniform() * left);
+    for (int bit = FIRST_HERO; bit <= LAST_HERO; ++bit) {
+        if (getChallenge(1 << bit)) {
+            continue;
+        }
+        if (k == 0) {
+            return bit - FIRST_HERO;
+        }
+        --k;
+    }
+    return -1;
+}
+
+void Player::setHeroFound(int bit, bool found) {
+    setChallenge(bit, found);
+    if ((getChallenges() & HERO_MASK) != HERO_MASK) {
+        return;
+    }
+    // The profile announces and saves the reward: outside every creature lock.
+    CreatureLock::later([] {
+        if (Singletons::keyConfig) {
+            Singletons::keyConfig->setHeritage(RewardDefines::HEROES_OF_ZORAZARI, true);
+        }
+    });
+}
+
+void Player::setStatistic(int id, int value) {
+    CreatureLock guard(lock());
+    statistics.set(id, value);
+}
+
+void Player::incStatistic(int id, int amount) {
+    CreatureLock guard(lock());
+    statistics.inc(id, amount);
+}
+
+void Player::incStatistic(int id) {
+    int heritage = 0;
+    {
+        CreatureLock guard(lock());
+        statistics.inc(id);
+        if (statistics.get(id) >= 3) {
+            heritage = id == Statistics::REFLEX_SAVES  ? RewardDefines::LIGHTNING_REFLEXES
+                       : id == Statistics::TRAPS_FOUND ? RewardDefines::ARCANE_GIMMICKRY
+                                                       : 0;
+        }
+    }
+    if (heritage == 0) {
+        return;
+    }
+    CreatureLock::later([heritage] {
+        if (Singletons::keyConfig) {
+            Singletons::keyConfig->setHeritage(heritage, true);
+        }
+    });
 }
 
 void Player::setWarriorTarget(const std::optional<std::string>& id) {
     CreatureLock guard(lock());
     warriorTarget = id;
+}
+
+// ---- the kinds of items the hero has learnt
+
+namespace {
+
+// Adds or removes the bits; a set that an addition completes unlocks the heritage.
+void learn(Knowledge& kinds, int bits, bool on, int heritage) {
+    kinds.setKnown(bits, on);
+    if (on && heritage != 0 && kinds.getUnknownEntries() == 0 && Singletons::keyConfig) {
+        Singletons::keyConfig->setHeritage(heritage, true);
+    }
+}
+
+} // namespace
+
+void Player::setAmuletKnown(int bits, bool on) {
+    learn(amuletKinds, bits, on, RewardDefines::AMULET_KNOWLEDGE);
+}
+
+void Player::setRingKnown(int bits, bool on) {
+    learn(ringKinds, bits, on, RewardDefines::RING_KNOWLEDGE);
+}
+
+void Player::setWandKnown(int bits, bool on) {
+    learn(wandKinds, bits, on, RewardDefines::WAND_KNOWLEDGE);
+}
+
+void Player::setTomeKnown(int spells, bool on) {
+    learn(tomeKinds, spells, on, 0);
+}
+
+void Player::setScrollKnown(int bits, bool on) {
+    learn(scrollKinds, bits, on, RewardDefines::SCROLL_KNOWLEDGE);
+}
+
+void Player::setPotionKnown(int bits, bool on) {
+    learn(potionKinds, bits, on, RewardDefines::POTION_KNOWLEDGE);
+}
+
+void Player::setEnchantKnown(int bits, bool on) {
+    learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
+        return false;
+    }
+    return Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 } // namespace quarn

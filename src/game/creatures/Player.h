@@ -1,6 +1,14 @@
 #pragma once
 
 #include "creatures/Creature.h"
+#include "creatures/Statistics.h"
+#include "knowledge/Amulets.h"
+#include "knowledge/Enchants.h"
+#include "knowledge/Potions.h"
+#include "knowledge/Rings.h"
+#include "knowledge/Scrolls.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Wands.h"
 
 #include <memory>
 #include <string>
@@ -8,20 +16,11 @@
 
 namespace quarn {
 
+class Armour;
+
 // The hero. Only what the account-wide rules read of it is here so far.
 class Player : public Creature {
 public:
-    // The nine heroes of the final encounter, one found bit each, in table order.
-    static constexpr int HERO_DODADA = 1;
-    static constexpr int HERO_DIDUD = 2;
-    static constexpr int HERO_DAVOD = 4;
-    static constexpr int HERO_RIVOD = 8;
-    static constexpr int HERO_REREVE = 16;
-    static constexpr int HERO_ZEREZ = 32;
-    static constexpr int HERO_ZUDURO = 64;
-    static constexpr int HERO_DORUZ = 128;
-    static constexpr int HERO_DIDEVE = 256;
-
     // The unique foes of the encounter challenge, one killed bit each, in table order.
     static constexpr int PRINCE = 1;
     static constexpr int ASSASSIN = 2;
@@ -61,6 +60,19 @@ public:
     static constexpr int VERDICT = 262144;
     static constexpr int IS_IN_TOWN = 524288;
     static constexpr int RESET_DUNGEON = 1048576;
+    // Bits 21 to 29: the nine heroes of the town, each found in a grave, in table order.
+    static constexpr int FOUND_DODADA = 2097152;
+    static constexpr int FOUND_DIDUD = 4194304;
+    static constexpr int FOUND_DAVOD = 8388608;
+    static constexpr int FOUND_RIVOD = 16777216;
+    static constexpr int FOUND_REREVE = 33554432;
+    static constexpr int FOUND_ZEREZ = 67108864;
+    static constexpr int FOUND_ZUDURO = 134217728;
+    static constexpr int FOUND_DORUZ = 268435456;
+    static constexpr int FOUND_DIDEVE = 536870912;
+    static constexpr int FIRST_HERO = 21;
+    static constexpr int LAST_HERO = 29;
+    static constexpr int HERO_MASK = 1071644672;
     static constexpr int DUNGEON_CLEARED = 1073741824;
     static constexpr int WISH_MASK = 896;
     static constexpr int WISE_MASK = 229376;
@@ -101,16 +113,23 @@ public:
     // Makes a hero and registers it as the current one, as loading a save does.
     static std::shared_ptr<Player> create();
 
-    bool hasFoundDodada() const { return (foundHeroes & HERO_DODADA) != 0; }
-    bool hasFoundDidud() const { return (foundHeroes & HERO_DIDUD) != 0; }
-    bool hasFoundDavod() const { return (foundHeroes & HERO_DAVOD) != 0; }
-    bool hasFoundRivod() const { return (foundHeroes & HERO_RIVOD) != 0; }
-    bool hasFoundRereve() const { return (foundHeroes & HERO_REREVE) != 0; }
-    bool hasFoundZerez() const { return (foundHeroes & HERO_ZEREZ) != 0; }
-    bool hasFoundZuduro() const { return (foundHeroes & HERO_ZUDURO) != 0; }
-    bool hasFoundDoruz() const { return (foundHeroes & HERO_DORUZ) != 0; }
-    bool hasFoundDideve() const { return (foundHeroes & HERO_DIDEVE) != 0; }
-    void setFoundHeroes(int bits) { foundHeroes = bits; }
+    bool hasFoundDodada() const { return getChallenge(FOUND_DODADA); }
+    bool hasFoundDidud() const { return getChallenge(FOUND_DIDUD); }
+    bool hasFoundDavod() const { return getChallenge(FOUND_DAVOD); }
+    bool hasFoundRivod() const { return getChallenge(FOUND_RIVOD); }
+    bool hasFoundRereve() const { return getChallenge(FOUND_REREVE); }
+    bool hasFoundZerez() const { return getChallenge(FOUND_ZEREZ); }
+    bool hasFoundZuduro() const { return getChallenge(FOUND_ZUDURO); }
+    bool hasFoundDoruz() const { return getChallenge(FOUND_DORUZ); }
+    bool hasFoundDideve() const { return getChallenge(FOUND_DIDEVE); }
+    // How many of the nine found bits are set.
+    int getNumberOfHeroesFound() const;
+    // The index 0..8 of a hero not yet found, each equally likely (one draw); -1 when all nine
+    // are found (no draw).
+    int getRandomUnfoundHero() const;
+    // Sets or clears one bit as setChallenge does; once all nine heroes are found the account
+    // owns the heroes' heritage.
+    void setHeroFound(int bit, bool found);
 
     bool princeKilled() const { return (killedUniques & PRINCE) != 0; }
     bool assassinKilled() const { return (killedUniques & ASSASSIN) != 0; }
@@ -167,9 +186,38 @@ public:
     const std::optional<std::string>& getWarriorTarget() const { return warriorTarget; }
     void setWarriorTarget(const std::optional<std::string>& id);
 
-    // How the hero died, as the score list tells it.
+    // How the hero died, as the score list tells it; none while the hero lives.
     const std::optional<std::string>& getCauseOfDeath() const { return causeOfDeath; }
+    // None and the text "null" leave the hero alive.
     void setCauseOfDeath(const std::optional<std::string>& cause);
+
+    // The game counters (ids of Statistics): -1 for an id outside 0..7, which the setters
+    // ignore.
+    int getStatistic(int id) const { return statistics.get(id); }
+    void setStatistic(int id, int value);
+    // Ignored for an amount of 0 or less.
+    void incStatistic(int id, int amount);
+    // One more; the third reflex save unlocks the account's lightning reflexes, the third
+    // hidden magic trap found its arcane gimmickry.
+    void incStatistic(int id);
+
+    // The shirt's colour is the hero's base colour; 0 is black.
+    bool isBlackShirt() const { return getBaseColor() == 0; }
+
+    // ---- the shirt, worn under missing body armour
+    // A new shirt ("Robe" for a heroine) with the enchant bits; the old one is dropped.
+    void createShirt(int enchant);
+    // Never none: every hero is made with one.
+    const std::shared_ptr<Armour>& getShirt() const { return shirt; }
+    bool isRedShirt() const { return getBaseColor() == 1; }
+    bool isGreenShirt() const { return getBaseColor() == 2; }
+    bool isBlueShirt() const { return getBaseColor() == 3; }
+    bool isOrangeShirt() const { return getBaseColor() == 4; }
+    bool isYellowShirt() const { return getBaseColor() == 5; }
+    bool isPinkShirt() const { return getBaseColor() == 6; }
+    bool isWhiteShirt() const { return getBaseColor() == 7; }
+    // The account owns the heirloom of the shirt's colour (heirloom bit 2 to the colour).
+    bool isShirtEnchantable() const;
 
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
@@ -215,6 +263,40 @@ public:
 
     // The hero never has a step sound of its own: it steps like any humanoid.
     std::optional<std::string> getMoveSoundPath() override { return std::nullopt; }
+    // The hero is drawn from the human sheet.
+    std::optional<std::string> getTilesetImagePath() override {
+        return std::string("creatures/humans.png");
+    }
+
+    // ---- the kinds of items the hero has learnt
+    // Each test is true when any bit of the argument is known. Each setter adds or removes the
+    // bits; an addition that completes a table (not the tomes) unlocks its account heritage,
+    // and removing never takes a heritage back.
+    bool isAmuletKnown(int bits) const { return amuletKinds.isKnown(bits); }
+    bool isRingKnown(int bits) const { return ringKinds.isKnown(bits); }
+    bool isWandKnown(int bits) const { return wandKinds.isKnown(bits); }
+    bool isTomeKnown(int spells) const { return tomeKinds.isKnown(spells); }
+    bool isScrollKnown(int bits) const override { return scrollKinds.isKnown(bits); }
+    bool isPotionKnown(int bits) const override { return potionKinds.isKnown(bits); }
+    bool isEnchantKnown(int bits) const { return enchantKinds.isKnown(bits); }
+    void setAmuletKnown(int bits, bool on);
+    void setRingKnown(int bits, bool on);
+    void setWandKnown(int bits, bool on);
+    void setTomeKnown(int spells, bool on);
+    void setScrollKnown(int bits, bool on);
+    void setPotionKnown(int bits, bool on);
+    void setEnchantKnown(int bits, bool on);
+    const Amulets& getKnownAmulets() const { return amuletKinds; }
+    const Rings& getKnownRings() const { return ringKinds; }
+    const Wands& getKnownWands() const { return wandKinds; }
+    const Spells& getKnownTomes() const { return tomeKinds; }
+    const Scrolls& getKnownScrolls() const { return scrollKinds; }
+    const Potions& getKnownPotions() const { return potionKinds; }
+    const Enchants& getKnownEnchants() const { return enchantKinds; }
+
+    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
+    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
+    bool isShirtEnchantable() const;
 
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
@@ -223,7 +305,6 @@ private:
 
     int challenges = 0;
     int encounters = 0;
-    int foundHeroes = 0;
     int killedUniques = 0;
     int knownAmulets = 0;
     int knownRings = 0;
@@ -234,6 +315,17 @@ private:
     int score = 0;
     std::optional<std::string> warriorTarget;
     std::optional<std::string> causeOfDeath;
+    std::shared_ptr<Armour> shirt;
+    Statistics statistics;
+
+    // The learnt item kinds.
+    Amulets amuletKinds;
+    Rings ringKinds;
+    Wands wandKinds;
+    Spells tomeKinds;
+    Scrolls scrollKinds;
+    Potions potionKinds;
+    Enchants enchantKinds;
 };
 
 } // namespace quarn

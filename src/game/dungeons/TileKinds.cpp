@@ -1,13 +1,18 @@
 #include "dungeons/TileKinds.h"
 
 #include "dungeons/Blood.h"
+#include "dungeons/Boulder.h"
 #include "dungeons/Decal.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Extra.h"
+#include "dungeons/Gate.h"
+#include "dungeons/Lever.h"
 #include "dungeons/Pillar.h"
+#include "dungeons/Sign.h"
 #include "dungeons/Spawner.h"
 #include "dungeons/Tile.h"
 #include "dungeons/Torch.h"
+#include "dungeons/Trainer.h"
 #include "xml/XMLNode.h"
 
 #include <string_view>
@@ -32,7 +37,8 @@ struct Entry {
 constexpr Entry KINDS[] = {
     {"entrance", make<Entrance>}, {"torch", make<Torch>},   {"blood", make<Blood>},
     {"spawner", make<Spawner>},   {"pillar", make<Pillar>}, {"extra", make<Extra>},
-    {"decal", make<Decal>},
+    {"decal", make<Decal>},       {"sign", make<Sign>},     {"trainer", make<Trainer>},
+    {"lever", make<Lever>},       {"gate", make<Gate>},     {"boulder", make<Boulder>},
 };
 
 } // namespace

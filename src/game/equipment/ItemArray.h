@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dungeons/Location.h"
+#include "xml/Extensible.h"
 
 #include <memory>
 #include <mutex>
@@ -10,17 +11,29 @@
 namespace quarn {
 
 class Item;
+class XMLNode;
+class XMLTree;
 
 // A grid of items without a cell matrix: an ordered list in which every item covers the
 // rectangle of its position and size. Backpacks and merchant stock place items by their stored
 // position; windows that show somebody else's items place them by the temporary one. Every
 // operation runs under the grid's own lock, taken inside the scene lock.
-class ItemArray {
+class ItemArray : public Extensible {
 public:
     // 7 x 7, stored positions.
     ItemArray();
     ItemArray(int width, int height);
     ItemArray(int width, int height, bool useTemp);
+    // 0 x 0 with stored positions, then the element read into it.
+    explicit ItemArray(const std::shared_ptr<XMLNode>& node);
+    ItemArray(const ItemArray&) = delete;
+    ItemArray& operator=(const ItemArray&) = delete;
+
+    // "itemarray" with "width", "height" and "usetemp", then each item's element in list order.
+    std::shared_ptr<XMLTree> toXMLTree() const override;
+    // The size and flag where given, then every item the children make appended at its saved
+    // cell (no vacancy test; the list is not emptied first). Whatever the element's own name.
+    void fromXMLNode(const std::shared_ptr<XMLNode>& node) override;
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
@@ -73,7 +86,26 @@ public:
     int getCombinedGoldCoins() const;
     int getItemIndex() const { return itemIndex_; }
 
+    // ---- sorting
+    // The first free cell for the item's size from the bottom row up (column by column from
+    // the left while vertical sorting is on); none when it fits nowhere.
+    std::optional<Location> getVacantBottomLocation(const std::shared_ptr<Item>& item) const;
+    // Takes every item out and places it again, size class by size class (the tallest and
+    // widest first), packed from the top-left corner; on a three-row grid holding a two-wide
+    // item the one-row classes fill the bottom row first. An item of no size class comes last.
+    // True when every item found a place; those that did not are appended to the misfits when
+    // given, and otherwise stay out of the grid.
+    bool sortItems(std::vector<std::shared_ptr<Item>>* misfits = nullptr);
+
 private:
+    // One pass of the sort: the pool's items of exactly that size, in pool order.
+    bool addItemsWithSize(std::vector<std::shared_ptr<Item>>& pool, int w, int h, bool bottomFirst,
+                          std::vector<std::shared_ptr<Item>>* misfits);
+    // The items left in the pool, wherever they fit.
+    bool addRemainingItems(std::vector<std::shared_ptr<Item>>& pool,
+                           std::vector<std::shared_ptr<Item>>* misfits);
+    bool placeFound(const std::shared_ptr<Item>& item, const std::optional<Location>& cell,
+                    std::vector<std::shared_ptr<Item>>* misfits);
     void keepSelectionInside();
 
     int width_;

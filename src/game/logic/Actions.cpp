@@ -8,4 +8,10 @@ void Actions::spawnLasher(const std::shared_ptr<Area>&, const std::shared_ptr<Cr
     // runs the cell-entry rules of the turn loop, neither of which exists so far.
 }
 
+void Actions::handleTileEntry(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
+                              int) {
+    // Applies nothing yet: snares, triggers and spawning tiles are run by the step rules of the
+    // turn loop, which are built with it.
+}
+
 } // namespace quarn

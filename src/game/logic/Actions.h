@@ -18,6 +18,11 @@ public:
     // no level.
     static void spawnLasher(const std::shared_ptr<Area>& level,
                             const std::shared_ptr<Creature>& consumer, int x, int y);
+
+    // What the tile on (x, y) does to the creature that has just come onto it: the entry cue
+    // near the hero, snares, trigger actions and spawning tiles.
+    static void handleTileEntry(const std::shared_ptr<Area>& level,
+                                const std::shared_ptr<Creature>& creature, int x, int y);
 };
 
 } // namespace quarn

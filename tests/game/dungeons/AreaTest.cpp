@@ -12,6 +12,7 @@
 #include "dungeons/Torch.h"
 #include "equipment/Arrow.h"
 #include "equipment/Tool.h"
+#include "xml/XMLNode.h"
 
 #include <climits>
 #include <memory>
@@ -426,7 +427,10 @@ TEST_F(AreaTest, NoCorpseIsClearedInTheFirstPhaseOfTheFinalBattle) {
 }
 
 TEST_F(AreaTest, TheBossBodyWinsTheCellUnlessOnlyExactCellsAreAsked) {
-    auto boss = std::make_shared<Boss>("Dedodu");
+    // Built from a saved element, so that the body alone decides and no list row is read.
+    auto saved = XMLNode::create(std::string("boss"));
+    saved->addAttribute("name", std::string("Dedodu"));
+    auto boss = std::make_shared<Boss>(saved);
     level->addCreature(boss, 10, 10);
     level->checkAndSetBoss();
     auto guard = creatureNamed("Guard");

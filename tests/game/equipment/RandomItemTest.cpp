@@ -1,4 +1,6 @@
+#include "creatures/Player.h"
 #include "defines/RewardDefines.h"
+#include "dungeons/Area.h"
 #include "equipment/Amulet.h"
 #include "equipment/Armour.h"
 #include "equipment/Arrow.h"
@@ -25,6 +27,10 @@
 #include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace quarn {
 namespace {
@@ -244,6 +250,114 @@ TEST_F(RandomItems, ByNameTheFirstRowAndSingleStacks) {
     EXPECT_NE(first->getID(), second->getID());
 }
 
+// Thirteen lists of the given weights; the tool list holds a crown and the food list bread,
+// each row drawable, every other list is empty.
+std::vector<std::shared_ptr<ItemList>> weightedLists(int toolWeight, int foodWeight) {
+    std::vector<std::shared_ptr<ItemList>> lists;
+    for (int kind = 0; kind < Item::ITEM_TYPES; ++kind) {
+        int weight = 0;
+        std::string rows;
+        if (kind == Item::TOOL) {
+            weight = toolWeight;
+            rows = "  <tool name=\"Crown\" probability=\"1\"/>\n";
+        } else if (kind == Item::FOOD) {
+            weight = foodWeight;
+            rows = "  <food name=\"Bread\" probability=\"1\" maxusecount=\"1\"/>\n";
+        }
+        lists.push_back(std::make_shared<ItemList>(
+            kind,
+            std::make_shared<XMLTree>("<list name=\"List\" probability=\"" +
+                                      std::to_string(weight) + "\">\n" + rows + "</list>\n")));
+    }
+    return lists;
+}
+
+TEST_F(RandomItems, TheToolShareFallsThroughToFoodWhateverFoodWeighs) {
+    {
+        // Only the tools weigh anything: the draw lands in their share and food takes it.
+        ScriptedRandom script{0.5, 0.0, PLAIN};
+        auto item = Item::createRandomItemFrom(weightedLists(5, 0));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getName(), "Bread");
+    }
+    {
+        ScriptedRandom script{0.999, 0.0, PLAIN};
+        auto item = Item::createRandomItemFrom(weightedLists(5, 3));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getName(), "Bread");
+    }
+    {
+        // Nothing weighs anything: no item, and no row is drawn.
+        ScriptedRandom script{0.5};
+        EXPECT_FALSE(Item::createRandomItemFrom(weightedLists(0, 0)));
+    }
+    {
+        // A tool share with no list behind it gives nothing.
+        auto lists = weightedLists(5, 0);
+        lists.resize(Item::TOOL + 1);
+        ScriptedRandom script{0.5};
+        EXPECT_FALSE(Item::createRandomItemFrom(lists));
+    }
+    // With the shipped weights every draw gives an item, never a tool.
+    for (int i = 0; i < 200; ++i) {
+        auto item = Item::createRandomItem();
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(std::dynamic_pointer_cast<Tool>(item));
+    }
+}
+
+TEST_F(RandomItems, CopiesKeepTheRecordUnderANewIdAndStartAtTheGridCorner) {
+    for (const auto& list : Item::getItemLists()) {
+        auto item = Item::createSubClass(list->getData()->getRoot()->getChild());
+        ASSERT_TRUE(item);
+        SCOPED_TRACE(item->getType());
+        item->setLocation(3, 4);
+        item->setTempLocation(5, 6);
+        item->setProperty(Item::DAMAGED, true);
+        auto copy = item->duplicate();
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy->getID(), item->getID());
+        EXPECT_TRUE(copy->getID());
+        EXPECT_EQ(copy->getType(), item->getType());
+        EXPECT_EQ(copy->getStoredName(), item->getStoredName());
+        EXPECT_EQ(copy->getStoredDesc(), item->getStoredDesc());
+        EXPECT_EQ(copy->getX(), 3);
+        EXPECT_EQ(copy->getY(), 4);
+        EXPECT_EQ(copy->getTempX(), 0);
+        EXPECT_EQ(copy->getTempY(), 0);
+        EXPECT_EQ(copy->getWidth(), item->getWidth());
+        EXPECT_EQ(copy->getHeight(), item->getHeight());
+        EXPECT_EQ(copy->getStoredBaseCost(), item->getStoredBaseCost());
+        EXPECT_EQ(copy->getProperties(), item->getProperties());
+        EXPECT_EQ(copy->getProbability(), item->getProbability());
+        EXPECT_EQ(copy->getLargeImagePath(), item->getLargeImagePath());
+        EXPECT_EQ(copy->getSmallImagePath(), item->getSmallImagePath());
+    }
+}
+
+TEST_F(RandomItems, EveryListedItemIsLaidAtTheHerosFeet) {
+    auto level = std::make_shared<Area>(8, 8);
+    auto hero = Player::create();
+    hero->setLocation(2, 3);
+    Item::createAllItems(nullptr, hero);
+    Item::createAllItems(level, nullptr);
+    EXPECT_EQ(level->getItemCount(), 0);
+
+    Item::createAllItems(level, hero);
+    std::multiset<std::string> laid;
+    for (const auto& item : level->getItems(2, 3)) {
+        laid.insert(item->getStoredName().value_or("?"));
+    }
+    EXPECT_EQ(int(laid.size()), level->getItemCount());
+    for (const auto& list : Item::getItemLists()) {
+        for (const auto& row : list->getData()->getRoot()->children()) {
+            EXPECT_TRUE(laid.count(row->getAttribute("name").value_or("")))
+                << row->getAttribute("name").value_or("");
+        }
+    }
+    EXPECT_EQ(laid.count("Crown"), 1U);
+}
+
 class MerchantItems : public GameTest {};
 
 TEST_F(MerchantItems, ShopRollsPickListsAndDiscardHarmfulItems) {
@@ -303,7 +417,7 @@ TEST_F(MerchantItems, AShopWithoutHelmetsSellsTheLastArmourAfterTenDraws) {
     script.add({rowDraw(Item::ARMOUR, "Chain Armour"), 0.5, D6.shows(1), 0.0});
     auto armour = std::dynamic_pointer_cast<Armour>(Item::createMerchantItem(5));
     ASSERT_TRUE(armour);
-    EXPECT_EQ(armour->getName(), "Chain Armour");
+    EXPECT_EQ(armour->getStoredName(), "Chain Armour");
     EXPECT_FALSE(armour->isDamaged());
     EXPECT_TRUE(armour->isTradable());
 }
@@ -356,6 +470,7 @@ TEST_F(MerchantItems, EnchantedItemsKeepTheirQualityAndGainEnchants) {
     const double hatchet = rowDraw(Item::WEAPON, "Hatchet");
     const double padded = rowDraw(Item::ARMOUR, "Padded Armour");
     const double target = rowDraw(Item::SHIELD, "Target");
+    const double knife = rowDraw(Item::WEAPON, "Throwing Knife");
     const Case cases[] = {
         {"thrown weapons are drawn again",
          8,
@@ -385,6 +500,34 @@ TEST_F(MerchantItems, EnchantedItemsKeepTheirQualityAndGainEnchants) {
          false,
          false,
          Enchants::MARK_OF_STAMINA},
+        {"a six leaves a plain item unblessed with both enchants",
+         10,
+         {padded, PLAIN, D6.shows(6), bitDraw(0), bitDraw(2)},
+         "Padded Armour",
+         false,
+         false,
+         Enchants::MARK_OF_AGILITY + Enchants::MARK_OF_STAMINA},
+        {"a six never yields a thrown weapon",
+         6,
+         {knife, PLAIN, sword, 0.3, D6.shows(2), bitDraw(0)},
+         "Sword",
+         false,
+         false,
+         Enchants::MARK_OF_AGILITY},
+        {"a ring",
+         3,
+         {rowDraw(Item::RING, "Ring of Haste"), PLAIN, D6.shows(1), bitDraw(0)},
+         "Ring of Haste",
+         false,
+         false,
+         Enchants::MARK_OF_AGILITY},
+        {"an amulet",
+         12,
+         {rowDraw(Item::AMULET, "Amulet of Abjuration"), PLAIN, D6.shows(1), bitDraw(0)},
+         "Amulet of Abjuration",
+         false,
+         false,
+         Enchants::MARK_OF_AGILITY},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,8 +539,25 @@ TEST_F(MerchantItems, EnchantedItemsKeepTheirQualityAndGainEnchants) {
         EXPECT_EQ(item->isCursed(), c.cursed);
         EXPECT_EQ(dynamic_cast<Enchantable&>(*item).getEnchant(), c.enchant);
     }
-    EXPECT_FALSE(Item::createEnchantedItem(1));
-    EXPECT_FALSE(Item::createEnchantedItem(13));
+    {
+        ScriptedRandom script{rowDraw(Item::ARMOUR, "Padded Armour"), PLAIN, D6.shows(1),
+                              bitDraw(0)};
+        EXPECT_TRUE(std::dynamic_pointer_cast<Armour>(Item::createEnchantedItem(7)));
+    }
+    for (int roll : {-1, 0, 1, 13, 100}) {
+        ScriptedRandom script{};
+        EXPECT_FALSE(Item::createEnchantedItem(roll)) << roll;
+    }
+}
+
+TEST_F(MerchantItems, AWeaponListOfThrownWeaponsGivesUpAfterAHundredDraws) {
+    ScriptedRandom script{};
+    for (int i = 0; i < 100; ++i) {
+        script.add({rowDraw(Item::WEAPON, "Rock"), PLAIN});
+    }
+    EXPECT_FALSE(Item::createEnchantedItem(8));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(logLines("Item.createEnchantedItem").size(), 1U);
 }
 
 class RandomEnchant : public GameTest {};

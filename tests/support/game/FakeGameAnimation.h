@@ -3,6 +3,7 @@
 #include "animations/GameAnimation.h"
 #include "dungeons/Location.h"
 
+#include <string>
 #include <vector>
 
 namespace quarn::test {
@@ -29,9 +30,42 @@ public:
         tileBursts.push_back({x, y, imageIndex});
     }
 
+    struct CombatText {
+        std::string text;
+        int x;
+        int y;
+        int duration;
+        bool operator==(const CombatText&) const = default;
+    };
+    using GameAnimation::showCombatText;
+    void showCombatText(const std::string& text, int x, int y, int duration) override {
+        combatTexts.push_back({text, x, y, duration});
+    }
+
+    struct SpellEffect {
+        int spell;
+        int x;
+        int y;
+        bool alternative;
+        bool operator==(const SpellEffect&) const = default;
+    };
+    void showSpellEffect(int spell, int x, int y, bool alternative) override {
+        spellEffects.push_back({spell, x, y, alternative});
+    }
+    void showRefillEffect(int x, int y) override { refillEffects.emplace_back(x, y); }
+    // Kept, then handled as the view does: the miscast cue sounds.
+    void showMiscastEffect(int x, int y) override {
+        miscastEffects.emplace_back(x, y);
+        GameAnimation::showMiscastEffect(x, y);
+    }
+
     std::vector<int> tutorials;
     std::vector<Location> bloodSpatters;
     std::vector<TileBurst> tileBursts;
+    std::vector<CombatText> combatTexts;
+    std::vector<SpellEffect> spellEffects;
+    std::vector<Location> refillEffects;
+    std::vector<Location> miscastEffects;
 };
 
 } // namespace quarn::test
