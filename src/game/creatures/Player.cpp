@@ -241,12 +241,6 @@ void Player::createShirt(int enchant) {
     shirt = std::move(garment);
 }
 
-bool Player::isShirtEnchantable() const {
-    const int colour = getBaseColor();
-    return colour >= 0 && colour < BASE_COLORS && Singletons::keyConfig &&
-           Singletons::keyConfig->getHeirloom(1 << colour);
-}
-
 void Player::gainExperience(int amount) {
     Creature::gainExperience(amount);
     const int level = getLevel();
@@ -357,9 +351,10 @@ void Player::setWarriorTarget(const std::optional<std::string>& id) {
 
 namespace {
 
-// Adds or removes the bits; a set that an addition completes unlocks the heritage.
+// Adds or removes the bits; a set that an addition completes unlocks the heritage. Only the
+// table's own entries are kept: a bit beyond them would count as a known kind.
 void learn(Knowledge& kinds, int bits, bool on, int heritage) {
-    kinds.setKnown(bits, on);
+    kinds.setKnown(bits & ((1 << kinds.getEntries()) - 1), on);
     if (on && heritage != 0 && kinds.getUnknownEntries() == 0 && Singletons::keyConfig) {
         Singletons::keyConfig->setHeritage(heritage, true);
     }

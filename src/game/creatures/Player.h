@@ -216,8 +216,6 @@ public:
     bool isYellowShirt() const { return getBaseColor() == 5; }
     bool isPinkShirt() const { return getBaseColor() == 6; }
     bool isWhiteShirt() const { return getBaseColor() == 7; }
-    // The account owns the heirloom of the shirt's colour (heirloom bit 2 to the colour).
-    bool isShirtEnchantable() const;
 
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
