@@ -359,6 +359,14 @@ void Creature::initAbilities(const std::shared_ptr<XMLTree>& list,
     // The lists give physical, fire, frost, shock, poison, disease.
     setResistances(v[4], v[9], v[8], v[5], v[6], v[7]);
     if (refill) {
+        if (getMaxHealth() <= 0) {
+            // A creature born without health would die at its first turn and pay its killer
+            // for a row that was never usable.
+            Debugger::println("Creature.initAbilities: " + *className + " has no health at " + band,
+                              Debugger::ERROR);
+            markUnmade();
+            return;
+        }
         setHealth(getMaxHealth());
         setEnergy(getMaxEnergy());
     }

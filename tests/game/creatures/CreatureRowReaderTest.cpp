@@ -396,11 +396,13 @@ TEST_F(CreatureRowReader, ARandomRowIsDrawnByItsRollsAndThenEvenly) {
 }
 
 TEST_F(CreatureRowReader, AnUnusableRowGivesADeadCreatureThatStillCarriesItsGear) {
-    auto list =
-        listOf({{{"name", "Short"}, {"level1", "7,7,7,7,0,0,0,0,0"}, {"pri_mh*", "Vicious Bite"}},
-                {{"name", "Bandless"}, {"level2", LEVELS}, {"pri_mh*", "Vicious Bite"}},
-                {{"rolls", "123456"}, {"pri_mh*", "Vicious Bite"}}});
-    for (const char* name : {"Short", "Bandless"}) {
+    auto list = listOf(
+        {{{"name", "Short"}, {"level1", "7,7,7,7,0,0,0,0,0"}, {"pri_mh*", "Vicious Bite"}},
+         {{"name", "Bandless"}, {"level2", LEVELS}, {"pri_mh*", "Vicious Bite"}},
+         {{"name", "Lifeless"}, {"level1", "5,7,-,6,0,0,0,0,0,1"}, {"pri_mh*", "Vicious Bite"}},
+         {{"rolls", "123456"}, {"pri_mh*", "Vicious Bite"}}});
+    // A damaged stamina leaves no health to be born with: the row is as unusable as a short one.
+    for (const char* name : {"Short", "Bandless", "Lifeless"}) {
         SCOPED_TRACE(name);
         auto creature = RowCreature::at(1);
         creature->initEverything(list, std::string(name));
