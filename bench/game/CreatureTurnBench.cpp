@@ -99,10 +99,12 @@ std::shared_ptr<Item> wornIn(int slot) {
     }
 }
 
-// A level with the hero and n creatures, the same for the same n.
+constexpr int GROUP = 60;
+
+// A level with the hero and n creatures: groups of 60 alike in gear and effects, so that a
+// larger crowd is more of the same work.
 struct Crowd {
     explicit Crowd(int n) {
-        Random::setSeed(23 + std::uint64_t(n));
         SoundDefines::setOutput(std::make_shared<Silence>());
         level = std::make_shared<Area>(4, 4);
         for (int y = 1; y < level->getTotalHeight() - 1; ++y) {
@@ -113,6 +115,9 @@ struct Crowd {
         hero = Player::create();
         level->addCreature(hero, 1, 1);
         for (int i = 0; i < n; ++i) {
+            if (i % GROUP == 0) {
+                Random::setSeed(23);
+            }
             auto c = std::make_shared<Creature>(std::string("human"));
             c->setIdentifier("c" + std::to_string(i));
             c->setName(std::string("Guard"));
@@ -179,7 +184,7 @@ constexpr int TURNS = 200;
 void BM_CreatureTurnsSixty(benchmark::State& state) {
     double ms = 0;
     for (auto _ : state) {
-        Crowd crowd(60);
+        Crowd crowd(GROUP);
         ms = meanTurnMs(crowd, TURNS);
     }
     state.counters["mean_ms"] = ms;
@@ -194,9 +199,9 @@ void BM_CreatureTurnsTwoHundredForty(benchmark::State& state) {
     double ms60 = 0;
     double ms240 = 0;
     for (auto _ : state) {
-        Crowd small(60);
+        Crowd small(GROUP);
         ms60 = meanTurnMs(small, TURNS);
-        Crowd large(240);
+        Crowd large(4 * GROUP);
         ms240 = meanTurnMs(large, TURNS);
     }
     state.counters["mean_60_ms"] = ms60;
