@@ -23,6 +23,10 @@ TEST_F(PlayerKnownKinds, CompletingATableUnlocksItsHeritageAndForgettingKeepsIt)
 
     hero->setPotionKnown(Potions::POTION_MASK & ~Potions::DEATH, true);
     EXPECT_FALSE(keyConfig->getHeritage(RewardDefines::POTION_KNOWLEDGE));
+    // A bit beyond the table is no kind: it neither counts nor completes the table.
+    hero->setPotionKnown(1 << Potions::ENTRIES, true);
+    EXPECT_FALSE(hero->isPotionKnown(1 << Potions::ENTRIES));
+    EXPECT_FALSE(keyConfig->getHeritage(RewardDefines::POTION_KNOWLEDGE));
     hero->setPotionKnown(Potions::DEATH, true);
     EXPECT_TRUE(keyConfig->getHeritage(RewardDefines::POTION_KNOWLEDGE));
     hero->setPotionKnown(Potions::DEATH, false);

@@ -15,13 +15,20 @@ namespace quarn {
 
 const std::array<CreatureList::Kind, 7>& CreatureList::kinds() {
     static const std::array<Kind, 7> table = {{
-        {"beast", "data/beasts.xml", "Beast list", "21,17,13", &CreatureRows::createBeastList},
-        {"human", "data/humans.xml", "Human list", "3,7,13", &CreatureRows::createHumanList},
-        {"daemon", "data/daemons.xml", "Daemon list", "3,7,13", &CreatureRows::createDaemonList},
-        {"undead", "data/undeads.xml", "Undead list", "3,7,13", &CreatureRows::createUndeadList},
-        {"orc", "data/orcs.xml", "Orc list", "3,7,13", &CreatureRows::createOrcList},
-        {"monster", "data/monsters.xml", "Monster list", "0,0,1", &CreatureRows::createMonsterList},
-        {"boss", "data/bosses.xml", "Boss list", "0,0,0", &CreatureRows::createBossList},
+        {"beast", "data/beasts.xml", "Beast list", "21,17,13", &CreatureRows::createBeastList,
+         &CreatureRows::builtInBeastList},
+        {"human", "data/humans.xml", "Human list", "3,7,13", &CreatureRows::createHumanList,
+         &CreatureRows::builtInHumanList},
+        {"daemon", "data/daemons.xml", "Daemon list", "3,7,13", &CreatureRows::createDaemonList,
+         &CreatureRows::builtInDaemonList},
+        {"undead", "data/undeads.xml", "Undead list", "3,7,13", &CreatureRows::createUndeadList,
+         &CreatureRows::builtInUndeadList},
+        {"orc", "data/orcs.xml", "Orc list", "3,7,13", &CreatureRows::createOrcList,
+         &CreatureRows::builtInOrcList},
+        {"monster", "data/monsters.xml", "Monster list", "0,0,1", &CreatureRows::createMonsterList,
+         &CreatureRows::builtInMonsterList},
+        {"boss", "data/bosses.xml", "Boss list", "0,0,0", &CreatureRows::createBossList,
+         &CreatureRows::builtInBossList},
     }};
     return table;
 }

@@ -23,6 +23,8 @@ public:
         const char* title;
         const char* probabilities;
         std::shared_ptr<XMLTree> (*builder)();
+        // The built-in list alone, without the file.
+        std::shared_ptr<XMLTree> (*builtIn)();
     };
     // Beasts, humans, daemons, undead, orcs, monsters and bosses, by kind index.
     static const std::array<Kind, 7>& kinds();

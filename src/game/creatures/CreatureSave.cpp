@@ -141,7 +141,8 @@ void Creature::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
     }
     const XMLNode& element = *node;
     const auto id = element.getAttribute("id");
-    identifier = !id || *id == "null" ? Identifier::createUniqueID() : *id;
+    // An empty id names nothing either: friend lists and targets could never find it.
+    identifier = !id || id->empty() || *id == "null" ? Identifier::createUniqueID() : *id;
     readInt(element, "x", [this](int v) { x = v; });
     readInt(element, "y", [this](int v) { y = v; });
     setName(element.getAttribute("name"));

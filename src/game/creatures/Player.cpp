@@ -351,9 +351,10 @@ void Player::setWarriorTarget(const std::optional<std::string>& id) {
 
 namespace {
 
-// Adds or removes the bits; a set that an addition completes unlocks the heritage.
+// Adds or removes the bits; a set that an addition completes unlocks the heritage. Only the
+// table's own entries are kept: a bit beyond them would count as a known kind.
 void learn(Knowledge& kinds, int bits, bool on, int heritage) {
-    kinds.setKnown(bits, on);
+    kinds.setKnown(bits & ((1 << kinds.getEntries()) - 1), on);
     if (on && heritage != 0 && kinds.getUnknownEntries() == 0 && Singletons::keyConfig) {
         Singletons::keyConfig->setHeritage(heritage, true);
     }

@@ -409,7 +409,7 @@ TEST_F(CreatureKindsTest, NamedHumansEndWithFullHealthAndEnergyAndGuardsWithThei
     guard->applyNamedTreatment("Guard");
     auto ring = std::dynamic_pointer_cast<Ring>(guard->getEquippedItem(Equipment::RING_1));
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->getName(), "Ring of Sustenance");
+    EXPECT_EQ(ring->getStoredName(), "Ring of Sustenance");
     EXPECT_TRUE(ring->isBlessed());
     EXPECT_TRUE(ring->isStatic());
     EXPECT_FALSE(guard->isKnown()) << "a guard has no alias";

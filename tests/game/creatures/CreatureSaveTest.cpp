@@ -140,6 +140,7 @@ TEST_F(CreatureSaveTest, IdsNamesAndListsReadBackAsTheElementsRulesSay) {
     const Case cases[] = {
         {"no id", R"(<human name="Guard"/>)", true, "Guard", {}},
         {"null id", R"(<human id="null" name="Guard" friends=""/>)", true, "Guard", {}},
+        {"empty id", R"(<human id="" name="Guard"/>)", true, "Guard", {}},
         {"kept id and three friends",
          R"(<human id="c-7" name="Guard" friends="a,b,c"/>)",
          false,

@@ -11,6 +11,8 @@
 #include "equipment/Weapon.h"
 #include "knowledge/Enchants.h"
 #include "support/game/GameTest.h"
+#include "xml/XMLNode.h"
+#include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,28 @@ TEST_F(ItemPrices, StacksAreWorthEveryPieceAndDamagedCostsCannotOverflow) {
     auto sword = priced<Weapon>(INT_MIN, Item::TRADABLE + Item::IDENTIFIED + Item::BLESSED);
     EXPECT_EQ(sword->getTradeCost(), INT_MIN);
     EXPECT_EQ(priced<Shield>(INT_MAX, Item::DAMAGED)->getRepairCost(), 1288490188);
+}
+
+TEST_F(ItemPrices, QualityFromADamagedSavePricesAtTheEndsOfTheLadder) {
+    struct Case {
+        const char* element;
+        int base;
+    };
+    const Case cases[] = {
+        {"<potion effect=\"1024\" basecost=\"20\" potency=\"9\"/>", 60},
+        {"<potion effect=\"1024\" basecost=\"20\" potency=\"-3\"/>", 20},
+        {"<scroll effect=\"64\" basecost=\"100\" mastery=\"6\"/>", 300},
+        {"<wand effect=\"512\" basecost=\"100\" mastery=\"-1\" charges=\"1\"/>", 100},
+        {"<wand effect=\"512\" basecost=\"100\" mastery=\"9\" charges=\"1\"/>", 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto item = Item::createSubClass(XMLTree(c.element).getRoot());
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->getBaseCost(), c.base);
+        item->setProperties(Item::TRADABLE + Item::IDENTIFIED);
+        EXPECT_EQ(item->getTradeCost(), c.base);
+    }
 }
 
 TEST_F(ItemPrices, RepairPaysForBrokenInFullAndForDamageByKind) {

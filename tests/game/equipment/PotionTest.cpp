@@ -224,6 +224,29 @@ TEST_F(PotionTest, ThrownPotionsHitTheTargetOnlyAndStayQuietAboutStrangers) {
     EXPECT_FALSE(potion(Potions::HEALING, 0, 0)->usePotion(nullptr, hero));
 }
 
+TEST_F(PotionTest, AnEffectOutsideTheTableDoesNothingButIsStillDrunkAndRefilled) {
+    struct Case {
+        int effect;
+        const char* refill;
+    };
+    // Two kinds at once are both learnt by the drink; nothing of the table is not.
+    const Case cases[] = {{0, "The potion magically refills."},
+                          {Potions::HEALING | Potions::DEATH, "The odd potion magically refills."},
+                          {1 << 24, "The potion magically refills."}};
+    for (const auto& [effect, refill] : cases) {
+        SCOPED_TRACE(effect);
+        auto odd = potion(effect, 1, Item::BLESSED);
+        odd->setName("Odd Potion");
+        EXPECT_FALSE(odd->consume(hero));
+        EXPECT_EQ(hero->getEffects()->getEffectCount(), 0);
+        const auto shown = lines();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], "You drink an unknown potion.");
+        EXPECT_EQ(shown[1], refill);
+        EXPECT_EQ(odd->getStoredPotency(), 3);
+    }
+}
+
 TEST_F(PotionTest, AnotherDrinkerGetsTheEffectButNoLines) {
     auto monster = test::TestCreature::make();
     auto swiftness = potion(Potions::SWIFTNESS, 0, Item::BLESSED);
