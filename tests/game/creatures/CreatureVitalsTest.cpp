@@ -426,6 +426,31 @@ TEST_F(CreatureVitalsTest, ALowerMaximumCutsHealthAndEnergyEvenBehindADivineShie
     EXPECT_TRUE(told) << "the cut is a change of energy like any other";
 }
 
+TEST_F(CreatureVitalsTest, AHealthChangeRedrawsTheHugeAndTheDogWithItsHealthBar) {
+    auto dog = TestCreature::make("Dog");
+    auto talk = std::make_shared<Dialogue>(std::nullopt);
+    talk->setAlias(std::string("Woof"));
+    dog->setDialogue(talk);
+    dog->setKnown(true);
+    auto giant = TestCreature::make("Giant");
+    giant->setHuge(true);
+    struct Case {
+        std::shared_ptr<TestCreature> who;
+        bool heirloom;
+        bool redrawn;
+    };
+    const std::vector<Case> cases = {
+        {dog, false, false}, {dog, true, true}, {giant, false, true}, {rat, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who->toString() + (c.heirloom ? " with the heirloom" : ""));
+        keyConfig->setHeirloom(RewardDefines::FAMILIARIPATHY, c.heirloom);
+        c.who->setHealth(3);
+        c.who->setRedraw(false);
+        c.who->adjustHealth(-1);
+        EXPECT_EQ(c.who->needsRedraw(), c.redrawn);
+    }
+}
+
 TEST_F(CreatureVitalsTest, TheHeroSavedByNineLivesCountsADeath) {
     hero->setStamina(10);
     hero->setHealth(10);
