@@ -2,10 +2,12 @@
 //
 // The item element reader and the weighted draw over a list. Any text read as a list (or as one
 // item element) gives items only of the thirteen kinds, never stores a picture path that leaves
-// the image folder, writes every item as an element that reads back into the same element, and
-// draws from the list without failing.
+// the image folder, keeps every pile within its stack size, names and describes every item and
+// shows its rows without failing, writes every item as an element that reads back into the same
+// element, and draws from the list without failing.
 #include "equipment/Item.h"
 #include "equipment/ItemList.h"
+#include "equipment/Stackable.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 #include "xml/XMLNode.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using quarn::Item;
+using quarn::Stackable;
 using quarn::XMLNode;
 using quarn::XMLTree;
 
@@ -52,6 +55,23 @@ void checkRow(const std::shared_ptr<XMLNode>& row) {
     if (!safe(item->getLargeImagePath()) || !safe(item->getSmallImagePath())) {
         fail("an unsafe picture path was stored", row->toString(),
              item->getLargeImagePath().value_or("") + " " + item->getSmallImagePath().value_or(""));
+    }
+    if (const auto* pile = dynamic_cast<const Stackable*>(item.get())) {
+        const int count = pile->getItemCount();
+        if (count < 0 || count > pile->getStackSize()) {
+            fail("a pile holds more than its stack", row->toString(), std::to_string(count));
+        }
+        if (pile->getLargeFrame() < 0 || pile->getSmallFrame() < 0) {
+            fail("a pile asks for a frame before its strip", row->toString(), "");
+        }
+    }
+    // Every name form, the description and each row (one past the count too) must answer.
+    std::string shown = item->getPrefixedName(true).value_or("") +
+                        item->getTheName(false).value_or("") +
+                        item->getUpperCaseName().value_or("") + item->onEntry().value_or("") +
+                        item->getIdentifiedName().value_or("") + item->getDesc().value_or("");
+    for (int i = -1; i <= item->getViewableRowCount(); ++i) {
+        shown += item->getViewableRow(i).value_or("");
     }
     const std::string once = withoutId(*item);
     const auto again = Item::createSubClass(XMLTree(once).getRoot());

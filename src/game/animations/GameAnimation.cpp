@@ -2,8 +2,10 @@
 
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
+#include "defines/SoundDefines.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
+#include "dungeons/Location.h"
 
 namespace quarn {
 
@@ -60,6 +62,15 @@ void GameAnimation::showEffect(int, int, int, int) {
 
 void GameAnimation::showSpellEffect(int, int, int, bool) {
     // Drawn by the particle layer of the view, as the spatter is.
+}
+
+void GameAnimation::showRefillEffect(int, int) {
+    // Drawn by the particle layer of the view, as the spatter is.
+}
+
+void GameAnimation::showMiscastEffect(int x, int y) {
+    // The blast itself is the particle layer's; the cue does not wait for it.
+    SoundDefines::playSpellMiscastSound(Location{x, y});
 }
 
 void GameAnimation::closeTutorial() {

@@ -48,9 +48,13 @@ public:
     // The particle layer: effect number `effect` ("effects/effect<effect>.xml") on the cell after
     // `delay` ms (0 at once).
     virtual void showEffect(int effect, int x, int y, int delay);
-    // The particle layer: the effects of one spell bit on the cell; `alternative` asks for the
-    // large burst of the orbs.
+    // The particle effects of one spell bit on the cell; `alternative` asks for the exploding
+    // form of the orbs. Nothing for a value that is not one spell.
     virtual void showSpellEffect(int spell, int x, int y, bool alternative);
+    // The glow on the holder of a blessed potion that refills or a wand that renews itself.
+    virtual void showRefillEffect(int x, int y);
+    // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.
+    virtual void showMiscastEffect(int x, int y);
 
     // The page in the panel, 0 while the panel is hidden.
     int getShownTutorial() const { return shownTutorial; }

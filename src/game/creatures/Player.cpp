@@ -5,6 +5,7 @@
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
+#include "equipment/Armour.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
@@ -76,6 +77,7 @@ std::vector<int> identity(int n) {
 
 Player::Player() : Creature(std::string("player")) {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
+    createShirt(0);
 }
 
 std::shared_ptr<Player> Player::create() {
@@ -216,7 +218,33 @@ bool Player::encounterInProgress() const {
 }
 
 std::shared_ptr<Creature> Player::duplicate() const {
-    return std::make_shared<Player>(*this);
+    auto copy = std::make_shared<Player>(*this);
+    // The copy wears a shirt of its own.
+    copy->createShirt(shirt->getEnchant());
+    return copy;
+}
+
+// ---- the shirt
+
+void Player::createShirt(int enchant) {
+    auto garment = std::make_shared<Armour>();
+    garment->setName(std::string(isFemale() ? "Robe" : "Shirt"));
+    garment->setSize(2, 2);
+    garment->setEnchant(enchant);
+    garment->setDesc(
+        std::string("If the creatures weren't anosmic, they would die when you enter the level."));
+    garment->setProperties(Item::STATIC + Item::WEARABLE + Item::IDENTIFIED + Armour::ARMOUR +
+                           Armour::SHIRT);
+    garment->setMaxDodgeModifier(5);
+    garment->setMaxCastModifier(5);
+    garment->setImageIndex(-1);
+    shirt = std::move(garment);
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    return colour >= 0 && colour < BASE_COLORS && Singletons::keyConfig &&
+           Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 void Player::gainExperience(int amount) {
@@ -323,6 +351,48 @@ void Player::incStatistic(int id) {
 void Player::setWarriorTarget(const std::optional<std::string>& id) {
     CreatureLock guard(lock());
     warriorTarget = id;
+}
+
+// ---- the kinds of items the hero has learnt
+
+namespace {
+
+// Adds or removes the bits; a set that an addition completes unlocks the heritage.
+void learn(Knowledge& kinds, int bits, bool on, int heritage) {
+    kinds.setKnown(bits, on);
+    if (on && heritage != 0 && kinds.getUnknownEntries() == 0 && Singletons::keyConfig) {
+        Singletons::keyConfig->setHeritage(heritage, true);
+    }
+}
+
+} // namespace
+
+void Player::setAmuletKnown(int bits, bool on) {
+    learn(amuletKinds, bits, on, RewardDefines::AMULET_KNOWLEDGE);
+}
+
+void Player::setRingKnown(int bits, bool on) {
+    learn(ringKinds, bits, on, RewardDefines::RING_KNOWLEDGE);
+}
+
+void Player::setWandKnown(int bits, bool on) {
+    learn(wandKinds, bits, on, RewardDefines::WAND_KNOWLEDGE);
+}
+
+void Player::setTomeKnown(int spells, bool on) {
+    learn(tomeKinds, spells, on, 0);
+}
+
+void Player::setScrollKnown(int bits, bool on) {
+    learn(scrollKinds, bits, on, RewardDefines::SCROLL_KNOWLEDGE);
+}
+
+void Player::setPotionKnown(int bits, bool on) {
+    learn(potionKinds, bits, on, RewardDefines::POTION_KNOWLEDGE);
+}
+
+void Player::setEnchantKnown(int bits, bool on) {
+    learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
 }
 
 bool Player::isShirtEnchantable() const {

@@ -2,12 +2,21 @@
 
 #include "creatures/Creature.h"
 #include "creatures/Statistics.h"
+#include "knowledge/Amulets.h"
+#include "knowledge/Enchants.h"
+#include "knowledge/Potions.h"
+#include "knowledge/Rings.h"
+#include "knowledge/Scrolls.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Wands.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace quarn {
+
+class Armour;
 
 // The hero. Only what the account-wide rules read of it is here so far.
 class Player : public Creature {
@@ -195,6 +204,21 @@ public:
     // The shirt's colour is the hero's base colour; 0 is black.
     bool isBlackShirt() const { return getBaseColor() == 0; }
 
+    // ---- the shirt, worn under missing body armour
+    // A new shirt ("Robe" for a heroine) with the enchant bits; the old one is dropped.
+    void createShirt(int enchant);
+    // Never none: every hero is made with one.
+    const std::shared_ptr<Armour>& getShirt() const { return shirt; }
+    bool isRedShirt() const { return getBaseColor() == 1; }
+    bool isGreenShirt() const { return getBaseColor() == 2; }
+    bool isBlueShirt() const { return getBaseColor() == 3; }
+    bool isOrangeShirt() const { return getBaseColor() == 4; }
+    bool isYellowShirt() const { return getBaseColor() == 5; }
+    bool isPinkShirt() const { return getBaseColor() == 6; }
+    bool isWhiteShirt() const { return getBaseColor() == 7; }
+    // The account owns the heirloom of the shirt's colour (heirloom bit 2 to the colour).
+    bool isShirtEnchantable() const;
+
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
 
@@ -244,6 +268,32 @@ public:
         return std::string("creatures/humans.png");
     }
 
+    // ---- the kinds of items the hero has learnt
+    // Each test is true when any bit of the argument is known. Each setter adds or removes the
+    // bits; an addition that completes a table (not the tomes) unlocks its account heritage,
+    // and removing never takes a heritage back.
+    bool isAmuletKnown(int bits) const { return amuletKinds.isKnown(bits); }
+    bool isRingKnown(int bits) const { return ringKinds.isKnown(bits); }
+    bool isWandKnown(int bits) const { return wandKinds.isKnown(bits); }
+    bool isTomeKnown(int spells) const { return tomeKinds.isKnown(spells); }
+    bool isScrollKnown(int bits) const override { return scrollKinds.isKnown(bits); }
+    bool isPotionKnown(int bits) const override { return potionKinds.isKnown(bits); }
+    bool isEnchantKnown(int bits) const { return enchantKinds.isKnown(bits); }
+    void setAmuletKnown(int bits, bool on);
+    void setRingKnown(int bits, bool on);
+    void setWandKnown(int bits, bool on);
+    void setTomeKnown(int spells, bool on);
+    void setScrollKnown(int bits, bool on);
+    void setPotionKnown(int bits, bool on);
+    void setEnchantKnown(int bits, bool on);
+    const Amulets& getKnownAmulets() const { return amuletKinds; }
+    const Rings& getKnownRings() const { return ringKinds; }
+    const Wands& getKnownWands() const { return wandKinds; }
+    const Spells& getKnownTomes() const { return tomeKinds; }
+    const Scrolls& getKnownScrolls() const { return scrollKinds; }
+    const Potions& getKnownPotions() const { return potionKinds; }
+    const Enchants& getKnownEnchants() const { return enchantKinds; }
+
     // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
     // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
     bool isShirtEnchantable() const;
@@ -265,7 +315,17 @@ private:
     int score = 0;
     std::optional<std::string> warriorTarget;
     std::optional<std::string> causeOfDeath;
+    std::shared_ptr<Armour> shirt;
     Statistics statistics;
+
+    // The learnt item kinds.
+    Amulets amuletKinds;
+    Rings ringKinds;
+    Wands wandKinds;
+    Spells tomeKinds;
+    Scrolls scrollKinds;
+    Potions potionKinds;
+    Enchants enchantKinds;
 };
 
 } // namespace quarn

@@ -1,6 +1,8 @@
 #include "equipment/Amulet.h"
 
+#include "creatures/Player.h"
 #include "equipment/ItemList.h"
+#include "equipment/ItemNotices.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Enchants.h"
 #include "util/BitDefines.h"
@@ -69,8 +71,78 @@ int Amulet::getShockResistance(bool) const {
     return enchantBonus(Enchants::SIGN_OF_SHOCK) + protection() + ward(Amulets::SHOCK_WARD);
 }
 
+void Amulet::setBaseCooldown() {
+    setCooldown(Amulets::getBaseCooldown(effect_));
+}
+
+bool Amulet::isKindKnown() const {
+    auto hero = ItemNotices::hero();
+    return hero && hero->isAmuletKnown(effect_);
+}
+
+std::optional<std::string> Amulet::nameAs(bool identified) const {
+    const bool known = isKindKnown();
+    const auto marked = ItemNotices::markedName(*this, known);
+    if (!identified) {
+        return ItemNotices::unidentifiedName(*this, marked, known, "Amulet");
+    }
+    return blessingPrefixed(*this, marked);
+}
+
+std::optional<std::string> Amulet::getName() const {
+    return nameAs(isIdentified());
+}
+
 std::optional<std::string> Amulet::getIdentifiedName() const {
-    return blessingPrefixed(*this, getStoredName());
+    return nameAs(true);
+}
+
+std::optional<std::string> Amulet::getDesc() const {
+    if (getStoredDesc()) {
+        return getStoredDesc();
+    }
+    if (!isKindKnown() && !isIdentified()) {
+        return std::string("Primarily used by people who have strangulation fantasies, but they "
+                           "do occasionally work for others too.");
+    }
+    if (isIdentified() && isBlessed() && effect_ == Amulets::FREE_ACTION) {
+        return std::string("Grants one free action and immunity against slow effects.");
+    }
+    if (isIdentified() && isBlessed() && effect_ == Amulets::GHOST_FORM) {
+        return std::string("Ethereal: Halves physical, poison and disease damage taken.");
+    }
+    return Amulets::getDesc(effect_);
+}
+
+std::optional<std::string> Amulet::effectRow() const {
+    if (!isIdentified()) {
+        return std::nullopt;
+    }
+    const std::string ward = isBlessed() ? "8" : "5";
+    switch (effect_) {
+    case Amulets::FIRE_WARD:
+        return "Fire Resistance: " + ward;
+    case Amulets::FROST_WARD:
+        return "Frost Resistance: " + ward;
+    case Amulets::SHOCK_WARD:
+        return "Shock Resistance: " + ward;
+    case Amulets::PROTECTION:
+        return std::string(isBlessed() ? "All Resistances: 2" : "All Resistances: 1");
+    default:
+        return std::nullopt;
+    }
+}
+
+int Amulet::getViewableRowCount() const {
+    return (cooldown_ > 0 ? 1 : 0) + (effectRow() ? 1 : 0);
+}
+
+std::optional<std::string> Amulet::getViewableRow(int row) const {
+    const int first = cooldown_ > 0 ? 1 : 0;
+    if (row == 0 && first == 1) {
+        return "Cooldown: " + std::to_string(cooldown_) + " turns";
+    }
+    return row == first ? effectRow() : std::nullopt;
 }
 
 void Amulet::setEnchant(int enchant) {

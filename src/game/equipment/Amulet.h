@@ -22,10 +22,20 @@ public:
     int getCooldown() const { return cooldown_; }
     // A negative value stores 0.
     void setCooldown(int cooldown);
+    // The cooldown of the effect's spell from the amulet table, as using the spell sets it.
+    void setBaseCooldown();
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    // "Blessed " or "Cursed " before an identified amulet's name; "Amulet" until the hero has
+    // learnt the kind.
+    std::optional<std::string> getName() const override;
     std::optional<std::string> getIdentifiedName() const override;
+    std::optional<std::string> getDesc() const override;
+    // "Cooldown: n turns" while the spell rests, then the resistance row of an identified ward
+    // or protection.
+    int getViewableRowCount() const override;
+    std::optional<std::string> getViewableRow(int row) const override;
     // The enchant bonus plus the protection and wards of the amulet's effect.
     int getPhysicalResistance(bool head) const override;
     int getDiseaseResistance(bool head) const override;
@@ -41,6 +51,10 @@ protected:
     void readKind(const XMLNode& node) override;
 
 private:
+    std::optional<std::string> nameAs(bool identified) const;
+    bool isKindKnown() const;
+    // The resistance row of an identified ward or protection; none for the other amulets.
+    std::optional<std::string> effectRow() const;
     // Protection gives 1, blessed 2, to every resistance.
     int protection() const;
     // A ward gives 5, blessed 8, against its element.

@@ -1,8 +1,14 @@
 #include "equipment/Armour.h"
 
+#include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
 #include "equipment/ItemList.h"
 #include "knowledge/Enchants.h"
 #include "xml/XMLNode.h"
+
+#include <array>
 
 namespace quarn {
 
@@ -92,8 +98,100 @@ int Armour::getShockResistance(bool head) const {
     return protection(head, chromatic_, Enchants::SIGN_OF_SHOCK);
 }
 
+namespace {
+
+const std::array<const char*, 8> SHIRT_COLOURS = {"Black ",  "Red ",    "Green ", "Blue ",
+                                                  "Orange ", "Yellow ", "Pink ",  "White "};
+
+std::string shirtColour() {
+    const auto hero = Singletons::player;
+    if (!hero) {
+        return "";
+    }
+    const int colour = hero->getBaseColor();
+    if (colour < 0 || colour >= static_cast<int>(SHIRT_COLOURS.size())) {
+        return "";
+    }
+    return SHIRT_COLOURS[static_cast<std::size_t>(colour)];
+}
+
+} // namespace
+
+std::optional<std::string> Armour::getName() const {
+    return nameAs(isIdentified());
+}
+
 std::optional<std::string> Armour::getIdentifiedName() const {
-    return protectiveName(*this, isEnchanted(), enchant_);
+    return nameAs(true);
+}
+
+std::optional<std::string> Armour::nameAs(bool identified) const {
+    auto stored = getStoredName();
+    if (!stored) {
+        return stored;
+    }
+    std::string name = isShirt() ? shirtColour() + *stored : *stored;
+    return protectiveName(*this, name, identified, enchant_);
+}
+
+bool Armour::isBlessed() const {
+    if (isShirt() && Singletons::keyConfig &&
+        Singletons::keyConfig->getHeirloom(RewardDefines::OVER_9000)) {
+        return true;
+    }
+    return Item::isBlessed();
+}
+
+std::optional<std::string> Armour::getDesc() const {
+    if (auto stored = getStoredDesc()) {
+        return stored;
+    }
+    if (isHelmet()) {
+        return "Note that wearing a helmet may hinder spellcasting, dodging, climbing and or "
+               "jumping.";
+    }
+    return "Note that wearing an armour may hinder spellcasting, dodging, climbing and or jumping.";
+}
+
+int Armour::getViewableRowCount() const {
+    if (isShirt()) {
+        return 2;
+    }
+    return weightMod_ != 0 ? 5 : 4;
+}
+
+std::optional<std::string> Armour::getViewableRow(int row) const {
+    const auto number = [](const char* label, int value) {
+        return std::string(label) + std::to_string(value);
+    };
+    if (row < 0) {
+        return std::nullopt;
+    }
+    if (isShirt()) {
+        // A shirt shows only the two limits.
+        row += 2;
+        if (row > 3) {
+            return std::nullopt;
+        }
+    }
+    switch (row) {
+    case 0:
+        return number("Physical Resistance: ", resistance_);
+    case 1:
+        return number("Chromatic Resistance: ", chromatic_);
+    case 2:
+        return number("Max Dodge Modifier: ", maxDodgeMod_);
+    case 3:
+        return number("Max Cast Modifier: ", maxCastMod_);
+    case 4:
+        if (weightMod_ == 0) {
+            return std::nullopt;
+        }
+        return weightMod_ > 0 ? number("Weight Modifier: -", weightMod_)
+                              : number("Weight Modifier: ", weightMod_);
+    default:
+        return std::nullopt;
+    }
 }
 
 void Armour::setEnchant(int enchant) {

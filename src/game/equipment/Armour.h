@@ -48,8 +48,18 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
-    // The enchantment words and the blessing of an identified piece; "Worn " when damaged.
+    // A shirt shows the hero's colour first; then the enchantment words and the blessing of an
+    // identified piece, "Cursed " for an inspected curse, "Worn " when damaged.
+    std::optional<std::string> getName() const override;
     std::optional<std::string> getIdentifiedName() const override;
+    // A shirt is blessed while the account holds the heirloom for it; anything else by its bit.
+    bool isBlessed() const override;
+    // The stored text, else the standing note on what a helmet or an armour hinders.
+    std::optional<std::string> getDesc() const override;
+    // A shirt shows its two limits; other armour its resistances, limits and a weight row when
+    // it has weight.
+    int getViewableRowCount() const override;
+    std::optional<std::string> getViewableRow(int row) const override;
     // Protection of the head (helmets) or the body (body armour and shirts): the base value,
     // plus 2 with the row's enchant bit; nothing for the other part.
     int getPhysicalResistance(bool head) const override;
@@ -74,6 +84,7 @@ protected:
 
 private:
     int protection(bool head, int base, int bit) const;
+    std::optional<std::string> nameAs(bool identified) const;
 
     int resistance_ = 0;
     int chromatic_ = 0;

@@ -2,6 +2,7 @@
 
 #include "equipment/ItemList.h"
 #include "logic/Damage.h"
+#include "util/Debugger.h"
 #include "xml/XMLNode.h"
 
 #include <algorithm>
@@ -30,6 +31,21 @@ void Arrow::setItemCount(int count) {
     itemCount_ = std::clamp(count, 0, STACK_SIZE);
 }
 
+std::optional<std::string> Arrow::getName() const {
+    return pluralName(getStoredName(), itemCount_);
+}
+
+std::optional<std::string> Arrow::getViewableRow(int row) const {
+    switch (row) {
+    case 0:
+        return damageRow("Damage: ", damage_);
+    case 1:
+        return "    - Piercing";
+    default:
+        return std::nullopt;
+    }
+}
+
 void Arrow::setImageIndex(int index) {
     std::lock_guard guard(lock());
     imageIndex_ = index;
@@ -47,7 +63,7 @@ void Arrow::writeKind(XMLNode& node) const {
 }
 
 void Arrow::readKind(const XMLNode& node) {
-    readInt(node, "itemcount", itemCount_);
+    readCount(node, STACK_SIZE, itemCount_);
     readInt(node, "imageindex", imageIndex_);
     readDamage(node, damage_);
 }

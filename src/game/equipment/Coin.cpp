@@ -1,5 +1,7 @@
 #include "equipment/Coin.h"
 
+#include "creatures/Player.h"
+#include "defines/Singletons.h"
 #include "equipment/ItemList.h"
 #include "xml/XMLNode.h"
 
@@ -25,6 +27,26 @@ void Coin::setItemCount(int count) {
     itemCount_ = std::clamp(count, 1, STACK_SIZE);
 }
 
+std::optional<std::string> Coin::getName() const {
+    return pluralName(getStoredName(), itemCount_);
+}
+
+std::optional<std::string> Coin::getDesc() const {
+    const auto hero = Singletons::player;
+    if (!hero) {
+        return std::nullopt;
+    }
+    return "There is a total of " + std::to_string(hero->getCombinedGoldCoins()) +
+           " gold coins in your backpack.";
+}
+
+void Coin::setCoinType(int type, bool on) {
+    if (type < 0 || type >= COIN_TYPES) {
+        return;
+    }
+    setProperty(GOLD_COIN << type, on);
+}
+
 void Coin::setImageIndex(int index) {
     std::lock_guard guard(lock());
     imageIndex_ = index;
@@ -36,7 +58,7 @@ void Coin::writeKind(XMLNode& node) const {
 }
 
 void Coin::readKind(const XMLNode& node) {
-    readInt(node, "itemcount", itemCount_);
+    readCount(node, STACK_SIZE, itemCount_);
     readInt(node, "imageindex", imageIndex_);
 }
 

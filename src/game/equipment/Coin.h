@@ -22,10 +22,26 @@ public:
 
     Ptr duplicate() const override;
 
+    static constexpr int SMALL_IMAGES = 10;
+    static constexpr int LARGE_IMAGES = 50;
+
     int getItemCount() const override { return itemCount_; }
     int getStackSize() const override { return STACK_SIZE; }
+    int getSmallImages() const override { return SMALL_IMAGES; }
+    int getLargeImages() const override { return LARGE_IMAGES; }
     // Held within 1 and STACK_SIZE.
     void setItemCount(int count) override;
+
+    // The stored name for one coin, else the count before the plural: "12 Gold Coins".
+    std::optional<std::string> getName() const override;
+    // The gold of the hero's whole backpack, the same for every pile; none without a hero.
+    std::optional<std::string> getDesc() const override;
+
+    bool isGoldCoin() const { return getProperty(GOLD_COIN); }
+    bool isSilverCoin() const { return getProperty(SILVER_COIN); }
+    bool isCopperCoin() const { return getProperty(COPPER_COIN); }
+    // Type 0 gold, 1 silver, 2 copper; any other type changes nothing.
+    void setCoinType(int type, bool on);
     int getImageIndex() const { return imageIndex_; }
     void setImageIndex(int index);
 

@@ -1,6 +1,8 @@
 #include "equipment/Item.h"
 
 #include "creatures/Player.h"
+#include "defines/ImageDefines.h"
+#include "dungeons/Location.h"
 #include "equipment/Amulet.h"
 #include "equipment/Armour.h"
 #include "equipment/Arrow.h"
@@ -24,6 +26,7 @@
 #include "logic/Damage.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
+#include "platform/Image.h"
 #include "util/BitDefines.h"
 #include "util/Debugger.h"
 #include "util/Identifier.h"
@@ -31,10 +34,12 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string_view>
 
 namespace quarn {
 
@@ -88,6 +93,119 @@ bool Item::isSafeImagePath(const std::string& path) {
     return true;
 }
 
+bool Item::isSubClass(const std::optional<std::string>& text) {
+    if (!text) {
+        return false;
+    }
+    for (const char* name : SUB_CLASSES) {
+        if (*text == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+bool startsWithCapitalVowel(const std::string& text) {
+    return std::string_view("AEIOU").find(text[0]) != std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<std::string> Item::getPrefixedName(bool capital) const {
+    auto name = getName();
+    if (!name || name->empty()) {
+        return name;
+    }
+    const auto* stack = dynamic_cast<const Stackable*>(this);
+    if (isStackable() && stack && stack->getItemCount() > 1) {
+        return lowerCase(*name);
+    }
+    if (isUnique()) {
+        return (capital ? "The " : "the ") + *name;
+    }
+    std::string article = capital ? "A" : "a";
+    if (startsWithCapitalVowel(*name)) {
+        article += "n";
+    }
+    return article + " " + lowerCase(*name);
+}
+
+std::optional<std::string> Item::getTheName(bool capital) const {
+    auto name = getName();
+    if (!name || name->empty()) {
+        return name;
+    }
+    return (capital ? "The " : "the ") + lowerCase(*name);
+}
+
+std::optional<std::string> Item::getUpperCaseName() const {
+    auto name = getName();
+    if (!name || name->size() <= 1) {
+        return name;
+    }
+    return name->substr(0, 1) + lowerCase(name->substr(1));
+}
+
+std::optional<std::string> Item::getLowerCaseName() const {
+    auto name = getName();
+    if (!name) {
+        return name;
+    }
+    return lowerCase(*name);
+}
+
+std::optional<std::string> Item::onEntry() const {
+    if (!name_) {
+        return std::nullopt;
+    }
+    return "You see " + getPrefixedName(false).value_or("") + " here.";
+}
+
+std::optional<std::string> Item::onLook() const {
+    if (!name_) {
+        return std::nullopt;
+    }
+    return "You see " + getPrefixedName(false).value_or("") + ".";
+}
+
+Location Item::getLocation() const {
+    return {x_, y_};
+}
+
+std::shared_ptr<Image> Item::getLargeImage() const {
+    return picture(largeImagePath_, largeImage_);
+}
+
+std::shared_ptr<Image> Item::getSmallImage() const {
+    return picture(smallImagePath_, smallImage_);
+}
+
+std::shared_ptr<Image> Item::picture(const std::optional<std::string>& path,
+                                     std::shared_ptr<Image>& held) const {
+    std::lock_guard guard(lock_);
+    if (held || !path) {
+        return held;
+    }
+    if (!isSafeImagePath(*path)) {
+        Debugger::println("Item.getImage: refused the picture path \"" + *path + "\" of \"" +
+                              name_.value_or("null") + "\"",
+                          Debugger::ERROR);
+        return nullptr;
+    }
+    // A failed load keeps nothing, so the next call reads the file again.
+    held = ImageDefines::loadImage(*path);
+    return held;
+}
+
 void Item::setID(const std::optional<std::string>& id) {
     std::lock_guard guard(lock_);
     id_ = nullable(id) ? id : std::optional<std::string>(Identifier::createUniqueID());
@@ -132,6 +250,16 @@ void Item::setSize(int width, int height) {
     height_ = height;
 }
 
+void Item::setWidth(int width) {
+    std::lock_guard guard(lock_);
+    width_ = width;
+}
+
+void Item::setHeight(int height) {
+    std::lock_guard guard(lock_);
+    height_ = height;
+}
+
 void Item::setBaseCost(int baseCost) {
     std::lock_guard guard(lock_);
     baseCost_ = baseCost;
@@ -150,11 +278,13 @@ void Item::setProbability(int probability) {
 void Item::setLargeImagePath(const std::optional<std::string>& path) {
     std::lock_guard guard(lock_);
     largeImagePath_ = path;
+    largeImage_.reset();
 }
 
 void Item::setSmallImagePath(const std::optional<std::string>& path) {
     std::lock_guard guard(lock_);
     smallImagePath_ = path;
+    smallImage_.reset();
 }
 
 void Item::setProperty(int mask, bool on) {
@@ -197,26 +327,54 @@ void Item::readDamage(const XMLNode& node, std::shared_ptr<Damage>& damage) {
     }
 }
 
+void Item::readCount(const XMLNode& node, int stackSize, int& field) {
+    if (!node.getAttribute("itemcount")) {
+        return;
+    }
+    const int read = node.getIntAttribute("itemcount");
+    const int kept = std::clamp(read, 0, stackSize);
+    if (kept != read) {
+        Debugger::println("Item.fromXMLNode: the " + node.getName() + " \"" +
+                              node.getAttribute("name").value_or("null") + "\" holds " +
+                              std::to_string(read) + " pieces, kept at " + std::to_string(kept),
+                          Debugger::ERROR);
+    }
+    field = kept;
+}
+
+std::optional<std::string> Item::pluralName(const std::optional<std::string>& name, int count) {
+    if (!name || count == 1) {
+        return name;
+    }
+    return std::to_string(count) + " " + *name + "s";
+}
+
+std::string Item::damageRow(const std::string& label, const std::shared_ptr<Damage>& damage) {
+    return label + (damage ? damage->getExpression().value_or("null") : std::string("null"));
+}
+
 std::shared_ptr<Damage> Item::copyDamage(const std::shared_ptr<Damage>& damage) {
     return damage ? std::make_shared<Damage>(*damage) : nullptr;
 }
 
-std::optional<std::string> Item::protectiveName(const Item& item, bool enchanted, int enchant) {
-    auto stored = item.getStoredName();
-    if (!stored) {
-        return stored;
-    }
-    std::string name = *stored;
-    if (enchanted) {
-        const auto suffix = Enchants::getArmourSuffix(enchant).value_or("");
-        if (Enchants::getEnchantCount(enchant) == 2) {
-            name = Enchants::getItemPrefix(enchant).value_or("") + name + suffix;
-        } else {
-            name += suffix;
+std::string Item::protectiveName(const Item& item, std::string name, bool identified, int enchant) {
+    if (identified) {
+        if (enchant > 0) {
+            const auto suffix = Enchants::getArmourSuffix(enchant).value_or("");
+            if (Enchants::getEnchantCount(enchant) == 2) {
+                name = Enchants::getItemPrefix(enchant).value_or("") + name + suffix;
+            } else {
+                name += suffix;
+            }
         }
-    }
-    if (item.isBlessed() || item.isCursed()) {
-        return blessingPrefixed(item, name);
+        if (item.isBlessed()) {
+            return "Blessed " + name;
+        }
+        if (item.isCursed()) {
+            return "Cursed " + name;
+        }
+    } else if (item.isInspected() && item.isCursed()) {
+        return "Cursed " + name;
     }
     return item.isDamaged() ? "Worn " + name : name;
 }

@@ -13,7 +13,9 @@ namespace quarn {
 
 class Area;
 class Damage;
+class Image;
 class ItemList;
+struct Location;
 class Player;
 class Potion;
 class Scroll;
@@ -131,6 +133,8 @@ public:
     // True when a picture path read from outside stays inside the image folder: no ".." part,
     // no leading "/" or "\", no drive letter.
     static bool isSafeImagePath(const std::string& path);
+    // True for exactly one of the thirteen element names ("coin", not "Coin"); false for none.
+    static bool isSubClass(const std::optional<std::string>& text);
 
     // A copy of the same kind under a fresh id.
     virtual Ptr duplicate() const = 0;
@@ -142,9 +146,33 @@ public:
     std::optional<std::string> toString() const { return name_; }
     const std::optional<std::string>& getID() const { return id_; }
     virtual std::optional<std::string> getName() const { return name_; }
-    // The name the item would show once identified, whether or not it is; the item itself is
-    // left as it is.
+    // The name the item would show once identified, whether or not it is. The kinds compute it
+    // with an "as identified" flag, so the item itself is never touched.
     virtual std::optional<std::string> getIdentifiedName() const { return getName(); }
+    // The stored description; kinds with a standing text of their own override it.
+    virtual std::optional<std::string> getDesc() const { return desc_; }
+
+    // Message forms of the display name. "a sword", "An amulet of abjuration", "the Crown" for
+    // a unique item, "12 gold coins" for a pile of more than one; none or "" stay as they are.
+    std::optional<std::string> getPrefixedName(bool capital) const;
+    // "the crown" or "The crown", lower case whatever the item.
+    std::optional<std::string> getTheName(bool capital) const;
+    // "Potion of healing": the first character kept, the rest in lower case.
+    std::optional<std::string> getUpperCaseName() const;
+    std::optional<std::string> getLowerCaseName() const;
+    // "You see a crown here." and "You see a crown."; none for an item without a stored name.
+    std::optional<std::string> onEntry() const;
+    std::optional<std::string> onLook() const;
+
+    // The extra text rows of the item's information window; none outside the rows.
+    virtual int getViewableRowCount() const { return 0; }
+    virtual std::optional<std::string> getViewableRow(int) const { return std::nullopt; }
+
+    // The grid picture and the map thumbnail of the current tile size, loaded at the first call
+    // through the shared picture cache and kept. A missing file, or a path that leaves the
+    // picture folder, gives none and is tried again at the next call.
+    std::shared_ptr<Image> getLargeImage() const;
+    std::shared_ptr<Image> getSmallImage() const;
     const std::optional<std::string>& getStoredName() const { return name_; }
     const std::optional<std::string>& getStoredDesc() const { return desc_; }
     const std::string& getType() const { return type_; }
@@ -155,6 +183,7 @@ public:
     int getTempY() const { return ty_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
+    Location getLocation() const;
     int getStoredBaseCost() const { return baseCost_; }
     int getProperties() const { return properties_; }
     int getProbability() const { return probability_; }
@@ -198,6 +227,8 @@ public:
     void setLocation(int x, int y);
     void setTempLocation(int x, int y);
     void setSize(int width, int height);
+    void setWidth(int width);
+    void setHeight(int height);
     void setBaseCost(int baseCost);
     void setProperties(int properties);
     void setProbability(int probability);
@@ -235,9 +266,11 @@ protected:
     // "Blessed " or "Cursed " before the name, as an identified item shows it; none stays none.
     static std::optional<std::string> blessingPrefixed(const Item& item,
                                                        const std::optional<std::string>& name);
-    // The identified name of a piece of armour or a shield: its enchantment's words around the
-    // stored name, then the blessing, or "Worn " for a damaged piece.
-    static std::optional<std::string> protectiveName(const Item& item, bool enchanted, int enchant);
+    // The name of a piece of armour or a shield from its base name: once identified its
+    // enchantment's words around it, then the blessing; an inspected curse shows before that;
+    // otherwise "Worn " for a damaged piece.
+    static std::string protectiveName(const Item& item, std::string name, bool identified,
+                                      int enchant);
 
     // The common fields of the other item under a fresh id (what every duplicate starts from).
     Item(const Item& other);
@@ -250,6 +283,13 @@ protected:
     // Every child named "damage" replaces the damage, so the last one wins; without such a
     // child the damage stays.
     static void readDamage(const XMLNode& node, std::shared_ptr<Damage>& damage);
+    // A pile's "itemcount", kept within 0 and the stack size: a count past it is damaged input
+    // (it would overflow the gold sum), logged and cut.
+    static void readCount(const XMLNode& node, int stackSize, int& field);
+    // The stored name for exactly one piece, else the count, a blank, the name and "s".
+    static std::optional<std::string> pluralName(const std::optional<std::string>& name, int count);
+    // The label and the damage's dice expression, "null" without damage.
+    static std::string damageRow(const std::string& label, const std::shared_ptr<Damage>& damage);
     // An own copy of the damage, so that a copied item never shares it; null for null.
     static std::shared_ptr<Damage> copyDamage(const std::shared_ptr<Damage>& damage);
 
@@ -264,6 +304,8 @@ private:
     void writeCommon(XMLNode& node) const;
     void readCommon(const XMLNode& node);
     static std::optional<std::string> readImagePath(const XMLNode& node, const char* name);
+    std::shared_ptr<Image> picture(const std::optional<std::string>& path,
+                                   std::shared_ptr<Image>& held) const;
     // The pictures an amulet, ring, scroll, potion, wand or tome shows, from the hero's
     // appearance tables.
     static void setAppearance(Item& item);
@@ -285,6 +327,8 @@ private:
     int probability_ = 0;
     std::optional<std::string> smallImagePath_;
     std::optional<std::string> largeImagePath_;
+    mutable std::shared_ptr<Image> smallImage_;
+    mutable std::shared_ptr<Image> largeImage_;
 };
 
 } // namespace quarn

@@ -1,6 +1,11 @@
 #include "equipment/Ring.h"
 
+#include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
 #include "equipment/ItemList.h"
+#include "equipment/ItemNotices.h"
 #include "knowledge/Enchants.h"
 #include "knowledge/Rings.h"
 #include "util/BitDefines.h"
@@ -90,11 +95,151 @@ int Ring::getShockResistance(bool) const {
     return chromatic(Enchants::SIGN_OF_SHOCK);
 }
 
-std::optional<std::string> Ring::getIdentifiedName() const {
+bool Ring::isKindKnown() const {
+    auto hero = ItemNotices::hero();
+    return hero && hero->isRingKnown(effect_);
+}
+
+std::optional<std::string> Ring::nameAs(bool identified) const {
     if (isRingOfOrlun()) {
         return std::string("Ring of Orlun");
     }
-    return blessingPrefixed(*this, getStoredName());
+    const bool known = isKindKnown();
+    const auto marked = ItemNotices::markedName(*this, known);
+    if (!identified) {
+        return ItemNotices::unidentifiedName(*this, marked, known, "Ring");
+    }
+    return blessingPrefixed(*this, marked);
+}
+
+std::optional<std::string> Ring::getName() const {
+    return nameAs(isIdentified());
+}
+
+std::optional<std::string> Ring::getIdentifiedName() const {
+    return nameAs(true);
+}
+
+std::optional<std::string> Ring::getDesc() const {
+    if (isRingOfOrlun()) {
+        const bool spent = Singletons::keyConfig &&
+                           Singletons::keyConfig->getChallenge(RewardDefines::NO_MORE_PRECIOUS);
+        return std::string(spent ? "Another ring to rule them all. This one is now your precious!"
+                                 : "Another ring to rule them all. This one also makes you "
+                                   "invisible and it is now your precious!");
+    }
+    if (getStoredDesc()) {
+        return getStoredDesc();
+    }
+    if (!isKindKnown() && !isIdentified()) {
+        return std::string("In addition to being signs of spousal servitude, some rings can "
+                           "provide incredibly powerful effects.");
+    }
+    if (isIdentified() && isBlessed()) {
+        switch (effect_) {
+        case Rings::EVASION:
+            return std::string("Increases either block, dodge or parry modifier by 2. This "
+                               "effect does not stack.");
+        case Rings::HASTE:
+            return std::string(
+                "Grants a haste effect without affecting food and water consumption rates.");
+        case Rings::OUTCASTS:
+            return std::string("May contain up to six different enchants instead of one.");
+        case Rings::SCHOLARS:
+            return std::string("Automatically identifies wands, potions, scrolls and tomes when "
+                               "they are picked up.");
+        case Rings::SUSTENANCE:
+            return std::string("Completely ignores food and water consumption.");
+        default:
+            break;
+        }
+    }
+    return Rings::getDesc(effect_);
+}
+
+int Ring::getBaseCost() const {
+    if (effect_ == Rings::FAMILIAR && isBlessed()) {
+        return ItemNotices::toCost(3.0 * getStoredBaseCost());
+    }
+    return getStoredBaseCost();
+}
+
+Ring::Rows Ring::rows() const {
+    if (!isIdentified()) {
+        return {};
+    }
+    const bool blessed = isBlessed();
+    const std::string level = blessed ? "2" : "1";
+    const auto both = [&](std::initializer_list<const char*> names) {
+        Rows r;
+        for (const char* name : names) {
+            r.lines.push_back(std::string(name) + level);
+        }
+        return r;
+    };
+    const auto blessedOnly = [&](std::initializer_list<const char*> lines) {
+        Rows r;
+        r.repeatLast = true;
+        if (blessed) {
+            r.lines.assign(lines.begin(), lines.end());
+        }
+        return r;
+    };
+    switch (effect_) {
+    case Rings::ELEMENTS:
+        return both({"Fire Resistance: ", "Frost Resistance: ", "Shock Resistance: "});
+    case Rings::DEFLECTION:
+        return both({"Max Parry Modifier: +"});
+    case Rings::EVASION:
+        return both({"Max Block Modifier: +", "Max Dodge Modifier: +", "Max Parry Modifier: +"});
+    case Rings::FORTITUDE: {
+        auto hero = ItemNotices::hero();
+        if (!hero) {
+            return {};
+        }
+        const int health = hero->getBaseHealthMultiplier() * (blessed ? 2 : 1);
+        return {{"Increase Health: " + std::to_string(health)}, false};
+    }
+    case Rings::GREASE:
+        return {{"Random: Drop Melee Weapon"}, false};
+    case Rings::IMMUNITY:
+        return both({"Disease Resistance: ", "Poison Resistance: "});
+    case Rings::REGENERATION:
+        return both({"Regeneration: "});
+    case Rings::ACCURACY:
+        return blessedOnly({"+1 Agility"});
+    case Rings::BRUTALITY:
+        return blessedOnly({"+1 Strength"});
+    case Rings::CLARITY:
+        return blessedOnly({"+1 Stamina"});
+    case Rings::CONTROL:
+        return blessedOnly({"+1 Charisma"});
+    case Rings::FREEDOM:
+        return blessedOnly({"Fire Resistance: 1", "Frost Resistance: 1", "Shock Resistance: 1"});
+    case Rings::RESILIENCE:
+        return blessedOnly({"Disease Resistance: 1", "Poison Resistance: 1"});
+    default:
+        return {};
+    }
+}
+
+int Ring::getViewableRowCount() const {
+    return static_cast<int>(rows().lines.size());
+}
+
+std::optional<std::string> Ring::getViewableRow(int row) const {
+    const Rows r = rows();
+    if (row < 0 || r.lines.empty()) {
+        return std::nullopt;
+    }
+    const auto count = static_cast<int>(r.lines.size());
+    if (row >= count) {
+        if (!r.repeatLast) {
+            return std::nullopt;
+        }
+        row = count - 1;
+    }
+    return r.lines[static_cast<std::size_t>(row)];
 }
 
 void Ring::setEnchant(int enchant) {

@@ -3,6 +3,9 @@
 #include "equipment/Enchantable.h"
 #include "equipment/Item.h"
 
+#include <string>
+#include <vector>
+
 namespace quarn {
 
 // A ring: one effect of the ring table and an enchant word.
@@ -22,7 +25,16 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
+    // "Ring of Orlun" for a ring with all four marks, whatever else it is; otherwise "Blessed "
+    // or "Cursed " before an identified ring's name and "Ring" until the kind is learnt.
+    std::optional<std::string> getName() const override;
     std::optional<std::string> getIdentifiedName() const override;
+    std::optional<std::string> getDesc() const override;
+    // Three times the base cost for a blessed ring of the familiar.
+    int getBaseCost() const override;
+    // What an identified ring's effect gives, one row a line.
+    int getViewableRowCount() const override;
+    std::optional<std::string> getViewableRow(int row) const override;
     // The enchant bonus plus what the ring's effect gives; some effects give only while the
     // ring is blessed.
     int getStrength() const override;
@@ -48,6 +60,14 @@ protected:
     void readKind(const XMLNode& node) override;
 
 private:
+    struct Rows {
+        std::vector<std::string> lines;
+        // The rows of the blessed-only effects answer any later index with their last row.
+        bool repeatLast = false;
+    };
+    std::optional<std::string> nameAs(bool identified) const;
+    bool isKindKnown() const;
+    Rows rows() const;
     bool hasEffect(int bit) const { return (effect_ & bit) != 0; }
     // 1 while the ring has the effect and is blessed.
     int blessedOnly(int bit) const { return hasEffect(bit) && isBlessed() ? 1 : 0; }

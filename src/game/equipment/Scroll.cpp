@@ -1,6 +1,8 @@
 #include "equipment/Scroll.h"
 
+#include "creatures/Player.h"
 #include "equipment/ItemList.h"
+#include "equipment/ItemNotices.h"
 #include "knowledge/Scrolls.h"
 #include "util/BitDefines.h"
 #include "xml/XMLNode.h"
@@ -49,6 +51,50 @@ void Scroll::setCursed(bool on) {
     }
 }
 
+bool Scroll::isKindKnown() const {
+    auto hero = ItemNotices::hero();
+    return hero && hero->isScrollKnown(effect_);
+}
+
+std::optional<std::string> Scroll::nameAs(bool identified) const {
+    const bool known = isKindKnown();
+    const auto marked = ItemNotices::markedName(*this, known);
+    if (!identified) {
+        return ItemNotices::unidentifiedName(*this, marked, known, "Scroll");
+    }
+    if (!marked) {
+        return marked;
+    }
+    std::string prefix = isBlessed() ? "Blessed " : "";
+    prefix += isCursed() ? "Cursed " : "";
+    prefix += isAdept() ? "Adept's " : "";
+    prefix += isMaster() ? "Master's " : "";
+    return prefix + *marked;
+}
+
+std::optional<std::string> Scroll::getName() const {
+    return nameAs(isIdentified());
+}
+
+std::optional<std::string> Scroll::getIdentifiedName() const {
+    return nameAs(true);
+}
+
+std::optional<std::string> Scroll::getDesc() const {
+    if (getStoredDesc()) {
+        return getStoredDesc();
+    }
+    if (isKindKnown() || isIdentified()) {
+        return Scrolls::getDesc(effect_);
+    }
+    return std::string("In addition to being an excellent form of kindling, scrolls can prove "
+                       "out to be very useful in certain situations.");
+}
+
+int Scroll::getBaseCost() const {
+    return ItemNotices::toCost(getStoredBaseCost() * ItemNotices::qualityFactor(mastery_));
+}
+
 void Scroll::writeKind(XMLNode& node) const {
     writeInt(node, "effect", effect_);
     writeInt(node, "mastery", mastery_);
@@ -57,6 +103,7 @@ void Scroll::writeKind(XMLNode& node) const {
 void Scroll::readKind(const XMLNode& node) {
     readInt(node, "effect", effect_);
     readInt(node, "mastery", mastery_);
+    ItemNotices::checkLevelRead(*this, "mastery", mastery_);
 }
 
 std::shared_ptr<XMLTree> Scroll::createScrollList() {

@@ -27,6 +27,18 @@ public:
     // Scrolls of blessing, dispel and identify are neither blessed nor cursed.
     void setBlessed(bool on) override;
     void setCursed(bool on) override;
+    // Novice below mastery 2, adept at 2 and 3, master above.
+    bool isNovice() const { return mastery_ < 2; }
+    bool isAdept() const { return mastery_ == 2 || mastery_ == 3; }
+    bool isMaster() const { return mastery_ > 3; }
+
+    // For an identified scroll "Blessed ", "Cursed ", "Adept's ", "Master's " in front; the
+    // kind word "Scroll" until the hero has learnt the kind.
+    std::optional<std::string> getName() const override;
+    std::optional<std::string> getIdentifiedName() const override;
+    std::optional<std::string> getDesc() const override;
+    // The base cost times the mastery's factor.
+    int getBaseCost() const override;
 
 protected:
     void writeKind(XMLNode& node) const override;
@@ -34,6 +46,8 @@ protected:
 
 private:
     bool ignoresBlessing() const;
+    std::optional<std::string> nameAs(bool identified) const;
+    bool isKindKnown() const;
 
     int effect_ = 0;
     int mastery_ = 0;

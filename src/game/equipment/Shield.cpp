@@ -3,6 +3,7 @@
 #include "equipment/ItemList.h"
 #include "knowledge/Enchants.h"
 #include "logic/Damage.h"
+#include "util/Debugger.h"
 #include "xml/XMLNode.h"
 
 namespace quarn {
@@ -19,7 +20,11 @@ Shield::Shield(const Shield& other)
       damage_(copyDamage(other.damage_)) {}
 
 const std::shared_ptr<Shield>& Shield::FIST() {
-    static const std::shared_ptr<Shield> fist = createFist();
+    static const std::shared_ptr<Shield> fist = [] {
+        auto shared = createFist();
+        shared->shared_ = true;
+        return shared;
+    }();
     return fist;
 }
 
@@ -79,11 +84,54 @@ int Shield::getShockResistance(bool) const {
     return enchantBonus(Enchants::SIGN_OF_SHOCK);
 }
 
+std::optional<std::string> Shield::getName() const {
+    return nameAs(isIdentified());
+}
+
 std::optional<std::string> Shield::getIdentifiedName() const {
-    return protectiveName(*this, isEnchanted(), enchant_);
+    return nameAs(true);
+}
+
+std::optional<std::string> Shield::nameAs(bool identified) const {
+    auto stored = getStoredName();
+    if (!stored) {
+        return stored;
+    }
+    return protectiveName(*this, *stored, identified, enchant_);
+}
+
+std::optional<std::string> Shield::getDesc() const {
+    if (auto stored = getStoredDesc()) {
+        return stored;
+    }
+    return "Casting other than Celestial spells can be very difficult while wielding a shield.";
+}
+
+std::optional<std::string> Shield::getViewableRow(int row) const {
+    switch (row) {
+    case 0:
+        return "Min Block Modifier: +" + std::to_string(minBlockMod_);
+    case 1:
+        return "Max Block Modifier: +" + std::to_string(maxBlockMod_);
+    case 2:
+        return damageRow("Shield Bash Damage: ", damage_);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<Shield> Shield::getStaticShield(const std::optional<std::string>& name) {
+    if (!name || FIST()->getName() != name) {
+        return nullptr;
+    }
+    return FIST();
 }
 
 void Shield::setEnchant(int enchant) {
+    if (shared_) {
+        Debugger::println("Shield.setEnchant: the shared fist is left as it is", Debugger::DEBUG);
+        return;
+    }
     std::lock_guard guard(lock());
     enchant_ = enchant;
 }

@@ -34,8 +34,18 @@ public:
     bool isEnchanted() const override { return enchant_ > 0; }
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
-    // The enchantment words and the blessing of an identified piece; "Worn " when damaged.
+    // The enchantment words and the blessing of an identified piece, "Cursed " for an inspected
+    // curse, "Worn " when damaged.
+    std::optional<std::string> getName() const override;
     std::optional<std::string> getIdentifiedName() const override;
+    // The stored text, else the standing note on casting with a shield.
+    std::optional<std::string> getDesc() const override;
+    // The two block limits and the bash damage.
+    int getViewableRowCount() const override { return 3; }
+    std::optional<std::string> getViewableRow(int row) const override;
+
+    // The bare-fist shield when the name is its name; none otherwise.
+    static std::shared_ptr<Shield> getStaticShield(const std::optional<std::string>& name);
     // 1 with the row's enchant bit, for head and body alike.
     int getPhysicalResistance(bool head) const override;
     int getDiseaseResistance(bool head) const override;
@@ -50,12 +60,15 @@ protected:
 
 private:
     static std::shared_ptr<Shield> createFist();
+    std::optional<std::string> nameAs(bool identified) const;
 
     int minBlockMod_ = 0;
     int maxBlockMod_ = 0;
     int imageIndex_ = 0;
     std::shared_ptr<Damage> damage_;
     int enchant_ = 0;
+    // Set only on the shared bare-fist shield, which never takes an enchant.
+    bool shared_ = false;
 };
 
 } // namespace quarn

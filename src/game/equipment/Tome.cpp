@@ -1,7 +1,14 @@
 #include "equipment/Tome.h"
 
+#include "creatures/CreatureEvent.h"
+#include "creatures/Effects.h"
+#include "creatures/Player.h"
+#include "defines/SoundDefines.h"
 #include "equipment/ItemList.h"
+#include "equipment/ItemNotices.h"
 #include "knowledge/Spells.h"
+#include "knowledge/Talents.h"
+#include "logic/Dice.h"
 #include "util/BitDefines.h"
 #include "xml/XMLNode.h"
 
@@ -20,6 +27,176 @@ Item::Ptr Tome::duplicate() const {
 void Tome::setSpell(int spell) {
     std::lock_guard guard(lock());
     spell_ = spell;
+}
+
+bool Tome::isSpellKnownByHero() const {
+    auto hero = ItemNotices::hero();
+    return hero && hero->isSpellKnown(spell_);
+}
+
+std::optional<std::string> Tome::nameAs(bool identified) const {
+    const bool known = isSpellKnownByHero();
+    const auto marked = ItemNotices::markedName(*this, known);
+    if (!identified) {
+        return ItemNotices::unidentifiedName(*this, marked, known, "Tome");
+    }
+    return blessingPrefixed(*this, marked);
+}
+
+std::optional<std::string> Tome::getName() const {
+    return nameAs(isIdentified());
+}
+
+std::optional<std::string> Tome::getIdentifiedName() const {
+    return nameAs(true);
+}
+
+std::optional<std::string> Tome::getDesc() const {
+    auto hero = ItemNotices::hero();
+    if (!hero) {
+        return std::nullopt;
+    }
+    const std::string spell = Spells::getName(spell_).value_or("");
+    if (isIdentified()) {
+        if (isBlessed()) {
+            return "You have identified this tome to be blessed and that it contains the " + spell +
+                   " spell.";
+        }
+        if (isCursed()) {
+            return "You have identified this tome to be cursed and that it contains the " + spell +
+                   " spell.";
+        }
+        return "You have identified this tome and know that it contains the " + spell + " spell.";
+    }
+    if (hero->isSpellKnown(spell_)) {
+        return "You know that this tome contains the " + spell +
+               " spell but it has not been properly identified.";
+    }
+    static constexpr struct {
+        int mark;
+        int talent;
+        const char* school;
+    } SYMBOLS[] = {{CELESTIAL, Talents::LITERACY_CELESTIAL, "celestial"},
+                   {DRACONIC, Talents::LITERACY_DRACONIC, "draconic"},
+                   {INFERNAL, Talents::LITERACY_INFERNAL, "infernal"}};
+    for (const auto& symbol : SYMBOLS) {
+        if (getProperty(symbol.mark) && hero->isTalentKnown(symbol.talent)) {
+            return "You recognize the " + std::string(symbol.school) +
+                   " symbol on the tome. You may want to identify it before reading though.";
+        }
+    }
+    return std::string("This tome appears to be written in some unknown language.");
+}
+
+int Tome::literacy() const {
+    if (isCelestial()) {
+        return Talents::LITERACY_CELESTIAL;
+    }
+    if (isDraconic()) {
+        return Talents::LITERACY_DRACONIC;
+    }
+    return isInfernal() ? Talents::LITERACY_INFERNAL : 0;
+}
+
+int Tome::schoolSpells() const {
+    // Ten bits per school: celestial 0 to 9, draconic 10 to 19, infernal 20 to 29.
+    constexpr int SCHOOL = (1 << 10) - 1;
+    if (isCelestial()) {
+        return SCHOOL;
+    }
+    if (isDraconic()) {
+        return SCHOOL << 10;
+    }
+    return isInfernal() ? SCHOOL << 20 : 0;
+}
+
+bool Tome::consume(const std::shared_ptr<Creature>& reader) {
+    if (!reader) {
+        return false;
+    }
+    const bool hero = ItemNotices::isHero(reader.get());
+    if (literacy() == 0 || !reader->isTalentKnown(literacy())) {
+        if (hero) {
+            ItemNotices::println("You browse through the tome and look for pretty pictures.");
+            SoundDefines::playDefaultClickSound();
+        }
+        return false;
+    }
+    if (!hero) {
+        return true;
+    }
+    auto player = ItemNotices::hero();
+    if (player->isSpellKnown(spell_) && !isCursed()) {
+        ItemNotices::println(player->isFemale()
+                                 ? "You open the tome at the bookmark and check out the nine "
+                                   "inch males."
+                                 : "You open the tome at the bookmark and check out the ladies. "
+                                   "Ooh la la!");
+        SoundDefines::playDefaultClickSound();
+        return false;
+    }
+    ItemNotices::println(isIdentified()
+                             ? "You begin to read " + getPrefixedName(false).value_or("") + "."
+                             : std::string("You begin to read an unknown tome."));
+    bool usedUp = true;
+    if (isBlessed()) {
+        readBlessed(*player, usedUp);
+    } else if (isCursed()) {
+        readCursed(*player);
+    } else {
+        readPlain(*player);
+    }
+    return usedUp;
+}
+
+void Tome::learn(Player& hero, int spell) const {
+    hero.setTomeKnown(spell, true);
+    hero.setSpellKnown(spell, true);
+}
+
+void Tome::readBlessed(Player& hero, bool& usedUp) {
+    setBlessed(false);
+    setIdentified(true);
+    learn(hero, spell_);
+    ItemNotices::println("You finish reading the tome and learn how to cast " +
+                         Spells::getLowerCaseName(spell_).value_or("") + ".");
+    ItemNotices::showSpellEffect(spell_, hero);
+    const int outside = ~schoolSpells() & ((1 << Spells::ENTRIES) - 1);
+    const int index =
+        BitDefines::getRandomZeroBit(hero.getKnownSpells().getKnown() | outside, Spells::ENTRIES);
+    if (index < 0) {
+        // The school is complete: the tome keeps its pages for another read.
+        usedUp = false;
+        return;
+    }
+    const int extra = BitDefines::BITS[static_cast<std::size_t>(index)];
+    learn(hero, extra);
+    ItemNotices::println("You browse the appendix and also learn how to cast " +
+                         Spells::getLowerCaseName(extra).value_or("") + ".");
+}
+
+void Tome::readCursed(Player& hero) {
+    ItemNotices::showMiscastEffect(hero);
+    ItemNotices::println("The tome glows brightly for a second and turns to dust.");
+    Spells known(hero.getKnownSpells().getKnown());
+    if (known.forgetRandomEntry()) {
+        hero.setKnownSpells(known.getKnown());
+        ItemNotices::println("You finish reading the tome and you forget something.");
+        for (int old = 0; old < 3; ++old) {
+            hero.processCreatureEvent(CreatureEvent(CreatureEvent::SPELL_FORGOTTEN, &hero, old));
+        }
+        return;
+    }
+    ItemNotices::println("You finish reading the tome and you forget how to walk straight.");
+    hero.getEffects()->addStatusEffect(Effects::CONFUSED, 10 * Dice::roll("5D6"), 5, hero.getID());
+}
+
+void Tome::readPlain(Player& hero) {
+    learn(hero, spell_);
+    ItemNotices::println("The tome glows brightly for a second and turns to dust.");
+    ItemNotices::println("You finish reading the tome and learn how to cast " +
+                         Spells::getLowerCaseName(spell_).value_or("") + ".");
+    ItemNotices::showSpellEffect(spell_, hero);
 }
 
 void Tome::writeKind(XMLNode& node) const {

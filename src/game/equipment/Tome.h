@@ -1,11 +1,14 @@
 #pragma once
 
+#include "equipment/Consumable.h"
 #include "equipment/Item.h"
 
 namespace quarn {
 
-// A tome: teaches one spell of the spell table.
-class Tome : public Item {
+class Player;
+
+// A tome: teaches one spell of the spell table to a hero who can read its school's script.
+class Tome : public Item, public Consumable {
 public:
     // The school bits of the property word.
     static constexpr int CELESTIAL = 33554432;
@@ -22,12 +25,41 @@ public:
 
     int getSpell() const { return spell_; }
     void setSpell(int spell);
+    bool isCelestial() const { return getProperty(CELESTIAL); }
+    bool isDraconic() const { return getProperty(DRACONIC); }
+    bool isInfernal() const { return getProperty(INFERNAL); }
+    void setCelestial(bool on) { setProperty(CELESTIAL, on); }
+    void setDraconic(bool on) { setProperty(DRACONIC, on); }
+    void setInfernal(bool on) { setProperty(INFERNAL, on); }
+
+    // "Blessed " or "Cursed " before an identified tome's name; "Tome" until the hero knows
+    // the spell.
+    std::optional<std::string> getName() const override;
+    std::optional<std::string> getIdentifiedName() const override;
+    // What the hero can tell of the tome; never the stored text. None without a hero.
+    std::optional<std::string> getDesc() const override;
+
+    // Reads the tome. A reader without the school's literacy only browses it (false); any
+    // other creature than the hero spends it without effect; the hero learns its spell, the
+    // blessed tome teaching one more of the school and the cursed one taking a spell away.
+    bool consume(const std::shared_ptr<Creature>& reader) override;
 
 protected:
     void writeKind(XMLNode& node) const override;
     void readKind(const XMLNode& node) override;
 
 private:
+    std::optional<std::string> nameAs(bool identified) const;
+    bool isSpellKnownByHero() const;
+    // The literacy talent of the tome's school mark; 0 for a tome without a mark.
+    int literacy() const;
+    // The ten spell bits of the school the mark names; 0 without a mark.
+    int schoolSpells() const;
+    void readBlessed(Player& hero, bool& usedUp);
+    void readCursed(Player& hero);
+    void readPlain(Player& hero);
+    void learn(Player& hero, int spell) const;
+
     int spell_ = 0;
 };
 

@@ -1,8 +1,25 @@
 #include "equipment/Tool.h"
 
 #include "equipment/ItemList.h"
+#include "util/Random.h"
+
+#include <algorithm>
+#include <array>
 
 namespace quarn {
+
+namespace {
+
+constexpr const char* BLACK_SOUL_GEM = "Black Soul Gem";
+constexpr int SUB_TYPE_SHIFT = 25;
+constexpr int MAX_SUB_TYPE = 15;
+
+const std::array<const char*, Tool::SOUL_TYPES> SOUL_GEM_NAMES = {
+    "Soul Gem of Agony",  "Soul Gem of Envy", "Soul Gem of Gluttony", "Soul Gem of Greed",
+    "Soul Gem of Hunger", "Soul Gem of Lust", "Soul Gem of Pride",    "Soul Gem of Sloth",
+    "Soul Gem of Thirst", "Soul Gem of Wrath"};
+
+} // namespace
 
 Tool::Tool() : Item("tool") {
     setIdentified(true);
@@ -15,6 +32,27 @@ Tool::Tool(const std::shared_ptr<XMLNode>& node) : Tool() {
 
 Item::Ptr Tool::duplicate() const {
     return std::make_shared<Tool>(*this);
+}
+
+void Tool::setSubType(int subType) {
+    const int kept = std::clamp(subType, 0, MAX_SUB_TYPE);
+    std::lock_guard guard(lock());
+    setProperties((getProperties() & ~SUB_TYPE_MASK) | (kept << SUB_TYPE_SHIFT));
+}
+
+void Tool::setRandomSoulType() {
+    if (getStoredName() != BLACK_SOUL_GEM) {
+        return;
+    }
+    setSubType(static_cast<int>(Random::uniform() * SOUL_TYPES) + FIRST_SOUL_TYPE);
+}
+
+std::optional<std::string> Tool::getName() const {
+    const int soul = getSubType();
+    if (getStoredName() == BLACK_SOUL_GEM && soul >= FIRST_SOUL_TYPE && soul <= LAST_SOUL_TYPE) {
+        return SOUL_GEM_NAMES[static_cast<std::size_t>(soul - FIRST_SOUL_TYPE)];
+    }
+    return getStoredName();
 }
 
 namespace {

@@ -1,10 +1,17 @@
 #include "equipment/Weapon.h"
 
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
 #include "equipment/Arrow.h"
 #include "equipment/ItemList.h"
 #include "knowledge/Enchants.h"
+#include "knowledge/Poisons.h"
 #include "logic/Damage.h"
+#include "util/Debugger.h"
 #include "xml/XMLNode.h"
+
+#include <vector>
 
 namespace quarn {
 
@@ -12,10 +19,14 @@ const std::array<const char*, Weapon::LAST_SPECIAL - Weapon::FIRST_SPECIAL + 1>
     Weapon::SPECIAL_STRINGS = {"Conduit", "Crushing", "Durable", "Flailing", "Piercing",
                                "Polearm", "Slashing", "Slow",    "Puller",   "Digger"};
 
-namespace {
-
-// The twelve creature weapons in lookup order, built once.
-struct NaturalWeapons {
+// The fist and the twelve creature weapons in lookup order, built once and marked shared.
+struct Weapon::Naturals {
+    Naturals() {
+        fist->shared_ = true;
+        for (const auto& weapon : creature) {
+            weapon->shared_ = true;
+        }
+    }
     std::shared_ptr<Weapon> fist = Weapon::createFist();
     std::array<std::shared_ptr<Weapon>, 12> creature = {
         Weapon::createBarbedWhip(),     Weapon::createMassiveClaw(),
@@ -26,12 +37,10 @@ struct NaturalWeapons {
         Weapon::createGhostlyTouch(),   Weapon::createGiantTentacle()};
 };
 
-const NaturalWeapons& naturalWeapons() {
-    static const NaturalWeapons weapons;
+const Weapon::Naturals& Weapon::naturals() {
+    static const Naturals weapons;
     return weapons;
 }
-
-} // namespace
 
 Weapon::Weapon() : Item("weapon") {}
 
@@ -41,7 +50,7 @@ Weapon::Weapon(const std::shared_ptr<XMLNode>& node)
 }
 
 Weapon::Weapon(const Weapon& other)
-    : Item(other), Enchantable(other), attributes_(other.attributes_),
+    : Item(other), Enchantable(other), Poisonable(other), attributes_(other.attributes_),
       maxParryMod_(other.maxParryMod_), mainHandImage_(other.mainHandImage_),
       offHandImage_(other.offHandImage_), damage_(copyDamage(other.damage_)) {}
 
@@ -119,26 +128,26 @@ std::shared_ptr<Weapon> Weapon::createGiantTentacle() {
 }
 
 // clang-format off
-const std::shared_ptr<Weapon>& Weapon::FIST() { return naturalWeapons().fist; }
-const std::shared_ptr<Weapon>& Weapon::BARBED_WHIP() { return naturalWeapons().creature[0]; }
-const std::shared_ptr<Weapon>& Weapon::MASSIVE_CLAW() { return naturalWeapons().creature[1]; }
-const std::shared_ptr<Weapon>& Weapon::CORROSIVE_BITE() { return naturalWeapons().creature[2]; }
-const std::shared_ptr<Weapon>& Weapon::FEROCIOUS_BITE() { return naturalWeapons().creature[3]; }
-const std::shared_ptr<Weapon>& Weapon::INFECTIOUS_BITE() { return naturalWeapons().creature[4]; }
-const std::shared_ptr<Weapon>& Weapon::VAMPIRIC_BITE() { return naturalWeapons().creature[5]; }
-const std::shared_ptr<Weapon>& Weapon::VENOMOUS_BITE() { return naturalWeapons().creature[6]; }
-const std::shared_ptr<Weapon>& Weapon::VICIOUS_BITE() { return naturalWeapons().creature[7]; }
-const std::shared_ptr<Weapon>& Weapon::FIRE_BREATH() { return naturalWeapons().creature[8]; }
-const std::shared_ptr<Weapon>& Weapon::FROST_BREATH() { return naturalWeapons().creature[9]; }
-const std::shared_ptr<Weapon>& Weapon::GHOSTLY_TOUCH() { return naturalWeapons().creature[10]; }
-const std::shared_ptr<Weapon>& Weapon::GIANT_TENTACLE() { return naturalWeapons().creature[11]; }
+const std::shared_ptr<Weapon>& Weapon::FIST() { return naturals().fist; }
+const std::shared_ptr<Weapon>& Weapon::BARBED_WHIP() { return naturals().creature[0]; }
+const std::shared_ptr<Weapon>& Weapon::MASSIVE_CLAW() { return naturals().creature[1]; }
+const std::shared_ptr<Weapon>& Weapon::CORROSIVE_BITE() { return naturals().creature[2]; }
+const std::shared_ptr<Weapon>& Weapon::FEROCIOUS_BITE() { return naturals().creature[3]; }
+const std::shared_ptr<Weapon>& Weapon::INFECTIOUS_BITE() { return naturals().creature[4]; }
+const std::shared_ptr<Weapon>& Weapon::VAMPIRIC_BITE() { return naturals().creature[5]; }
+const std::shared_ptr<Weapon>& Weapon::VENOMOUS_BITE() { return naturals().creature[6]; }
+const std::shared_ptr<Weapon>& Weapon::VICIOUS_BITE() { return naturals().creature[7]; }
+const std::shared_ptr<Weapon>& Weapon::FIRE_BREATH() { return naturals().creature[8]; }
+const std::shared_ptr<Weapon>& Weapon::FROST_BREATH() { return naturals().creature[9]; }
+const std::shared_ptr<Weapon>& Weapon::GHOSTLY_TOUCH() { return naturals().creature[10]; }
+const std::shared_ptr<Weapon>& Weapon::GIANT_TENTACLE() { return naturals().creature[11]; }
 // clang-format on
 
 bool Weapon::isSharedNaturalWeapon(const std::shared_ptr<Item>& item) {
     if (!item) {
         return false;
     }
-    const auto& weapons = naturalWeapons();
+    const auto& weapons = naturals();
     if (item == weapons.fist) {
         return true;
     }
@@ -154,7 +163,7 @@ std::shared_ptr<Weapon> Weapon::getStaticWeapon(const std::optional<std::string>
     if (!name) {
         return nullptr;
     }
-    for (const auto& weapon : naturalWeapons().creature) {
+    for (const auto& weapon : naturals().creature) {
         if (weapon->getName() == name) {
             return weapon;
         }
@@ -207,6 +216,76 @@ std::optional<std::string> Weapon::nameAs(bool identified) const {
     return name;
 }
 
+int Weapon::getViewableRowCount() const {
+    return 2 + (getAttribute(SPECIAL_MASK) ? 1 : 0) + (maxParryMod_ > 0 ? 1 : 0);
+}
+
+std::optional<std::string> Weapon::getViewableRow(int row) const {
+    const bool special = getAttribute(SPECIAL_MASK);
+    switch (row) {
+    case 0: {
+        std::string text = damageRow("Damage: ", damage_);
+        if (damage_ && isDamagable() && isDamaged()) {
+            text += "-1";
+        }
+        return text;
+    }
+    case 1:
+        return typeRow();
+    case 2:
+        return special ? specialRow() : parryRow();
+    case 3:
+        return special ? parryRow() : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string Weapon::typeRow() const {
+    std::vector<std::string> words;
+    if (isSmall()) {
+        words.emplace_back(isMedium() ? "Small/Medium" : "Small");
+    } else if (isMedium()) {
+        words.emplace_back("Medium");
+    } else if (isLarge()) {
+        words.emplace_back("Large");
+    }
+    if (isMelee()) {
+        words.emplace_back("Melee");
+    }
+    if (isRanged()) {
+        words.emplace_back("Ranged");
+    }
+    if (isThrown()) {
+        words.emplace_back("Thrown");
+    }
+    std::string text = "Type: ";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        text += (i > 0 ? "/" : "") + words[i];
+    }
+    return text;
+}
+
+std::string Weapon::specialRow() const {
+    std::string text = "    - ";
+    bool first = true;
+    for (int bit = FIRST_SPECIAL; bit <= LAST_SPECIAL; ++bit) {
+        if (getAttribute(1 << bit)) {
+            text += (first ? "" : ", ") +
+                    std::string(SPECIAL_STRINGS[static_cast<std::size_t>(bit - FIRST_SPECIAL)]);
+            first = false;
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> Weapon::parryRow() const {
+    if (maxParryMod_ <= 0) {
+        return std::nullopt;
+    }
+    return "Max Parry Modifier: +" + std::to_string(maxParryMod_);
+}
+
 void Weapon::setAttribute(int bit, bool on) {
     if (bit <= 0 || (bit & (bit - 1)) != 0) {
         return;
@@ -241,8 +320,59 @@ void Weapon::setDamage(const std::shared_ptr<Damage>& damage) {
 }
 
 void Weapon::setEnchant(int enchant) {
+    if (!acceptsCoating("setEnchant")) {
+        return;
+    }
     std::lock_guard guard(lock());
     enchant_ = enchant;
+}
+
+int Weapon::getPotency() const {
+    return Poisons::getPotency(poison_);
+}
+
+bool Weapon::acceptsCoating(const char* what) const {
+    if (!shared_) {
+        return true;
+    }
+    Debugger::println("Weapon." + std::string(what) + ": the shared " +
+                          getStoredName().value_or("null") + " is left as it is",
+                      Debugger::DEBUG);
+    return false;
+}
+
+void Weapon::setPoison(int effects, int potency) {
+    if (!acceptsCoating("setPoison")) {
+        return;
+    }
+    {
+        std::lock_guard guard(lock());
+        poison_ = Poisons::setPoison(effects, potency);
+    }
+    checkPoisonBlade();
+}
+
+void Weapon::addPoison(int effects, int potency) {
+    if (!acceptsCoating("addPoison")) {
+        return;
+    }
+    {
+        std::lock_guard guard(lock());
+        poison_ = Poisons::addPoison(effects, poison_, potency);
+    }
+    checkPoisonBlade();
+}
+
+// Runs outside the weapon's lock: completing the challenge writes a log line and plays a cue.
+void Weapon::checkPoisonBlade() const {
+    constexpr int POISON_BLADE_COUNT = 10;
+    if (Poisons::getPoisonCount(poison_) < POISON_BLADE_COUNT) {
+        return;
+    }
+    const auto profile = Singletons::keyConfig;
+    if (profile && !profile->getChallenge(RewardDefines::POISON_BLADE)) {
+        profile->setChallenge(RewardDefines::POISON_BLADE, true);
+    }
 }
 
 void Weapon::writeKind(XMLNode& node) const {

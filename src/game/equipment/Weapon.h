@@ -2,6 +2,7 @@
 
 #include "equipment/Enchantable.h"
 #include "equipment/Item.h"
+#include "equipment/Poisonable.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ namespace quarn {
 // weapons there are thirteen natural weapons, each one shared object built once.
 class Arrow;
 
-class Weapon : public Item, public Enchantable {
+class Weapon : public Item, public Enchantable, public Poisonable {
 public:
     static constexpr int MELEE = 1;
     static constexpr int RANGED = 2;
@@ -93,6 +94,10 @@ public:
     std::optional<std::string> getName() const override;
     std::optional<std::string> getIdentifiedName() const override;
 
+    // Damage, type, the special qualities when it has any and the parry limit when above 0.
+    int getViewableRowCount() const override;
+    std::optional<std::string> getViewableRow(int row) const override;
+
     int getAttribute() const { return attributes_; }
     // True when any bit of the mask is set.
     bool getAttribute(int mask) const { return (attributes_ & mask) > 0; }
@@ -160,15 +165,31 @@ public:
     int getEnchant() const override { return enchant_; }
     void setEnchant(int enchant) override;
 
-    bool isPoisoned() const { return poison_ > 0; }
-    int getPoison() const { return poison_; }
+    bool isPoisoned() const override { return poison_ > 0; }
+    int getPoison() const override { return poison_; }
+    int getPotency() const override;
+    // Both replace the poison word under the weapon's lock; a word that then holds ten poisons
+    // or more completes the poisoned-blade challenge, announced once the lock is released.
+    void setPoison(int effects, int potency) override;
+    void addPoison(int effects, int potency) override;
 
 protected:
     void writeKind(XMLNode& node) const override;
     void readKind(const XMLNode& node) override;
 
 private:
+    // The shared natural weapons, built once.
+    struct Naturals;
+    static const Naturals& naturals();
+    // False for a shared natural weapon: a coat or an enchant on it would reach every creature
+    // that fights with it.
+    bool acceptsCoating(const char* what) const;
+
     std::optional<std::string> nameAs(bool identified) const;
+    void checkPoisonBlade() const;
+    std::string typeRow() const;
+    std::string specialRow() const;
+    std::optional<std::string> parryRow() const;
     static std::shared_ptr<Weapon> createNatural(const char* name, const char* expression,
                                                  int damageProperties, int attributes);
 
@@ -179,6 +200,8 @@ private:
     std::shared_ptr<Damage> damage_;
     int enchant_ = 0;
     int poison_ = 0;
+    // Set only on the shared natural weapons; copies are ordinary weapons.
+    bool shared_ = false;
 };
 
 } // namespace quarn

@@ -1,6 +1,11 @@
 #include "knowledge/Enchants.h"
 
 #include "knowledge/KnowledgeTable.h"
+
+#include "creatures/Player.h"
+#include "defines/Singletons.h"
+#include "equipment/Armour.h"
+#include "equipment/Weapon.h"
 #include "util/BitDefines.h"
 
 namespace quarn {
@@ -38,7 +43,53 @@ std::optional<std::string> suffixOf(int set, int column) {
     return wordOf(set, (set & Enchants::PLAYER_ENCHANTED) != 0, column);
 }
 
+// The value of the index-th enchantment of the set, counted from bit 0; 0 when there is none.
+int nthEnchant(int set, int index) {
+    for (int i = 0; i < Enchants::ENTRIES; ++i) {
+        const int value = BitDefines::BITS[static_cast<std::size_t>(i)];
+        if ((set & value) != 0 && index-- == 0) {
+            return value;
+        }
+    }
+    return 0;
+}
+
+// What the enchantment does on the item, as the loot tip shows it.
+std::string effectText(int enchant, const Item& item, const Player& hero) {
+    if (enchant == Enchants::SYMBOL_OF_LIFE) {
+        return "+" + std::to_string(hero.getBaseHealthMultiplier()) + " Health";
+    }
+    if (dynamic_cast<const Weapon*>(&item)) {
+        return Enchants::getWeaponEffectDesc(enchant).value_or("");
+    }
+    const std::string effect = Enchants::getArmourEffectDesc(enchant).value_or("");
+    if ((enchant & Enchants::RESISTANCE_MASK) == 0) {
+        return effect;
+    }
+    if (const auto* armour = dynamic_cast<const Armour*>(&item)) {
+        return (armour->isHelmet() ? "+2 / +0 " : "+0 / +2 ") + effect;
+    }
+    return "+1 " + effect;
+}
+
 } // namespace
+
+std::optional<std::string> Enchants::getLootTipName(int set, int index,
+                                                    const std::shared_ptr<Item>& item) {
+    const auto hero = Singletons::player;
+    if (!hero || !item || set <= 0 || index < 0) {
+        return std::nullopt;
+    }
+    const int enchant = nthEnchant(set, index);
+    if (enchant == 0) {
+        return std::nullopt;
+    }
+    const bool known = hero->isEnchantKnown(enchant);
+    if (!item->isIdentified() && !known) {
+        return getName(enchant);
+    }
+    return effectText(enchant, *item, *hero) + (known ? "" : " (?)");
+}
 
 const KnowledgeTable& Enchants::table() {
     static const KnowledgeTable rows({

@@ -3,11 +3,13 @@
 #include "knowledge/Knowledge.h"
 #include "knowledge/KnowledgeNames.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quarn {
 
+class Item;
 class KnowledgeTable;
 
 // The thirty enchantments an item can carry in its enchant set (weapons, armour, shields, amulets,
@@ -86,6 +88,13 @@ public:
     // their own; none for a set of 0 or less.
     static std::optional<std::string> getArmourSuffix(int set);
     static std::optional<std::string> getWeaponSuffix(int set);
+
+    // The loot-tip line of the item's index-th enchantment of the set, counted from bit 0: its
+    // name while neither the item is identified nor the hero knows it, else what it does, with
+    // " (?)" while the hero does not know it. None without a hero or an item, for a set of 0 or
+    // less, a negative index or one past the set's enchantments.
+    static std::optional<std::string> getLootTipName(int set, int index,
+                                                     const std::shared_ptr<Item>& item);
 
     // The rows, built once at first use.
     static const KnowledgeTable& table();

@@ -2,11 +2,85 @@
 
 #include "knowledge/KnowledgeTable.h"
 
+#include "creatures/Creature.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
+#include "equipment/Shield.h"
+#include "equipment/Weapon.h"
+
 namespace quarn {
 
 namespace {
 
 constexpr int DESC = 0;
+constexpr int SHOT_RADIUS = 8;
+constexpr int THROW_RADIUS = 3;
+constexpr int CHARGE_RADIUS = 3;
+constexpr int DIRECTION = 1;
+
+// The hero whose account holds the heritage that lets it fight with bare hands.
+bool isBareHandedHero(const Creature& c) {
+    return c.isHero() && Singletons::keyConfig &&
+           Singletons::keyConfig->getHeritage(RewardDefines::THE_PANDAMONIUM);
+}
+
+bool isSmallOrEmpty(const std::shared_ptr<Item>& item) {
+    if (!item) {
+        return true;
+    }
+    auto weapon = std::dynamic_pointer_cast<Weapon>(item);
+    return weapon && weapon->isSmall();
+}
+
+bool isSmallWeapon(const std::shared_ptr<Item>& item) {
+    return item && isSmallOrEmpty(item);
+}
+
+bool isMediumWeapon(const std::shared_ptr<Item>& item) {
+    auto weapon = std::dynamic_pointer_cast<Weapon>(item);
+    return weapon && weapon->isMedium();
+}
+
+bool isMainHandSlow(const Creature& c) {
+    auto weapon = std::dynamic_pointer_cast<Weapon>(c.getMainHandItem());
+    return weapon && weapon->isSlow();
+}
+
+int bladeFlurryRadius(const Creature& c) {
+    if (c.getAgilityModifier() <= 0) {
+        return 0;
+    }
+    const auto main = c.getMainHandItem();
+    const auto off = c.getOffhandItem();
+    const bool bareHanded = isBareHandedHero(c) && isSmallOrEmpty(main) && isSmallOrEmpty(off);
+    const bool twoSmall = isSmallWeapon(main) && isSmallWeapon(off);
+    const bool mediumAlone = isMediumWeapon(main) && !off;
+    return bareHanded || twoSmall || mediumAlone ? DIRECTION : 0;
+}
+
+// Crushing, killing and sweeping blows.
+int heavyBlowRadius(const Creature& c) {
+    if (c.getStrengthModifier() <= 0) {
+        return 0;
+    }
+    const auto main = c.getMainHandItem();
+    if (isBareHandedHero(c) && !main) {
+        return DIRECTION;
+    }
+    auto weapon = std::dynamic_pointer_cast<Weapon>(main);
+    return weapon && (weapon->isMedium() || weapon->isLarge()) ? DIRECTION : 0;
+}
+
+int shieldBashRadius(const Creature& c) {
+    const auto off = c.getOffhandItem();
+    if (isBareHandedHero(c) && !off) {
+        return DIRECTION;
+    }
+    const bool weaponAndShield = std::dynamic_pointer_cast<Weapon>(c.getMainHandItem()) &&
+                                 std::dynamic_pointer_cast<Shield>(off);
+    return weaponAndShield ? DIRECTION : 0;
+}
 
 } // namespace
 
@@ -118,6 +192,38 @@ std::optional<std::string> Talents::getDesc(int value) {
 bool Talents::isActiveTalent(int value) {
     const int index = table().indexOf(value);
     return index >= 0 && index < ACTIVE_TALENTS;
+}
+
+int Talents::getUseRadius(const std::shared_ptr<Creature>& creature, int bit) {
+    if (!creature) {
+        return 0;
+    }
+    const Creature& c = *creature;
+    const bool shoots = c.getAttackRadius() == SHOT_RADIUS;
+    switch (bit) {
+    case AIMED_SHOT:
+        return shoots && c.getAgilityModifier() > 0 ? SHOT_RADIUS : 0;
+    case MULTI_SHOT:
+        return shoots && c.getAgilityModifier() > 0 && !isMainHandSlow(c) ? SHOT_RADIUS : 0;
+    case QUICK_SHOT:
+        return shoots && !isMainHandSlow(c) ? SHOT_RADIUS : 0;
+    case STEADY_SHOT:
+        return shoots ? SHOT_RADIUS : 0;
+    case BLADE_FLURRY:
+        return bladeFlurryRadius(c);
+    case DEADLY_THROW:
+        return c.getAgilityModifier() > 0 || c.getStrengthModifier() > 0 ? THROW_RADIUS : 0;
+    case HEROIC_CHARGE:
+        return CHARGE_RADIUS;
+    case CRUSHING_BLOW:
+    case KILLING_BLOW:
+    case SWEEPING_BLOW:
+        return heavyBlowRadius(c);
+    case SHIELD_BASH:
+        return shieldBashRadius(c);
+    default:
+        return 0;
+    }
 }
 
 int Talents::getTalentByName(const std::optional<std::string>& name) {

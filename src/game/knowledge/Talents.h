@@ -3,11 +3,13 @@
 #include "knowledge/Knowledge.h"
 #include "knowledge/KnowledgeNames.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quarn {
 
+class Creature;
 class KnowledgeTable;
 
 // The twenty-four talents: twelve active ones that are used as actions and twelve passive ones.
@@ -59,6 +61,11 @@ public:
     static bool isActiveTalent(int value);
     // The talent whose title form is exactly the text ("Literacy: Common"); 0 for none.
     static int getTalentByName(const std::optional<std::string>& name);
+
+    // How far the active talent reaches with the creature's present weapons and abilities:
+    // above 1 a target within that radius, 1 a direction, 0 not usable now. 0 for no creature
+    // and for anything but an active talent's bit.
+    static int getUseRadius(const std::shared_ptr<Creature>& creature, int bit);
 
     bool isActiveTalentsKnown() const { return (getKnown() & ACTIVE_MASK) != 0; }
     bool isPassiveTalentsKnown() const { return (getKnown() & PASSIVE_MASK) != 0; }

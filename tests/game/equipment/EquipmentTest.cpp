@@ -381,7 +381,7 @@ TEST_F(EquipmentTest, ElementWritesReadsAndWritesAgain) {
                     "<sword slot=\"pri_mh\"/></equipment>");
     Equipment read(damaged.getRoot(), *twin);
     ASSERT_TRUE(read.getItem(Equipment::RING_1));
-    EXPECT_EQ(read.getItem(Equipment::RING_1)->getName(), "second");
+    EXPECT_EQ(read.getItem(Equipment::RING_1)->getStoredName(), "second");
     EXPECT_EQ(read.getItem(Equipment::RING_2), nullptr);
     EXPECT_EQ(read.getItem(Equipment::PRI_MH), nullptr);
     EXPECT_TRUE(read.isPrimaryWeaponSet());

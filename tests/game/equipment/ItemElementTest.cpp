@@ -91,7 +91,6 @@ TEST_F(ItemElement, ValuesAreStoredAsReadButWandChargesAreHeld) {
     Potion potion(element("<potion effect=\"1\" potency=\"9\"/>"));
     EXPECT_EQ(potion.getPotency(), 9);
     Coin coins(element("<coin itemcount=\"999\" properties=\"0\"/>"));
-    EXPECT_EQ(coins.getItemCount(), 999);
     EXPECT_TRUE(coins.isIdentified());
     Weapon weapon(element("<weapon attributes=\"x12\" x=\"-4\"/>"));
     EXPECT_EQ(weapon.getAttribute(), -2147483648);

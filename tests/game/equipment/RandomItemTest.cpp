@@ -417,7 +417,7 @@ TEST_F(MerchantItems, AShopWithoutHelmetsSellsTheLastArmourAfterTenDraws) {
     script.add({rowDraw(Item::ARMOUR, "Chain Armour"), 0.5, D6.shows(1), 0.0});
     auto armour = std::dynamic_pointer_cast<Armour>(Item::createMerchantItem(5));
     ASSERT_TRUE(armour);
-    EXPECT_EQ(armour->getName(), "Chain Armour");
+    EXPECT_EQ(armour->getStoredName(), "Chain Armour");
     EXPECT_FALSE(armour->isDamaged());
     EXPECT_TRUE(armour->isTradable());
 }

@@ -1,7 +1,11 @@
 #include "equipment/Weapon.h"
+#include "defines/ButtonDefines.h"
+#include "defines/RewardDefines.h"
 #include "equipment/Shield.h"
 #include "knowledge/Enchants.h"
+#include "knowledge/Poisons.h"
 #include "logic/Damage.h"
+#include "support/game/GameTest.h"
 #include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +150,111 @@ TEST(NaturalWeapons, BuiltOnceWithTheirRowsAndFoundByExactName) {
     EXPECT_EQ(fist->getMinBlockModifier(), 0);
     EXPECT_EQ(fist->getMaxBlockModifier(), 0);
     EXPECT_EQ(fist->getProperties(), 524320);
+}
+
+TEST(WeaponPoison, SetReplacesAddJoinsAndPotencyStaysWithinZeroToFive) {
+    Weapon weapon;
+    weapon.setPoison(Poisons::DEADLY_POISON, 4);
+    EXPECT_TRUE(weapon.isPoisoned());
+    EXPECT_EQ(weapon.getPotency(), 4);
+    weapon.addPoison(Poisons::BLINDING_POISON, 2);
+    EXPECT_EQ(weapon.getPoison() & Poisons::EFFECT_MASK,
+              Poisons::DEADLY_POISON + Poisons::BLINDING_POISON);
+    EXPECT_EQ(weapon.getPotency(), 2);
+
+    weapon.setPoison(Poisons::SLEEPING_POISON, 9);
+    EXPECT_EQ(weapon.getPoison() & Poisons::EFFECT_MASK, Poisons::SLEEPING_POISON);
+    EXPECT_EQ(weapon.getPotency(), 5);
+    weapon.addPoison(0, -3);
+    EXPECT_EQ(weapon.getPoison(), Poisons::SLEEPING_POISON);
+    EXPECT_EQ(weapon.getPotency(), 0);
+
+    // A spent coat is cleared for good.
+    weapon.setPoison(0, 0);
+    EXPECT_FALSE(weapon.isPoisoned());
+    EXPECT_EQ(weapon.getPoison(), 0);
+}
+
+TEST(WeaponPoison, SurvivesTheElementAndIsNeverCopied) {
+    Weapon dagger;
+    dagger.setName("Dagger");
+    dagger.setDamage(std::make_shared<Damage>("D3+1", Damage::PHYSICAL));
+    dagger.setEnchant(Enchants::SIGN_OF_FIRE);
+    dagger.setPoison(Poisons::DEADLY_POISON + Poisons::SLOWING_POISON, 3);
+
+    auto loaded = std::make_shared<Weapon>(dagger.toXMLTree()->getRoot());
+    EXPECT_EQ(loaded->getPoison(), dagger.getPoison());
+    EXPECT_EQ(loaded->getPotency(), 3);
+    const auto saved = loaded->toXMLTree()->toString();
+    Weapon again(XMLTree(saved).getRoot());
+    EXPECT_EQ(again.toXMLTree()->toString(), saved);
+
+    auto copy = std::dynamic_pointer_cast<Weapon>(dagger.duplicate());
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->isPoisoned());
+    EXPECT_FALSE(copy->isEnchanted());
+    ASSERT_TRUE(copy->getDamage());
+    EXPECT_NE(copy->getDamage(), dagger.getDamage());
+    EXPECT_EQ(copy->getDamage()->getExpression(), "D3+1");
+    EXPECT_NE(copy->getID(), dagger.getID());
+}
+
+TEST(NaturalWeapons, TheSharedOnesTakeNoCoatAndNoEnchantButTheirCopiesDo) {
+    const std::shared_ptr<Weapon> shared[] = {Weapon::FIST(), Weapon::VENOMOUS_BITE(),
+                                              Weapon::GIANT_TENTACLE()};
+    for (const auto& weapon : shared) {
+        SCOPED_TRACE(*weapon->getStoredName());
+        const int enchant = weapon->getEnchant();
+        weapon->setPoison(Poisons::DEADLY_POISON, 3);
+        weapon->addPoison(Poisons::SLOWING_POISON, 3);
+        weapon->setEnchant(Enchants::SIGN_OF_FIRE);
+        EXPECT_FALSE(weapon->isPoisoned());
+        EXPECT_EQ(weapon->getEnchant(), enchant);
+
+        auto copy = std::dynamic_pointer_cast<Weapon>(weapon->duplicate());
+        copy->setPoison(Poisons::DEADLY_POISON, 3);
+        copy->setEnchant(Enchants::SIGN_OF_FIRE);
+        EXPECT_TRUE(copy->isPoisoned());
+        EXPECT_EQ(copy->getEnchant(), Enchants::SIGN_OF_FIRE);
+    }
+    Shield::FIST()->setEnchant(Enchants::SIGN_OF_FROST);
+    EXPECT_FALSE(Shield::FIST()->isEnchanted());
+    auto shieldCopy = std::dynamic_pointer_cast<Shield>(Shield::FIST()->duplicate());
+    shieldCopy->setEnchant(Enchants::SIGN_OF_FROST);
+    EXPECT_TRUE(shieldCopy->isEnchanted());
+    // Freshly built natural weapons are ordinary ones.
+    auto built = Weapon::createFist();
+    built->setPoison(Poisons::DEADLY_POISON, 1);
+    EXPECT_TRUE(built->isPoisoned());
+}
+
+class PoisonBladeTest : public test::GameTest {};
+
+TEST_F(PoisonBladeTest, TenPoisonsCompleteTheChallengeOnce) {
+    constexpr int NINE = Poisons::EFFECT_MASK - Poisons::SLOWING_POISON - Poisons::SLEEPING_POISON;
+    Weapon weapon;
+    weapon.setPoison(NINE, 1);
+    EXPECT_FALSE(keyConfig->getChallenge(RewardDefines::POISON_BLADE));
+    EXPECT_TRUE(combatLog->getPlainLines().empty());
+
+    weapon.addPoison(Poisons::SLEEPING_POISON, 1);
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::POISON_BLADE));
+    EXPECT_EQ(combatLog->takePlainLines(),
+              std::vector<std::string>{"You have completed a challenge!"});
+    EXPECT_EQ(client->codes, std::vector<int>{ButtonDefines::REWARD_GAINED_EVENT});
+
+    // More poison on this blade or another one announces nothing again.
+    weapon.addPoison(Poisons::SLOWING_POISON, 2);
+    Weapon other;
+    other.setPoison(Poisons::EFFECT_MASK, 5);
+    EXPECT_TRUE(combatLog->getPlainLines().empty());
+    EXPECT_EQ(client->codes.size(), 1U);
+
+    // Without a profile in play the coat still goes on.
+    Singletons::keyConfig.reset();
+    Weapon third;
+    third.setPoison(Poisons::EFFECT_MASK, 5);
+    EXPECT_EQ(Poisons::getPoisonCount(third.getPoison()), 11);
 }
 
 } // namespace

@@ -63,6 +63,12 @@ public:
     void showSpellEffect(int spell, int x, int y, bool alternative) override {
         spellEffects.push_back({spell, x, y, alternative});
     }
+    void showRefillEffect(int x, int y) override { refillEffects.emplace_back(x, y); }
+    // Kept, then handled as the view does: the miscast cue sounds.
+    void showMiscastEffect(int x, int y) override {
+        miscastEffects.emplace_back(x, y);
+        GameAnimation::showMiscastEffect(x, y);
+    }
 
     std::vector<int> tutorials;
     std::vector<Location> bloodSpatters;
@@ -70,6 +76,8 @@ public:
     std::vector<CombatText> combatTexts;
     std::vector<Effect> effects;
     std::vector<SpellEffect> spellEffects;
+    std::vector<Location> refillEffects;
+    std::vector<Location> miscastEffects;
 };
 
 } // namespace quarn::test
