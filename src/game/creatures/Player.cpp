@@ -395,12 +395,4 @@ void Player::setEnchantKnown(int bits, bool on) {
     learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
 }
 
-bool Player::isShirtEnchantable() const {
-    const int colour = getBaseColor();
-    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
-        return false;
-    }
-    return Singletons::keyConfig->getHeirloom(1 << colour);
-}
-
 } // namespace quarn

@@ -294,10 +294,6 @@ public:
     const Potions& getKnownPotions() const { return potionKinds; }
     const Enchants& getKnownEnchants() const { return enchantKinds; }
 
-    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
-    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
-    bool isShirtEnchantable() const;
-
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
 
