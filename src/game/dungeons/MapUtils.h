@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dungeons/Corridor.h"
 #include "dungeons/Location.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,6 +146,37 @@ public:
     // Cells of 0 or more as decimal numbers, negative cells as "#" [none].
     static std::optional<std::string> toDebugString(const Grid* grid, int w, int h);
 
+    // Level content written onto a grid: the links between caves, corridors with their doors
+    // and the occasional gate, the ways up and down and the features. The placers take the
+    // grid's count of FLOOR cells still free and answer it less one per feature placed (-1 for
+    // no grid); a divisor below 1 places nothing.
+
+    // The shortest link from a cell holding `from` to a target: a cell holding `to`, or for -1
+    // any cell of 0 or more other than `from`. Ties go to the first pair in scan order.
+    static std::optional<Corridor> findShortestCorridor(const Grid* grid, std::int32_t from);
+    static std::optional<Corridor> findShortestCorridor(const Grid* grid, std::int32_t from,
+                                                        std::int32_t to);
+    // Opens the cells between the two ends: two half runs with a door where each first passes
+    // through rock, joined by a straight leg; a short or diagonal link may take a gate worked by
+    // a lever when the hero has reached level 5.
+    static void carveCorridor(Grid* grid, const Corridor& corridor);
+    static void carveCorridor(Grid* grid, int x1, int y1, int x2, int y2);
+    // The way up among the first or last quarter of the floor tiles and, for 2 exits, the way
+    // down in the other quarter.
+    static int addEntrances(Grid* grid, int count, int exits);
+    // count / divisor features on FLOOR cells picked by index.
+    static int addTraps(Grid* grid, int count, int divisor);
+    static int addTriggers(Grid* grid, int count, int divisor);
+    // count / divisor features on non-blocking cells.
+    static int addGraves(Grid* grid, int count, int divisor);
+    static int addBoulders(Grid* grid, int count, int divisor);
+    static int addTrainers(Grid* grid, int count, int divisor);
+    static int addStorages(Grid* grid, int count, int divisor);
+    // Mushroom patches on a quarter of the corner tiles.
+    static int addShrooms(Grid* grid, int count);
+    // Torches on a third of the straight walls of each facing.
+    static int addTorches(Grid* grid, int count);
+
 private:
     // The width (columns) and height (length of a column) of the grid; 0 for no grid.
     static int widthOf(const Grid* grid);
@@ -166,6 +199,28 @@ private:
     template <typename Source>
     static void transform(Grid* grid, Source source);
     static std::optional<Location> stepOf(int direction);
+
+    // Helpers of the level-content block.
+    static bool isInside(const Grid& grid, int x, int y);
+    static void setCell(Grid& grid, int x, int y, std::int32_t value);
+    // The cell of that index among the cells holding the value, in scan order.
+    static std::optional<Location> findNthValue(const Grid& grid, std::int32_t value, int index);
+    // The two half runs along a row (or a column, `alongColumn`), with a door at the first cell
+    // of each run that lies in a one-wide passage through rock when `doors` is set.
+    static void carveRuns(Grid& grid, Location first, Location second, bool alongColumn,
+                          bool doors);
+    static void carveLine(Grid& grid, Location from, Location to);
+    // The gate of a short link at the middle of its join, and its lever.
+    static void placeGate(Grid& grid, int column, int row);
+    static bool heroMayMeetGate();
+    static int placeOnFloorByIndex(Grid* grid, int count, int divisor, bool triggers);
+    // `picks` features of the code on members of the class, each pick against the grid as the
+    // earlier ones left it; with `picksFromClass` the picks are the class's size at the start
+    // divided by `picksDivisor`. Every member of the class holds `memberCode`.
+    static int placeByClass(Grid* grid, int count, int picks, std::int32_t code,
+                            std::int32_t memberCode, const std::function<bool(int, int)>& member,
+                            bool picksFromClass, int picksDivisor);
+    static int placeOnNonBlocking(Grid* grid, int count, int divisor, std::int32_t code);
 };
 
 } // namespace quarn
