@@ -326,6 +326,51 @@ public:
     // One free cell of the square (tiles allowed); none, without a draw, when there is none.
     std::optional<Location> getRandomLocation(int x, int y, int radius) const;
 
+    // Cell shapes. Non-blocking: walkable with a walkable neighbour north or south and one west
+    // or east, so something placed there leaves a way past it.
+    bool isNonBlocking(int x, int y) const;
+    // Walkable, one cell inside the border, with rock west or east and north or south.
+    bool isCornerTile(int x, int y) const;
+    // Rock in the middle of three with two rows of floor in front of it on the side the
+    // direction names (0 room north, 1 south, 2 east, 3 west).
+    bool isStraightWall(int x, int y, int direction) const;
+    // Counts over the level: without a tile and (for floor cells) without a living creature.
+    int getNumberOfNonBlockingTiles() const;
+    int getNumberOfCornerTiles() const;
+    int getNumberOfStraightWalls(int direction) const;
+    // One member drawn in row order; none when there is none (the draw still happens).
+    std::optional<Location> getRandomNonBlockingLocation() const;
+    std::optional<Location> getRandomCornerLocation() const;
+    // None without a draw for a direction outside 0 to 3.
+    std::optional<Location> getRandomWallLocation(int direction) const;
+    // The direction drawn first.
+    std::optional<Location> getRandomWallLocation() const;
+    // A free non-blocking cell without tile or item, at least two cells from (x, y) within the
+    // square and in sight of it; none, without a draw, when there is none.
+    std::optional<Location> getRandomLocationWithin(int x, int y, int radius) const;
+    std::optional<Location> getRandomLocationWithin(const Location& centre, int radius) const;
+    // Near the way up (or down), radius at least 3; none without an exit or arrival cell.
+    std::optional<Location> getRandomSignLocation(int radius, bool down) const;
+    std::optional<Location> getRandomSignLocation(int radius) const;
+    std::optional<Location> getRandomSignLocation() const;
+    // The cells an area effect centred on (x, y) reaches, radius 1 to 3, in row order; with
+    // `free` only cells without a living creature. Empty for none.
+    Path getLocationsWithinRadius(int x, int y, int radius, bool free) const;
+    Path getLocationsWithinRadius(int x, int y, int radius) const;
+    // Where a creature on (x, y) pushed toward (dx, dy) lands, or none.
+    std::optional<Location> getKnockBackLocation(int x, int y, int dx, int dy) const;
+    // The next cell of a creature fleeing toward (dx, dy); with `traps` cells with a visible
+    // trap may be chosen.
+    std::optional<Location> getRunAwayLocation(int x, int y, int dx, int dy, bool traps) const;
+    std::optional<Location> getRunAwayLocation(int x, int y, int dx, int dy) const;
+    // A nearest free lit cell in sight of (x, y), at most limit - 1 away, drawn among the
+    // nearest; none when there is none.
+    std::optional<Location> getMirrorImageLocation(int x, int y, int limit) const;
+    std::optional<Location> getSummonDaemonLocation(int x, int y, int limit) const;
+    // A free lit cell in sight within the radius, as far from (fx, fy) as the row-order
+    // comparison of column and row distances makes it; logged at debug level.
+    std::optional<Location> getPlaneShiftLocation(int x, int y, int fx, int fy, int radius) const;
+
 private:
     // A range of cells along one axis.
     struct Span {
@@ -360,6 +405,19 @@ private:
     // The free cells (without a tile unless the square allows them) in row order.
     std::vector<Location> freeCells() const;
     std::vector<Location> freeCellsAround(int x, int y, int radius) const;
+    bool isWalkable(int x, int y) const { return isPassable(x, y, false); }
+    bool isFreeOfCreatures(int x, int y) const;
+    // The cells of the square of that radius around (x, y) inside the level that pass the
+    // test, in row order.
+    template <typename Test>
+    Path cellsInSquare(int x, int y, int radius, Test test) const;
+    template <typename Test>
+    Path cellsOfLevel(Test test) const;
+    // The cell of index floor(r * count) for one draw r; none when the list is empty.
+    static std::optional<Location> drawCell(const Path& cells);
+    // Walkable, lit, free and in sight of (x, y) either way: where an image or a summoned
+    // creature may appear.
+    bool isAppearanceCell(int x, int y, int cx, int cy) const;
 
     // Pours the item into the piles of its cell; true when nothing of it is left.
     bool stackItem(const ItemPtr& item, int x, int y);
