@@ -442,7 +442,8 @@ private:
                                                   int difference) const;
 
     // The level save.
-    void readSizes(const XMLNode& element);
+    // False for damaged sizes, which become one room.
+    bool readSizes(const XMLNode& element);
     void readSheets(const XMLNode& element);
     void makeRooms(const XMLNode& element);
     void readContents(const XMLNode& element);

@@ -12,8 +12,8 @@
 #include "dungeons/Extra.h"
 #include "dungeons/Gate.h"
 #include "dungeons/Grave.h"
-#include "dungeons/Light.h"
 #include "dungeons/Lever.h"
+#include "dungeons/Light.h"
 #include "dungeons/Pillar.h"
 #include "dungeons/Room.h"
 #include "dungeons/Shroom.h"
@@ -40,28 +40,50 @@ using Grid = MapUtils::Grid;
 
 std::int32_t codeOfCharacter(char32_t c) {
     switch (c) {
-    case U'.': return MapUtils::FLOOR;
-    case U'+': return MapUtils::DOOR;
-    case U'U': return MapUtils::EXIT_UP;
-    case U'D': return MapUtils::EXIT_DN;
-    case U'^': return MapUtils::TRAP;
-    case U'S': return MapUtils::SIGN;
-    case U':': return MapUtils::GATE;
-    case U'%': return MapUtils::LEVER;
-    case U'*': return MapUtils::TORCH;
-    case U'-': return MapUtils::GRAVE;
-    case U'X': return MapUtils::DECAL;
-    case U'|': return MapUtils::PILLAR;
-    case U',': return MapUtils::SHROOM;
-    case U'O': return MapUtils::BOULDER;
-    case U'!': return MapUtils::TRAINER;
-    case U'?': return MapUtils::STORAGE;
-    case U'Z': return MapUtils::SPAWNER;
-    case U'Q': return MapUtils::CRUSHER;
-    case U'C': return MapUtils::CLOSER;
-    case U'_': return MapUtils::ALARMER;
-    case U'@': return MapUtils::CREATURE;
-    default: return MapUtils::WALL;
+    case U'.':
+        return MapUtils::FLOOR;
+    case U'+':
+        return MapUtils::DOOR;
+    case U'U':
+        return MapUtils::EXIT_UP;
+    case U'D':
+        return MapUtils::EXIT_DN;
+    case U'^':
+        return MapUtils::TRAP;
+    case U'S':
+        return MapUtils::SIGN;
+    case U':':
+        return MapUtils::GATE;
+    case U'%':
+        return MapUtils::LEVER;
+    case U'*':
+        return MapUtils::TORCH;
+    case U'-':
+        return MapUtils::GRAVE;
+    case U'X':
+        return MapUtils::DECAL;
+    case U'|':
+        return MapUtils::PILLAR;
+    case U',':
+        return MapUtils::SHROOM;
+    case U'O':
+        return MapUtils::BOULDER;
+    case U'!':
+        return MapUtils::TRAINER;
+    case U'?':
+        return MapUtils::STORAGE;
+    case U'Z':
+        return MapUtils::SPAWNER;
+    case U'Q':
+        return MapUtils::CRUSHER;
+    case U'C':
+        return MapUtils::CLOSER;
+    case U'_':
+        return MapUtils::ALARMER;
+    case U'@':
+        return MapUtils::CREATURE;
+    default:
+        return MapUtils::WALL;
     }
 }
 
@@ -70,9 +92,11 @@ std::vector<char32_t> charactersOf(const std::string& text) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                           : (lead >> 3) == 30                       ? 4
-                                                                                     : 1;
+        std::size_t length = lead < 0x80         ? 1
+                             : (lead >> 5) == 6  ? 2
+                             : (lead >> 4) == 14 ? 3
+                             : (lead >> 3) == 30 ? 4
+                                                 : 1;
         out.push_back(length == 1 ? char32_t(lead) : char32_t(0xFFFD));
         i += std::min(length, text.size() - i);
     }
@@ -121,15 +145,20 @@ std::shared_ptr<Tile> makeGrave(bool editor) {
 // The real feature that stands for a marker of kind 2 to 7; none for the others.
 std::shared_ptr<Tile> featureForMarker(int marker, bool stairs) {
     switch (marker) {
-    case Extra::RANDOM_DOOR: return std::make_shared<Door>();
-    case Extra::RANDOM_TRAP: return std::make_shared<Trap>();
-    case Extra::RANDOM_TRAINER: return std::make_shared<Trainer>();
-    case Extra::RANDOM_STORAGE: return std::make_shared<Storage>();
+    case Extra::RANDOM_DOOR:
+        return std::make_shared<Door>();
+    case Extra::RANDOM_TRAP:
+        return std::make_shared<Trap>();
+    case Extra::RANDOM_TRAINER:
+        return std::make_shared<Trainer>();
+    case Extra::RANDOM_STORAGE:
+        return std::make_shared<Storage>();
     case Extra::RANDOM_EXIT_UP:
         return std::make_shared<Entrance>(stairs ? Entrance::STAIRS_UP : Entrance::LADDER_UP);
     case Extra::RANDOM_EXIT_DN:
         return std::make_shared<Entrance>(stairs ? Entrance::STAIRS_DOWN : Entrance::LADDER_DOWN);
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -225,7 +254,9 @@ private:
 
     void loadCell(std::int32_t code, int x, int y) {
         switch (code) {
-        case MapUtils::FLOOR: level->setFloor(x, y, true); break;
+        case MapUtils::FLOOR:
+            level->setFloor(x, y, true);
+            break;
         case MapUtils::DOOR:
             floorWith(editor ? marker(Extra::RANDOM_DOOR) : std::make_shared<Door>(), x, y);
             break;
@@ -235,26 +266,48 @@ private:
                                                                  : Entrance::LADDER_UP),
                       x, y);
             break;
-        case MapUtils::EXIT_DN: floorWith(exitDown(), x, y); break;
+        case MapUtils::EXIT_DN:
+            floorWith(exitDown(), x, y);
+            break;
         case MapUtils::TRAP:
             floorWith(editor ? marker(Extra::RANDOM_TRAP) : std::make_shared<Trap>(), x, y);
             break;
-        case MapUtils::SIGN: floorWith(std::make_shared<Sign>(), x, y); break;
-        case MapUtils::GATE: floorWith(std::make_shared<Gate>(), x, y); break;
-        case MapUtils::LEVER: floorWith(aimedAtGate(std::make_shared<Lever>(), x, y), x, y); break;
-        case MapUtils::TORCH: wallFeature(true, x, y); break;
-        case MapUtils::GRAVE: floorWith(makeGrave(editor), x, y); break;
-        case MapUtils::DECAL: floorWith(std::make_shared<Decal>(Decal::DEDODU), x, y); break;
-        case MapUtils::PILLAR: wallFeature(false, x, y); break;
-        case MapUtils::SHROOM: floorWith(std::make_shared<Shroom>(), x, y); break;
-        case MapUtils::BOULDER: level->setFloor(x, y, true); break;
+        case MapUtils::SIGN:
+            floorWith(std::make_shared<Sign>(), x, y);
+            break;
+        case MapUtils::GATE:
+            floorWith(std::make_shared<Gate>(), x, y);
+            break;
+        case MapUtils::LEVER:
+            floorWith(aimedAtGate(std::make_shared<Lever>(), x, y), x, y);
+            break;
+        case MapUtils::TORCH:
+            wallFeature(true, x, y);
+            break;
+        case MapUtils::GRAVE:
+            floorWith(makeGrave(editor), x, y);
+            break;
+        case MapUtils::DECAL:
+            floorWith(std::make_shared<Decal>(Decal::DEDODU), x, y);
+            break;
+        case MapUtils::PILLAR:
+            wallFeature(false, x, y);
+            break;
+        case MapUtils::SHROOM:
+            floorWith(std::make_shared<Shroom>(), x, y);
+            break;
+        case MapUtils::BOULDER:
+            level->setFloor(x, y, true);
+            break;
         case MapUtils::TRAINER:
             floorWith(editor ? marker(Extra::RANDOM_TRAINER) : std::make_shared<Trainer>(), x, y);
             break;
         case MapUtils::STORAGE:
             floorWith(editor ? marker(Extra::RANDOM_STORAGE) : std::make_shared<Storage>(), x, y);
             break;
-        case MapUtils::SPAWNER: floorWith(std::make_shared<Spawner>(), x, y); break;
+        case MapUtils::SPAWNER:
+            floorWith(std::make_shared<Spawner>(), x, y);
+            break;
         case MapUtils::CRUSHER:
             floorWith(std::make_shared<Trigger>(Trigger::CRUSH_TRIGGER), x, y);
             break;
@@ -264,8 +317,11 @@ private:
         case MapUtils::ALARMER:
             floorWith(std::make_shared<Trigger>(Trigger::ALARM_TRIGGER), x, y);
             break;
-        case MapUtils::CREATURE: creatureSpot(x, y); break;
-        default: break;
+        case MapUtils::CREATURE:
+            creatureSpot(x, y);
+            break;
+        default:
+            break;
         }
     }
 
@@ -510,8 +566,7 @@ std::shared_ptr<Area> Area::createAreaFromFile(const std::string& path, bool sta
     return createAreaFromFile(path, stairs, false);
 }
 
-std::shared_ptr<Area> Area::createAreaFromFile(const std::string& path, bool stairs,
-                                               bool editor) {
+std::shared_ptr<Area> Area::createAreaFromFile(const std::string& path, bool stairs, bool editor) {
     return createAreaFromData(Singletons::readData(path), stairs, editor);
 }
 

@@ -26,23 +26,30 @@ constexpr int kRoomCells = 31;
 char markerCharacter(int marker) {
     switch (marker) {
     case Extra::PLAYER_SPAWN:
-    case Extra::RANDOM_SPAWN: return '@';
-    case Extra::RANDOM_DOOR: return '+';
-    case Extra::RANDOM_STORAGE: return '?';
-    case Extra::RANDOM_TRAINER: return '!';
-    case Extra::RANDOM_TRAP: return '^';
-    case Extra::RANDOM_EXIT_UP: return 'U';
-    case Extra::RANDOM_EXIT_DN: return 'D';
-    default: return '.';
+    case Extra::RANDOM_SPAWN:
+        return '@';
+    case Extra::RANDOM_DOOR:
+        return '+';
+    case Extra::RANDOM_STORAGE:
+        return '?';
+    case Extra::RANDOM_TRAINER:
+        return '!';
+    case Extra::RANDOM_TRAP:
+        return '^';
+    case Extra::RANDOM_EXIT_UP:
+        return 'U';
+    case Extra::RANDOM_EXIT_DN:
+        return 'D';
+    default:
+        return '.';
     }
 }
 
 char tileCharacter(const Tile& tile) {
     static const std::map<std::string, char> kinds = {
-        {"door", '+'},    {"trap", '^'},    {"sign", 'S'},    {"gate", ':'},
-        {"lever", '%'},   {"torch", '*'},   {"grave", '-'},   {"decal", 'X'},
-        {"pillar", '|'},  {"shroom", ','},  {"boulder", 'O'}, {"trainer", '!'},
-        {"storage", '?'}, {"spawner", 'Z'}};
+        {"door", '+'},    {"trap", '^'},    {"sign", 'S'},    {"gate", ':'},   {"lever", '%'},
+        {"torch", '*'},   {"grave", '-'},   {"decal", 'X'},   {"pillar", '|'}, {"shroom", ','},
+        {"boulder", 'O'}, {"trainer", '!'}, {"storage", '?'}, {"spawner", 'Z'}};
     const std::string& kind = tile.getType();
     if (kind == "entrance") {
         int exit = tile.getSubType();
@@ -63,8 +70,8 @@ char tileCharacter(const Tile& tile) {
 
 // The kinds whose state a fixed map keeps in a property element.
 bool keepsProperties(const Tile& tile) {
-    static const std::set<std::string> without = {"extra", "blood",  "boulder", "gate",
-                                                  "lever", "grave",  "light",   "torch",
+    static const std::set<std::string> without = {"extra",  "blood",  "boulder", "gate",
+                                                  "lever",  "grave",  "light",   "torch",
                                                   "pillar", "shroom", "spawner"};
     return without.count(tile.getType()) == 0;
 }

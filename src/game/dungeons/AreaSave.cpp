@@ -89,30 +89,35 @@ void Area::fromXMLNode(const std::shared_ptr<XMLNode>& element) {
     }
     setName(element->getAttribute("name"));
     setDesc(element->getAttribute("desc"));
-    readSizes(*element);
     readSheets(*element);
+    if (!readSizes(*element)) {
+        rooms.assign(1, std::make_shared<Room>());
+        checkAndSetBoss();
+        return;
+    }
     makeRooms(*element);
     readContents(*element);
     checkAndSetBoss();
 }
 
-void Area::readSizes(const XMLNode& element) {
+bool Area::readSizes(const XMLNode& element) {
     int w = element.getAttribute("width") ? element.getIntAttribute("width") : width;
     int h = element.getAttribute("height") ? element.getIntAttribute("height") : height;
     // The writer never exceeds four rooms; more than MAX_SAVED_ROOMS is damage, and nothing is
     // allocated for it.
-    if (w >= 1 && h >= 1 && std::int64_t(w) * h <= MAX_SAVED_ROOMS) {
-        width = w;
-        height = h;
-    } else {
+    bool taken = w >= 1 && h >= 1 && std::int64_t(w) * h <= MAX_SAVED_ROOMS;
+    if (!taken) {
         Debugger::println("Area.fromXMLNode: a level of " + std::to_string(w) + " x " +
                               std::to_string(h) + " rooms is damaged; read as one room of rock",
                           Debugger::ERROR);
-        width = 1;
-        height = 1;
+        w = 1;
+        h = 1;
     }
+    width = w;
+    height = h;
     totalWidth = width * kRoomCells;
     totalHeight = height * kRoomCells;
+    return taken;
 }
 
 std::optional<std::string> Area::sheetAttribute(const XMLNode& element,

@@ -92,7 +92,8 @@ std::shared_ptr<Area> ordinaryCave(int exits, bool stairs) {
 
 std::shared_ptr<Area> specialLevel(int exits, bool stairs) {
     switch (Dice::roll(std::string("D6"))) {
-    case 1: return Area::createMerchantArea(exits, stairs);
+    case 1:
+        return Area::createMerchantArea(exits, stairs);
     case 2: {
         Lair lair(exits);
         return loadGenerated(lair.getArray(), stairs);
@@ -105,7 +106,8 @@ std::shared_ptr<Area> specialLevel(int exits, bool stairs) {
         Mine mine(exits);
         return loadGenerated(mine.getArray(), stairs);
     }
-    default: return Area::createCustomArea(stairs);
+    default:
+        return Area::createCustomArea(stairs);
     }
 }
 
@@ -182,8 +184,7 @@ std::shared_ptr<Area> Area::createMerchantArea(int exits, bool stairs) {
         placeHenchmen(*level, merchant, level);
     }
     putUpSign(*level, level->getRandomSignLocation(4, false), "Get your enchanted items here!");
-    putUpSign(*level, level->getRandomSignLocation(4, false),
-              "Identify items for 20 gold coins!");
+    putUpSign(*level, level->getRandomSignLocation(4, false), "Identify items for 20 gold coins!");
     putUpSign(*level, level->getRandomSignLocation(3, true),
               "Almost certain death waits down there!");
     return level;

@@ -1,5 +1,6 @@
 #include "support/game/GameTest.h"
 
+#include "creatures/Boss.h"
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ std::vector<std::string> childNames(const XMLNode& node) {
         names.push_back(child->getName());
     }
     return names;
+}
+
+// Items made from an element take a fresh id each time, so round trips compare without ids.
+std::string withoutIds(const std::string& text) {
+    static const std::regex id(" id=\"[^\"]*\"");
+    return std::regex_replace(text, id, "");
 }
 
 std::shared_ptr<XMLNode> parse(const std::string& text) {
@@ -97,7 +105,7 @@ TEST_F(AreaSave, ALevelWritesRoomsTilesItemsAndCreaturesButNotTheHeroAndReadsBac
     EXPECT_EQ(read.getWallTile(3, 1), Area::FLOOR_TILE) << "layers are computed afresh";
 
     // Written, read and written again: the same text.
-    EXPECT_EQ(read.toXMLTree()->toString(), written->toString());
+    EXPECT_EQ(withoutIds(read.toXMLTree()->toString()), withoutIds(written->toString()));
 }
 
 TEST_F(AreaSave, CreatureOrderNamesSheetsAndTheBossSurviveTheRoundTrip) {
@@ -122,8 +130,10 @@ TEST_F(AreaSave, CreatureOrderNamesSheetsAndTheBossSurviveTheRoundTrip) {
     ASSERT_EQ(read.getCreatureCount(), 3);
     EXPECT_TRUE(read.getCreature(0)->isDead()) << "a corpse stays a corpse";
     EXPECT_EQ(read.getCreature(1)->getHealth(), rat->getHealth());
-    EXPECT_EQ(read.getBoss(), read.getCreature(2)) << "the boss is looked up again";
-    EXPECT_EQ(read.toXMLTree()->toString(), text);
+    EXPECT_EQ(std::static_pointer_cast<Creature>(read.getBoss()), read.getCreature(2))
+        << "the boss is looked up again";
+    EXPECT_EQ(withoutIds(read.toXMLTree()->toString()), withoutIds(text));
+    EXPECT_EQ(read.getCreature(2)->getID(), boss->getID()) << "creatures keep their ids";
 }
 
 TEST_F(AreaSave, RoomArraysAreReplacedOnlyByThirtyOneDecimalWords) {
@@ -133,12 +143,9 @@ TEST_F(AreaSave, RoomArraysAreReplacedOnlyByThirtyOneDecimalWords) {
         bool replaced;
     };
     const Case cases[] = {
-        {repeatWords("1", 30), false},
-        {repeatWords("1", 32), false},
-        {repeatWords("1", 30) + ",x", false},
-        {repeatWords("1", 30) + ",4294967295", false},
-        {repeatWords("1", 30) + ",", false},
-        {all, true},
+        {repeatWords("1", 30), false},          {repeatWords("1", 32), false},
+        {repeatWords("1", 30) + ",x", false},   {repeatWords("1", 30) + ",4294967295", false},
+        {repeatWords("1", 30) + ",", false},    {all, true},
         {repeatWords("-2147483648", 31), true},
     };
     for (const auto& c : cases) {
@@ -159,8 +166,8 @@ TEST_F(AreaSave, RoomArraysAreReplacedOnlyByThirtyOneDecimalWords) {
 }
 
 TEST_F(AreaSave, ChildrenAfterTheRoomsAreKindsOrSkippedAndNullIsLogged) {
-    auto level = std::make_shared<Area>(parse(
-        "<area width=\"1\" height=\"1\"><room/><foo/><null/><door x=\"2\" y=\"2\"/></area>"));
+    auto level = std::make_shared<Area>(
+        parse("<area width=\"1\" height=\"1\"><room/><foo/><null/><door x=\"2\" y=\"2\"/></area>"));
     ASSERT_EQ(level->getTileCount(), 1);
     EXPECT_EQ(level->getTile(0)->getType(), "door");
     EXPECT_EQ(logLines("null").size(), 1u);
