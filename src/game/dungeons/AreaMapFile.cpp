@@ -137,7 +137,11 @@ std::optional<std::pair<int, Location>> facingFloor(const Grid* grid, int x, int
 // of the hero's changes.
 std::shared_ptr<Tile> makeGrave(bool editor) {
     if (editor) {
-        return std::make_shared<Grave>(XMLNode::create("grave"));
+        auto node = XMLNode::create("grave");
+        node->addAttribute("name", std::string("grave"));
+        int status = Tile::IMPASSABLE | (Grave::BREAK_DIFFICULTY << 6);
+        node->addAttribute("status", std::to_string(status));
+        return std::make_shared<Grave>(node);
     }
     return std::make_shared<Grave>();
 }
@@ -377,7 +381,9 @@ void applyTileProperties(const std::shared_ptr<Tile>& tile, const XMLNode& props
     if (hasAttribute(props, "subtype")) {
         tile->setSubType(props.getIntAttribute("subtype"));
     }
-    if (hasAttribute(props, "broken") && dynamic_cast<Breakable*>(tile.get())) {
+    // The writer writes a flag only when it is set, so an absent flag reads as clear: a map
+    // read and written again keeps its bytes.
+    if (dynamic_cast<Breakable*>(tile.get())) {
         tile->setBroken(props.getBooleanAttribute("broken"));
     }
     const std::tuple<const char*, bool, void (Tile::*)(bool)> flags[] = {
@@ -387,7 +393,7 @@ void applyTileProperties(const std::shared_ptr<Tile>& tile, const XMLNode& props
         {"hidden", tile->isHidable(), &Tile::setHidden},
         {"triggered", tile->isTriggerable(), &Tile::setTriggered}};
     for (const auto& [attribute, capable, setter] : flags) {
-        if (capable && hasAttribute(props, attribute)) {
+        if (capable) {
             (tile.get()->*setter)(props.getBooleanAttribute(attribute));
         }
     }
