@@ -3,9 +3,9 @@
 // The map-file reader, as a dropped map reaches it (parsed without the checksum). Any text
 // read in play and in editor mode gives a level of one to four rooms whose tiles and creatures
 // all stand inside it, and the editor makes no creature.
+#include "creatures/Creature.h"
 #include "dungeons/Area.h"
 #include "dungeons/Tile.h"
-#include "creatures/Creature.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 #include "xml/XMLTree.h"
