@@ -3,6 +3,7 @@
 
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "dungeons/Decal.h"
@@ -210,7 +211,11 @@ TEST_F(AreaMapFile, TheEditorReplacesMarkersWithPropertiesAndWritesTheSameBytesB
         {{"x", "3"}, {"y", "1"}, {"subtype", "1"}},
         {{"x", "2"}, {"y", "2"}, {"subtype", "4"}},
         {{"x", "4"}, {"y", "2"}, {"subtype", "0"}, {"desc", "Keep out & away"}}};
+    auto hero = Player::create();
+    int graves = hero->getStatistic(Statistics::GRAVES_CREATED);
     auto editor = Area::createAreaFromData(mapTree(rows, false, props), true, true);
+    EXPECT_EQ(hero->getStatistic(Statistics::GRAVES_CREATED), graves)
+        << "the editor's graves get no inscription";
     EXPECT_EQ(typeAt(*editor, 1, 1), "extra/0") << "the arrival marker";
     EXPECT_EQ(typeAt(*editor, 3, 1), "door/1") << "a property makes the door real";
     EXPECT_EQ(typeAt(*editor, 5, 1), "extra/2") << "without one the marker stays";

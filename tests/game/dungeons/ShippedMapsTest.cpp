@@ -134,6 +134,11 @@ TEST_F(ShippedMaps, TheTempleHoldsThreeRingsWithPitsTheBossAndItsCultists) {
     EXPECT_EQ(count(rows, 'X'), 24);
     EXPECT_EQ(count(rows, '@'), 14);
     EXPECT_TRUE(allOpenCellsJoined(rows));
+    int bossEntries = 0;
+    for (int i = 31; i < root->countChildren(); ++i) {
+        bossEntries += root->getChild(i)->getAttribute("name") == std::string("Dedodu");
+    }
+    EXPECT_EQ(bossEntries, 1) << "the boss covers 25 cells but is written at its own only";
 
     auto level = Area::createAreaFromFile("data/dungeons/dedodu.xml");
     int cultists = 0;
