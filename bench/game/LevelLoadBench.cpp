@@ -52,8 +52,9 @@ void measureKind(benchmark::State& state, const MakeGrid& make) {
     state.counters["ms_per_level_1000"] = perLevel;
     state.counters["ratio_1000_to_100"] = ratio;
     if (perLevel > kGoalMsPerLevel || hundred / 100.0 > kGoalMsPerLevel) {
-        state.SkipWithError(
-            ("above the goal of " + std::to_string(kGoalMsPerLevel) + " ms per level").c_str());
+        state.SkipWithError((std::to_string(std::max(perLevel, hundred / 100.0)) +
+                             " ms per level, above the goal of " + std::to_string(kGoalMsPerLevel))
+                                .c_str());
     } else if (ratio > kGoalRatio) {
         state.SkipWithError(("1,000 levels took " + std::to_string(ratio) + " times 100").c_str());
     }

@@ -312,6 +312,8 @@ public:
     static std::shared_ptr<Area> createMerchantArea(int exits);
     // One of the shipped maps; its exits are as the map has them.
     static std::shared_ptr<Area> createCustomArea(bool stairs);
+    // An ordinary cave of one block, its sections across and down drawn first.
+    static std::shared_ptr<Area> createOrdinaryCave(int exits, bool stairs);
 
     // Free cells: walkable, without a tile and without a living creature (a boss covers every
     // cell of its body). Counted and drawn in row order, north to south, west to east.

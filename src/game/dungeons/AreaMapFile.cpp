@@ -581,7 +581,8 @@ std::shared_ptr<Area> Area::createAreaFromData(const std::shared_ptr<XMLTree>& t
     auto root = tree ? tree->getRoot() : nullptr;
     auto grid = readMapGrid(root);
     if (!grid) {
-        return createArea(1, stairs);
+        // The cave directly: a damaged map must not use up the user map chosen for the hero.
+        return createOrdinaryCave(1, stairs);
     }
     int w = widthOf(&*grid);
     int h = heightOf(&*grid);

@@ -82,14 +82,6 @@ std::shared_ptr<Area> loadGenerated(MapUtils::Grid& grid, bool stairs) {
     return level;
 }
 
-std::shared_ptr<Area> ordinaryCave(int exits, bool stairs) {
-    double r = Random::uniform();
-    int across = r >= 0.3 || (r >= 0.1 && r < 0.2) ? 2 : 1;
-    int down = r >= 0.3 || (r >= 0.2 && r < 0.3) ? 2 : 1;
-    Dungeon cave(kRoomCells, kRoomCells, across, down, exits);
-    return loadGenerated(cave.getArray(), stairs);
-}
-
 std::shared_ptr<Area> specialLevel(int exits, bool stairs) {
     switch (Dice::roll(std::string("D6"))) {
     case 1:
@@ -160,7 +152,15 @@ std::shared_ptr<Area> Area::createArea(int exits, bool stairs, bool special) {
     if (special && Dice::roll(std::string("D6")) == 6) {
         return specialLevel(exits, stairs);
     }
-    return ordinaryCave(exits, stairs);
+    return createOrdinaryCave(exits, stairs);
+}
+
+std::shared_ptr<Area> Area::createOrdinaryCave(int exits, bool stairs) {
+    double r = Random::uniform();
+    int across = r >= 0.3 || (r >= 0.1 && r < 0.2) ? 2 : 1;
+    int down = r >= 0.3 || (r >= 0.2 && r < 0.3) ? 2 : 1;
+    Dungeon cave(kRoomCells, kRoomCells, across, down, exits);
+    return loadGenerated(cave.getArray(), stairs);
 }
 
 std::shared_ptr<Area> Area::createMerchantArea(int exits) {

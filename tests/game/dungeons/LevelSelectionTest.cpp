@@ -14,6 +14,7 @@
 #include "dungeons/Trap.h"
 #include "dungeons/Trigger.h"
 #include "util/FileManager.h"
+#include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,10 @@ TEST_F(LevelSelection, AStoredNextAreaIsReadOnceAndClearedWhateverTheRequest) {
     writeUserMaps(1);
     hero->setNextArea(userMapName(0));
     ASSERT_TRUE(hero->getNextArea());
+    // A damaged map read meanwhile (a dropped one in the editor) falls back on a cave of its own
+    // and leaves the hero's choice alone.
+    Area::createAreaFromData(std::make_shared<XMLTree>("<area width=\"0\"/>"), false, true);
+    EXPECT_EQ(hero->getNextArea(), std::optional<std::string>(userMapName(0)));
     auto level = Area::createArea(1);
     EXPECT_FALSE(hero->getNextArea());
     EXPECT_EQ(level->toString().substr(32, 31), "#....." + std::string(25, '#'))
