@@ -13,6 +13,7 @@
 #include "knowledge/Spells.h"
 #include "knowledge/Wands.h"
 #include "util/BitDefines.h"
+#include "util/FileManager.h"
 #include "util/Random.h"
 
 #include <array>
@@ -221,6 +222,8 @@ std::shared_ptr<Creature> Player::duplicate() const {
     auto copy = std::make_shared<Player>(*this);
     // The copy wears a shirt of its own.
     copy->createShirt(shirt->getEnchant());
+    // A copy has no next area of its own.
+    copy->nextArea.reset();
     return copy;
 }
 
@@ -396,6 +399,36 @@ bool Player::isShirtEnchantable() const {
         return false;
     }
     return Singletons::keyConfig->getHeirloom(1 << colour);
+}
+
+// ---- the next level
+
+bool Player::isUserMapName(const std::string& fileName) {
+    static constexpr std::size_t kLength = 23;
+    static constexpr std::size_t kSuffix = 19;
+    if (fileName.size() != kLength || fileName.compare(kSuffix, 4, ".qhm") != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kSuffix; ++i) {
+        char c = fileName[i];
+        bool allowed = (c >= '0' && c <= '9') || (i == 8 && c == 'T') || (i == 15 && c == 'M');
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> Player::getNextArea() const {
+    CreatureLock guard(lock());
+    return nextArea;
+}
+
+void Player::setNextArea(const std::optional<std::string>& fileName) {
+    bool accepted =
+        fileName && isUserMapName(*fileName) && FileManager::fileExists("maps/" + *fileName);
+    CreatureLock guard(lock());
+    nextArea = accepted ? fileName : std::nullopt;
 }
 
 } // namespace quarn

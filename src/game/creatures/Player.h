@@ -217,6 +217,16 @@ public:
     bool isPinkShirt() const { return getBaseColor() == 6; }
     bool isWhiteShirt() const { return getBaseColor() == 7; }
 
+    // ---- the next level
+    // The file name (no folder) of the user map chosen to be the next level made; none when
+    // there is none. A copy, taken under the hero's lock: the server's reply may set it while
+    // the turn loop reads it.
+    std::optional<std::string> getNextArea() const;
+    // Keeps only a user map's name (19 digits with "T" allowed at 8 and "M" at 15, then
+    // ".qhm") whose file exists in "maps/"; anything else, and none, clear the next area.
+    void setNextArea(const std::optional<std::string>& fileName);
+    static bool isUserMapName(const std::string& fileName);
+
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
 
@@ -314,6 +324,7 @@ private:
     std::optional<std::string> warriorTarget;
     std::optional<std::string> causeOfDeath;
     std::shared_ptr<Armour> shirt;
+    std::optional<std::string> nextArea;
     Statistics statistics;
 
     // The learnt item kinds.

@@ -114,7 +114,7 @@ Area::Area(int w, int h) {
 }
 
 Area::Area(const Area& source)
-    : std::enable_shared_from_this<Area>(), name(source.name), desc(source.desc),
+    : std::enable_shared_from_this<Area>(), Extensible(), name(source.name), desc(source.desc),
       width(source.width), height(source.height), totalWidth(source.totalWidth),
       totalHeight(source.totalHeight), walls(source.walls), overlay(source.overlay),
       shadows(source.shadows), fogOfWar(source.fogOfWar) {

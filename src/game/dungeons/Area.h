@@ -2,6 +2,7 @@
 
 #include "dungeons/Location.h"
 #include "dungeons/MapUtils.h"
+#include "xml/Extensible.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,8 @@ class Creature;
 class Item;
 class Room;
 class Tile;
+class XMLNode;
+class XMLTree;
 
 // One dungeon level: one to four 31 x 31 rooms, the map features, items and creatures standing
 // on its cells, the four per-cell layers the dungeon view draws (wall shapes, overlay, shadows,
@@ -33,7 +36,7 @@ class Tile;
 // Ownership: the level owns its rooms, layers and its three lists. `next` is owned, `prev` is
 // not, so whoever holds the first level keeps the chain alive. A level whose creatures learn
 // where they stand must itself be held by a std::shared_ptr.
-class Area : public std::enable_shared_from_this<Area> {
+class Area : public std::enable_shared_from_this<Area>, public Extensible {
 public:
     using TilePtr = std::shared_ptr<Tile>;
     using ItemPtr = std::shared_ptr<Item>;
@@ -258,6 +261,60 @@ public:
     // A random walkable cell of the 3 x 3 block without a visible living creature.
     std::optional<Location> getRandomAdjacentLocation(int x, int y) const;
 
+    // ---- The level element of the hero's save
+    // The most rooms a saved level element may ask for; larger counts are read as damage.
+    static constexpr int MAX_SAVED_ROOMS = 16;
+    // A level read from its element, with the four per-cell layers computed afresh; none gives
+    // a level without rooms.
+    explicit Area(const std::shared_ptr<XMLNode>& element);
+    // The "area" element: rooms, tiles, items and creatures (the hero left out).
+    std::shared_ptr<XMLTree> toXMLTree() const override;
+    // Replaces the rooms and the three lists with those of the element. Damaged sizes give one
+    // all-rock room and empty lists, with a log line.
+    void fromXMLNode(const std::shared_ptr<XMLNode>& element) override;
+
+    // ---- Map files
+    // A map is read only when both sizes are multiples of 31 giving 1 to MAX_ROOMS rooms.
+    static bool isMapSize(int w, int h);
+    // Draws the stairs flag (below 0.5), then reads in play mode.
+    static std::shared_ptr<Area> createAreaFromFile(const std::string& path);
+    static std::shared_ptr<Area> createAreaFromFile(const std::string& path, bool stairs);
+    // The checked map file (Singletons::readData) read by createAreaFromData.
+    static std::shared_ptr<Area> createAreaFromFile(const std::string& path, bool stairs,
+                                                    bool editor);
+    // A new level, never none: the map's, or an ordinary cave with one exit when the map is
+    // unreadable.
+    static std::shared_ptr<Area> createAreaFromData(const std::shared_ptr<XMLTree>& tree,
+                                                    bool stairs, bool editor);
+    // The rows of a map as a code grid, before any turn; none when the map is unreadable.
+    static std::optional<MapUtils::Grid> readMapGrid(const std::shared_ptr<XMLNode>& root);
+    // Loads a code grid into the level: floor, features by cell code, creatures and, with the
+    // population flag (never in the editor), random items and creatures. Adds to the level
+    // without clearing it; nothing for no level or no grid.
+    static void randomizeArea(const std::shared_ptr<Area>& level, const MapUtils::Grid* grid,
+                              bool stairs);
+    static void randomizeArea(const std::shared_ptr<Area>& level, const MapUtils::Grid* grid,
+                              bool stairs, bool populate);
+    static void randomizeArea(const std::shared_ptr<Area>& level, const MapUtils::Grid* grid,
+                              bool stairs, bool populate, bool editor);
+    // Writes the level as a map file through the data store; false for a level that is not one
+    // room (nothing written) and when the write fails (the old file stays).
+    bool saveCustomArea(const std::string& path) const;
+    bool saveCustomArea(const std::string& path, bool random) const;
+    // The map-file character of the cell, from its top tile and floor bit.
+    char getMapCharacter(int x, int y) const;
+
+    // ---- Level selection
+    static std::shared_ptr<Area> createArea(int exits, bool stairs, bool special);
+    static std::shared_ptr<Area> createArea(int exits, bool stairs);
+    static std::shared_ptr<Area> createArea(int exits);
+    static std::shared_ptr<Area> createMerchantArea(int exits, bool stairs);
+    static std::shared_ptr<Area> createMerchantArea(int exits);
+    // One of the shipped maps; its exits are as the map has them.
+    static std::shared_ptr<Area> createCustomArea(bool stairs);
+    // An ordinary cave of one block, its sections across and down drawn first.
+    static std::shared_ptr<Area> createOrdinaryCave(int exits, bool stairs);
+
     // Free cells: walkable, without a tile and without a living creature (a boss covers every
     // cell of its body). Counted and drawn in row order, north to south, west to east.
     int getPassableTiles() const;
@@ -385,6 +442,18 @@ private:
                            bool friends) const;
     std::optional<Location> getRandomAdjacentStep(const MapUtils::Grid& grid, int x, int y,
                                                   int difference) const;
+
+    // The level save.
+    // False for damaged sizes, which become one room.
+    bool readSizes(const XMLNode& element);
+    void readSheets(const XMLNode& element);
+    void makeRooms(const XMLNode& element);
+    void readContents(const XMLNode& element);
+    void makeLayers();
+    // Reads the sheets of a map or save, keeping only paths inside the image folder.
+    static std::optional<std::string> sheetAttribute(const XMLNode& element,
+                                                     const std::string& attribute,
+                                                     const std::optional<std::string>& kept);
 
     std::optional<std::string> name;
     std::optional<std::string> desc;

@@ -1,11 +1,95 @@
 #include "dungeons/Room.h"
 
 #include "dungeons/MapUtils.h"
+#include "xml/XMLNode.h"
+#include "xml/XMLTree.h"
+
+#include <charconv>
 
 namespace quarn {
 
 Room::Room(const Room& source)
-    : floor(source.floor), known(source.known), overlay(source.overlay) {}
+    : Extensible(), floor(source.floor), known(source.known), overlay(source.overlay) {}
+
+Room::Room(const std::shared_ptr<XMLNode>& element) {
+    fromXMLNode(element);
+}
+
+std::string Room::rowWords(const Rows& rows) {
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        text += std::to_string(rows[i]);
+    }
+    return text;
+}
+
+std::optional<Room::Rows> Room::parseRowWords(const std::string& text) {
+    Rows rows{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::size_t end = text.find(',', start);
+        bool last = i + 1 == rows.size();
+        if ((end == std::string::npos) != last) {
+            return std::nullopt;
+        }
+        if (last) {
+            end = text.size();
+        }
+        const char* first = text.data() + start;
+        const char* stop = text.data() + end;
+        auto [ptr, error] = std::from_chars(first, stop, rows[i]);
+        if (first == stop || error != std::errc() || ptr != stop) {
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+    return rows;
+}
+
+std::shared_ptr<XMLTree> Room::toXMLTree() const {
+    auto root = XMLNode::create("room");
+    if (name) {
+        root->addAttribute("name", name);
+    }
+    if (desc) {
+        root->addAttribute("desc", desc);
+    }
+    const std::pair<const char*, const Rows*> arrays[] = {
+        {"floor", &floor}, {"known", &known}, {"overlay", &overlay}};
+    for (const auto& [childName, rows] : arrays) {
+        auto child = XMLNode::create(childName);
+        child->addAttribute("values", rowWords(*rows));
+        root->addChild(child);
+    }
+    auto tree = std::make_shared<XMLTree>();
+    tree->setRoot(root);
+    return tree;
+}
+
+void Room::fromXMLNode(const std::shared_ptr<XMLNode>& element) {
+    if (!element) {
+        return;
+    }
+    setName(element->getAttribute("name"));
+    setDesc(element->getAttribute("desc"));
+    for (const auto& child : element->children()) {
+        Rows* target = child->getName() == "floor"     ? &floor
+                       : child->getName() == "known"   ? &known
+                       : child->getName() == "overlay" ? &overlay
+                                                       : nullptr;
+        auto values = child->getAttribute("values");
+        if (!target || !values) {
+            continue;
+        }
+        // A damaged list keeps the array as it was, whole.
+        if (auto rows = parseRowWords(*values)) {
+            *target = *rows;
+        }
+    }
+}
 
 bool Room::testBit(const Rows& rows, int x, int y) {
     return inside(x, y) && (std::uint32_t(rows[std::size_t(y)]) & (1u << x)) != 0;

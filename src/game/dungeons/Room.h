@@ -1,16 +1,22 @@
 #pragma once
 
+#include "xml/Extensible.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quarn {
 
+class XMLNode;
+class XMLTree;
+
 // One 31 x 31 block of a level: per row one word of floor bits, one of explored bits and one of
 // overlay bits, cell (x, y) being bit x of word y. Bit 31 belongs to no cell. A new room is all
 // rock, unexplored and without overlay. Like the level it takes no lock.
-class Room {
+class Room : public Extensible {
 public:
     static constexpr int WIDTH = 31;
     static constexpr int HEIGHT = 31;
@@ -19,6 +25,8 @@ public:
     // The three bit arrays of the source; name and description stay none.
     Room(const Room& source);
     Room& operator=(const Room&) = delete;
+    // A room read from its saved element (none gives an all-rock room).
+    explicit Room(const std::shared_ptr<XMLNode>& element);
 
     // Cells outside the block read as rock, unexplored and without overlay; setters ignore them.
     bool isFloor(int x, int y) const { return testBit(floor, x, y); }
@@ -53,11 +61,20 @@ public:
     void rotateOverlayRight();
     void rotateOverlayLeft();
 
+    // The "room" element: "name" and "desc" when set, then "floor", "known" and "overlay", each
+    // with its 31 row words as signed decimals.
+    std::shared_ptr<XMLTree> toXMLTree() const override;
+    // An array is replaced only by exactly 31 decimal 32-bit words; anything else keeps it.
+    void fromXMLNode(const std::shared_ptr<XMLNode>& element) override;
+
     // "name: ...", "desc: ..." and 31 rows of " " (floor) and "#" (rock).
     std::string toString() const;
 
 private:
     using Rows = std::array<std::int32_t, HEIGHT>;
+
+    static std::string rowWords(const Rows& rows);
+    static std::optional<Rows> parseRowWords(const std::string& text);
 
     static bool inside(int x, int y) { return x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT; }
     static bool testBit(const Rows& rows, int x, int y);
