@@ -1,5 +1,6 @@
 #include "AssetGenerator.h"
 
+#include "CreatureSheets.h"
 #include "DungeonSheets.h"
 #include "EffectFiles.h"
 #include "ItemSheets.h"
@@ -49,6 +50,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet) {
         sheet = DungeonSheets::byName(name, tile);
+    }
+    if (!sheet && set != "shared") {
+        sheet = CreatureSheets::byName(name, tile);
     }
     if (!sheet) {
         sheet = ItemSheets::byName(name, tile);

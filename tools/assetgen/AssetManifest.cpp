@@ -1,5 +1,6 @@
 #include "AssetManifest.h"
 
+#include "CreatureSheets.h"
 #include "EffectFiles.h"
 #include "ItemSheets.h"
 #include "LogoSheets.h"
@@ -51,6 +52,7 @@ std::vector<AssetEntry> build() {
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
     LogoSheets::addEntries(out);
+    CreatureSheets::addEntries(out);
     ItemSheets::addEntries(out);
     SplashPictures::addEntries(out);
     for (AssetEntry& e : ScreenPictures::entries()) {

@@ -1,6 +1,7 @@
 #include "ContactSheet.h"
 
 #include "AssetManifest.h"
+#include "CreatureSheets.h"
 #include "ItemSheets.h"
 #include "WidgetSheets.h"
 
@@ -372,6 +373,44 @@ void assembledRow(cairo_t* cr, const Set& s, double y,
     drawPart(cr, s.scrollBar, 3 * sc, 2 * sc, sc, sc, vx, y + wh - sc);
 }
 
+// Where every creature sheet of one tile size goes, in rows that wrap at the sheet's width.
+// Returns the height used.
+double layoutCreatures(int tile, double y, int width,
+                       std::vector<ContactSheet::Placement>& placements) {
+    const std::string prefix = "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+    double x = 20;
+    double top = y + 40;
+    double tallest = 0;
+    for (const std::string& name : CreatureSheets::names()) {
+        const AssetEntry* entry = AssetManifest::find(prefix + name);
+        if (entry == nullptr) {
+            continue;
+        }
+        if (x + entry->width > width - 20) {
+            x = 20;
+            top += tallest + 24;
+            tallest = 0;
+        }
+        placements.push_back({prefix + name, static_cast<int>(x), static_cast<int>(top),
+                              entry->width, entry->height});
+        x += entry->width + 12;
+        tallest = std::max(tallest, static_cast<double>(entry->height));
+    }
+    return top + tallest + 30 - y;
+}
+
+void drawCreatures(cairo_t* cr, const std::vector<ContactSheet::Placement>& placements) {
+    for (const ContactSheet::Placement& p : placements) {
+        const int tile = p.path.find("48x48") != std::string::npos ? 48 : 32;
+        const std::string name = p.path.substr(p.path.find('/', 7) + 1);
+        const std::string file = name.substr(name.find('/') + 1);
+        label(cr, file.substr(0, file.size() - 4), p.x, p.y - 6);
+        if (const std::optional<Sheet> sheet = CreatureSheets::byName(name, tile)) {
+            drawSheet(cr, *sheet, p.x, p.y);
+        }
+    }
+}
+
 // Where every item picture of one tile size goes: in rows that wrap at the sheet's width,
 // a new row for each folder. Returns the height used.
 double layoutItems(int tile, double y, int width,
@@ -440,12 +479,20 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
             width = std::max(width, entry->width + 40);
         }
     }
+    // The creature sheets follow below the widgets, and the item pictures below them.
+    std::vector<Placement> creatures;
+    std::vector<double> creatureTops;
+    double creaturesHeight = 0;
+    for (int tile : {32, 48}) {
+        creatureTops.push_back(HEIGHT + creaturesHeight);
+        creaturesHeight += layoutCreatures(tile, HEIGHT + creaturesHeight, width, creatures);
+    }
     std::vector<Placement> items;
     double itemsHeight = 0;
     for (int tile : {32, 48}) {
-        itemsHeight += layoutItems(tile, HEIGHT + itemsHeight, width, items);
+        itemsHeight += layoutItems(tile, HEIGHT + creaturesHeight + itemsHeight, width, items);
     }
-    Sheet out(width, HEIGHT + static_cast<int>(itemsHeight));
+    Sheet out(width, HEIGHT + static_cast<int>(creaturesHeight + itemsHeight));
     const Sheet::Context context = out.context();
     cairo_t* cr = context.get();
     Sheet::setSource(cr, BACKGROUND);
@@ -457,6 +504,11 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
         }
     }
     cairo_fill(cr);
+    for (int i = 0; i < 2; ++i) {
+        caption(cr, i == 0 ? "images/32x32/creatures" : "images/48x48/creatures", 18, true,
+                GOLD_TEXT, 20, creatureTops[std::size_t(i)] + 4, 600, 26, false);
+    }
+    drawCreatures(cr, creatures);
     for (int tile : {32, 48}) {
         const std::string prefix =
             "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
@@ -483,6 +535,7 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
     drawSheet(cr, pointer, 400, y);
     placements.push_back({"images/shared/defaultCursor.png", 400, static_cast<int>(y),
                           pointer.width(), pointer.height()});
+    placements.insert(placements.end(), creatures.begin(), creatures.end());
     placements.insert(placements.end(), items.begin(), items.end());
     return out;
 }

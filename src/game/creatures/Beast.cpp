@@ -76,7 +76,9 @@ Beast::Beast(const std::string& listedName) : Creature(std::string("beast")) {
         becomeKnownAs(PLAYER_DOG_NAME);
     }
     initEverything(getCreatureListData(BEASTS), dog ? std::string("Dog") : listedName);
-    fitDogHeirlooms();
+    if (!isDead()) {
+        fitDogHeirlooms();
+    }
 }
 
 Beast::Beast(const std::shared_ptr<XMLNode>& node) : Creature(std::string("beast")) {

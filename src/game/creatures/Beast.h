@@ -11,6 +11,7 @@ namespace quarn {
 
 class Armour;
 class Ring;
+class Weapon;
 
 // The animals of the dungeon, the hero's dog among them. A beast may belong to an owner.
 class Beast : public Creature, public Familiar {
@@ -25,6 +26,15 @@ public:
     static const std::shared_ptr<Ring>& EPIC_BREED_RING();
     static std::shared_ptr<Armour> createHardenedSkin();
     static std::shared_ptr<Ring> createRareEpicBreedRing();
+
+    // The rest of the dog's natural gear, shared in the same way: a bite with an enchant of
+    // might, and two fur coats that also ward off the elements.
+    static const std::shared_ptr<Weapon>& SHARPENED_FANGS();
+    static const std::shared_ptr<Armour>& WINTER_FUR_COAT();
+    static const std::shared_ptr<Armour>& ARCTIC_FUR_COAT();
+    static std::shared_ptr<Weapon> createSharpenedFangs();
+    static std::shared_ptr<Armour> createWinterFurCoat();
+    static std::shared_ptr<Armour> createArcticFurCoat();
 
     // A random beast of the beast list at a random level.
     Beast();

@@ -92,11 +92,6 @@ Creature::Creature(const Creature& other)
 
 Creature::~Creature() = default;
 
-std::shared_ptr<Creature> Creature::createNamedCreature(const std::optional<std::string>&) {
-    // The creature lists are not read yet, so no list has a row of any name.
-    return nullptr;
-}
-
 std::shared_ptr<Creature> Creature::duplicate() const {
     return std::make_shared<Creature>(*this);
 }

@@ -11,6 +11,7 @@
 #include "xml/Extensible.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,7 @@
 
 namespace quarn {
 
+class Amulet;
 class Area;
 class Dialogue;
 class Effects;
@@ -370,9 +372,9 @@ public:
     // LEVEL_GAINED with the old level, changed or not.
     void setLevel(int level);
     // What a killer gains; the kinds answer.
-    virtual int getKillExperience() const { return 0; }
+    virtual int getKillExperience() const { return getKillExperience(getCreatureListIndex()); }
     // The ability total the kind starts from.
-    virtual int getBaseAbilityScore() const { return 0; }
+    virtual int getBaseAbilityScore() const { return getBaseAbilityScore(getCreatureListIndex()); }
 
     // ---- turn
     // Free and lost actions, then the block, dodge and parry readiness.
@@ -434,8 +436,8 @@ public:
     int getNumberOfKnownSpells() const;
     int getLevelModifier() const { return getLevel() / 4; }
     // Kept within 0..5.
-    int getCriticalSuccessModifier() const;
-    int getCriticalFailureModifier() const;
+    virtual int getCriticalSuccessModifier() const;
+    virtual int getCriticalFailureModifier() const;
     int getHealthRegenModifier() const;
     int getEnergyRegenModifier() const;
     // The resistance with what is worn on the head (true) or the body (false) and the effects.
@@ -656,7 +658,43 @@ public:
     // The creature's own lock; re-entrant, so a listener may call back into the creature.
     std::recursive_mutex& lock() const { return mutex; }
 
+    // ---- creation from the creature lists
+    // A creature of a kind drawn by weight for the hero's level band (a giant snail first,
+    // often, at low hero levels); none when the band has no weight.
+    static std::shared_ptr<Creature> createRandomCreature();
+    // A creature of the kind "beast", "human", "daemon", "undead", "orc", "monster" or "boss"
+    // from a random row of its list; none for any other word.
+    static std::shared_ptr<Creature> createSubClass(const std::optional<std::string>& kind);
+    // The creature of a saved element, by the element's name; none for any other name.
+    static std::shared_ptr<Creature> createSubClass(const std::shared_ptr<XMLNode>& element);
+    // The tree of the first list (beasts .. bosses) holding a row of that name; none for none.
+    static std::shared_ptr<XMLTree> getCreatureList(const std::optional<std::string>& name);
+    std::shared_ptr<XMLTree> getCreatureList() const { return getCreatureList(name); }
+    // The value of the attribute in the row of this creature's stored name in the list of that
+    // kind index; none when there is no such list, row or attribute.
+    std::optional<std::string> getListValue(int kind, const char* attribute) const;
+    // The row's "killexp" in the kind's list, looked up once and kept; 0 without one.
+    int getKillExperience(int kind) const;
+    // A list creature's base ability score: 0, kept once asked.
+    int getBaseAbilityScore(int kind) const;
+
 protected:
+    // ---- initialisation from a list row (the kinds call these while they are built)
+    // The name, light radius, abilities and resistances of the level's band; with refill,
+    // health and energy at their maxima.
+    void initAbilities(const std::shared_ptr<XMLTree>& list,
+                       const std::optional<std::string>& className);
+    void initAbilities(const std::shared_ptr<XMLTree>& list,
+                       const std::optional<std::string>& className, bool refill);
+    void initKnownSpells(const std::shared_ptr<XMLTree>& list,
+                         const std::optional<std::string>& className);
+    void initKnownTalents(const std::shared_ptr<XMLTree>& list,
+                          const std::optional<std::string>& className);
+    void initEffects(const std::shared_ptr<XMLTree>& list,
+                     const std::optional<std::string>& className);
+    // A creature that has gone up a level re-reads its row's abilities and knowledge.
+    void rereadRowForLevel();
+
     // True when the creature's name holds the word as written; "Giant rat" holds "rat".
     bool isInstanceOf(const std::optional<std::string>& word) const;
     // Stores the kind word; none and "null" are ignored.
@@ -688,6 +726,24 @@ protected:
     void drawHealthBar(Image& picture) const;
 
 private:
+    // Steps of the row reader.
+    void markUnmade();
+    void applyTypeTokens(const std::optional<std::string>& tokens);
+    void rollFemale(const std::optional<std::string>& faces);
+    void initGear(const std::shared_ptr<XMLNode>& row);
+    void equipGearSlot(const std::shared_ptr<XMLNode>& row, int slot);
+    void initLoot(const std::shared_ptr<XMLNode>& row);
+    void initMerchandise();
+    void carry(const std::shared_ptr<Item>& item);
+    void carryCounted(const std::optional<std::string>& count, const std::string& itemName);
+    // The dice's roll, kept to the number of cells of the pack.
+    int countWithinPack(const std::string& dice) const;
+    // The hero's dog's rewards: for reaching a level, and for this creature's death by it.
+    void rewardDogForLevel(int level);
+    void rewardDogForKill(Creature& dog);
+    // A creature other than the hero that went up a level: its row re-read, "Ding!", and the
+    // dog's rewards.
+    void afterLevelGain();
     // One child of the saved element, by its name; other names are left to the kinds.
     void readChild(const std::shared_ptr<XMLNode>& child);
     // The sprite layers of a living humanoid, and the single cell of every other creature.
@@ -709,11 +765,23 @@ private:
     // alive to dead.
     void setHealth(int value, const std::optional<std::string>& source);
     void handleDeath(const std::optional<std::string>& source);
+    // A worn amulet of nine lives may bring the newly dead back.
+    void saveByNineLives(const std::optional<std::string>& source);
+    // The health a D6 of the amulet gives back: all on a 6, half on a 5, else none.
+    int nineLivesRestore() const;
+    // The hero's dog shows its health on a bar once the account owns the heirloom.
+    bool showsHealthBar() const;
     bool wornItemsGrantFreeAction() const;
     void checkAndSetBlockState();
     void checkAndSetDodgeState();
     void checkAndSetParryState();
-    void actOfAmulet();
+    void actOfAmulet(const std::shared_ptr<Area>& level);
+    // Sets the hero's cause of death: the pronoun and the sentence that follows it.
+    void heroDiesOf(const std::string& cause);
+    // The worn amulets' turns: rats out of thin air, petrification, undead friends mended.
+    void spreadPestilence(const Amulet& amulet, const std::shared_ptr<Area>& level);
+    void turnToStone();
+    void mendUndeadFriends(const std::shared_ptr<Area>& level);
     // What of a loss the divine shield leaves to the health (0 when it takes all).
     int absorbByDivineShield(int amount, const std::optional<std::string>& source);
     void rewardKiller(Creature& killer);
@@ -763,6 +831,9 @@ private:
     std::shared_ptr<Image> image;
     std::vector<CreatureListener*> listeners;
     mutable std::recursive_mutex mutex;
+    // Looked up in the creature lists on first use; -1 until then. A copy looks them up anew.
+    mutable std::atomic<int> killExperience{-1};
+    mutable std::atomic<int> baseAbilities{-1};
 };
 
 } // namespace quarn

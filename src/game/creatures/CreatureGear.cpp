@@ -14,13 +14,6 @@ namespace {
 
 constexpr int SUPPLY_POTENCY = 5;
 
-template <typename W>
-void setPoisonOf(W& weapon, int word, int potency) {
-    if constexpr (requires { weapon.setPoison(word, potency); }) {
-        weapon.setPoison(word, potency);
-    }
-}
-
 std::shared_ptr<Item> fullSupply(const std::string& name) {
     auto item = Item::createItem(name, true);
     if (auto food = std::dynamic_pointer_cast<Food>(item)) {
@@ -62,7 +55,7 @@ void CreatureGear::pack(Creature& carrier, const std::shared_ptr<Item>& item) {
 
 void CreatureGear::poison(const std::shared_ptr<Item>& item, int word, int potency) {
     if (auto weapon = std::dynamic_pointer_cast<Weapon>(item)) {
-        setPoisonOf(*weapon, word, potency);
+        weapon->setPoison(word, potency);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "creatures/CreatureLock.h"
 
+#include "animations/CombatLogAnimation.h"
+#include "defines/Singletons.h"
+
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,14 @@ void CreatureLock::later(std::function<void()> work) {
         return;
     }
     pending.push_back(std::move(work));
+}
+
+void CreatureLock::println(const std::string& line) {
+    later([line] {
+        if (Singletons::combatLog) {
+            Singletons::combatLog->println(line);
+        }
+    });
 }
 
 bool CreatureLock::held() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace quarn {
 
@@ -19,6 +20,9 @@ public:
     // Runs the work now when this thread holds no creature lock, else when it lets go of the
     // last one, in the order handed in.
     static void later(std::function<void()> work);
+    // Writes the line to the combat log as `later` work, so that the log keeps the order in
+    // which things happened, whoever held which lock.
+    static void println(const std::string& line);
     // Whether this thread holds at least one creature lock.
     static bool held();
 

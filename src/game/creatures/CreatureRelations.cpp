@@ -15,15 +15,6 @@ namespace quarn {
 
 namespace {
 
-// Writes the line once the thread lets go of its creature locks.
-void logLater(const std::string& line) {
-    CreatureLock::later([line] {
-        if (Singletons::combatLog) {
-            Singletons::combatLog->println(line);
-        }
-    });
-}
-
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
@@ -150,7 +141,7 @@ void Creature::addFriendID(const std::optional<std::string>& id, bool notice) {
     if (notice) {
         notify(CreatureEvent::FRIEND_GAINED, 0);
         if (isHero()) {
-            logLater("$2You have gained a friend.");
+            CreatureLock::println("$2You have gained a friend.");
         }
     }
 }
@@ -164,7 +155,7 @@ void Creature::removeFriendID(const std::optional<std::string>& id) {
     friends.erase(friends.begin() + index);
     notify(CreatureEvent::FRIEND_LOST, 0);
     if (isHero()) {
-        logLater("$1You have lost a friend.");
+        CreatureLock::println("$1You have lost a friend.");
     }
 }
 

@@ -4,9 +4,12 @@
 #include "creatures/Creature.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/GameAnimation.h"
 #include "creatures/CreatureLock.h"
 #include "creatures/Effects.h"
+#include "creatures/Player.h"
 #include "defines/Singletons.h"
+#include "dungeons/Area.h"
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
 #include "equipment/Ring.h"
@@ -16,11 +19,20 @@
 #include "logic/Hunger.h"
 #include "logic/Thirst.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <string>
 
 namespace quarn {
 
 namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
 
 bool rollsEightOrMore() {
     return Dice::roll(std::string("2D6")) >= 8;
@@ -49,11 +61,7 @@ void Creature::startTurn() {
     checkAndSetDodgeState();
     checkAndSetParryState();
     if (canActTwice() && isHero()) {
-        CreatureLock::later([] {
-            if (Singletons::combatLog) {
-                Singletons::combatLog->println(std::string("You feel hastened."));
-            }
-        });
+        CreatureLock::println("You feel hastened.");
     }
 }
 
@@ -85,7 +93,7 @@ void Creature::checkAndSetParryState() {
     setParryState(!missNextTurn() && equipment->getMaxParryModifier() > 0);
 }
 
-void Creature::finishTurn(const std::shared_ptr<Area>&) {
+void Creature::finishTurn(const std::shared_ptr<Area>& level) {
     CreatureLock guard(mutex);
     setQuickShooting(false);
     Hunger::consume(this);
@@ -102,10 +110,10 @@ void Creature::finishTurn(const std::shared_ptr<Area>&) {
             adjustHealth(ring->isBlessed() ? 2 : 1, std::nullopt);
         }
     }
-    actOfAmulet();
+    actOfAmulet(level ? level : getArea());
 }
 
-void Creature::actOfAmulet() {
+void Creature::actOfAmulet(const std::shared_ptr<Area>& level) {
     auto amulet = std::dynamic_pointer_cast<Amulet>(equipment->getItem(Equipment::AMULET));
     if (!amulet) {
         return;
@@ -117,15 +125,106 @@ void Creature::actOfAmulet() {
     switch (amulet->getEffect()) {
     case Amulets::ASPHYXIA:
         adjustHealth(-1, std::nullopt);
+        if (isDead()) {
+            heroDiesOf(" died of asphyxiation caused by " +
+                       lowerCase(amulet->getPrefixedName(false).value_or("amulet")) + ".");
+        }
         break;
     case Amulets::EXHAUSTION:
         if (Dice::roll(std::string("D6")) <= 3) {
             adjustEnergy(-1);
         }
         break;
-    default:
-        // Pestilence, stone form and necromancy call on the creature kinds.
+    case Amulets::PESTILENCE:
+        spreadPestilence(*amulet, level);
         break;
+    case Amulets::STONE_FORM:
+        turnToStone();
+        break;
+    case Amulets::NECROMANCY:
+        if (amulet->isBlessed()) {
+            mendUndeadFriends(level);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Creature::heroDiesOf(const std::string& cause) {
+    if (auto* hero = isHero() ? dynamic_cast<Player*>(this) : nullptr) {
+        hero->setCauseOfDeath(
+            Singletons::getPronounString(Singletons::STR_HE, true).value_or("It") + cause);
+    }
+}
+
+void Creature::spreadPestilence(const Amulet& amulet, const std::shared_ptr<Area>& level) {
+    const bool strikes = Dice::roll(std::string("D6")) == 1 ||
+                         (amulet.isCursed() && Dice::roll(std::string("D6")) == 1);
+    if (!strikes || !level) {
+        return;
+    }
+    auto cell = level->getRandomAdjacentLocation(x, y);
+    if (!cell) {
+        cell = level->getRandomLocation();
+    }
+    if (!cell) {
+        return;
+    }
+    auto rat = createNamedCreature(std::string("Giant rat"));
+    if (!rat) {
+        return;
+    }
+    auto self = weak_from_this().lock();
+    if (getName() == std::optional<std::string>("Ryan the Trickster")) {
+        rat->addFriend(self);
+    } else {
+        rat->addEnemy(self);
+    }
+    level->addCreature(rat, cell->x, cell->y);
+    if (isHero()) {
+        const std::string line =
+            rat->getPrefixedName(true).value_or("A giant rat") + " appears out of thin air.";
+        CreatureLock::println(line);
+    }
+}
+
+void Creature::turnToStone() {
+    if (Dice::roll(std::string("2D6")) > 2 + getCriticalFailureModifier()) {
+        return;
+    }
+    if (isParalysed() && !isImmuneToInstantDeath()) {
+        adjustHealth(health > 0 ? -health : 0, std::nullopt);
+        if (isDead()) {
+            heroDiesOf(" died of petrification caused by amulet of stone form.");
+        }
+    } else if (!isImmuneToParalysis()) {
+        effects->addStatusEffect(Effects::PARALYSED, Dice::roll(std::string("D6")), 5,
+                                 std::nullopt);
+    }
+}
+
+void Creature::mendUndeadFriends(const std::shared_ptr<Area>& level) {
+    if (!level) {
+        return;
+    }
+    // A copy: the heals may change the relations they are read from.
+    const auto allies = friends;
+    for (const auto& id : allies) {
+        auto ally = level->getCreature(std::optional<std::string>(id));
+        if (!ally || !ally->hasProperty(UNDEAD)) {
+            continue;
+        }
+        const std::int64_t missing = std::int64_t(ally->getMaxHealth()) - ally->getHealth();
+        if (missing <= 0) {
+            continue;
+        }
+        const int heal = int(std::min<std::int64_t>(Dice::roll(std::string("D2")), missing));
+        if (Singletons::gameAnimation) {
+            Singletons::gameAnimation->showCombatText("$2+" + std::to_string(heal), ally->getX(),
+                                                      ally->getY(), 1500);
+        }
+        ally->adjustHealth(heal, identifier);
     }
 }
 

@@ -9,12 +9,19 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Area.h"
+#include "equipment/Amulet.h"
+#include "equipment/Equipment.h"
+#include "knowledge/Amulets.h"
+#include "logic/Dice.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 
@@ -41,12 +48,14 @@ int saturatingAdd(int a, int b) {
     return int(sum);
 }
 
-void logLater(const std::string& line) {
-    CreatureLock::later([line] {
-        if (Singletons::combatLog) {
-            Singletons::combatLog->println(line);
-        }
-    });
+bool isHeroId(const std::optional<std::string>& id) {
+    return id && Singletons::player && *id == Singletons::player->getID();
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
 }
 
 void profileLater(void (KeyConfig::*set)(int, bool), int bit) {
@@ -68,22 +77,22 @@ int Creature::absorbByDivineShield(int amount, const std::optional<std::string>&
     }
     const std::int64_t capacity = shield->getDuration() / 10 + 1;
     const std::int64_t damage = -std::int64_t(amount);
-    const bool byHero = source && Singletons::player && *source == Singletons::player->getID();
+    const bool byHero = isHeroId(source);
     if (damage <= capacity && shield->getDuration() - 10 * damage > 0) {
         effects->adjustDuration(shield, int(-10 * damage));
         if (isHero()) {
-            logLater("Your divine shield absorbs all the damage.");
+            CreatureLock::println("Your divine shield absorbs all the damage.");
         }
         if (byHero) {
-            logLater("Your attack is fully absorbed by some magical effect.");
+            CreatureLock::println("Your attack is fully absorbed by some magical effect.");
         }
         return 0;
     }
     if (isHero()) {
-        logLater("Your divine shield absorbs some of the damage before it collapses.");
+        CreatureLock::println("Your divine shield absorbs some of the damage before it collapses.");
     }
     if (byHero) {
-        logLater("Your attack is partially absorbed by some magical effect.");
+        CreatureLock::println("Your attack is partially absorbed by some magical effect.");
     }
     effects->removeEffect(shield);
     return damage > capacity ? int(capacity - damage) : 0;
@@ -106,24 +115,68 @@ void Creature::adjustHealth(int amount, const std::optional<std::string>& source
             hero->setWarriorTarget(source);
         }
     }
+    const int before = health;
     setHealth(saturatingAdd(health, amount), source);
+    if (health <= 0 && before > 0) {
+        saveByNineLives(source);
+    }
     if (amount < 0) {
         removeStatusEffect(ASLEEP);
     }
-    if (isHuge()) {
+    if (isHuge() || showsHealthBar()) {
         redraw = true;
+    }
+}
+
+bool Creature::showsHealthBar() const {
+    return Singletons::keyConfig &&
+           Singletons::keyConfig->getHeirloom(RewardDefines::FAMILIARIPATHY) &&
+           isPlayerDog(std::const_pointer_cast<Creature>(weak_from_this().lock()));
+}
+
+int Creature::nineLivesRestore() const {
+    const int roll = Dice::roll(std::string("D6"));
+    if (roll == 6) {
+        return getMaxHealth();
+    }
+    return roll == 5 ? getMaxHealth() / 2 : 0;
+}
+
+void Creature::saveByNineLives(const std::optional<std::string>& source) {
+    auto amulet = std::dynamic_pointer_cast<Amulet>(equipment->getItem(Equipment::AMULET));
+    if (!amulet || (amulet->getEffect() & Amulets::NINE_LIVES) == 0) {
+        return;
+    }
+    // A restore that leaves no health (a maximum of 1 halved) saves nobody.
+    int restored = nineLivesRestore();
+    if (restored <= 0 && amulet->isBlessed()) {
+        restored = nineLivesRestore();
+    }
+    if (restored <= 0) {
+        return;
+    }
+    setHealth(restored, std::nullopt);
+    if (auto* hero = isHero() ? dynamic_cast<Player*>(this) : nullptr) {
+        hero->incStatistic(Statistics::TIMES_DIED);
+        CreatureLock::println("You die... but you are saved by " +
+                              lower(amulet->getPrefixedName(false).value_or("amulet")) + ".");
+    } else if (isHeroId(source)) {
+        CreatureLock::println(getTheName(true).value_or("It") +
+                              " dies... but is saved by some magical effect.");
     }
 }
 
 void Creature::killInstantly(const std::optional<std::string>& source) {
     CreatureLock guard(mutex);
-    const bool heroInvolved =
-        isHero() || (source && Singletons::player && *source == Singletons::player->getID());
-    if (heroInvolved) {
+    if (isHero() || isHeroId(source)) {
         if (Singletons::gameAnimation) {
             Singletons::gameAnimation->showBloodSpatter(x, y);
         }
         SoundDefines::playInstantKillSound();
+    }
+    // No shield stands against an instant death; only nine lives may still save.
+    if (auto shield = effects->findEffect(Effects::DIVINE_SHIELD)) {
+        effects->removeEffect(shield);
     }
     adjustHealth(health > 0 ? -health : 0, source);
 }
@@ -167,6 +220,7 @@ void Creature::rewardKiller(Creature& killer) {
     if (!isIllusion() && !enslaved) {
         killer.gainExperience(getKillExperience());
     }
+    rewardDogForKill(killer);
     if (!killer.isHero()) {
         return;
     }
@@ -254,6 +308,7 @@ void Creature::gainExperience(int amount) {
     if (experience.getLevel() == oldLevel) {
         return;
     }
+    afterLevelGain();
     notify(CreatureEvent::LEVEL_GAINED, oldLevel);
 }
 

@@ -2,7 +2,7 @@
 
 #include "animations/CombatLogAnimation.h"
 #include "creatures/Creature.h"
-#include "creatures/CreatureCalls.h"
+#include "creatures/CreatureLock.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
@@ -25,16 +25,10 @@ bool isHeroId(const std::optional<std::string>& id) {
     return id && Singletons::player && *id == Singletons::player->getID();
 }
 
-void log(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
-
 // A line for the carrier when it is the hero.
 void heroLine(const Creature& carrier, const char* line) {
     if (isHero(carrier)) {
-        log(line);
+        CreatureLock::println(line);
     }
 }
 
@@ -152,7 +146,7 @@ bool Effect::processEffect() {
     }
     if (isHero(*carrier)) {
         if (auto line = Effects::getRemoveString(*carrier, type)) {
-            log(*line);
+            CreatureLock::println(*line);
         }
     }
     return true;
@@ -194,21 +188,21 @@ void Effect::handleCasterLines(Creature& carrier) {
     std::string name = carrier.getName().value_or("null");
     if (type == Effects::MIRROR_IMAGE) {
         if (duration == 5) {
-            log("Mirror image is wearing off.");
+            CreatureLock::println("Mirror image is wearing off.");
         } else if (duration == 0) {
-            log("Mirror image has worn off.");
+            CreatureLock::println("Mirror image has worn off.");
         }
     } else if (type == Effects::CAPTURE_SOUL) {
         if (duration == 1) {
-            log(name + "'s capture soul is wearing off.");
+            CreatureLock::println(name + "'s capture soul is wearing off.");
         } else if (duration == 0) {
-            log(name + "'s capture soul has worn off.");
+            CreatureLock::println(name + "'s capture soul has worn off.");
         }
     } else if (type == Effects::ENSLAVE_DAEMON) {
         if (duration == 5) {
-            log(name + "'s enslave daemon is wearing off.");
+            CreatureLock::println(name + "'s enslave daemon is wearing off.");
         } else if (duration == 0) {
-            log(name + "'s enslave daemon has worn off.");
+            CreatureLock::println(name + "'s enslave daemon has worn off.");
         }
     }
 }
@@ -218,15 +212,14 @@ void Effect::handleRenewingTouch(Creature& carrier) {
         return;
     }
     int before = carrier.getHealth();
-    CreatureCalls::adjustHealth(carrier, roll("D3") + powerLevel, std::nullopt);
+    carrier.adjustHealth(roll("D3") + powerLevel, std::nullopt);
     if (isHero(carrier) && carrier.getHealth() > before) {
-        log("Renewing touch heals you.");
+        CreatureLock::println("Renewing touch heals you.");
     }
 }
 
 int Effect::criticalFailureModifier(const Creature& carrier) const {
-    return CreatureCalls::getCriticalFailureModifier(carrier,
-                                                     list ? list->getCriticalFailureModifier() : 0);
+    return carrier.getCriticalFailureModifier();
 }
 
 bool Effect::check(const Creature& carrier, int base) const {
@@ -246,10 +239,9 @@ void Effect::giveDamage(int kind) const {
 }
 
 void Effect::hurt(Creature& carrier, int amount, const char* causeOfDeath) const {
-    CreatureCalls::adjustHealth(carrier, -amount, source);
+    carrier.adjustHealth(-amount, source);
     if (carrier.getHealth() <= 0 && isHero(carrier)) {
-        CreatureCalls::setCauseOfDeath(
-            *Singletons::player,
+        Singletons::player->setCauseOfDeath(
             Singletons::getPronounString(Singletons::STR_HE, true).value_or("It") + causeOfDeath);
     }
 }
@@ -326,10 +318,9 @@ void Effect::handleCurseOfHunger(Creature& carrier) {
     int cf = criticalFailureModifier(carrier);
     if (r <= 1 + cf) {
         heroLine(carrier, "You feel unnaturally hungry.");
-        CreatureCalls::setHunger(carrier, carrier.getHunger() - 360);
+        carrier.setHunger(carrier.getHunger() - 360);
     } else if (r <= 1 + powerLevel + cf) {
-        CreatureCalls::setHunger(carrier,
-                                 carrier.getHunger() - roll(std::to_string(4 + powerLevel) + "D6"));
+        carrier.setHunger(carrier.getHunger() - roll(std::to_string(4 + powerLevel) + "D6"));
     }
 }
 
@@ -338,10 +329,9 @@ void Effect::handleCurseOfThirst(Creature& carrier) {
     int cf = criticalFailureModifier(carrier);
     if (r <= 1 + cf) {
         heroLine(carrier, "You feel unnaturally thirsty.");
-        CreatureCalls::setThirst(carrier, carrier.getThirst() - 360);
+        carrier.setThirst(carrier.getThirst() - 360);
     } else if (r <= 2 + powerLevel + cf) {
-        CreatureCalls::setThirst(carrier,
-                                 carrier.getThirst() - roll(std::to_string(4 + powerLevel) + "D6"));
+        carrier.setThirst(carrier.getThirst() - roll(std::to_string(4 + powerLevel) + "D6"));
     }
 }
 
@@ -350,7 +340,7 @@ void Effect::handleCurseOfSloth(Creature& carrier) {
         return;
     }
     heroLine(carrier, "You feel exhausted.");
-    CreatureCalls::adjustEnergy(carrier, -1);
+    carrier.adjustEnergy(-1);
     carrier.setMissTurn(true);
 }
 
@@ -392,7 +382,7 @@ void Effect::handlePoison(Creature& carrier) {
         handleLeechingPoison(carrier);
         return;
     case Effects::SLOWING_POISON:
-        if (!CreatureCalls::isImmuneToPoison(carrier)) {
+        if (!carrier.isImmuneToPoison()) {
             carrier.setMissTurn(true);
         }
         return;
@@ -402,7 +392,7 @@ void Effect::handlePoison(Creature& carrier) {
 }
 
 void Effect::handleDeadlyPoison(Creature& carrier) {
-    if (CreatureCalls::isImmuneToPoison(carrier)) {
+    if (carrier.isImmuneToPoison()) {
         return;
     }
     int damage = roll("D3");
@@ -411,16 +401,15 @@ void Effect::handleDeadlyPoison(Creature& carrier) {
 }
 
 void Effect::handleDrainingPoison(Creature& carrier) {
-    if (CreatureCalls::isImmuneToPoison(carrier) || CreatureCalls::isImmuneToEnergyDrain(carrier) ||
-        carrier.getEnergy() <= 0) {
+    if (carrier.isImmuneToPoison() || carrier.isImmuneToEnergyDrain() || carrier.getEnergy() <= 0) {
         return;
     }
     heroLine(carrier, "Your energy is drained by a poison.");
-    CreatureCalls::adjustEnergy(carrier, -1);
+    carrier.adjustEnergy(-1);
 }
 
 void Effect::handleLeechingPoison(Creature& carrier) {
-    if (CreatureCalls::isImmuneToPoison(carrier) || CreatureCalls::isImmuneToHealthDrain(carrier)) {
+    if (carrier.isImmuneToPoison() || carrier.isImmuneToHealthDrain()) {
         return;
     }
     int damage = roll("D3");
@@ -462,17 +451,17 @@ void Effect::handleDisease(Creature& carrier, int kind) {
     if (!disease) {
         return;
     }
-    if (!CreatureCalls::isImmuneToDisease(carrier) && check(carrier, 2)) {
+    if (!carrier.isImmuneToDisease() && check(carrier, 2)) {
         heroLine(carrier, disease->line);
         giveDamage(disease->first);
     }
-    if (CreatureCalls::isImmuneToDisease(carrier)) {
+    if (carrier.isImmuneToDisease()) {
         return;
     }
     if (kind == Effects::BURNING_LUNG) {
-        if (!CreatureCalls::isImmuneToPoison(carrier) && check(carrier, 2)) {
+        if (!carrier.isImmuneToPoison() && check(carrier, 2)) {
             heroLine(carrier, disease->line);
-            CreatureCalls::adjustEnergy(carrier, -roll("D3"));
+            carrier.adjustEnergy(-roll("D3"));
         }
         return;
     }
@@ -490,13 +479,13 @@ void Effect::handleDisease(Creature& carrier, int kind) {
 }
 
 void Effect::handleOnFire(Creature& carrier) {
-    if (CreatureCalls::isImmuneToFire(carrier)) {
+    if (carrier.isImmuneToFire()) {
         return;
     }
-    SoundDefines::playOnFireSound(CreatureCalls::shared(carrier));
+    SoundDefines::playOnFireSound(carrier.weak_from_this().lock());
     int damage = roll("D3");
     heroLine(carrier, "Fire burns you.");
-    if (CreatureCalls::isVulnerableToFire(carrier)) {
+    if (carrier.isVulnerableToFire()) {
         damage *= 2;
     }
     hurt(carrier, damage, " died of fire damage caused by being on fire, duh!");

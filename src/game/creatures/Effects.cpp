@@ -2,8 +2,8 @@
 
 #include "animations/CombatLogAnimation.h"
 #include "creatures/Creature.h"
-#include "creatures/CreatureCalls.h"
 #include "creatures/CreatureEvent.h"
+#include "creatures/CreatureLock.h"
 #include "creatures/Effect.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
@@ -107,12 +107,6 @@ std::optional<std::string> column(int id, int col) {
     return Effects::names()[id][col];
 }
 
-void log(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
-
 std::string pronoun() {
     return Singletons::getPronounString(Singletons::STR_HE, true).value_or("It");
 }
@@ -153,7 +147,7 @@ Effects::Effects(const Effects& other) : Effects(other, other.creature) {}
 
 Effects::Effects(const Effects& other, Creature& owner) : Extensible(other), creature(owner) {
     for (const auto& effect : other.effects) {
-        effects.push_back(std::make_shared<Effect>(*effect, CreatureCalls::weak(owner)));
+        effects.push_back(std::make_shared<Effect>(*effect, owner.weak_from_this()));
         effects.back()->list = this;
     }
 }
@@ -266,11 +260,11 @@ bool Effects::isHero() const {
 void Effects::logAbout(const std::string& heroLine, const std::string& otherSuffix,
                        const std::optional<std::string>& source) const {
     if (isHero()) {
-        log(heroLine);
+        CreatureLock::println(heroLine);
         return;
     }
     if (source && Singletons::player && *source == Singletons::player->getID()) {
-        log(creature.getName().value_or("null") + otherSuffix);
+        CreatureLock::println(creature.getName().value_or("null") + otherSuffix);
     }
 }
 
@@ -289,7 +283,7 @@ void Effects::merge(Effect& held, int duration, int powerLevel) {
 Effects::Ptr Effects::append(int kind, int duration, int powerLevel,
                              const std::optional<std::string>& source) {
     auto effect =
-        std::make_shared<Effect>(kind, duration, powerLevel, CreatureCalls::weak(creature), source);
+        std::make_shared<Effect>(kind, duration, powerLevel, creature.weak_from_this(), source);
     effect->list = this;
     effects.push_back(effect);
     return effect;
@@ -329,7 +323,7 @@ bool Effects::addMagicEffect(int kind, int duration, int powerLevel,
     }
     append(kind, duration, powerLevel, source);
     if (kind == DIVINE_MIGHT) {
-        CreatureCalls::adjustHealth(creature, 1, std::nullopt);
+        creature.adjustHealth(1, std::nullopt);
     }
     postChanged();
     checkChallenges();
@@ -338,7 +332,7 @@ bool Effects::addMagicEffect(int kind, int duration, int powerLevel,
 
 bool Effects::addCurseEffect(int kind, int duration, int powerLevel,
                              const std::optional<std::string>& source) {
-    if (!isCurseEffect(kind) || CreatureCalls::isImmuneToCurse(creature)) {
+    if (!isCurseEffect(kind) || creature.isImmuneToCurse()) {
         return false;
     }
     logAbout("You are cursed.", " is cursed.", source);
@@ -346,13 +340,13 @@ bool Effects::addCurseEffect(int kind, int duration, int powerLevel,
         merge(*held, duration, powerLevel);
         return false;
     }
-    SoundDefines::playGainCurseSound(CreatureCalls::shared(creature));
+    SoundDefines::playGainCurseSound(creature.weak_from_this().lock());
     return addAffliction(kind, duration, powerLevel, source);
 }
 
 bool Effects::addPoisonEffect(int kind, int duration, int powerLevel,
                               const std::optional<std::string>& source) {
-    if (!isPoisonEffect(kind) || CreatureCalls::isImmuneToPoison(creature)) {
+    if (!isPoisonEffect(kind) || creature.isImmuneToPoison()) {
         return false;
     }
     logAbout("You are poisoned.", " is poisoned.", source);
@@ -360,13 +354,13 @@ bool Effects::addPoisonEffect(int kind, int duration, int powerLevel,
         merge(*held, duration, powerLevel);
         return false;
     }
-    SoundDefines::playGroanSound(CreatureCalls::shared(creature));
+    SoundDefines::playGroanSound(creature.weak_from_this().lock());
     return addAffliction(kind, duration, powerLevel, source);
 }
 
 bool Effects::addDiseaseEffect(int kind, int duration, int powerLevel,
                                const std::optional<std::string>& source) {
-    if (!isDiseaseEffect(kind) || CreatureCalls::isImmuneToDisease(creature)) {
+    if (!isDiseaseEffect(kind) || creature.isImmuneToDisease()) {
         return false;
     }
     logAbout("You are diseased.", " is diseased.", source);
@@ -374,7 +368,7 @@ bool Effects::addDiseaseEffect(int kind, int duration, int powerLevel,
         merge(*held, duration, powerLevel);
         return false;
     }
-    SoundDefines::playSneezeSound(CreatureCalls::shared(creature));
+    SoundDefines::playSneezeSound(creature.weak_from_this().lock());
     return addAffliction(kind, duration, powerLevel, source);
 }
 
@@ -389,33 +383,33 @@ bool Effects::addAffliction(int kind, int duration, int powerLevel,
 bool Effects::isImmuneToStatus(int kind) const {
     switch (kind) {
     case AFRAID:
-        return CreatureCalls::isImmuneToFear(creature);
+        return creature.isImmuneToFear();
     case ASLEEP:
-        return CreatureCalls::isImmuneToSleep(creature);
+        return creature.isImmuneToSleep();
     case BLINDED:
-        return CreatureCalls::isImmuneToBlind(creature);
+        return creature.isImmuneToBlind();
     case CHARMED:
-        return CreatureCalls::isImmuneToCharm(creature);
+        return creature.isImmuneToCharm();
     case CHILLED:
-        return CreatureCalls::isImmuneToFrost(creature);
+        return creature.isImmuneToFrost();
     case CONFUSED:
-        return CreatureCalls::isImmuneToConfusion(creature);
+        return creature.isImmuneToConfusion();
     case DEAFENED:
-        return CreatureCalls::isImmuneToDeafen(creature);
+        return creature.isImmuneToDeafen();
     case ON_FIRE:
-        return CreatureCalls::isImmuneToFire(creature);
+        return creature.isImmuneToFire();
     case PARALYSED:
-        return CreatureCalls::isImmuneToParalysis(creature);
+        return creature.isImmuneToParalysis();
     case POLYMORPHED:
-        return CreatureCalls::isImmuneToPolymorph(creature);
+        return creature.isImmuneToPolymorph();
     case SHOCKED:
-        return CreatureCalls::isImmuneToShock(creature);
+        return creature.isImmuneToShock();
     case SILENCED:
-        return CreatureCalls::isImmuneToSilence(creature);
+        return creature.isImmuneToSilence();
     case SLOWED:
-        return CreatureCalls::isImmuneToSlow(creature);
+        return creature.isImmuneToSlow();
     case STUNNED:
-        return CreatureCalls::isImmuneToStun(creature);
+        return creature.isImmuneToStun();
     default:
         return false;
     }
@@ -483,7 +477,7 @@ void Effects::playStatusCue(int kind) const {
         break;
     }
     if (cue) {
-        cue(CreatureCalls::shared(creature));
+        cue(creature.weak_from_this().lock());
     }
 }
 
@@ -511,7 +505,7 @@ bool Effects::addStatusEffect(int kind, int duration, int powerLevel,
     append(kind, duration, powerLevel, source);
     postChanged();
     if (kind == POLYMORPHED) {
-        CreatureCalls::redrawImage(creature);
+        creature.setRedraw(true);
     }
     checkChallenges();
     return true;
@@ -525,16 +519,15 @@ bool Effects::addDamageEffect(int kind, int duration, int powerLevel,
     if (duration == 0 && Dice::roll("D6") >= 2) {
         duration = Dice::roll(std::to_string(powerLevel + 3) + "D6") * 10;
     }
-    SoundDefines::playCoughSound(CreatureCalls::shared(creature));
+    SoundDefines::playCoughSound(creature.weak_from_this().lock());
     append(kind, duration, powerLevel, source);
     postChanged();
     const auto& lines = damageLines(kind);
     logAbout(lines.heroGain, lines.otherGain, source);
     if (kind == STAMINA_DAMAGE) {
-        CreatureCalls::adjustHealth(creature, -1, source);
+        creature.adjustHealth(-1, source);
         if (creature.getHealth() <= 0 && isHero()) {
-            CreatureCalls::setCauseOfDeath(*Singletons::player,
-                                           pronoun() + " died of stamina damage.");
+            Singletons::player->setCauseOfDeath(pronoun() + " died of stamina damage.");
         }
     }
     checkChallenges();
@@ -573,21 +566,21 @@ void Effects::removeEffect(const Ptr& effect) {
     }
     int kind = effect->getType();
     if (kind == DIVINE_MIGHT) {
-        CreatureCalls::adjustHealth(creature, -1, std::nullopt);
+        creature.adjustHealth(-1, std::nullopt);
         if (creature.getHealth() <= 0 && isHero()) {
-            CreatureCalls::setCauseOfDeath(*Singletons::player,
-                                           pronoun() + " just died when divine might wore off.");
+            Singletons::player->setCauseOfDeath(pronoun() +
+                                                " just died when divine might wore off.");
         }
     } else if (kind == MIRROR_IMAGE) {
-        CreatureCalls::killInstantly(creature, std::nullopt);
+        creature.killInstantly(std::nullopt);
     }
     // The side effects above may already have emptied the list (a killed image).
     std::erase(effects, effect);
     effect->list = nullptr;
     postChanged();
     if (kind == POLYMORPHED) {
-        CreatureCalls::redrawImage(creature);
-        SoundDefines::playPolymorphedSound(CreatureCalls::shared(creature));
+        creature.setRedraw(true);
+        SoundDefines::playPolymorphedSound(creature.weak_from_this().lock());
     }
 }
 
@@ -603,7 +596,7 @@ bool Effects::removeDamageEffect(const Ptr& effect) {
     }
     int kind = effect->getType();
     if (kind == STAMINA_DAMAGE) {
-        CreatureCalls::adjustHealth(creature, 1, std::nullopt);
+        creature.adjustHealth(1, std::nullopt);
     }
     std::erase(effects, effect);
     effect->list = nullptr;
@@ -810,8 +803,8 @@ bool Effects::missNextTurn() const {
         if (kind == ASLEEP || kind == PARALYSED || kind == SHOCKED || kind == STUNNED) {
             return true;
         }
-        if (isSlowEffect(kind) && !CreatureCalls::isImmuneToSlow(creature) &&
-            CreatureCalls::staminaFails(creature, 7 + effect->getPowerLevel())) {
+        if (isSlowEffect(kind) && !creature.isImmuneToSlow() &&
+            Dice::isFailure(Dice::staminaCheck(creature, 7 + effect->getPowerLevel()))) {
             return true;
         }
     }
@@ -850,7 +843,7 @@ void Effects::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
         return;
     }
     for (const auto& child : node->children()) {
-        auto effect = std::make_shared<Effect>(child, CreatureCalls::weak(creature));
+        auto effect = std::make_shared<Effect>(child, creature.weak_from_this());
         if (effect->getType() < FIRST_MAGIC || effect->getType() > LAST_DAMAGE) {
             Debugger::println(
                 "Effects.fromXMLNode: dropped a saved status effect of unknown kind " +

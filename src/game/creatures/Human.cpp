@@ -224,7 +224,10 @@ Human::Human(const std::string& listedName) : Creature(std::string("human")) {
     setRandomLevel();
     drawRandomLooks();
     initEverything(getCreatureListData(HUMANS), listedName);
-    applyNamedTreatment(listedName);
+    // A name no row holds gives a creature that was never made; it is not brought to life.
+    if (!isDead()) {
+        applyNamedTreatment(listedName);
+    }
 }
 
 Human::Human(const std::shared_ptr<XMLNode>& node) : Creature(std::string("human")) {

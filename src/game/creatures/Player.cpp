@@ -5,6 +5,7 @@
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
+#include "equipment/Armour.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
@@ -76,6 +77,7 @@ std::vector<int> identity(int n) {
 
 Player::Player() : Creature(std::string("player")) {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
+    createShirt(0);
 }
 
 std::shared_ptr<Player> Player::create() {
@@ -216,7 +218,33 @@ bool Player::encounterInProgress() const {
 }
 
 std::shared_ptr<Creature> Player::duplicate() const {
-    return std::make_shared<Player>(*this);
+    auto copy = std::make_shared<Player>(*this);
+    // The copy wears a shirt of its own.
+    copy->createShirt(shirt->getEnchant());
+    return copy;
+}
+
+// ---- the shirt
+
+void Player::createShirt(int enchant) {
+    auto garment = std::make_shared<Armour>();
+    garment->setName(std::string(isFemale() ? "Robe" : "Shirt"));
+    garment->setSize(2, 2);
+    garment->setEnchant(enchant);
+    garment->setDesc(
+        std::string("If the creatures weren't anosmic, they would die when you enter the level."));
+    garment->setProperties(Item::STATIC + Item::WEARABLE + Item::IDENTIFIED + Armour::ARMOUR +
+                           Armour::SHIRT);
+    garment->setMaxDodgeModifier(5);
+    garment->setMaxCastModifier(5);
+    garment->setImageIndex(-1);
+    shirt = std::move(garment);
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    return colour >= 0 && colour < BASE_COLORS && Singletons::keyConfig &&
+           Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 void Player::gainExperience(int amount) {
@@ -366,14 +394,6 @@ void Player::setPotionKnown(int bits, bool on) {
 
 void Player::setEnchantKnown(int bits, bool on) {
     learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
-}
-
-bool Player::isShirtEnchantable() const {
-    const int colour = getBaseColor();
-    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
-        return false;
-    }
-    return Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 } // namespace quarn

@@ -16,6 +16,8 @@
 
 namespace quarn {
 
+class Armour;
+
 // The hero. Only what the account-wide rules read of it is here so far.
 class Player : public Creature {
 public:
@@ -202,6 +204,21 @@ public:
     // The shirt's colour is the hero's base colour; 0 is black.
     bool isBlackShirt() const { return getBaseColor() == 0; }
 
+    // ---- the shirt, worn under missing body armour
+    // A new shirt ("Robe" for a heroine) with the enchant bits; the old one is dropped.
+    void createShirt(int enchant);
+    // Never none: every hero is made with one.
+    const std::shared_ptr<Armour>& getShirt() const { return shirt; }
+    bool isRedShirt() const { return getBaseColor() == 1; }
+    bool isGreenShirt() const { return getBaseColor() == 2; }
+    bool isBlueShirt() const { return getBaseColor() == 3; }
+    bool isOrangeShirt() const { return getBaseColor() == 4; }
+    bool isYellowShirt() const { return getBaseColor() == 5; }
+    bool isPinkShirt() const { return getBaseColor() == 6; }
+    bool isWhiteShirt() const { return getBaseColor() == 7; }
+    // The account owns the heirloom of the shirt's colour (heirloom bit 2 to the colour).
+    bool isShirtEnchantable() const;
+
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
 
@@ -277,10 +294,6 @@ public:
     const Potions& getKnownPotions() const { return potionKinds; }
     const Enchants& getKnownEnchants() const { return enchantKinds; }
 
-    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
-    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
-    bool isShirtEnchantable() const;
-
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);
 
@@ -298,6 +311,7 @@ private:
     int score = 0;
     std::optional<std::string> warriorTarget;
     std::optional<std::string> causeOfDeath;
+    std::shared_ptr<Armour> shirt;
     Statistics statistics;
 
     // The learnt item kinds.

@@ -258,6 +258,19 @@ public:
     // A random walkable cell of the 3 x 3 block without a visible living creature.
     std::optional<Location> getRandomAdjacentLocation(int x, int y) const;
 
+    // Free cells: walkable, without a tile and without a living creature (a boss covers every
+    // cell of its body). Counted and drawn in row order, north to south, west to east.
+    int getPassableTiles() const;
+    // In the square of that radius around the cell, tiles allowed.
+    int getPassableTiles(int x, int y, int radius) const;
+    // One free cell, drawn from all of them; none when there is none (the draw still happens).
+    std::optional<Location> getRandomLocation() const;
+    // One free cell of slice number part when the free cells are cut into parts equal slices
+    // (the remainder is never chosen); none for a part outside the slices.
+    std::optional<Location> getRandomLocation(int part, int parts) const;
+    // One free cell of the square (tiles allowed); none, without a draw, when there is none.
+    std::optional<Location> getRandomLocation(int x, int y, int radius) const;
+
 private:
     // A range of cells along one axis.
     struct Span {
@@ -287,6 +300,11 @@ private:
     // A light takes its torch along, a torch its light.
     void removeTorchPartner(const TilePtr& tile);
     std::optional<Location> findEntrance(bool up) const;
+    // Walkable and without a living creature on it.
+    bool isFreeCell(int x, int y) const;
+    // The free cells (without a tile unless the square allows them) in row order.
+    std::vector<Location> freeCells() const;
+    std::vector<Location> freeCellsAround(int x, int y, int radius) const;
 
     // Pours the item into the piles of its cell; true when nothing of it is left.
     bool stackItem(const ItemPtr& item, int x, int y);

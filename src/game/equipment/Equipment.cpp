@@ -2,7 +2,6 @@
 
 #include "animations/CombatLogAnimation.h"
 #include "creatures/Creature.h"
-#include "creatures/CreatureCalls.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
@@ -119,7 +118,7 @@ std::shared_ptr<Armour> Equipment::standInShirt() const {
     if (equipment[ARMOUR] || !isHero()) {
         return nullptr;
     }
-    return CreatureCalls::getShirt(*Singletons::player);
+    return Singletons::player->getShirt();
 }
 
 bool Equipment::isEquipped(const std::optional<std::string>& text) const {
@@ -369,10 +368,9 @@ void Equipment::setAllItemsStatic() {
 }
 
 void Equipment::handleExertion() {
-    long long excess =
-        static_cast<long long>(creature.getHealth()) - CreatureCalls::getMaxHealth(creature);
+    long long excess = static_cast<long long>(creature.getHealth()) - creature.getMaxHealth();
     if (excess > 0) {
-        CreatureCalls::adjustHealth(creature, static_cast<int>(-excess), std::nullopt);
+        creature.adjustHealth(static_cast<int>(-excess), std::nullopt);
     }
 }
 

@@ -86,7 +86,26 @@ public:
     int getCombinedGoldCoins() const;
     int getItemIndex() const { return itemIndex_; }
 
+    // ---- sorting
+    // The first free cell for the item's size from the bottom row up (column by column from
+    // the left while vertical sorting is on); none when it fits nowhere.
+    std::optional<Location> getVacantBottomLocation(const std::shared_ptr<Item>& item) const;
+    // Takes every item out and places it again, size class by size class (the tallest and
+    // widest first), packed from the top-left corner; on a three-row grid holding a two-wide
+    // item the one-row classes fill the bottom row first. An item of no size class comes last.
+    // True when every item found a place; those that did not are appended to the misfits when
+    // given, and otherwise stay out of the grid.
+    bool sortItems(std::vector<std::shared_ptr<Item>>* misfits = nullptr);
+
 private:
+    // One pass of the sort: the pool's items of exactly that size, in pool order.
+    bool addItemsWithSize(std::vector<std::shared_ptr<Item>>& pool, int w, int h, bool bottomFirst,
+                          std::vector<std::shared_ptr<Item>>* misfits);
+    // The items left in the pool, wherever they fit.
+    bool addRemainingItems(std::vector<std::shared_ptr<Item>>& pool,
+                           std::vector<std::shared_ptr<Item>>* misfits);
+    bool placeFound(const std::shared_ptr<Item>& item, const std::optional<Location>& cell,
+                    std::vector<std::shared_ptr<Item>>* misfits);
     void keepSelectionInside();
 
     int width_;

@@ -160,4 +160,8 @@ bool Amulets::mustBeAutoItemCast(int value) {
     return value == DIVINATION || value == ENCHANTMENT || value == TRANSMUTATION;
 }
 
+bool Amulets::isHostileAgainst(int value, const Creature* creature) {
+    return creature && (value == CONJURATION || value == EVOCATION || value == ILLUSION);
+}
+
 } // namespace quarn

@@ -11,6 +11,8 @@
 
 namespace quarn {
 
+class Creature;
+
 // The twenty-two amulet effects a hero can learn; eight of them cast a spell, which then waits
 // its cooldown in the wearer's turns.
 class Amulets : public Knowledge, public KnowledgeNames<Amulets> {
@@ -80,6 +82,9 @@ public:
     static bool canBeCastOnAnyTarget(int value);
     static bool mustBeAutoSelfCast(int value);
     static bool mustBeAutoItemCast(int value);
+    // Whether the kind's spell harms the creature: the conjured daemon, the elemental orb and
+    // the clone turn on whoever they are aimed at; false for no creature.
+    static bool isHostileAgainst(int value, const Creature* creature);
 };
 
 } // namespace quarn

@@ -127,4 +127,9 @@ bool Wands::mustBeAutoItemCast(int) {
     return false;
 }
 
+// Every wand harms whatever it is aimed at, a creature or none.
+bool Wands::isHostileAgainst(int, const Creature*) {
+    return true;
+}
+
 } // namespace quarn

@@ -9,6 +9,8 @@
 
 namespace quarn {
 
+class Creature;
+
 // The twenty-two wand effects a hero can learn. Every wand harms every creature.
 class Wands : public Knowledge, public KnowledgeNames<Wands> {
 public:
@@ -63,6 +65,8 @@ public:
     static bool canBeCastOnAnyTarget(int value);
     static bool mustBeAutoSelfCast(int value);
     static bool mustBeAutoItemCast(int value);
+    // Every wand harms every creature.
+    static bool isHostileAgainst(int value, const Creature* creature);
 };
 
 } // namespace quarn

@@ -1,6 +1,10 @@
 #include "logic/ReRolls.h"
 
 #include "creatures/Creature.h"
+#include "equipment/Shield.h"
+#include "equipment/Weapon.h"
+#include "knowledge/Rings.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 
 namespace quarn {
@@ -12,26 +16,41 @@ constexpr int DEADLY_POISON = 27;
 constexpr int ENERGISED = 51;
 constexpr int VITALISED = 68;
 
+// A ring counts when a worn item's identified name holds the ring's title.
+bool wearsRing(const Creature* c, int ring) {
+    return c && c->isEquipped(Rings::getName(ring));
+}
+
+bool isConduit(const std::shared_ptr<Item>& item) {
+    auto weapon = std::dynamic_pointer_cast<Weapon>(item);
+    return weapon && weapon->isConduit();
+}
+
 } // namespace
 
-// The worn rings, the conduit weapons and the shields join with the equipment.
-bool ReRolls::rerollFailedMeleeToHitRolls(const Creature*) {
-    return false;
+bool ReRolls::rerollFailedMeleeToHitRolls(const Creature* c) {
+    return wearsRing(c, Rings::BRUTALITY);
 }
+
 bool ReRolls::rerollSuccessfulMeleeToHitRolls(const Creature*) {
     return false;
 }
-bool ReRolls::rerollFailedRangedToHitRolls(const Creature*) {
-    return false;
+
+bool ReRolls::rerollFailedRangedToHitRolls(const Creature* c) {
+    return wearsRing(c, Rings::ACCURACY);
 }
-bool ReRolls::rerollSuccessfulRangedToHitRolls(const Creature*) {
-    return false;
+
+bool ReRolls::rerollSuccessfulRangedToHitRolls(const Creature* c) {
+    return wearsRing(c, Rings::GREASE);
 }
-bool ReRolls::rerollFailedSpellToHitRolls(const Creature*, int) {
-    return false;
+
+bool ReRolls::rerollFailedSpellToHitRolls(const Creature* c, int) {
+    return c && (isConduit(c->getMainHandItem()) || isConduit(c->getOffhandItem()));
 }
-bool ReRolls::rerollSuccessfulSpellToHitRolls(const Creature*, int) {
-    return false;
+
+bool ReRolls::rerollSuccessfulSpellToHitRolls(const Creature* c, int spell) {
+    return c && dynamic_cast<const Shield*>(c->getOffhandItem().get()) &&
+           (spell & Spells::CELESTIAL_MASK) == 0;
 }
 
 bool ReRolls::rerollFailedHealthRegenRolls(const Creature* c) {
@@ -43,7 +62,7 @@ bool ReRolls::rerollSuccessfulHealthRegenRolls(const Creature* c) {
 }
 
 bool ReRolls::rerollFailedEnergyRegenRolls(const Creature* c) {
-    return c && c->isAffectedBy(ENERGISED);
+    return c && (c->isAffectedBy(ENERGISED) || wearsRing(c, Rings::REGENERATION));
 }
 
 bool ReRolls::rerollSuccessfulEnergyRegenRolls(const Creature* c) {
@@ -59,7 +78,7 @@ bool ReRolls::rerollSuccessfulMentalChecks(const Creature*) {
 }
 
 bool ReRolls::rerollFailedSearchChecks(const Creature* c) {
-    return c && c->isTalentKnown(Talents::KEEN_EYE);
+    return c && (c->isTalentKnown(Talents::KEEN_EYE) || wearsRing(c, Rings::SEARCHING));
 }
 
 bool ReRolls::rerollSuccessfulSearchChecks(const Creature*) {

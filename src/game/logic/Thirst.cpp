@@ -1,6 +1,7 @@
 #include "logic/Thirst.h"
 
 #include "creatures/Creature.h"
+#include "knowledge/Rings.h"
 #include "logic/MeterDrain.h"
 
 namespace quarn {
@@ -9,6 +10,7 @@ void Thirst::consume(Creature* creature) {
     static const MeterDrain::Meter meter{&Creature::getThirst,
                                          &Creature::setThirst,
                                          false,
+                                         Rings::THIRST,
                                          "You feel like drowned to death.",
                                          "You feel like dying of thirst.",
                                          " drank too much and drowned to death.",

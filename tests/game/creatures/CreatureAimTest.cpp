@@ -6,9 +6,11 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "dungeons/Area.h"
+#include "knowledge/Amulets.h"
 #include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
+#include "knowledge/Wands.h"
 #include "logic/Target.h"
 
 #include <memory>
@@ -136,6 +138,30 @@ TEST_F(CreatureAimTest, WhichSpellsAndScrollsHarmWhom) {
         << "a polymorphed creature is not dispelled, even with Divine Might";
     EXPECT_TRUE(Scrolls::isHostileAgainst(Scrolls::POLYMORPH, target.get()));
     EXPECT_FALSE(Scrolls::isHostileAgainst(Scrolls::POLYMORPH, nullptr));
+}
+
+TEST_F(CreatureAimTest, WhichAmuletsAndWandsHarmWhom) {
+    struct Case {
+        int amulet;
+        bool hostile;
+    };
+    const std::vector<Case> cases = {
+        {Amulets::CONJURATION, true},
+        {Amulets::EVOCATION, true},
+        {Amulets::ILLUSION, true},
+        {Amulets::NECROMANCY, false},
+        {Amulets::ABJURATION, false},
+        {Amulets::DIVINATION, false},
+        {0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amulet);
+        EXPECT_EQ(Amulets::isHostileAgainst(c.amulet, target.get()), c.hostile);
+        EXPECT_FALSE(Amulets::isHostileAgainst(c.amulet, nullptr));
+    }
+    for (int wand : {Wands::WISHING, Wands::CHANNELING, Wands::ZAPPING, 0}) {
+        EXPECT_TRUE(Wands::isHostileAgainst(wand, target.get())) << wand;
+    }
 }
 
 } // namespace

@@ -2,8 +2,15 @@
 #include "support/game/TestCreature.h"
 
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
 #include "defines/RewardDefines.h"
 #include "dungeons/Area.h"
+#include "equipment/Equipment.h"
+#include "equipment/Ring.h"
+#include "equipment/Shield.h"
+#include "equipment/Weapon.h"
+#include "knowledge/Rings.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/Dice.h"
 #include "logic/Hunger.h"
@@ -26,6 +33,23 @@ constexpr int VITALISED = 68;
 constexpr int DEADLY_POISON = 27;
 
 class CreatureChecksTest : public test::GameTest {};
+
+std::shared_ptr<Ring> ringOf(int effect, bool blessed = false, bool cursed = false) {
+    auto ring = std::make_shared<Ring>();
+    ring->setEffect(effect);
+    ring->setName(Rings::getName(effect));
+    ring->setBlessed(blessed);
+    ring->setCursed(cursed);
+    return ring;
+}
+
+// Worn gear and effects together cannot push both critical modifiers to their bound at once
+// (luck lowers the curses' count); this creature is born so jinxed and so lucky.
+class Jinxed : public TestCreature {
+public:
+    int getCriticalFailureModifier() const override { return 5; }
+    int getCriticalSuccessModifier() const override { return 5; }
+};
 
 TEST_F(CreatureChecksTest, TheTwoDiceAgainstTheDifficulty) {
     struct Case {
@@ -52,6 +76,24 @@ TEST_F(CreatureChecksTest, TheTwoDiceAgainstTheDifficulty) {
     EXPECT_EQ(Dice::abilityCheck(c, 2, -100), Dice::SUCCESS) << "no draw for 2";
     EXPECT_EQ(Dice::abilityCheck(c, 16, 100), Dice::FAILURE) << "no draw for 16";
     EXPECT_EQ(Dice::abilityCheck(c, -3, 0), Dice::SUCCESS);
+}
+
+TEST_F(CreatureChecksTest, BothCriticalModifiersAtFiveMakeSevenACriticalFailure) {
+    struct Case {
+        int first, second;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {3, 4, Dice::CRITICAL_FAILURE}, // 7 - 5 = 2, tested before 7 + 5 = 12
+        {4, 4, Dice::CRITICAL_SUCCESS}, // 8 - 5 = 3, 8 + 5 = 13
+        {1, 1, Dice::CRITICAL_FAILURE},
+    };
+    Jinxed c;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.first + k.second);
+        ScriptedRandom script{D6.shows(k.first), D6.shows(k.second)};
+        EXPECT_EQ(Dice::abilityCheck(c, 7, 0), k.result);
+    }
 }
 
 TEST_F(CreatureChecksTest, NamedChecksAddTheirAbilitysModifier) {
@@ -186,6 +228,67 @@ TEST_F(CreatureChecksTest, ReRollRulesAnswerNothingForNoCreature) {
     EXPECT_TRUE(ReRolls::rerollFailedSearchChecks(&rat));
 }
 
+TEST_F(CreatureChecksTest, WornRingsGrantAndForceReRolls) {
+    using Rule = bool (*)(const Creature*);
+    struct Case {
+        const char* what;
+        int ring;
+        bool cursed;
+        Rule rule;
+    };
+    const std::vector<Case> cases = {
+        {"brutality: failed melee", Rings::BRUTALITY, false, ReRolls::rerollFailedMeleeToHitRolls},
+        {"accuracy: failed ranged", Rings::ACCURACY, false, ReRolls::rerollFailedRangedToHitRolls},
+        {"grease: successful ranged", Rings::GREASE, false,
+         ReRolls::rerollSuccessfulRangedToHitRolls},
+        {"regeneration: failed energy", Rings::REGENERATION, false,
+         ReRolls::rerollFailedEnergyRegenRolls},
+        {"searching: failed search", Rings::SEARCHING, false, ReRolls::rerollFailedSearchChecks},
+        {"a cursed ring still bears its title", Rings::BRUTALITY, true,
+         ReRolls::rerollFailedMeleeToHitRolls},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TestCreature c;
+        EXPECT_FALSE(k.rule(&c)) << "not without the ring";
+        c.setEquippedItem(Equipment::RING_2, ringOf(Rings::ADORNMENT));
+        c.setEquippedItem(Equipment::RING_1, ringOf(k.ring, false, k.cursed));
+        EXPECT_TRUE(k.rule(&c));
+    }
+    TestCreature plain;
+    auto unnamed = ringOf(Rings::BRUTALITY);
+    unnamed->setName(std::string("Ring"));
+    plain.setEquippedItem(Equipment::RING_1, unnamed);
+    EXPECT_FALSE(ReRolls::rerollFailedMeleeToHitRolls(&plain)) << "the name decides, not the bit";
+}
+
+TEST_F(CreatureChecksTest, ConduitsAndShieldsDecideSpellReRolls) {
+    auto staff = std::make_shared<Weapon>();
+    staff->setName(std::string("Staff"));
+    staff->setSize(1, 3);
+    staff->setConduit(true);
+    TestCreature mage;
+    mage.setEquippedItem(Equipment::SEC_MH, staff);
+    EXPECT_FALSE(ReRolls::rerollFailedSpellToHitRolls(&mage, Spells::FLAMING_ORB))
+        << "the idle weapon set does not count";
+    mage.getEquipment()->toggleWeaponSet();
+    EXPECT_TRUE(ReRolls::rerollFailedSpellToHitRolls(&mage, Spells::FLAMING_ORB));
+    mage.addStatusEffect(62);
+    EXPECT_FALSE(ReRolls::rerollFailedSpellToHitRolls(&mage, Spells::FLAMING_ORB))
+        << "a polymorphed creature holds only its bite";
+
+    auto shield = std::make_shared<Shield>();
+    shield->setName(std::string("Buckler"));
+    shield->setSize(2, 2);
+    TestCreature knight;
+    knight.setEquippedItem(Equipment::PRI_OH, shield);
+    EXPECT_TRUE(ReRolls::rerollSuccessfulSpellToHitRolls(&knight, Spells::FLAMING_ORB));
+    EXPECT_FALSE(ReRolls::rerollSuccessfulSpellToHitRolls(&knight, Spells::HEALING_TOUCH))
+        << "celestial spells pass a shield";
+    EXPECT_FALSE(ReRolls::rerollSuccessfulSpellToHitRolls(nullptr, Spells::FLAMING_ORB));
+    EXPECT_FALSE(ReRolls::rerollFailedSpellToHitRolls(nullptr, Spells::FLAMING_ORB));
+}
+
 class DrainTest : public test::GameTest {
 protected:
     void SetUp() override {
@@ -204,6 +307,69 @@ TEST_F(DrainTest, HasteSpeedsUpHungerOnly) {
     Thirst::consume(hero.get());
     EXPECT_EQ(hero->getHunger(), 1618);
     EXPECT_EQ(hero->getThirst(), 1619);
+}
+
+TEST_F(DrainTest, WornRingsChangeTheDrain) {
+    struct Worn {
+        int effect = 0;
+        bool blessed = false;
+        bool cursed = false;
+    };
+    struct Case {
+        const char* what;
+        Worn first, second;
+        bool hasted;
+        int hunger, thirst;
+    };
+    const std::vector<Case> cases = {
+        {"cursed hunger and blessed haste triple hunger",
+         {Rings::HUNGER, false, true},
+         {Rings::HASTE, true},
+         false,
+         3,
+         1},
+        {"an unblessed haste ring doubles both", {Rings::HASTE}, {}, false, 2, 2},
+        {"a ring of thirst triples thirst", {}, {Rings::THIRST}, false, 1, 3},
+        {"haste effect, haste ring and hunger ring", {Rings::HASTE}, {Rings::HUNGER}, true, 12, 2},
+        {"blessed sustenance stops both", {}, {Rings::SUSTENANCE, true}, false, 0, 0},
+        {"sustenance in the first slot on an even turn", {Rings::SUSTENANCE}, {}, false, 0, 0},
+        {"sustenance in the second slot on an even turn", {}, {Rings::SUSTENANCE}, false, 1, 1},
+        {"two sustenance rings", {Rings::SUSTENANCE}, {Rings::SUSTENANCE}, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto eater = TestCreature::make("Eater");
+        level->addCreature(eater, 3, 3);
+        if (k.first.effect) {
+            eater->setEquippedItem(Equipment::RING_1,
+                                   ringOf(k.first.effect, k.first.blessed, k.first.cursed));
+        }
+        if (k.second.effect) {
+            eater->setEquippedItem(Equipment::RING_2,
+                                   ringOf(k.second.effect, k.second.blessed, k.second.cursed));
+        }
+        if (k.hasted) {
+            eater->addStatusEffect(HASTENED);
+        }
+        Hunger::consume(eater.get());
+        Thirst::consume(eater.get());
+        EXPECT_EQ(1620 - eater->getHunger(), k.hunger);
+        EXPECT_EQ(1620 - eater->getThirst(), k.thirst);
+    }
+    hero->setStatistic(Statistics::TURNS_PLAYED, 7);
+    for (int slot : {Equipment::RING_1, Equipment::RING_2}) {
+        SCOPED_TRACE(slot);
+        auto eater = TestCreature::make("Eater");
+        eater->setEquippedItem(slot, ringOf(Rings::SUSTENANCE));
+        Hunger::consume(eater.get());
+        EXPECT_EQ(1620 - eater->getHunger(), slot == Equipment::RING_1 ? 1 : 0)
+            << "on an odd turn the second slot's ring holds the drain";
+    }
+    Singletons::player.reset();
+    TestCreature alone;
+    alone.setEquippedItem(Equipment::RING_1, ringOf(Rings::HUNGER));
+    Hunger::consume(&alone);
+    EXPECT_EQ(alone.getHunger(), 1619) << "without a hero the rings change nothing";
 }
 
 TEST_F(DrainTest, AnEmptyMeterHurtsFromTheNextTurnOn) {

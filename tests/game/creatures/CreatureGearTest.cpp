@@ -4,11 +4,14 @@
 
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/RewardDefines.h"
+#include "equipment/Armour.h"
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
 #include "equipment/Ring.h"
 #include "equipment/Shield.h"
 #include "equipment/Weapon.h"
+#include "knowledge/Enchants.h"
 #include "knowledge/Rings.h"
 #include "knowledge/Talents.h"
 
@@ -85,6 +88,42 @@ TEST_F(CreatureGearTest, ParryHalvesAgilityThenTheRingDoublesWithinTheCap) {
     EXPECT_EQ(bare->getParryModifier(), 0) << "never below 0";
 }
 
+TEST_F(CreatureGearTest, ARingOfDeflectionDoublesTheParryAfterTheEffects) {
+    struct Case {
+        const char* what;
+        int agility;
+        bool dualWield;
+        int slowingPower;
+        int maxParry;
+        int parry;
+    };
+    const std::vector<Case> cases = {
+        {"agility modifier 4 halved, doubled", 11, false, 0, 10, 4},
+        {"dual wield keeps 2, doubled", 9, true, 0, 10, 4},
+        {"the poison comes off before the doubling", 13, false, 1, 10, 4},
+        {"never above the maximum, which the ring lifts by 1", 20, true, 0, 2, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto duellist = TestCreature::make("Duellist");
+        duellist->setAgility(k.agility);
+        duellist->setParryState(true);
+        duellist->setKnownTalents(k.dualWield ? Talents::DUAL_WIELD : 0);
+        duellist->setEquippedItem(Equipment::PRI_MH, sword(k.maxParry));
+        if (k.slowingPower > 0) {
+            duellist->getEffects()->addPoisonEffect(Effects::SLOWING_POISON, 10, k.slowingPower,
+                                                    std::nullopt);
+        }
+        const int without = duellist->getParryModifier();
+        auto ring = std::make_shared<Ring>();
+        ring->setEffect(Rings::DEFLECTION);
+        ring->setName(Rings::getName(Rings::DEFLECTION));
+        duellist->setEquippedItem(Equipment::RING_1, ring);
+        EXPECT_EQ(duellist->getParryModifier(), k.parry);
+        EXPECT_LE(without, k.parry);
+    }
+}
+
 TEST_F(CreatureGearTest, DeflectionWithAShieldAndWhileInvisible) {
     fighter->setStrength(12); // modifier 5
     EXPECT_EQ(fighter->getDeflectModifier(), 0) << "no shield";
@@ -148,6 +187,65 @@ TEST_F(CreatureGearTest, EquipmentReportsBecomeNoticesOfTheWearerOnly) {
     EXPECT_NE(fighter->getEquippedItem(Equipment::PRI_MH), nullptr);
     EXPECT_FALSE(fighter->removeItem(std::make_shared<Arrow>()));
     EXPECT_FALSE(fighter->removeItem(nullptr));
+}
+
+TEST_F(CreatureGearTest, TheHerosShirtStandsInForMissingBodyArmour) {
+    auto shirt = hero->getShirt();
+    ASSERT_NE(shirt, nullptr);
+    EXPECT_EQ(shirt->getStoredName(), std::optional<std::string>("Shirt"));
+    EXPECT_EQ(shirt->getWidth(), 2);
+    EXPECT_EQ(shirt->getHeight(), 2);
+    EXPECT_TRUE(shirt->isStatic() && shirt->isWearable() && shirt->isIdentified());
+    EXPECT_TRUE(shirt->isArmour() && shirt->isShirt());
+    EXPECT_EQ(shirt->getMaxDodgeModifier(), 5);
+    EXPECT_EQ(shirt->getMaxCastModifier(), 5);
+
+    const int bare = hero->getModifiedFireResistance(false);
+    hero->createShirt(Enchants::SIGN_OF_FIRE);
+    EXPECT_EQ(hero->getModifiedFireResistance(false), bare + 2) << "the body wears the shirt";
+    EXPECT_EQ(hero->getModifiedFireResistance(true), bare) << "the head does not";
+
+    auto mail = std::make_shared<Armour>();
+    mail->setName(std::string("Chain Mail"));
+    mail->setSize(2, 3);
+    mail->setArmour(true);
+    hero->setEquippedItem(Equipment::ARMOUR, mail);
+    ASSERT_EQ(hero->getEquippedItem(Equipment::ARMOUR), mail);
+    EXPECT_EQ(hero->getModifiedFireResistance(false), bare) << "body armour covers the shirt";
+    hero->removeItem(mail);
+    EXPECT_EQ(hero->getModifiedFireResistance(false), bare + 2);
+
+    auto copy = std::dynamic_pointer_cast<Player>(hero->duplicate());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getShirt(), hero->getShirt()) << "a copy wears its own";
+    EXPECT_EQ(copy->getShirt()->getEnchant(), Enchants::SIGN_OF_FIRE);
+    EXPECT_EQ(copy->getModifiedFireResistance(false), bare) << "only the hero wears a shirt";
+    EXPECT_EQ(fighter->getModifiedFireResistance(false), fighter->getFireResistance());
+
+    struct Colour {
+        int base;
+        int owned;
+        bool enchantable;
+    };
+    const std::vector<Colour> colours = {
+        {6, RewardDefines::THE_PINK_ORDER, true},
+        {6, RewardDefines::BIG_BADA_BOOM | RewardDefines::DEFILE_THIS, false},
+        {0, RewardDefines::DEFILE_THIS, true},
+        {7, RewardDefines::BIG_BADA_BOOM, true},
+    };
+    for (const Colour& c : colours) {
+        SCOPED_TRACE(c.base);
+        hero->setBaseColor(c.base);
+        keyConfig->setHeirlooms(c.owned);
+        EXPECT_EQ(hero->isShirtEnchantable(), c.enchantable);
+        EXPECT_EQ(hero->isPinkShirt(), c.base == 6);
+        EXPECT_EQ(hero->isWhiteShirt(), c.base == 7);
+    }
+
+    hero->setFemale(true);
+    hero->createShirt(0);
+    EXPECT_EQ(hero->getShirt()->getStoredName(), std::optional<std::string>("Robe"));
+    EXPECT_EQ(hero->getModifiedFireResistance(false), bare) << "the old shirt is gone";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "creatures/Boss.h"
 #include "creatures/Daemon.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effect.h"
+#include "creatures/Effects.h"
 #include "creatures/Human.h"
 #include "creatures/Illusion.h"
 #include "creatures/Monster.h"
@@ -20,6 +22,7 @@
 #include "equipment/Ring.h"
 #include "equipment/Weapon.h"
 #include "knowledge/Enchants.h"
+#include "knowledge/Poisons.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "xml/XMLNode.h"
@@ -543,6 +546,136 @@ TEST_F(CreatureKindsTest, EveryKindDuplicatesIntoItsOwnKindUnderAFreshId) {
         EXPECT_EQ(copy->getType(), original->getType());
         EXPECT_NE(copy->getID(), original->getID());
     }
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+// The kinds built from the rows of the built-in creature lists.
+class CreatureKindRowsTest : public CreatureKindsTest {};
+
+int poisonEffects(const std::shared_ptr<Item>& item) {
+    auto weapon = std::dynamic_pointer_cast<Weapon>(item);
+    return weapon ? weapon->getPoison() & ~Poisons::setPoison(0, Poisons::MAX_POTENCY) : -1;
+}
+
+int poisonPotency(const std::shared_ptr<Item>& item) {
+    auto weapon = std::dynamic_pointer_cast<Weapon>(item);
+    return weapon ? Poisons::getPotency(weapon->getPoison()) : -1;
+}
+
+TEST_F(CreatureKindRowsTest, TheUniqueCharactersComeFromTheirRowsReadyToFight) {
+    auto altara = std::make_shared<Human>("Altara");
+    EXPECT_FALSE(altara->isDead());
+    EXPECT_TRUE(altara->isFemale()) << "her row makes her a woman on every face";
+    EXPECT_EQ(altara->getName(), "Ice Queen Altara");
+    EXPECT_EQ(altara->getHealth(), altara->getMaxHealth());
+    EXPECT_EQ(altara->getEnergy(), altara->getMaxEnergy());
+    auto staff = std::dynamic_pointer_cast<Weapon>(altara->getEquippedItem(Equipment::PRI_MH));
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->getEnchant(), Enchants::OF_THE_ICE_QUEEN);
+    EXPECT_EQ(staff->getStoredBaseCost(), 100);
+    EXPECT_EQ(altara->getBaseColor(), 7);
+    EXPECT_EQ(altara->getTilesetImagePath(), "creatures/humans.png");
+
+    auto gifin = std::make_shared<Human>("Gifin-Gif");
+    for (int slot : {Equipment::PRI_MH, Equipment::PRI_OH}) {
+        SCOPED_TRACE(slot);
+        const auto blade = gifin->getEquippedItem(slot);
+        ASSERT_NE(blade, nullptr);
+        EXPECT_EQ(poisonEffects(blade), Poisons::DEADLY_POISON + Poisons::PARALYTIC_POISON);
+        EXPECT_EQ(poisonPotency(blade), 1);
+        EXPECT_TRUE(blade->isBlessed());
+    }
+
+    auto kennih = std::make_shared<Human>("Ken'nih");
+    EXPECT_TRUE(kennih->isDead());
+    EXPECT_TRUE(kennih->isDeadened());
+    EXPECT_EQ(kennih->getName(), "Ken'nih");
+
+    auto guard = std::make_shared<Human>("Guard");
+    EXPECT_EQ(guard->getEquippedItem(Equipment::RING_1)->getStoredName(), "Ring of Sustenance");
+    EXPECT_FALSE(guard->isUniqueCharacter());
+}
+
+TEST_F(CreatureKindRowsTest, BlackhandsBladesCarryDeadlyPoisonAndOneMoreByTheDie) {
+    auto blackhand = blank<Human>("Blackhand");
+    auto first = item("Talon");
+    auto second = item("Talon");
+    first->setDamaged(true);
+    blackhand->getEquipment()->setItem(Equipment::PRI_MH, first);
+    blackhand->getEquipment()->setItem(Equipment::PRI_OH, second);
+    ASSERT_EQ(blackhand->getEquippedItem(Equipment::PRI_OH), second);
+    {
+        test::ScriptedRandom script{test::D6.shows(6), test::D6.shows(3), test::D6.shows(1)};
+        blackhand->applyNamedTreatment("Blackhand");
+    }
+    for (const auto& blade : {first, second}) {
+        EXPECT_EQ(poisonEffects(blade), Poisons::DEADLY_POISON + Poisons::SLOWING_POISON);
+        EXPECT_EQ(poisonPotency(blade), 1);
+    }
+    EXPECT_TRUE(first->isDamaged()) << "no enchant on a three, so the damage stays";
+
+    auto guard = blank<Human>("Guard");
+    auto sword = item("Sword");
+    sword->setDamaged(true);
+    guard->getEquipment()->setItem(Equipment::PRI_MH, sword);
+    {
+        test::ScriptedRandom script{test::D6.shows(3)};
+        guard->applyNamedTreatment("Guard");
+    }
+    EXPECT_TRUE(sword->isDamaged());
+    EXPECT_FALSE(std::dynamic_pointer_cast<Weapon>(sword)->isEnchanted());
+}
+
+TEST_F(CreatureKindRowsTest, TheDogTheGhostsTheDarkPrinceAndDedoduComeFromTheirRows) {
+    keyConfig->setHeirlooms(RewardDefines::RARE_BREED | RewardDefines::HARDENED_SKIN);
+    auto dog = std::make_shared<Beast>(Beast::PLAYER_DOG_NAME);
+    EXPECT_EQ(dog->getUnmodifiedName(), "Dog");
+    EXPECT_EQ(dog->getName(), "Woof");
+    EXPECT_TRUE(Creature::isPlayerDog(dog));
+    EXPECT_EQ(dog->getEquippedItem(Equipment::RING_1), Beast::RARE_BREED_RING());
+    EXPECT_EQ(dog->getEquippedItem(Equipment::ARMOUR), Beast::HARDENED_SKIN());
+    EXPECT_EQ(dog->getEquippedItem(Equipment::RING_2), nullptr);
+    EXPECT_EQ(dog->getHealth(), dog->getMaxHealth());
+
+    auto ghost = std::make_shared<Undead>("Dodada");
+    EXPECT_EQ(ghost->getName(), "Ghost of Dodada");
+    auto armour = ghost->getEffects()->findEffect(Effects::MAGE_ARMOUR);
+    ASSERT_NE(armour, nullptr);
+    EXPECT_EQ(armour->getDuration(), Effect::MAX_DURATION) << "6000 turns, as long as any lasts";
+    EXPECT_EQ(armour->getPowerLevel(), 4);
+
+    auto prince = std::make_shared<Human>("Morvek");
+    ASSERT_TRUE(prince->isUniqueCharacter());
+    Undead raised(*prince);
+    EXPECT_EQ(raised.getUnmodifiedName(), "Ghost");
+    for (int slot = 0; slot < Equipment::SLOTS; ++slot) {
+        if (auto worn = raised.getEquippedItem(slot)) {
+            EXPECT_TRUE(worn->isStatic()) << slot;
+        }
+    }
+
+    auto darkPrince = std::make_shared<Monster>("Dark prince");
+    EXPECT_EQ(darkPrince->getName(), "Prince Morvek");
+
+    auto dedodu = std::make_shared<Boss>("Dedodu");
+    EXPECT_FALSE(dedodu->isDead());
+    EXPECT_EQ(dedodu->getLevel(), Creature::MAX_LEVEL);
+    EXPECT_EQ(dedodu->getWidth(), 5);
+    EXPECT_EQ(dedodu->getEquippedItem(Equipment::AMULET)->getStoredName(), "Amulet of Protection");
+    EXPECT_TRUE(dedodu->getEquippedItem(Equipment::RING_2)->isStatic());
+    EXPECT_EQ(dedodu->getTilesetImagePath(), "creatures/dedodu.png");
+
+    auto wolf = std::make_shared<Beast>("Dire wolf");
+    EXPECT_EQ(wolf->getTilesetImagePath(), "creatures/wolf.png");
+    EXPECT_EQ(wolf->getMoveSoundPath(), "sounds/actions/wolfMove.wav");
+    auto nobody = std::make_shared<Human>("Nobody");
+    EXPECT_EQ(nobody->getTilesetImagePath(), std::nullopt);
+    EXPECT_TRUE(nobody->isDead() && nobody->isDeadened()) << "no row: never made, not revived";
 }
 
 } // namespace

@@ -62,12 +62,13 @@ protected:
     std::shared_ptr<Human> savedHuman() {
         auto human = std::make_shared<Human>(XMLNode::create(std::string("human")));
         human->setName(std::string("Guard"));
+        // Gained first: a level gain re-reads the guard's row.
+        human->gainExperience(120);
         human->setLocation(4, 9);
         human->setAbilities(8, 9, 10, 11);
         human->setResistances(1, 2, 3, 4, 5, -6);
         human->setProperties(0x1234);
         human->setAttributes(5);
-        human->gainExperience(120);
         human->setKnownSpells(24);
         human->setKnownTalents(65536);
         human->setLightRadius(2);

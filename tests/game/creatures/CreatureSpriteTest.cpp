@@ -451,7 +451,9 @@ TEST_F(CreatureSpriteTest, DedoduIsDrawnWoundedPartByPartWithItsBarOnTop) {
             EXPECT_EQ(picture->getRGB(5, 1), cellColour(0, 3));
         }
     }
-    EXPECT_EQ(dedodu->getImage(), nullptr) << "no list row names its sheet yet";
+    const auto fromRow = dedodu->getImage();
+    ASSERT_NE(fromRow, nullptr) << "its list row names the same sheet";
+    EXPECT_EQ(fromRow->getWidth(), 160);
 }
 
 } // namespace

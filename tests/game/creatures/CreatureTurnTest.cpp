@@ -1,14 +1,21 @@
+#include "support/game/EventRecorder.h"
 #include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
 #include "support/game/TestCreature.h"
 
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "dungeons/Area.h"
+#include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
 #include "equipment/Ring.h"
 #include "equipment/Weapon.h"
+#include "knowledge/Amulets.h"
 #include "knowledge/Rings.h"
+#include "util/Random.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +23,7 @@
 namespace quarn {
 namespace {
 
+using test::D2;
 using test::D6;
 using test::ScriptedRandom;
 using test::TestCreature;
@@ -140,6 +148,254 @@ TEST_F(CreatureTurnTest, RingsOfRegenerationHealTheLivingBelowTheirMaximum) {
     creature->setHealth(0);
     creature->finishTurn(nullptr);
     EXPECT_EQ(creature->getHealth(), 0) << "the dead stay dead";
+}
+
+std::shared_ptr<Amulet> amuletOf(int effect, bool blessed = false, bool cursed = false) {
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(effect);
+    amulet->setName(Amulets::getName(effect));
+    amulet->setBlessed(blessed);
+    amulet->setCursed(cursed);
+    return amulet;
+}
+
+class AmuletTurnTest : public test::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        level = test::levelOf({"##########", "#........#", "#........#", "#........#", "#........#",
+                               "#........#", "#........#", "#........#", "##########"});
+        hero = Player::create();
+        hero->setStamina(10);
+        hero->setHealth(13);
+        level->addCreature(hero, 1, 1);
+        wearer = TestCreature::make("Wearer");
+        level->addCreature(wearer, 5, 5);
+    }
+    // Ends the wearer's turn with no effects to tick.
+    void endTurn(const std::shared_ptr<Creature>& who) { who->finishTurn(level); }
+
+    std::shared_ptr<Area> level;
+    std::shared_ptr<Player> hero;
+    std::shared_ptr<TestCreature> wearer;
+};
+
+TEST_F(AmuletTurnTest, TheCooldownRunsDownWithANotice) {
+    auto amulet = amuletOf(Amulets::ABJURATION);
+    amulet->setCooldown(2);
+    wearer->setEquippedItem(Equipment::AMULET, amulet);
+    test::EventRecorder heard;
+    wearer->addCreatureListener(&heard);
+    for (int expected : {1, 0, 0}) {
+        endTurn(wearer);
+        EXPECT_EQ(amulet->getCooldown(), expected);
+    }
+    int notices = 0;
+    for (const auto& h : heard.take()) {
+        notices += h.id == CreatureEvent::EFFECTS_CHANGED ? 1 : 0;
+    }
+    EXPECT_EQ(notices, 2) << "none once the cooldown is over";
+}
+
+TEST_F(AmuletTurnTest, AsphyxiaChokesTheHeroToDeath) {
+    hero->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::ASPHYXIA));
+    hero->setHealth(2);
+    {
+        ScriptedRandom script{{0.0, "lose-health cue"}};
+        endTurn(hero);
+    }
+    EXPECT_EQ(hero->getHealth(), 1);
+    EXPECT_FALSE(hero->getCauseOfDeath());
+    {
+        ScriptedRandom script{{0.0, "lose-health cue"}};
+        endTurn(hero);
+    }
+    EXPECT_EQ(hero->getHealth(), 0);
+    EXPECT_EQ(hero->getCauseOfDeath(),
+              std::string("He died of asphyxiation caused by an amulet of asphyxia."));
+}
+
+TEST_F(AmuletTurnTest, StoneFormParalysesOrPetrifies) {
+    struct Case {
+        const char* what;
+        bool cursed, paralysed, huge, hero;
+        std::vector<test::Draw> draws;
+        bool dead;
+        int paralysedTurns;
+    };
+    const std::vector<Case> cases = {
+        {"2 paralyses",
+         false,
+         false,
+         false,
+         false,
+         {D6.shows(1), D6.shows(1), D6.shows(4)},
+         false,
+         4},
+        {"3 does nothing", false, false, false, false, {D6.shows(1), D6.shows(2)}, false, 0},
+        {"3 paralyses the cursed wearer",
+         true,
+         false,
+         false,
+         false,
+         {D6.shows(1), D6.shows(2), D6.shows(3)},
+         false,
+         3},
+        {"the paralysed turn to stone",
+         false,
+         true,
+         false,
+         false,
+         {D6.shows(1), D6.shows(1), {0.0, "lose-health cue"}},
+         true,
+         -1},
+        {"the huge are paralysed afresh: the permanent entry merges into 2 - 1 turns",
+         false,
+         true,
+         true,
+         false,
+         {D6.shows(1), D6.shows(1), D6.shows(2)},
+         false,
+         1},
+        {"the hero turns to stone",
+         false,
+         true,
+         false,
+         true,
+         {D6.shows(1), D6.shows(1), {0.0, "lose-health cue"}},
+         true,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Creature> who = hero;
+        if (!c.hero) {
+            who = TestCreature::make("Statue");
+            level->addCreature(who, 3, 3);
+        }
+        who->setHuge(c.huge);
+        who->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::STONE_FORM, false, c.cursed));
+        if (c.paralysed) {
+            who->getEffects()->addStatusEffect(Effects::PARALYSED, -1, 0, std::nullopt);
+        }
+        {
+            ScriptedRandom script(c.draws);
+            endTurn(who);
+        }
+        EXPECT_EQ(who->isDead(), c.dead);
+        auto stone = who->getEffects()->findEffect(Effects::PARALYSED);
+        if (c.paralysedTurns == 0) {
+            EXPECT_EQ(stone, nullptr);
+        } else {
+            ASSERT_NE(stone, nullptr);
+            EXPECT_EQ(stone->getDuration(), c.paralysedTurns);
+            EXPECT_EQ(stone->getPowerLevel(), c.dead ? 0 : 5);
+        }
+    }
+    EXPECT_EQ(hero->getCauseOfDeath(),
+              std::string("He died of petrification caused by amulet of stone form."));
+}
+
+TEST_F(AmuletTurnTest, ABlessedAmuletOfNecromancyMendsUndeadFriends) {
+    auto view = installDungeonView();
+    auto hurt = TestCreature::make("Skeleton");
+    auto whole = TestCreature::make("Zombie");
+    auto living = TestCreature::make("Squire");
+    for (const auto& c : {hurt, whole, living}) {
+        c->setUndead(c != living);
+        level->addCreature(c, 6 + int(c == whole) + 2 * int(c == living), 6);
+        wearer->addFriend(c);
+    }
+    wearer->addFriend(std::string("elsewhere"));
+    hurt->setHealth(hurt->getMaxHealth() - 1);
+    living->setHealth(1);
+
+    wearer->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NECROMANCY));
+    {
+        ScriptedRandom none{};
+        endTurn(wearer);
+    }
+    EXPECT_TRUE(view->combatTexts.empty()) << "only a blessed amulet mends";
+
+    wearer->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NECROMANCY, true));
+    {
+        ScriptedRandom script{D2.shows(2)};
+        endTurn(wearer);
+    }
+    EXPECT_EQ(hurt->getHealth(), hurt->getMaxHealth()) << "2 rolled, 1 missing";
+    EXPECT_EQ(living->getHealth(), 1);
+    EXPECT_EQ(view->combatTexts,
+              (std::vector<test::FakeGameAnimation::CombatText>{{"$2+1", 6, 6, 1500}}));
+}
+
+// The planned draws first, then a seeded sequence for whatever the creature lists draw.
+class LeadingDraws : public Random::Source {
+public:
+    LeadingDraws(std::vector<double> first, std::uint64_t seed)
+        : leading(std::move(first)), rest(seed) {}
+    double next() override { return taken < leading.size() ? leading[taken++] : rest.nextDouble(); }
+
+private:
+    std::vector<double> leading;
+    std::size_t taken = 0;
+    Random rest;
+};
+
+TEST_F(AmuletTurnTest, PestilenceRollsOnceOrTwiceWhenCursed) {
+    struct Case {
+        const char* what;
+        bool cursed;
+        std::vector<test::Draw> draws;
+    };
+    const std::vector<Case> cases = {
+        {"a 2 spreads nothing", false, {D6.shows(2)}},
+        {"cursed: a second chance", true, {D6.shows(2), D6.shows(3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wearer->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::PESTILENCE, false, c.cursed));
+        ScriptedRandom script(c.draws);
+        endTurn(wearer);
+    }
+    EXPECT_EQ(level->getCreatureCount(), 2);
+}
+
+TEST_F(AmuletTurnTest, PestilenceBringsAGiantRatBesideTheWearer) {
+    struct Case {
+        const char* wearer;
+        bool hero;
+        bool befriended;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"Hero", true, false, {"A giant rat appears out of thin air."}},
+        {"Ryan the Trickster", false, true, {}},
+        {"Wearer", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wearer);
+        std::shared_ptr<Creature> who = hero;
+        if (!c.hero) {
+            who = TestCreature::make(c.wearer);
+            level->addCreature(who, 7, 7);
+        }
+        who->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::PESTILENCE, false, true));
+        const int before = level->getCreatureCount();
+        // A 3 and then, the amulet being cursed, a 1.
+        Random::setSource(std::make_shared<LeadingDraws>(std::vector<double>{0.34, 0.0}, seed));
+        endTurn(who);
+        Random::setSource(nullptr);
+        ASSERT_EQ(level->getCreatureCount(), before + 1);
+        auto rat = level->getCreature(level->getCreatureCount() - 1);
+        EXPECT_EQ(rat->getUnmodifiedName(), std::optional<std::string>("Giant rat"));
+        EXPECT_TRUE(rat->isAt(who->getX(), who->getY(), 1)) << "beside the wearer";
+        EXPECT_FALSE(rat->isAt(who->getX(), who->getY()));
+        EXPECT_EQ(rat->isFriend(who), c.befriended);
+        EXPECT_EQ(who->isFriend(rat), c.befriended);
+        EXPECT_EQ(rat->isEnemy(who), !c.befriended);
+        EXPECT_EQ(who->isEnemy(rat), !c.befriended);
+        EXPECT_EQ(combatLog->takePlainLines(), c.lines);
+    }
 }
 
 } // namespace

@@ -8,8 +8,12 @@
 #include "creatures/Effects.h"
 #include "creatures/Experience.h"
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
 #include "defines/RewardDefines.h"
 #include "dungeons/Area.h"
+#include "equipment/Amulet.h"
+#include "equipment/Equipment.h"
+#include "knowledge/Amulets.h"
 
 #include <memory>
 #include <string>
@@ -18,12 +22,22 @@
 namespace quarn {
 namespace {
 
+using test::D6;
 using test::EventRecorder;
+using test::ScriptedRandom;
 using test::TestCreature;
 using Heard = EventRecorder::Heard;
 
 constexpr int ASLEEP = 45;
 constexpr int INT_MIN_VALUE = -2147483647 - 1;
+
+std::shared_ptr<Amulet> amuletOf(int effect, bool blessed = false) {
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(effect);
+    amulet->setName(Amulets::getName(effect));
+    amulet->setBlessed(blessed);
+    return amulet;
+}
 
 class CreatureVitalsTest : public test::GameTest {
 protected:
@@ -153,8 +167,11 @@ TEST_F(CreatureVitalsTest, ExperienceLevelsFollowThePointsUpOnly) {
 
     rat->gainExperience(55);
     EXPECT_EQ(rat->getLevel(), 3);
-    EXPECT_EQ(ratHeard.take(), (std::vector<Heard>{{CreatureEvent::EXPERIENCE_GAINED, 0},
-                                                   {CreatureEvent::LEVEL_GAINED, 1}}));
+    // Between the two, the rat re-reads its list row for the new level.
+    const auto heard = ratHeard.take();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard.front(), (Heard{CreatureEvent::EXPERIENCE_GAINED, 0}));
+    EXPECT_EQ(heard.back(), (Heard{CreatureEvent::LEVEL_GAINED, 1}));
     rat->gainExperience(1);
     EXPECT_EQ(ratHeard.take(), (std::vector<Heard>{{CreatureEvent::EXPERIENCE_GAINED, 55}}));
     rat->gainExperience(0);
@@ -300,6 +317,99 @@ TEST_F(CreatureVitalsTest, ADivineShieldOfTwentyFiveAgainstTwoThreeAndFive) {
               std::vector<std::string>{"Your attack is fully absorbed by some magical effect."});
     rat->adjustHealth(-2, std::nullopt);
     EXPECT_TRUE(combatLog->takePlainLines().empty()) << "nobody is told of a stranger's shield";
+}
+
+TEST_F(CreatureVitalsTest, NineLivesSavesOnFiveAndSixAndTheKillerKeepsTheExperience) {
+    struct Case {
+        const char* what;
+        bool blessed;
+        std::vector<test::Draw> dice;
+        int health;
+    };
+    const std::vector<Case> cases = {
+        {"a six gives all", false, {D6.shows(6)}, 7},
+        {"a five gives half", false, {D6.shows(5)}, 3},
+        {"a four saves nobody", false, {D6.shows(4)}, -93},
+        {"blessed: a second chance", true, {D6.shows(2), D6.shows(6)}, 7},
+        {"blessed: the second chance missed too", true, {D6.shows(1), D6.shows(4)}, -93},
+    };
+    const std::string saved = "The giant rat dies... but is saved by some magical effect.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto victim = TestCreature::make("Giant rat");
+        level->addCreature(victim, 3, 1);
+        victim->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NINE_LIVES, c.blessed));
+        const int experience = hero->getExperience();
+        std::vector<test::Draw> draws{{0.0, "lose-health cue"}};
+        draws.insert(draws.end(), c.dice.begin(), c.dice.end());
+        {
+            ScriptedRandom script(draws);
+            victim->adjustHealth(-100, hero->getID());
+        }
+        EXPECT_EQ(victim->getHealth(), c.health);
+        EXPECT_EQ(hero->getExperience(), experience + 10) << "the kill stands";
+        const bool lives = c.health > 0;
+        EXPECT_EQ(combatLog->takePlainLines(),
+                  lives ? std::vector<std::string>{saved} : std::vector<std::string>{});
+    }
+
+    // Saved unseen: nobody is told when the hero did not strike.
+    rat->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NINE_LIVES));
+    {
+        ScriptedRandom script{{0.0, "lose-health cue"}, D6.shows(6)};
+        rat->adjustHealth(-100, std::nullopt);
+    }
+    EXPECT_EQ(rat->getHealth(), 7);
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+
+    // Half of a maximum of 1 is no health at all: no rescue, no tale of one.
+    rat->setStamina(1);
+    ASSERT_EQ(rat->getMaxHealth(), 1);
+    {
+        ScriptedRandom script{{0.0, "lose-health cue"}, D6.shows(5)};
+        rat->adjustHealth(-100, hero->getID());
+    }
+    EXPECT_TRUE(rat->isDead());
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+}
+
+TEST_F(CreatureVitalsTest, TheHeroSavedByNineLivesCountsADeath) {
+    hero->setStamina(10);
+    hero->setHealth(10);
+    hero->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NINE_LIVES));
+    {
+        ScriptedRandom script{{0.0, "lose-health cue"}, D6.shows(5)};
+        hero->adjustHealth(-30, rat->getID());
+    }
+    EXPECT_EQ(hero->getHealth(), hero->getMaxHealth() / 2);
+    EXPECT_EQ(hero->getStatistic(Statistics::TIMES_DIED), 1);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              std::vector<std::string>{"You die... but you are saved by an amulet of nine lives."});
+    EXPECT_EQ(hero->getWarriorTarget(), rat->getID()) << "the blow still counts";
+    EXPECT_EQ(rat->getExperience(), 10) << "and so does the kill";
+}
+
+TEST_F(CreatureVitalsTest, AnInstantDeathIgnoresTheDivineShieldButNotNineLives) {
+    auto view = installDungeonView();
+    rat->getEffects()->addMagicEffect(Effects::DIVINE_SHIELD, 250, 0, std::nullopt);
+    output->take();
+    {
+        ScriptedRandom script{{0.0, "lose-health cue"}};
+        rat->killInstantly(hero->getID());
+    }
+    EXPECT_TRUE(rat->isDead());
+    EXPECT_EQ(rat->getEffects()->findEffect(Effects::DIVINE_SHIELD), nullptr);
+    EXPECT_EQ(output->take().front(), "sounds/actions/instantKill.wav");
+    EXPECT_FALSE(view->bloodSpatters.empty());
+
+    auto survivor = TestCreature::make("Giant rat");
+    level->addCreature(survivor, 4, 1);
+    survivor->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NINE_LIVES));
+    {
+        ScriptedRandom script{{0.0, "lose-health cue"}, D6.shows(6)};
+        survivor->killInstantly(std::nullopt);
+    }
+    EXPECT_EQ(survivor->getHealth(), survivor->getMaxHealth());
 }
 
 } // namespace

@@ -159,6 +159,59 @@ TEST_F(EffectTick, DamageOverTimeAndTheCausesOfDeath) {
     }
 }
 
+TEST_F(EffectTick, CursesOfHungerAndThirstCountTheCurseItselfAsACriticalFailure) {
+    struct Case {
+        const char* what;
+        int kind;
+        std::vector<test::Draw> draws;
+        int hungerLoss, thirstLoss;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"hunger on 2: one band",
+         Effects::CURSE_OF_HUNGER,
+         {D6.shows(1), D6.shows(1)},
+         360,
+         0,
+         {"You feel unnaturally hungry."}},
+        {"hunger on 3: nothing, the second threshold is the first",
+         Effects::CURSE_OF_HUNGER,
+         {D6.shows(1), D6.shows(2)},
+         0,
+         0,
+         {}},
+        {"thirst on 2: one band",
+         Effects::CURSE_OF_THIRST,
+         {D6.shows(1), D6.shows(1)},
+         0,
+         360,
+         {"You feel unnaturally thirsty."}},
+        {"thirst on 3: 4D6, silently",
+         Effects::CURSE_OF_THIRST,
+         {D6.shows(1), D6.shows(2), D6.shows(1), D6.shows(2), D6.shows(3), D6.shows(4)},
+         0,
+         10,
+         {}},
+        {"thirst on 4: nothing", Effects::CURSE_OF_THIRST, {D6.shows(2), D6.shows(2)}, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list().fromXMLNode(nullptr);
+        list().addCurseEffect(c.kind, 10, 0, std::nullopt);
+        ASSERT_EQ(hero->getCriticalFailureModifier(), 1) << "the curse's own 1";
+        hero->setHunger(1620);
+        hero->setThirst(1620);
+        lines();
+        {
+            ScriptedRandom script(c.draws);
+            tick();
+        }
+        EXPECT_EQ(1620 - hero->getHunger(), c.hungerLoss);
+        EXPECT_EQ(1620 - hero->getThirst(), c.thirstLoss);
+        EXPECT_EQ(lines(), c.expected);
+    }
+}
+
 TEST_F(EffectTick, FireAgainstTheVulnerableAndTheImmune) {
     hero->getEquipment()->setItem(Equipment::RING_1, ringOf(Rings::REGENERATION));
     list().addStatusEffect(Effects::ON_FIRE, 3, 0, std::nullopt);

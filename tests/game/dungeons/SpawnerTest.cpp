@@ -5,6 +5,7 @@
 #include "dungeons/Area.h"
 #include "dungeons/Entrance.h"
 #include "support/game/GameTest.h"
+#include "support/game/PlannedRandom.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -174,18 +175,22 @@ TEST_F(SpawnerTest, ARemovedPitRollsNothingAndLetsNothingOut) {
     EXPECT_TRUE(pit->snakes.empty());
 }
 
-TEST_F(SpawnerTest, WithoutCreatureListsThePitMakesNoCreatureButStillVanishes) {
+TEST_F(SpawnerTest, ThePitLetsOutARealSnakeFromTheListsAndStillVanishes) {
     auto real = std::make_shared<Spawner>();
     level->addTile(real, 2, 2);
     {
-        ScriptedRandom script{D6.shows(1), D6.shows(1)};
+        test::PlannedRandom draws({D6.shows(1).value, D6.shows(1).value});
         real->handleEndOfTurn();
     }
-    EXPECT_EQ(level->getCreatureCount(), 0);
+    ASSERT_EQ(level->getCreatureCount(), 1);
+    const auto snake = level->getCreature(2, 2);
+    ASSERT_TRUE(snake);
+    EXPECT_EQ(snake->getUnmodifiedName(), "Snake");
+    EXPECT_EQ(snake->getType(), "beast");
+    EXPECT_FALSE(snake->isDeadened());
     real->handleTileEntry();
     EXPECT_EQ(level->getTile(2, 2), nullptr);
-    EXPECT_EQ(level->getCreatureCount(), 0);
-    EXPECT_TRUE(output->take().empty());
+    EXPECT_EQ(level->getCreatureCount(), 1);
 }
 
 } // namespace
