@@ -25,6 +25,75 @@ ItemArray::ItemArray(int width, int height) : ItemArray(width, height, false) {}
 ItemArray::ItemArray(int width, int height, bool useTemp)
     : width_(width), height_(height), useTemp_(useTemp) {}
 
+ItemArray::ItemArray(bool useTemp) : ItemArray(BACKPACK_SIZE, BACKPACK_SIZE, useTemp) {}
+
+ItemArray::ItemArray(const ItemArray& other) : width_(0), height_(0), useTemp_(false) {
+    std::lock_guard guard(other.lock_);
+    width_ = other.width_;
+    height_ = other.height_;
+    useTemp_ = other.useTemp_;
+    items_.reserve(other.items_.size());
+    for (const auto& item : other.items_) {
+        auto copy = item->duplicate();
+        copy->setTempLocation(0, 0);
+        items_.push_back(copy);
+    }
+}
+
+int ItemArray::getUsedSpace() const {
+    std::lock_guard guard(lock_);
+    // Wide and cut at the integer range: a damaged save may give any size.
+    std::int64_t used = 0;
+    for (const auto& item : items_) {
+        used += std::int64_t{item->getWidth()} * item->getHeight();
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(used, INT32_MIN, INT32_MAX));
+}
+
+int ItemArray::getMaxSpace() const {
+    std::lock_guard guard(lock_);
+    const std::int64_t cells = std::int64_t{width_} * height_;
+    return static_cast<int>(std::clamp<std::int64_t>(cells, INT32_MIN, INT32_MAX));
+}
+
+std::shared_ptr<Item> ItemArray::setItem(const std::shared_ptr<Item>& item, int x, int y) {
+    if (!item) {
+        return nullptr;
+    }
+    std::lock_guard guard(lock_);
+    if (!isVacantLocation(x, y, item->getWidth(), item->getHeight())) {
+        return item;
+    }
+    if (useTemp_) {
+        item->setTempLocation(x, y);
+    } else {
+        item->setLocation(x, y);
+    }
+    items_.push_back(item);
+    return nullptr;
+}
+
+int ItemArray::getItemIndex() const {
+    std::lock_guard guard(lock_);
+    return itemIndex_;
+}
+
+void ItemArray::setItemIndex(int index) {
+    std::lock_guard guard(lock_);
+    itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : 0;
+}
+
+void ItemArray::setItemIndex(const std::shared_ptr<Item>& item) {
+    if (!item) {
+        return;
+    }
+    std::lock_guard guard(lock_);
+    auto found = std::find(items_.begin(), items_.end(), item);
+    if (found != items_.end()) {
+        itemIndex_ = static_cast<int>(found - items_.begin());
+    }
+}
+
 int ItemArray::getItemCount() const {
     std::lock_guard guard(lock_);
     return static_cast<int>(items_.size());

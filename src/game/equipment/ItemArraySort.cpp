@@ -2,6 +2,7 @@
 
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
+#include "equipment/Stackable.h"
 
 #include <algorithm>
 #include <array>
@@ -120,6 +121,32 @@ bool ItemArray::placeFound(const std::shared_ptr<Item>& item, const std::optiona
     }
     items_.push_back(item);
     return true;
+}
+
+bool ItemArray::stackItem(const std::shared_ptr<Item>& item) {
+    auto* stack = dynamic_cast<Stackable*>(item.get());
+    if (!stack || !item->getLargeImagePath()) {
+        return false;
+    }
+    std::lock_guard guard(lock_);
+    const auto& look = *item->getLargeImagePath();
+    for (const auto& listed : items_) {
+        auto* pile = dynamic_cast<Stackable*>(listed.get());
+        if (!pile || listed == item || listed->getLargeImagePath() != look) {
+            continue;
+        }
+        const int room = pile->getStackSize() - pile->getItemCount();
+        if (stack->getItemCount() <= room) {
+            pile->setItemCount(pile->getItemCount() + stack->getItemCount());
+            stack->setItemCount(0);
+            return true;
+        }
+        if (room > 0) {
+            stack->setItemCount(stack->getItemCount() - room);
+            pile->setItemCount(pile->getStackSize());
+        }
+    }
+    return false;
 }
 
 } // namespace quarn
