@@ -159,18 +159,20 @@ void dropEverything(const std::shared_ptr<Area>& area, const std::shared_ptr<Cre
     }
 }
 
-bool anyGhostAlive(const Area& area) {
+// Another living ghost on the level; the dying one never counts, whatever its health says.
+bool anyGhostAlive(const Area& area, const Creature& dying) {
     for (int i = 0; i < area.getCreatureCount(); ++i) {
         auto other = area.getCreature(i);
         const auto name = other ? other->getName() : std::nullopt;
-        if (other && !other->isDead() && name && name->starts_with("Ghost of ")) {
+        if (other && other.get() != &dying && !other->isDead() && name &&
+            name->starts_with("Ghost of")) {
             return true;
         }
     }
     return false;
 }
 
-void ghostDied(const Area& area, Player& hero, const std::string& name) {
+void ghostDied(const Area& area, Player& hero, const Creature& ghost, const std::string& name) {
     const bool finalPhase = hero.isFinalPhaseThree() || hero.isFinalPhaseFour();
     for (std::size_t i = 0; i < GHOST_HEROES.size(); ++i) {
         if (GHOST_HEROES[i] == name) {
@@ -180,7 +182,8 @@ void ghostDied(const Area& area, Player& hero, const std::string& name) {
             }
         }
     }
-    if (finalPhase && hero.isGhostBuster() && !anyGhostAlive(area) && Singletons::keyConfig) {
+    if (finalPhase && hero.isGhostBuster() && !anyGhostAlive(area, ghost) &&
+        Singletons::keyConfig) {
         Singletons::keyConfig->setChallenge(RewardDefines::THE_CHUCKLER, true);
     }
 }
@@ -235,7 +238,7 @@ void storyOfDeath(const std::shared_ptr<Area>& area, const std::shared_ptr<Creat
         }
     }
     if (dynamic_cast<const Undead*>(creature.get())) {
-        ghostDied(*area, *hero, name);
+        ghostDied(*area, *hero, *creature, name);
     }
 }
 
