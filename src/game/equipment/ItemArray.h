@@ -121,7 +121,7 @@ public:
     // widest first), packed from the top-left corner; on a three-row grid holding a two-wide
     // item the one-row classes fill the bottom row first. An item of no size class comes last.
     // True when every item found a place; those that did not are appended to the misfits when
-    // given, and otherwise stay out of the grid.
+    // given, and otherwise stay listed at their old cells, last.
     bool sortItems(std::vector<std::shared_ptr<Item>>* misfits = nullptr);
     // Merges an unlisted stackable item into the piles of the same large picture, in list
     // order, filling each. True when the whole count went in; false otherwise, and then the

@@ -109,8 +109,12 @@ bool ItemArray::addRemainingItems(std::vector<std::shared_ptr<Item>>& pool,
 bool ItemArray::placeFound(const std::shared_ptr<Item>& item, const std::optional<Location>& cell,
                            std::vector<std::shared_ptr<Item>>* misfits) {
     if (!cell) {
+        // Handed back when the caller takes misfits; otherwise it stays listed where it lay,
+        // since a shop or a loot window would lose it for good.
         if (misfits) {
             misfits->push_back(item);
+        } else {
+            items_.push_back(item);
         }
         return false;
     }
