@@ -151,15 +151,32 @@ bool ItemArray::isVacantLocationIgnoringItem(int x, int y, int width, int height
     if (x < 0 || y < 0 || std::int64_t{x} + width > width_ || std::int64_t{y} + height > height_) {
         return false;
     }
+    return !findBlocker(x, y, width, height, ignored);
+}
+
+std::shared_ptr<Item> ItemArray::findBlocker(int x, int y, int width, int height,
+                                             const std::shared_ptr<Item>& ignored) const {
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
             auto holder = getItem(column, row);
             if (holder && holder != ignored) {
-                return false;
+                return holder;
             }
         }
     }
-    return true;
+    return nullptr;
+}
+
+int ItemArray::nextCandidateColumn(int x, int y, int width, int height,
+                                   const std::shared_ptr<Item>& ignored) const {
+    // No candidate left of the blocker's right edge can be free on this row: jumping there
+    // keeps a search over a wide grid read from a damaged save from walking every cell.
+    const auto blocker = findBlocker(x, y, width, height, ignored);
+    if (!blocker) {
+        return x;
+    }
+    const std::int64_t right = std::int64_t{getItemX(blocker)} + blocker->getWidth();
+    return right > x + 1 ? static_cast<int>(std::min<std::int64_t>(right, INT32_MAX)) : x + 1;
 }
 
 bool ItemArray::isVerticalSort() const {
@@ -197,11 +214,22 @@ ItemArray::getVacantLocationIgnoringItem(const std::shared_ptr<Item>& item,
         return std::nullopt;
     }
     for (int y = 0; y <= height_ - h; ++y) {
-        for (int x = 0; x <= width_ - w; ++x) {
-            if (isVacantLocationIgnoringItem(x, y, w, h, ignored)) {
-                return Location(x, y);
-            }
+        if (const auto x = firstFreeColumn(y, w, h, ignored)) {
+            return Location(*x, y);
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ItemArray::firstFreeColumn(int y, int w, int h,
+                                              const std::shared_ptr<Item>& ignored) const {
+    for (std::int64_t x = 0; x <= std::int64_t{width_} - w;) {
+        const int column = static_cast<int>(x);
+        const int next = nextCandidateColumn(column, y, w, h, ignored);
+        if (next == column) {
+            return column;
+        }
+        x = next;
     }
     return std::nullopt;
 }

@@ -183,6 +183,15 @@ private:
     std::shared_ptr<Item> firstWith(Test test) const;
     template <typename Test>
     std::shared_ptr<Item> randomWith(Test test) const;
+    // The first item in list order covering a cell of the block (the ignored one aside).
+    std::shared_ptr<Item> findBlocker(int x, int y, int width, int height,
+                                      const std::shared_ptr<Item>& ignored) const;
+    // x when the block at (x, y) is free (inside the grid), else the next column worth trying.
+    int nextCandidateColumn(int x, int y, int width, int height,
+                            const std::shared_ptr<Item>& ignored) const;
+    // The leftmost free top-left column on the row for the size; none when the row has none.
+    std::optional<int> firstFreeColumn(int y, int w, int h,
+                                       const std::shared_ptr<Item>& ignored) const;
     // Appends a new gold pile of that many coins, first fit.
     void addGoldPile(int coins);
 

@@ -50,10 +50,8 @@ ItemArray::getVacantBottomLocation(const std::shared_ptr<Item>& item) const {
         return std::nullopt;
     }
     for (int y = height_ - h; y >= 0; --y) {
-        for (int x = 0; x <= width_ - w; ++x) {
-            if (isVacantLocation(x, y, w, h)) {
-                return Location(x, y);
-            }
+        if (const auto x = firstFreeColumn(y, w, h, nullptr)) {
+            return Location(*x, y);
         }
     }
     return std::nullopt;

@@ -92,6 +92,19 @@ TEST_F(ItemArrayStock, SetItemPlacesOnlyOnAFreeBlockAndHandsARefusedItemBack) {
     EXPECT_EQ(shown->getTempX(), 5);
 }
 
+TEST_F(ItemArrayStock, AHugeGridFromADamagedSaveIsSearchedWithoutWalkingEveryCell) {
+    ItemArray huge(XMLTree::create(R"(<itemarray width="100000" height="100000">)"
+                                   R"(<tool name="Crown" x="0" y="0" width="100000")"
+                                   R"( height="99999"/></itemarray>)")
+                       ->getRoot());
+    ASSERT_EQ(huge.getItemCount(), 1);
+    const auto one = piece(1, 1);
+    EXPECT_EQ(huge.getVacantLocation(one), Location(0, 99999));
+    EXPECT_EQ(huge.getVacantBottomLocation(one), Location(0, 99999));
+    EXPECT_FALSE(huge.getVacantLocation(piece(1, 2)));
+    EXPECT_EQ(huge.getVacantLocationIgnoringItem(piece(3, 2), huge.getItem(0)), Location(0, 0));
+}
+
 TEST_F(ItemArrayStock, SelectionFollowsTheObjectAndFallsBackToZero) {
     ItemArray grid;
     auto a = piece(1, 1);
