@@ -1,5 +1,6 @@
 #include "creatures/Beast.h"
 
+#include "creatures/CreatureLock.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
@@ -106,6 +107,7 @@ void Beast::fitDogHeirlooms() {
 }
 
 std::shared_ptr<XMLTree> Beast::toXMLTree() const {
+    CreatureLock guard(lock());
     auto tree = Creature::toXMLTree();
     if (owner) {
         tree->getRoot()->addAttribute("owner", owner);

@@ -7,6 +7,7 @@
 #include "defines/Singletons.h"
 #include "equipment/Equipment.h"
 #include "gfx/ImageManager.h"
+#include "gfx/Sequencer.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
 #include "xml/XMLNode.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 
 namespace quarn {
 
@@ -153,6 +155,7 @@ void Boss::removePowerUp() {
 }
 
 void Boss::redrawImage() {
+    std::lock_guard scene(Sequencer::sceneLock());
     CreatureLock guard(lock());
     auto sheet = loadSheet(getTilesetImagePath());
     if (sheet) {

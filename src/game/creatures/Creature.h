@@ -389,6 +389,10 @@ public:
     void adjustHealth(int amount, const std::optional<std::string>& source = std::nullopt);
     // Kills outright; nine lives may still save.
     void killInstantly(const std::optional<std::string>& source);
+    // After something lowered the maximum health or energy: health above it is cut as a loss
+    // without a source, which no divine shield takes (a smaller body is no blow), and energy
+    // above it falls to it.
+    void keepVitalsWithinMaximum();
     // ENERGY_MODIFIED with the old energy.
     void adjustEnergy(int amount);
     // Points stored as given: HUNGER_MODIFIED, and on a new level STATUS_CHANGED (0) and health

@@ -335,6 +335,10 @@ void Creature::initAbilities(const std::shared_ptr<XMLTree>& list,
     CreatureLock guard(mutex);
     const auto row = findRow(list, className);
     if (!row) {
+        Debugger::println("Creature.initAbilities: no row " +
+                              (className ? "named " + *className : std::string("with a name")) +
+                              " for a " + type,
+                          Debugger::ERROR);
         markUnmade();
         return;
     }

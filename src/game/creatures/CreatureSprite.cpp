@@ -14,6 +14,7 @@
 #include "equipment/Shield.h"
 #include "equipment/Weapon.h"
 #include "gfx/ImageManager.h"
+#include "gfx/Sequencer.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
 #include "util/Debugger.h"
@@ -22,6 +23,7 @@
 #include "xml/XMLTree.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace quarn {
 
@@ -228,6 +230,8 @@ std::shared_ptr<Image>& Creature::ensureImage(int width, int height) {
 }
 
 void Creature::redrawImage() {
+    // The scene lock first, as everywhere: the render thread draws the picture while it holds it.
+    std::lock_guard scene(Sequencer::sceneLock());
     CreatureLock guard(mutex);
     if (!isPolymorphed()) {
         if (auto sheet = loadSheet(getTilesetImagePath())) {

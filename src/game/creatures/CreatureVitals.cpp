@@ -237,6 +237,20 @@ void Creature::rewardKiller(Creature& killer) {
     }
 }
 
+void Creature::keepVitalsWithinMaximum() {
+    CreatureLock guard(mutex);
+    const int maximum = getMaxHealth();
+    if (health > maximum) {
+        adjustHealth(saturatingAdd(maximum, -health), std::nullopt);
+    }
+    if (health > getMaxHealth()) {
+        setHealth(getMaxHealth(), std::nullopt);
+    }
+    if (energy > getMaxEnergy()) {
+        adjustEnergy(saturatingAdd(getMaxEnergy(), -energy));
+    }
+}
+
 // ---- energy
 
 void Creature::adjustEnergy(int amount) {
@@ -262,10 +276,7 @@ void Creature::afterMeterChange(int eventId, int oldPoints, int newPoints, int s
         return;
     }
     notify(CreatureEvent::STATUS_CHANGED, statusValue);
-    const int maximum = getMaxHealth();
-    if (health > maximum) {
-        adjustHealth(maximum - health, std::nullopt);
-    }
+    keepVitalsWithinMaximum();
 }
 
 void Creature::setHunger(int points) {

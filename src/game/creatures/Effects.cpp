@@ -526,6 +526,7 @@ bool Effects::addDamageEffect(int kind, int duration, int powerLevel,
     logAbout(lines.heroGain, lines.otherGain, source);
     if (kind == STAMINA_DAMAGE) {
         creature.adjustHealth(-1, source);
+        creature.keepVitalsWithinMaximum();
         if (creature.getHealth() <= 0 && isHero()) {
             Singletons::player->setCauseOfDeath(pronoun() + " died of stamina damage.");
         }
@@ -578,6 +579,9 @@ void Effects::removeEffect(const Ptr& effect) {
     std::erase(effects, effect);
     effect->list = nullptr;
     postChanged();
+    if (kind == DIVINE_MIGHT) {
+        creature.keepVitalsWithinMaximum();
+    }
     if (kind == POLYMORPHED) {
         creature.setRedraw(true);
         SoundDefines::playPolymorphedSound(creature.weak_from_this().lock());

@@ -1,5 +1,6 @@
 #include "creatures/Illusion.h"
 
+#include "creatures/CreatureLock.h"
 #include "creatures/Dialogue.h"
 #include "creatures/Human.h"
 #include "creatures/Player.h"
@@ -83,6 +84,7 @@ std::shared_ptr<Creature> Illusion::duplicate() const {
 }
 
 std::shared_ptr<XMLTree> Illusion::toXMLTree() const {
+    CreatureLock guard(lock());
     auto tree = Creature::toXMLTree();
     if (tileset) {
         tree->getRoot()->addAttribute("tileset", tileset);

@@ -1,6 +1,7 @@
 #include "creatures/Monster.h"
 
 #include "creatures/Beast.h"
+#include "creatures/CreatureLock.h"
 #include "creatures/Daemon.h"
 #include "creatures/Orc.h"
 #include "creatures/Undead.h"
@@ -38,6 +39,7 @@ std::shared_ptr<Creature> Monster::duplicate() const {
 }
 
 std::shared_ptr<XMLTree> Monster::toXMLTree() const {
+    CreatureLock guard(lock());
     auto tree = Creature::toXMLTree();
     if (owner) {
         tree->getRoot()->addAttribute("owner", owner);

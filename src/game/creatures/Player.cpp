@@ -241,12 +241,6 @@ void Player::createShirt(int enchant) {
     shirt = std::move(garment);
 }
 
-bool Player::isShirtEnchantable() const {
-    const int colour = getBaseColor();
-    return colour >= 0 && colour < BASE_COLORS && Singletons::keyConfig &&
-           Singletons::keyConfig->getHeirloom(1 << colour);
-}
-
 void Player::gainExperience(int amount) {
     Creature::gainExperience(amount);
     const int level = getLevel();
@@ -394,6 +388,14 @@ void Player::setPotionKnown(int bits, bool on) {
 
 void Player::setEnchantKnown(int bits, bool on) {
     learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
+}
+
+bool Player::isShirtEnchantable() const {
+    const int colour = getBaseColor();
+    if (colour < 0 || colour > 7 || !Singletons::keyConfig) {
+        return false;
+    }
+    return Singletons::keyConfig->getHeirloom(1 << colour);
 }
 
 } // namespace quarn

@@ -216,8 +216,6 @@ public:
     bool isYellowShirt() const { return getBaseColor() == 5; }
     bool isPinkShirt() const { return getBaseColor() == 6; }
     bool isWhiteShirt() const { return getBaseColor() == 7; }
-    // The account owns the heirloom of the shirt's colour (heirloom bit 2 to the colour).
-    bool isShirtEnchantable() const;
 
     int getKillExperience() const override { return KILL_EXPERIENCE; }
     int getBaseAbilityScore() const override { return BASE_ABILITY_SCORE; }
@@ -293,6 +291,10 @@ public:
     const Scrolls& getKnownScrolls() const { return scrollKinds; }
     const Potions& getKnownPotions() const { return potionKinds; }
     const Enchants& getKnownEnchants() const { return enchantKinds; }
+
+    // True when the account owns the heirloom of the hero's shirt colour (the base colour 0 to
+    // 7 gives the heirloom 1 shifted by it); false for any other colour or without a profile.
+    bool isShirtEnchantable() const;
 
 private:
     static int getMaskedIndex(Appearance kind, int bitNumber);

@@ -368,10 +368,7 @@ void Equipment::setAllItemsStatic() {
 }
 
 void Equipment::handleExertion() {
-    long long excess = static_cast<long long>(creature.getHealth()) - creature.getMaxHealth();
-    if (excess > 0) {
-        creature.adjustHealth(static_cast<int>(-excess), std::nullopt);
-    }
+    creature.keepVitalsWithinMaximum();
 }
 
 // ---- events ----

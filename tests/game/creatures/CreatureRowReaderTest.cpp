@@ -412,6 +412,7 @@ TEST_F(CreatureRowReader, AnUnusableRowGivesADeadCreatureThatStillCarriesItsGear
     auto nameless = RowCreature::at(1);
     nameless->initEverything(list);
     EXPECT_TRUE(nameless->isDeadened());
+    EXPECT_EQ(logLines("Creature.initAbilities: no row with a name for a beast").size(), 1u);
     EXPECT_EQ(nameless->getEquippedItem(Equipment::PRI_MH), Weapon::VICIOUS_BITE());
 
     auto unknown = RowCreature::at(1);

@@ -155,6 +155,7 @@ std::shared_ptr<Amulet> amuletOf(int effect, bool blessed = false, bool cursed =
     amulet->setEffect(effect);
     amulet->setName(Amulets::getName(effect));
     amulet->setBlessed(blessed);
+    amulet->setIdentified(true);
     amulet->setCursed(cursed);
     return amulet;
 }

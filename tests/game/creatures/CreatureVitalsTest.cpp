@@ -13,7 +13,10 @@
 #include "dungeons/Area.h"
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
+#include "equipment/Ring.h"
 #include "knowledge/Amulets.h"
+#include "knowledge/Enchants.h"
+#include "knowledge/Rings.h"
 
 #include <memory>
 #include <string>
@@ -36,6 +39,7 @@ std::shared_ptr<Amulet> amuletOf(int effect, bool blessed = false) {
     amulet->setEffect(effect);
     amulet->setName(Amulets::getName(effect));
     amulet->setBlessed(blessed);
+    amulet->setIdentified(true);
     return amulet;
 }
 
@@ -371,6 +375,55 @@ TEST_F(CreatureVitalsTest, NineLivesSavesOnFiveAndSixAndTheKillerKeepsTheExperie
     }
     EXPECT_TRUE(rat->isDead());
     EXPECT_TRUE(combatLog->takePlainLines().empty());
+}
+
+TEST_F(CreatureVitalsTest, ALowerMaximumCutsHealthAndEnergyEvenBehindADivineShield) {
+    struct Case {
+        const char* what;
+        void (*lower)(Creature&);
+    };
+    const std::vector<Case> cases = {
+        {"stamina damage",
+         [](Creature& c) {
+             c.getEffects()->addDamageEffect(Effects::STAMINA_DAMAGE, 10, 0, std::nullopt);
+         }},
+        {"divine might wearing off",
+         [](Creature& c) {
+             c.getEffects()->removeEffect(c.getEffects()->findEffect(Effects::DIVINE_MIGHT));
+         }},
+        {"starving", [](Creature& c) { c.setHungerLevel(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto guarded = TestCreature::make("Guard");
+        guarded->setStamina(12);
+        guarded->getEffects()->addMagicEffect(Effects::DIVINE_MIGHT, 50, 0, std::nullopt);
+        guarded->setHealth(100);
+        guarded->getEffects()->addMagicEffect(Effects::DIVINE_SHIELD, 250, 0, std::nullopt);
+        const int before = guarded->getMaxHealth();
+        c.lower(*guarded);
+        ASSERT_LT(guarded->getMaxHealth(), before);
+        EXPECT_EQ(guarded->getHealth(), guarded->getMaxHealth());
+    }
+
+    auto ring = std::make_shared<Ring>();
+    ring->setEffect(Rings::ADORNMENT);
+    ring->setName(std::string("Ring of Adornment"));
+    ring->setEnchant(Enchants::SYMBOL_OF_VIGOR);
+    rat->setStamina(12);
+    rat->setEquippedItem(Equipment::RING_1, ring);
+    rat->adjustEnergy(100);
+    const int full = rat->getEnergy();
+    ASSERT_GT(full, Creature::MIN_ENERGY);
+    ratHeard.take();
+    rat->removeItem(ring);
+    EXPECT_EQ(rat->getEnergy(), rat->getMaxEnergy());
+    EXPECT_LT(rat->getEnergy(), full);
+    bool told = false;
+    for (const auto& h : ratHeard.take()) {
+        told = told || (h.id == CreatureEvent::ENERGY_MODIFIED && h.oldValue == full);
+    }
+    EXPECT_TRUE(told) << "the cut is a change of energy like any other";
 }
 
 TEST_F(CreatureVitalsTest, TheHeroSavedByNineLivesCountsADeath) {
