@@ -1,8 +1,11 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
+#include "creatures/Undead.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "dungeons/Trap.h"
+#include "equipment/Amulet.h"
 #include "equipment/Arrow.h"
 #include "equipment/Coin.h"
 #include "equipment/Equipment.h"
@@ -12,6 +15,7 @@
 #include "equipment/Tool.h"
 #include "equipment/Wand.h"
 #include "equipment/Weapon.h"
+#include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
 #include "knowledge/Wands.h"
@@ -386,6 +390,72 @@ TEST_F(ItemActions, MageArmourEndsWithAChangeOfWornItems) {
     ASSERT_TRUE(pack->addItem(sword));
     EXPECT_TRUE(Actions::equipItem(level, hero, sword, false));
     EXPECT_FALSE(hero->isAffectedBy(Effects::MAGE_ARMOUR));
+}
+
+std::shared_ptr<Amulet> amulet(int effect) {
+    auto a = std::make_shared<Amulet>();
+    a->setSize(1, 1);
+    a->setEffect(effect);
+    a->setProperty(Item::WEARABLE, true);
+    a->setIdentified(true);
+    return a;
+}
+
+TEST_F(ItemActions, AmuletSpellsComeAndGoWithTheAmulet) {
+    auto abjuration = amulet(Amulets::ABJURATION);
+    ASSERT_TRUE(pack->addItem(abjuration));
+    lines();
+    EXPECT_TRUE(Actions::equipItem(level, hero, abjuration, false));
+    const auto spell = *Amulets::getLowerCaseSpellName(Amulets::ABJURATION);
+    EXPECT_EQ(lines().back(), "You learn how to cast " + spell + ".");
+    EXPECT_TRUE(Actions::unequipItem(level, hero, abjuration));
+    EXPECT_EQ(lines().back(), "You forget how to cast " + spell + ".");
+
+    auto ghost = amulet(Amulets::GHOST_FORM);
+    ASSERT_TRUE(pack->addItem(ghost));
+    EXPECT_TRUE(Actions::equipItem(level, hero, ghost, false));
+    EXPECT_EQ(lines().back(), "You turn ethereal.");
+    EXPECT_TRUE(Actions::unequipItem(level, hero, ghost));
+    EXPECT_EQ(lines().back(), "You turn corporeal.");
+}
+
+TEST_F(ItemActions, UndeadFriendsTurnOnANecromancerWhoTakesOffTheAmulet) {
+    auto necromancy = amulet(Amulets::NECROMANCY);
+    auto other = amulet(Amulets::NECROMANCY);
+    ASSERT_EQ(hero->getEquipment()->setItem(Equipment::AMULET, necromancy), nullptr);
+    ASSERT_TRUE(pack->addItem(other));
+    auto skeleton = std::make_shared<Undead>();
+    auto dog = test::TestCreature::make("Dog");
+    level->addCreature(skeleton, 3, 0);
+    level->addCreature(dog, 4, 0);
+    hero->addFriend(std::shared_ptr<Creature>(skeleton), false);
+    hero->addFriend(std::shared_ptr<Creature>(dog), false);
+
+    EXPECT_TRUE(Actions::equipItem(level, hero, other, false)) << "a swap keeps the undead";
+    EXPECT_TRUE(hero->isFriend(skeleton));
+    EXPECT_TRUE(Actions::unequipItem(level, hero, other));
+    EXPECT_TRUE(hero->isEnemy(skeleton));
+    EXPECT_TRUE(hero->isFriend(dog));
+}
+
+TEST_F(ItemActions, TheCrownEndsTheGame) {
+    hero->incStatistic(Statistics::TIMES_DIED, 1);
+    auto crown = Item::createItem("Crown", true);
+    level->addItem(crown, 1, 1);
+    client->codes.clear();
+    EXPECT_TRUE(Actions::lootItem(level, hero, crown));
+    EXPECT_TRUE(hero->isGameOver());
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_UNDYING));
+    ASSERT_FALSE(client->codes.empty());
+    EXPECT_EQ(client->codes.back(), 999) << "the king's screen, after the reward's notice";
+
+    auto orc = test::TestCreature::make("Orc");
+    level->addCreature(orc, 1, 1);
+    auto another = Item::createItem("Crown", true);
+    level->addItem(another, 1, 1);
+    client->codes.clear();
+    EXPECT_TRUE(Actions::lootItem(level, orc, another, std::nullopt, false));
+    EXPECT_TRUE(client->codes.empty()) << "only the hero's crown counts";
 }
 
 } // namespace
