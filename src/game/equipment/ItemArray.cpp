@@ -25,6 +25,75 @@ ItemArray::ItemArray(int width, int height) : ItemArray(width, height, false) {}
 ItemArray::ItemArray(int width, int height, bool useTemp)
     : width_(width), height_(height), useTemp_(useTemp) {}
 
+ItemArray::ItemArray(bool useTemp) : ItemArray(BACKPACK_SIZE, BACKPACK_SIZE, useTemp) {}
+
+ItemArray::ItemArray(const ItemArray& other) : width_(0), height_(0), useTemp_(false) {
+    std::lock_guard guard(other.lock_);
+    width_ = other.width_;
+    height_ = other.height_;
+    useTemp_ = other.useTemp_;
+    items_.reserve(other.items_.size());
+    for (const auto& item : other.items_) {
+        auto copy = item->duplicate();
+        copy->setTempLocation(0, 0);
+        items_.push_back(copy);
+    }
+}
+
+int ItemArray::getUsedSpace() const {
+    std::lock_guard guard(lock_);
+    // Wide and cut at the integer range: a damaged save may give any size.
+    std::int64_t used = 0;
+    for (const auto& item : items_) {
+        used += std::int64_t{item->getWidth()} * item->getHeight();
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(used, INT32_MIN, INT32_MAX));
+}
+
+int ItemArray::getMaxSpace() const {
+    std::lock_guard guard(lock_);
+    const std::int64_t cells = std::int64_t{width_} * height_;
+    return static_cast<int>(std::clamp<std::int64_t>(cells, INT32_MIN, INT32_MAX));
+}
+
+std::shared_ptr<Item> ItemArray::setItem(const std::shared_ptr<Item>& item, int x, int y) {
+    if (!item) {
+        return nullptr;
+    }
+    std::lock_guard guard(lock_);
+    if (!isVacantLocation(x, y, item->getWidth(), item->getHeight())) {
+        return item;
+    }
+    if (useTemp_) {
+        item->setTempLocation(x, y);
+    } else {
+        item->setLocation(x, y);
+    }
+    items_.push_back(item);
+    return nullptr;
+}
+
+int ItemArray::getItemIndex() const {
+    std::lock_guard guard(lock_);
+    return itemIndex_;
+}
+
+void ItemArray::setItemIndex(int index) {
+    std::lock_guard guard(lock_);
+    itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : 0;
+}
+
+void ItemArray::setItemIndex(const std::shared_ptr<Item>& item) {
+    if (!item) {
+        return;
+    }
+    std::lock_guard guard(lock_);
+    auto found = std::find(items_.begin(), items_.end(), item);
+    if (found != items_.end()) {
+        itemIndex_ = static_cast<int>(found - items_.begin());
+    }
+}
+
 int ItemArray::getItemCount() const {
     std::lock_guard guard(lock_);
     return static_cast<int>(items_.size());
@@ -82,15 +151,32 @@ bool ItemArray::isVacantLocationIgnoringItem(int x, int y, int width, int height
     if (x < 0 || y < 0 || std::int64_t{x} + width > width_ || std::int64_t{y} + height > height_) {
         return false;
     }
+    return !findBlocker(x, y, width, height, ignored);
+}
+
+std::shared_ptr<Item> ItemArray::findBlocker(int x, int y, int width, int height,
+                                             const std::shared_ptr<Item>& ignored) const {
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
             auto holder = getItem(column, row);
             if (holder && holder != ignored) {
-                return false;
+                return holder;
             }
         }
     }
-    return true;
+    return nullptr;
+}
+
+int ItemArray::nextCandidateColumn(int x, int y, int width, int height,
+                                   const std::shared_ptr<Item>& ignored) const {
+    // No candidate left of the blocker's right edge can be free on this row: jumping there
+    // keeps a search over a wide grid read from a damaged save from walking every cell.
+    const auto blocker = findBlocker(x, y, width, height, ignored);
+    if (!blocker) {
+        return x;
+    }
+    const std::int64_t right = std::int64_t{getItemX(blocker)} + blocker->getWidth();
+    return right > x + 1 ? static_cast<int>(std::min<std::int64_t>(right, INT32_MAX)) : x + 1;
 }
 
 bool ItemArray::isVerticalSort() const {
@@ -128,11 +214,22 @@ ItemArray::getVacantLocationIgnoringItem(const std::shared_ptr<Item>& item,
         return std::nullopt;
     }
     for (int y = 0; y <= height_ - h; ++y) {
-        for (int x = 0; x <= width_ - w; ++x) {
-            if (isVacantLocationIgnoringItem(x, y, w, h, ignored)) {
-                return Location(x, y);
-            }
+        if (const auto x = firstFreeColumn(y, w, h, ignored)) {
+            return Location(*x, y);
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ItemArray::firstFreeColumn(int y, int w, int h,
+                                              const std::shared_ptr<Item>& ignored) const {
+    for (std::int64_t x = 0; x <= std::int64_t{width_} - w;) {
+        const int column = static_cast<int>(x);
+        const int next = nextCandidateColumn(column, y, w, h, ignored);
+        if (next == column) {
+            return column;
+        }
+        x = next;
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 #include "equipment/ItemArray.h"
 
 #include "equipment/Item.h"
+#include "util/Debugger.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -27,6 +28,10 @@ std::shared_ptr<XMLTree> ItemArray::toXMLTree() const {
     return tree;
 }
 
+std::string ItemArray::toString() const {
+    return toXMLTree()->toString();
+}
+
 void ItemArray::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
     if (!node) {
         return;
@@ -45,6 +50,10 @@ void ItemArray::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
         if (auto item = Item::createSubClass(child)) {
             item->setTempLocation(0, 0);
             items_.push_back(item);
+        } else {
+            Debugger::println("ItemArray.fromXMLNode: skipped the child \"" + child->getName() +
+                                  "\", which makes no item",
+                              Debugger::ERROR);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
+#include "equipment/Stackable.h"
 
 #include <algorithm>
 #include <array>
@@ -49,10 +50,8 @@ ItemArray::getVacantBottomLocation(const std::shared_ptr<Item>& item) const {
         return std::nullopt;
     }
     for (int y = height_ - h; y >= 0; --y) {
-        for (int x = 0; x <= width_ - w; ++x) {
-            if (isVacantLocation(x, y, w, h)) {
-                return Location(x, y);
-            }
+        if (const auto x = firstFreeColumn(y, w, h, nullptr)) {
+            return Location(*x, y);
         }
     }
     return std::nullopt;
@@ -108,8 +107,12 @@ bool ItemArray::addRemainingItems(std::vector<std::shared_ptr<Item>>& pool,
 bool ItemArray::placeFound(const std::shared_ptr<Item>& item, const std::optional<Location>& cell,
                            std::vector<std::shared_ptr<Item>>* misfits) {
     if (!cell) {
+        // Handed back when the caller takes misfits; otherwise it stays listed where it lay,
+        // since a shop or a loot window would lose it for good.
         if (misfits) {
             misfits->push_back(item);
+        } else {
+            items_.push_back(item);
         }
         return false;
     }
@@ -120,6 +123,32 @@ bool ItemArray::placeFound(const std::shared_ptr<Item>& item, const std::optiona
     }
     items_.push_back(item);
     return true;
+}
+
+bool ItemArray::stackItem(const std::shared_ptr<Item>& item) {
+    auto* stack = dynamic_cast<Stackable*>(item.get());
+    if (!stack || !item->getLargeImagePath()) {
+        return false;
+    }
+    std::lock_guard guard(lock_);
+    const auto& look = *item->getLargeImagePath();
+    for (const auto& listed : items_) {
+        auto* pile = dynamic_cast<Stackable*>(listed.get());
+        if (!pile || listed == item || listed->getLargeImagePath() != look) {
+            continue;
+        }
+        const int room = pile->getStackSize() - pile->getItemCount();
+        if (stack->getItemCount() <= room) {
+            pile->setItemCount(pile->getItemCount() + stack->getItemCount());
+            stack->setItemCount(0);
+            return true;
+        }
+        if (room > 0) {
+            stack->setItemCount(stack->getItemCount() - room);
+            pile->setItemCount(pile->getStackSize());
+        }
+    }
+    return false;
 }
 
 } // namespace quarn

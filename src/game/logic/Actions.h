@@ -1,11 +1,15 @@
 #pragma once
 
+#include "dungeons/Location.h"
+
 #include <memory>
+#include <optional>
 
 namespace quarn {
 
 class Area;
 class Creature;
+class Item;
 class Snareable;
 class Tile;
 
@@ -33,6 +37,85 @@ public:
                          const std::shared_ptr<Creature>& creature);
     // The same question asked by the snare itself.
     static bool canSnare(Snareable& snare, const Creature& creature);
+
+    // ---- items: equipping, dropping and looting
+    // Each returns true when the action used the actor's turn. The print flag governs only the
+    // lines about creatures other than the hero, who is always told.
+    //
+    // Puts a pack item on (a weapon into the offhand, a ring onto the second ring slot when
+    // `offHand`); missiles top up a worn quiver of the same look. What the slot held goes back
+    // into the pack, or everything stays as it was when it finds no room.
+    static bool equipItem(const std::shared_ptr<Area>& area,
+                          const std::shared_ptr<Creature>& creature,
+                          const std::shared_ptr<Item>& item, bool offHand, bool print = true);
+    // Takes a worn item off into the first free pack place, or at its own position when
+    // `keepPlace` (the window has put it there already).
+    static bool unequipItem(const std::shared_ptr<Area>& area,
+                            const std::shared_ptr<Creature>& creature,
+                            const std::shared_ptr<Item>& item, bool keepPlace = false,
+                            bool print = true);
+    // Out of the pack or off the body onto the creature's cell; without a level it is gone.
+    static bool dropItem(const std::shared_ptr<Area>& area,
+                         const std::shared_ptr<Creature>& creature,
+                         const std::shared_ptr<Item>& item, bool print = true);
+    // Picks the item up from the floor, or from the container on `container` when given:
+    // stacks top up the worn quiver and the pack's piles first, the rest takes the first free
+    // pack place.
+    static bool lootItem(const std::shared_ptr<Area>& area,
+                         const std::shared_ptr<Creature>& creature,
+                         const std::shared_ptr<Item>& item,
+                         const std::optional<Location>& container = std::nullopt,
+                         bool print = true);
+    // Picks the item up into the pack cell (x, y), which must be free for it; no stacking.
+    static bool dragAndLootItem(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& creature,
+                                const std::shared_ptr<Item>& item,
+                                const std::optional<Location>& container, int x, int y,
+                                bool print = true);
+    // Dragging loot straight onto the body is not an action: always false.
+    static bool dragAndLootItem(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& creature,
+                                const std::shared_ptr<Item>& item,
+                                const std::optional<Location>& container, int slot,
+                                bool print = true);
+    static void printEquipItem(const std::shared_ptr<Creature>& creature,
+                               const std::shared_ptr<Item>& item, bool print);
+    static void printUnequipItem(const std::shared_ptr<Creature>& creature,
+                                 const std::shared_ptr<Item>& item, bool print);
+    static void printDropItem(const std::shared_ptr<Creature>& creature,
+                              const std::shared_ptr<Item>& item, bool print);
+    // What follows a change of worn items (either may be none): mage armour ends, amulet
+    // spells are forgotten and learnt, familiars vanish and appear, undead friends of a
+    // necromancer turn on it.
+    static void checkItemEffects(const std::shared_ptr<Area>& area,
+                                 const std::shared_ptr<Creature>& creature,
+                                 const std::shared_ptr<Item>& oldItem,
+                                 const std::shared_ptr<Item>& newItem);
+    static void checkAndRemoveMageArmour(const std::shared_ptr<Creature>& creature,
+                                         const std::shared_ptr<Item>& oldItem,
+                                         const std::shared_ptr<Item>& newItem);
+    static void checkAndUpdateArcaneSpells(const std::shared_ptr<Creature>& creature,
+                                           const std::shared_ptr<Item>& oldItem,
+                                           const std::shared_ptr<Item>& newItem);
+    static void checkRingOfFamiliar(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& creature,
+                                    const std::shared_ptr<Item>& oldItem,
+                                    const std::shared_ptr<Item>& newItem);
+    static void checkAmuletOfNecromancy(const std::shared_ptr<Area>& area,
+                                        const std::shared_ptr<Creature>& creature,
+                                        const std::shared_ptr<Item>& oldItem,
+                                        const std::shared_ptr<Item>& newItem);
+    // Lays the item on the cell, topping up stacks there; water swallows it (with a line when
+    // the hero sees the cell) and a static item is laid nowhere.
+    static void checkWaterAndAddItem(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Item>& item, int x, int y,
+                                     const std::shared_ptr<Creature>& dropper = nullptr);
+
+    // ---- death
+    // Turns a dead creature into a corpse, or takes it off the level (an illusion, a cultist,
+    // one that sinks in water), settling its familiars, friends, soul, items and story. A
+    // creature already marked deadened is left alone.
+    static void die(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature);
 };
 
 } // namespace quarn

@@ -4,6 +4,7 @@
 
 namespace quarn {
 
+class Creature;
 class Item;
 
 // What magic does to creatures, places and items. Only class operations.
@@ -18,6 +19,12 @@ public:
     // mark. False, with nothing changed, for null, an item that takes no enchants, or one that
     // already holds every enchant it may.
     static bool applyRandomEnchant(const std::shared_ptr<Item>& item);
+
+    // Marks the item identified. The hero also learns the item's kind and every enchant it
+    // carries, with one "You gain knowledge about ..." line for each that was new. Nothing for
+    // a missing creature or item.
+    static void identifyItem(const std::shared_ptr<Creature>& creature,
+                             const std::shared_ptr<Item>& item);
 };
 
 } // namespace quarn

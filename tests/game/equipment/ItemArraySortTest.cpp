@@ -125,7 +125,9 @@ TEST_F(ItemArraySort, ItemsThatNoLongerFitAreHandedBack) {
     ASSERT_TRUE(lost.addItem(grown));
     grown->setSize(1, 2);
     EXPECT_FALSE(lost.sortItems());
-    EXPECT_EQ(lost.getItemCount(), 0) << "without a misfit list it stays out of the grid";
+    ASSERT_EQ(lost.getItemCount(), 1) << "without a misfit list it stays in the grid";
+    EXPECT_EQ(lost.getItem(0), grown);
+    EXPECT_EQ(grown->getY(), 0);
 }
 
 TEST_F(ItemArraySort, TheBottomSearchStartsInTheLowestRow) {

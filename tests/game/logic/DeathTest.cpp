@@ -1,0 +1,221 @@
+#include "creatures/Beast.h"
+#include "creatures/Effects.h"
+#include "creatures/Player.h"
+#include "creatures/Undead.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "dungeons/Trap.h"
+#include "equipment/Arrow.h"
+#include "equipment/Equipment.h"
+#include "equipment/ItemArray.h"
+#include "equipment/Ring.h"
+#include "knowledge/Rings.h"
+#include "logic/Actions.h"
+#include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
+#include "support/game/ScriptedRandom.h"
+#include "support/game/TestCreature.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quarn {
+namespace {
+
+using test::GameTest;
+using test::TestCreature;
+
+class Death : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        level = test::levelOf({".....", ".....", "#####", "....."});
+        hero = Player::create();
+        level->addCreature(hero, 0, 0);
+        level->addTile(std::make_shared<Trap>(Trap::WATER_PIT), 4, 3);
+    }
+
+    std::shared_ptr<TestCreature> creatureAt(int x, int y, const std::string& name = "Orc") {
+        auto c = TestCreature::make(name);
+        level->addCreature(c, x, y);
+        return c;
+    }
+
+    bool liesAt(const std::shared_ptr<Item>& item, int x, int y) const {
+        const auto lying = level->getItems(x, y);
+        return std::find(lying.begin(), lying.end(), item) != lying.end();
+    }
+
+    std::shared_ptr<Area> level;
+    std::shared_ptr<Player> hero;
+};
+
+TEST_F(Death, ACorpseDropsAllButItsStaticItems) {
+    auto orc = creatureAt(2, 1);
+    auto dagger = Item::createItem("Dagger", true);
+    auto token = Item::createItem("Dagger", true);
+    token->setStatic(true);
+    auto sword = Item::createItem("Sword", true);
+    ASSERT_TRUE(orc->getItemArray()->addItem(dagger));
+    ASSERT_TRUE(orc->getItemArray()->addItem(token));
+    ASSERT_EQ(orc->getEquipment()->setItem(Equipment::PRI_MH, sword), nullptr);
+    orc->setHealth(0);
+    combatLog->takePlainLines();
+    Actions::die(level, orc);
+    EXPECT_TRUE(orc->isDeadened());
+    EXPECT_TRUE(liesAt(dagger, 2, 1));
+    EXPECT_TRUE(liesAt(sword, 2, 1));
+    EXPECT_FALSE(liesAt(token, 2, 1));
+    EXPECT_TRUE(orc->getItemArray()->contains(token));
+    EXPECT_FALSE(orc->getEquippedItem(Equipment::PRI_MH));
+    EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{"Orc dies."}));
+
+    Actions::die(level, orc);
+    EXPECT_TRUE(combatLog->takePlainLines().empty()) << "a corpse dies once";
+}
+
+TEST_F(Death, AMerchantsStockDropsUntradableAndUnidentified) {
+    auto trader = creatureAt(3, 0, "Merchant");
+    auto stock = std::make_shared<ItemArray>(12, 3);
+    auto sword = Item::createItem("Sword", true);
+    auto quiver = std::make_shared<Arrow>();
+    quiver->setSize(1, 1);
+    quiver->setItemCount(6);
+    for (const std::shared_ptr<Item>& ware : {sword, std::shared_ptr<Item>(quiver)}) {
+        ware->setTradable(true);
+        ware->setIdentified(true);
+        ASSERT_TRUE(stock->addItem(ware));
+    }
+    trader->setMerchandise(stock);
+    Actions::die(level, trader);
+    EXPECT_EQ(stock->getItemCount(), 0);
+    for (const std::shared_ptr<Item>& ware : {sword, std::shared_ptr<Item>(quiver)}) {
+        EXPECT_TRUE(liesAt(ware, 3, 0));
+        EXPECT_FALSE(ware->getProperty(Item::TRADABLE));
+    }
+    EXPECT_FALSE(sword->isIdentified());
+    EXPECT_TRUE(quiver->isIdentified()) << "stacks keep their mark";
+}
+
+TEST_F(Death, ACreatureSinksOnWaterWithItsItemsSilentlyOutOfSight) {
+    auto swimmer = creatureAt(4, 3);
+    auto dagger = Item::createItem("Dagger", true);
+    ASSERT_TRUE(swimmer->getItemArray()->addItem(dagger));
+    output->take();
+    combatLog->takePlainLines();
+    Actions::die(level, swimmer);
+    EXPECT_FALSE(level->getCreature(swimmer->getID()));
+    EXPECT_TRUE(swimmer->getItemArray()->contains(dagger));
+    EXPECT_TRUE(level->getItems(4, 3).empty());
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+    EXPECT_TRUE(output->take().empty());
+}
+
+TEST_F(Death, TheDeathOfAWhelpDestroysTheRingThatCalledIt) {
+    auto familiarRing = std::make_shared<Ring>();
+    familiarRing->setSize(1, 1);
+    familiarRing->setEffect(Rings::FAMILIAR);
+    familiarRing->setProperty(Item::WEARABLE, true);
+    ASSERT_TRUE(hero->getItemArray()->addItem(familiarRing));
+    ASSERT_TRUE(Actions::equipItem(level, hero, familiarRing, false));
+    auto whelp = level->getCreature(familiarRing->getOwner());
+    ASSERT_TRUE(whelp);
+    EXPECT_TRUE(dynamic_cast<Beast*>(whelp.get()));
+    combatLog->takePlainLines();
+    whelp->setHealth(0);
+    Actions::die(level, whelp);
+    EXPECT_FALSE(hero->getEquippedItem(Equipment::RING_1));
+    const auto lines = combatLog->takePlainLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().ends_with(" worn on your main hand is destroyed.")) << lines.front();
+}
+
+TEST_F(Death, EnemiesPassToFriendsBeforeTheListsAreCleared) {
+    auto dying = creatureAt(1, 1);
+    auto ally = creatureAt(2, 1, "Ally");
+    auto foeA = creatureAt(3, 1, "Foe A");
+    auto foeB = creatureAt(4, 1, "Foe B");
+    dying->addFriend(std::shared_ptr<Creature>(ally), false);
+    dying->addEnemy(foeA);
+    dying->addEnemy(foeB);
+    Actions::die(level, dying);
+    EXPECT_TRUE(ally->isEnemy(foeA));
+    EXPECT_TRUE(ally->isEnemy(foeB));
+    EXPECT_FALSE(ally->isFriend(dying));
+    EXPECT_FALSE(foeA->isEnemy(dying));
+    EXPECT_EQ(dying->getFriendCount() + dying->getEnemyCount(), 0);
+}
+
+TEST_F(Death, ACapturedSoulLeavesAGem) {
+    struct Case {
+        int roll;
+        const char* gem;
+    };
+    for (const Case& c : {Case{5, "Black Soul Gem"}, Case{6, "Black Soul Gem"}, Case{4, "Soul Gem"},
+                          Case{1, "Soul Gem"}}) {
+        SCOPED_TRACE(c.roll);
+        auto victim = creatureAt(1, 1);
+        victim->addStatusEffect(Effects::CAPTURE_SOUL);
+        {
+            test::PlannedRandom plan({test::D6.shows(c.roll).value});
+            Actions::die(level, victim);
+        }
+        const auto lying = level->getItems(1, 1);
+        ASSERT_EQ(lying.size(), 1U);
+        EXPECT_EQ(lying.front()->getStoredName(), std::optional<std::string>(c.gem));
+        level->removeItem(lying.front());
+    }
+}
+
+TEST_F(Death, TheStoryOfTheGhosts) {
+    // Before the final phases the first ghost hero's death costs the challenge.
+    hero->setChallenge(Player::THE_GHOSTBUSTER, true);
+    auto first = std::make_shared<Undead>(std::string("Dodada"));
+    level->addCreature(first, 1, 1);
+    first->setHealth(0);
+    Actions::die(level, first);
+    EXPECT_TRUE(hero->getEncounter(4194304));
+    EXPECT_FALSE(hero->isGhostBuster());
+
+    // In final phase three the last "Ghost of" completes the account's challenge.
+    hero->setChallenge(Player::THE_GHOSTBUSTER, true);
+    hero->setChallenge(Player::FINAL_PHASE_3, true);
+    auto second = std::make_shared<Undead>(std::string("Didud"));
+    auto last = std::make_shared<Undead>(std::string("Dideve"));
+    level->addCreature(second, 2, 1);
+    level->addCreature(last, 3, 1);
+    second->setHealth(0);
+    Actions::die(level, second);
+    EXPECT_TRUE(hero->isGhostBuster());
+    EXPECT_FALSE(keyConfig->getChallenge(RewardDefines::THE_CHUCKLER)) << "one ghost is left";
+    last->setHealth(0);
+    Actions::die(level, last);
+    EXPECT_TRUE(hero->getEncounter(4194304 << 8));
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_CHUCKLER));
+}
+
+TEST_F(Death, NamedCreaturesEndTheirEncounters) {
+    auto paladin = creatureAt(1, 1, "Duzaz");
+    client->codes.clear();
+    Actions::die(level, paladin);
+    EXPECT_TRUE(hero->getEncounter(Player::PALADIN_KILLED));
+    EXPECT_EQ(client->codes, (std::vector<int>{202}));
+
+    hero->setEncounter(Player::RANDOM_SPAWNED, true);
+    auto wolf = creatureAt(2, 1, "Dread wolf");
+    Actions::die(level, wolf);
+    EXPECT_FALSE(hero->getEncounter(Player::RANDOM_SPAWNED));
+    EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::CANIS_WOOFUS));
+
+    auto illusion = creatureAt(3, 1, "Illusion");
+    illusion->setIllusion(true);
+    combatLog->takePlainLines();
+    Actions::die(level, illusion);
+    EXPECT_FALSE(level->getCreature(illusion->getID()));
+    EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{"Illusion vanishes."}));
+}
+
+} // namespace
+} // namespace quarn
