@@ -9,7 +9,9 @@ namespace quarn {
 
 class Area;
 class Creature;
+class Damage;
 class Item;
+class Result;
 class Snareable;
 class Tile;
 
@@ -110,6 +112,13 @@ public:
     static void checkWaterAndAddItem(const std::shared_ptr<Area>& area,
                                      const std::shared_ptr<Item>& item, int x, int y,
                                      const std::shared_ptr<Creature>& dropper = nullptr);
+
+    // ---- harm without a wielded weapon (traps, snares, map features)
+    // The damage rolled once against the victim's resistances (its helmets' for a critical
+    // hit); an ethereal victim takes nothing physical. None for no victim or damage.
+    static std::shared_ptr<Result> getRandomDamage(const std::shared_ptr<Creature>& victim,
+                                                   const std::shared_ptr<Damage>& damage,
+                                                   bool critical = false);
 
     // ---- death
     // Turns a dead creature into a corpse, or takes it off the level (an illusion, a cultist,
