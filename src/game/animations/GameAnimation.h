@@ -1,5 +1,7 @@
 #pragma once
 
+#include "animations/MoveAnimation.h"
+
 #include <memory>
 #include <string>
 
@@ -7,6 +9,7 @@ namespace quarn {
 
 class Animation;
 class Area;
+class Creature;
 
 // The dungeon view. So far: its projectile and movement animations and the tutorial panel.
 class GameAnimation {
@@ -34,6 +37,10 @@ public:
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.
     virtual void showTutorial(int page);
+    // Opens the creature's dialogue window and the loot window of a cell; the windows belong to
+    // the game screen, which opens them when it is shown.
+    virtual void showDialogue(const std::shared_ptr<Creature>&) {}
+    virtual void showLootAnimation(int, int) {}
     // Shows the blood spatter picture bursting at the cell; no effect on the game.
     virtual void showBloodSpatter(int x, int y);
     // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a
@@ -63,7 +70,7 @@ public:
 
 private:
     std::shared_ptr<Area> area;
-    std::shared_ptr<Animation> moveAnimation;
+    std::shared_ptr<Animation> moveAnimation = std::make_shared<MoveAnimation>();
     std::shared_ptr<Animation> castAnimation;
     std::shared_ptr<Animation> throwAnimation;
     std::shared_ptr<Animation> shootAnimations[SHOOT_ANIMATIONS];
