@@ -295,7 +295,8 @@ public:
     void setDeadened(bool on) { setPropertyBit(DEADENED, on); }
 
     bool isImmobile() const { return hasAttribute(IMMOBILE); }
-    bool isEthereal() const { return hasAttribute(ETHEREAL); }
+    // By its own nature or by what it wears.
+    bool isEthereal() const;
     bool isStrider() const { return hasAttribute(STRIDER); }
     bool isWinged() const { return hasAttribute(WINGED); }
     bool isQuickMoving() const { return hasAttribute(QUICK_MOVE); }
