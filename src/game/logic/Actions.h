@@ -120,6 +120,21 @@ public:
                                      const std::shared_ptr<Item>& item, int x, int y,
                                      const std::shared_ptr<Creature>& dropper = nullptr);
 
+    // ---- melee
+    // A melee attack with the talent bit (0 for none) on the creature at (x, y): the blows the
+    // talent allows with the main and off hand, a shield bash, or a sweep over the creatures
+    // around. True when a turn was used; false for no level or attacker or an empty cell.
+    static bool attackAt(const std::shared_ptr<Area>& area,
+                         const std::shared_ptr<Creature>& attacker, int x, int y, int talent);
+    // Whether the attacker can bring itself to attack: not while charmed by the victim, nor
+    // when its charming poison or the fear of it wins. False for none.
+    static bool canAttackCheck(const std::shared_ptr<Creature>& attacker,
+                               const std::shared_ptr<Creature>& victim);
+    // The off-hand item; for an empty-handed hero of the Pandamonium heritage the bare fist
+    // (the bare-hand shield for a shield bash).
+    static std::shared_ptr<Item> getOffhandItem(const std::shared_ptr<Creature>& creature,
+                                                int talent);
+
     // ---- harm without a wielded weapon (traps, snares, map features)
     // The damage rolled once against the victim's resistances (its helmets' for a critical
     // hit); an ethereal victim takes nothing physical. None for no victim or damage.

@@ -35,6 +35,32 @@ public:
                                                    int modifier, bool critical, bool thrownWeapon,
                                                    bool pairThrown);
 
+    // ---- melee
+    // One blow of the weapon (the fist for none or one that is not for melee; `offhand` for the
+    // off hand's blow) against the victim's block, dodge and parry: the 2D6 roll decides a
+    // fumble, a critical hit, a hit, a block, a dodge, a parry or a miss, each with its cue and
+    // line; hits are rolled and applied, the defence that stopped the blow is used up. Nothing
+    // for no level, attacker or victim.
+    static void handleMeleeAttack(const std::shared_ptr<Area>& area,
+                                  const std::shared_ptr<Creature>& attacker,
+                                  const std::shared_ptr<Creature>& victim,
+                                  const std::shared_ptr<Weapon>& weapon, int talent, bool offhand);
+    // A blow with the shield against 7: the victim's defences play no part; a hit may stun.
+    static void handleShieldBash(const std::shared_ptr<Area>& area,
+                                 const std::shared_ptr<Creature>& attacker,
+                                 const std::shared_ptr<Creature>& victim,
+                                 const std::shared_ptr<Shield>& shield);
+    // A wearer of a Ring of Grease drops the item on a D6 of 1: true when it fell (the action
+    // that was to use it stops).
+    static bool handleRingOfGrease(const std::shared_ptr<Area>& area,
+                                   const std::shared_ptr<Creature>& creature,
+                                   const std::shared_ptr<Item>& item);
+    // The creature on (x, y) first, then up to `count` of the others around the attacker, in
+    // random order. Empty for no level or attacker or no creature on the cell.
+    static std::vector<std::shared_ptr<Creature>>
+    getSweepingBlowCreatures(const std::shared_ptr<Area>& area,
+                             const std::shared_ptr<Creature>& attacker, int x, int y, int count);
+
     // ---- melee lines (only when the hero strikes or is struck)
     static void printMeleeHit(const std::shared_ptr<Creature>& attacker,
                               const std::shared_ptr<Creature>& victim,

@@ -122,25 +122,31 @@ TEST_F(ApplyDamage, AFullyReflectedHitNeverTouchesTheVictim) {
 }
 
 TEST_F(ApplyDamage, AnEtherealBodyTurnsSolidHarmIntoMagicalHarm) {
+    enum Amulet { NONE, PLAIN, BLESSED };
     struct Case {
         const char* what;
         int enchant;
-        bool ghostForm;
+        bool byNature;
+        Amulet amulet;
         int physical;
         int fire;
     };
     const Case cases[] = {
-        {"an unenchanted blow", 0, false, 3, 6},
-        {"a blessed amulet of ghost form", 0, true, 3, 3},
-        {"an enchanted blow", Enchants::SYMBOL_OF_LIGHT, false, 6, 3},
+        {"an unenchanted blow", 0, true, NONE, 3, 6},
+        {"an amulet of ghost form", 0, false, PLAIN, 3, 6},
+        {"a blessed amulet of ghost form", 0, false, BLESSED, 3, 3},
+        {"an enchanted blow", Enchants::SYMBOL_OF_LIGHT, true, NONE, 6, 3},
+        {"a solid body", 0, false, NONE, 6, 3},
     };
     for (const auto& c : cases) {
         auto ghost = creatureAt(3, 2, "Ghost");
-        ghost->setEthereal(true);
-        if (c.ghostForm) {
-            auto amulet = std::make_shared<Amulet>();
+        ghost->setEthereal(c.byNature);
+        if (c.amulet != NONE) {
+            auto amulet = std::make_shared<quarn::Amulet>();
             amulet->setEffect(Amulets::GHOST_FORM);
-            amulet->setBlessed(true);
+            amulet->setName(Amulets::getName(Amulets::GHOST_FORM));
+            amulet->setIdentified(true);
+            amulet->setBlessed(c.amulet == BLESSED);
             ASSERT_EQ(ghost->getEquipment()->setItem(Equipment::AMULET, amulet), nullptr);
         }
         auto r = hit(6, 3);

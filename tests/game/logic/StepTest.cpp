@@ -1,11 +1,15 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/SoundDefines.h"
 #include "dungeons/Boulder.h"
 #include "dungeons/Breakable.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Spawnable.h"
+#include "dungeons/Storage.h"
 #include "dungeons/Trap.h"
 #include "equipment/Item.h"
+#include "knowledge/Talents.h"
 #include "logic/Actions.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
@@ -51,6 +55,21 @@ protected:
     }
 
     std::vector<std::string> lines() { return combatLog->takePlainLines(); }
+
+    // The hero's step sound never repeats its last variant, so its draws depend on the one
+    // before. Two primed cues leave the last variant at 2: a scripted step sound then takes
+    // exactly one draw of 0.0.
+    void primeStepSound() {
+        {
+            test::PlannedRandom first({0.0, 0.5});
+            SoundDefines::playMoveSound(hero);
+        }
+        {
+            test::PlannedRandom second({0.99});
+            SoundDefines::playMoveSound(hero);
+        }
+        output->take();
+    }
 
     std::shared_ptr<test::FakeGameAnimation> view;
     std::shared_ptr<Area> level;
@@ -107,8 +126,80 @@ TEST_F(Stepping, AVisibleTrapIsOnlyWarnedOfThenSteppedOn) {
     EXPECT_FALSE(Actions::trapWarningShown);
     EXPECT_LT(hero->getHealth(), before) << "the spikes hurt";
 
-    // Back off and step on again: warned again, since the mark was used up.
-    ASSERT_TRUE(Actions::move(level, hero, -1, 0, 0, false) || hero->isAt(2, 1));
+    // Back off and head for it again: warned again, since the mark was used up.
+    ASSERT_TRUE(Actions::move(level, hero, -1, 0, 0, false));
+    ASSERT_TRUE(hero->isAt(1, 1));
+    lines();
+    EXPECT_FALSE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines().size(), 1U);
+    EXPECT_TRUE(hero->isAt(1, 1));
+}
+
+TEST_F(Stepping, APlainStepWritesAnEmptyLineUnlessTheProfileSkipsIt) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip);
+        makeLevel({"#####", "#...#", "#####"}, 1, 1);
+        keyConfig->setSkipNull(skip);
+        lines();
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        EXPECT_EQ(lines(), skip ? std::vector<std::string>{} : std::vector<std::string>{""});
+    }
+}
+
+TEST_F(Stepping, MovingSilentlyHidesUnlessSomeoneWatches) {
+    makeLevel({"#######", "#.....#", "#######"}, 1, 1);
+    auto orc = TestCreature::make("Orc");
+    level->addCreature(orc, 5, 1);
+    hero->addEnemy(orc);
+    lines();
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, Talents::SILENT_MOVE, false));
+    EXPECT_EQ(lines().front(), "You fail to hide due to being watched by someone.");
+    EXPECT_FALSE(hero->isHidden());
+    EXPECT_EQ(hero->getEnergy(), hero->getMaxEnergy()) << "no energy spent in plain sight";
+
+    level->removeCreature(orc);
+    hero->removeAllEnemies();
+    primeStepSound();
+    {
+        // 4 + 4 beats 7; the step sound.
+        ScriptedRandom script{D6.shows(4), D6.shows(4), 0.0};
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, Talents::SILENT_MOVE, false));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You move silently and hide in plain sight."}));
+    EXPECT_TRUE(hero->isHidden());
+    EXPECT_TRUE(hero->isAt(3, 1));
+    EXPECT_EQ(hero->getEnergy(), hero->getMaxEnergy() - 1);
+
+    // Without the talent the hero steps out of hiding (and, tired, may get its breath back).
+    test::PlannedRandom rest({D6.shows(1).value, D6.shows(2).value});
+    EXPECT_TRUE(Actions::move(level, hero, -1, 0, 0, false));
+    EXPECT_EQ(lines().front(), "You are no longer hidden.");
+    EXPECT_FALSE(hero->isHidden());
+}
+
+TEST_F(Stepping, AKickedOpenCrateSpillsItsItems) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto crate = std::make_shared<Storage>(Storage::CRATE);
+    crate->setLocked(false);
+    crate->setTrapped(false);
+    crate->getItems().clear();
+    crate->getItems().push_back(Item::createItem("Dagger", true));
+    crate->getItems().push_back(Item::createItem("Sword", true));
+    level->addTile(crate, 2, 1);
+    primeStepSound();
+    lines();
+    {
+        // The step sound of the kick, then 4 + 4 beats 6.
+        ScriptedRandom script{0.0, D6.shows(4), D6.shows(4)};
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You kick the crate and it cracks wide open."}));
+    EXPECT_TRUE(crate->isBroken());
+    EXPECT_TRUE(crate->getItems().empty());
+    EXPECT_EQ(level->getItemCountAt(2, 1), 2);
+    EXPECT_TRUE(hero->isAt(1, 1)) << "the kick does not step";
+    ASSERT_EQ(view->tileBursts.size(), 1U);
+    EXPECT_EQ(view->tileBursts[0].x, 2);
 }
 
 TEST_F(Stepping, ABoulderRolledIntoAWaterPitSealsItAndThePusherFollows) {
