@@ -1,5 +1,7 @@
 #include "creatures/Player.h"
 #include "creatures/Statistics.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "dungeons/Entrance.h"
@@ -257,6 +259,18 @@ TEST_F(PlayerSaveTest, TheWayUpOfTheFirstLevelTakesAHeroWithADamagedIndex) {
     auto dead = load(root);
     EXPECT_FALSE(dead->getArea());
     EXPECT_EQ(dead->getCauseOfDeath(), std::optional<std::string>("Starved"));
+}
+
+TEST_F(PlayerSaveTest, AHeroLoadedAtLevelFourteenEarnsBothLevelHeritagesWithItsNextGain) {
+    auto hero = std::make_shared<Player>(0);
+    hero->setLevel(14);
+    const std::string saved = text(*hero);
+    ASSERT_FALSE(keyConfig->getHeritage(RewardDefines::POTION_OF_ANTIDOTE));
+    auto loaded = load(XMLTree(saved).getRoot());
+    EXPECT_EQ(loaded->getLevel(), 14);
+    loaded->gainExperience(1);
+    EXPECT_TRUE(keyConfig->getHeritage(RewardDefines::POTION_OF_ANTIDOTE));
+    EXPECT_TRUE(keyConfig->getHeritage(RewardDefines::POTION_OF_HEALING));
 }
 
 TEST_F(PlayerSaveTest, LoadedItemsShowTheLoadedMasksPictures) {
