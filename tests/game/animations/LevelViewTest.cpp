@@ -157,6 +157,9 @@ protected:
         GameTest::SetUp();
         ImageDefines::setTileSize(TW);
         forgetPictures();
+        SetUpSheets();
+    }
+    void SetUpSheets() {
         writeSheet(AreaAnimation::TILESET, sheetImage(TILES, 16, 19));
         writeSheet(AreaAnimation::OVERSET, sheetImage(OVERLAY, 16, 19));
         writeSheet(AreaAnimation::FLOORSET, sheetImage(FLOOR, 16, 5));
@@ -719,6 +722,66 @@ TEST_F(LevelViewTest, LevelSheetNamesStayInTheImageFolder) {
         const std::string log = logText().substr(before.size());
         EXPECT_EQ(count(log, "refused") + count(log, "cannot be read"), c.errorLines) << label;
     }
+}
+
+// A default sheet that is missing or cut short leaves its frames out and says so once; the rest
+// of the level is drawn.
+TEST_F(LevelViewTest, AMissingOrDamagedSheetLeavesOnlyItsFramesOut) {
+    struct Case {
+        std::string name;
+        const char* sheet;
+        bool truncated;
+    };
+    const std::vector<Case> cases = {
+        {"tile sheet cut short", AreaAnimation::TILESET, true},
+        {"tile sheet missing", AreaAnimation::TILESET, false},
+        {"floor sheet cut short", AreaAnimation::FLOORSET, true},
+        {"light sheet missing", AreaAnimation::LIGHTSET, false},
+    };
+    for (const Case& c : cases) {
+        forgetPictures();
+        SetUpSheets();
+        const auto file = imageFile(c.sheet);
+        if (c.truncated) {
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        } else {
+            std::filesystem::remove(file);
+        }
+        const std::string before = logText();
+        auto level = litRoom();
+        TestView view(960, 600);
+        view.setArea(level);
+        frame(view);
+        frame(view);
+        const std::string log = logText().substr(before.size());
+        EXPECT_EQ(count(log, "AreaAnimation"), 1) << c.name;
+        EXPECT_NE(log.find(std::string("AreaAnimation: the sheet ") + c.sheet), std::string::npos)
+            << c.name;
+        const bool tiles = c.sheet == std::string(AreaAnimation::TILESET);
+        EXPECT_EQ(cellPixel(view, 3, 2, WALL_X, WALL_Y), tiles ? 0u : code(TILES, 47 + 64))
+            << c.name;
+    }
+}
+
+TEST_F(LevelViewTest, TheCentreCellAtBothCellSizes) {
+    struct Case {
+        int tile, width, height;
+        int dx, dy;
+    };
+    const Case cases[] = {{32, 960, 600, -16, -196}, {48, 1440, 900, -24, -294}};
+    for (const Case& c : cases) {
+        ImageDefines::setTileSize(c.tile);
+        TestView view(c.width, c.height);
+        view.setArea(litRoom());
+        view.setCenterLocation(15, 15);
+        EXPECT_EQ(view.getDisplayX(), c.dx) << c.tile;
+        EXPECT_EQ(view.getDisplayY(), c.dy) << c.tile;
+        view.setCenterLocation(0, 0);
+        frame(view);
+        view.repaintAll(false);
+        EXPECT_EQ(view.getRepaint(), (AreaAnimation::CellRect{0, 0, 16, 10})) << c.tile;
+    }
+    ImageDefines::setTileSize(TW);
 }
 
 } // namespace
