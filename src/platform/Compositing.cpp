@@ -486,6 +486,26 @@ void fillRect(std::uint32_t* dst, std::ptrdiff_t dstStride, int w, int h, std::u
     }
 }
 
+void fillOverRect(std::uint32_t* dst, std::ptrdiff_t dstStride, int w, int h, std::uint32_t pixel,
+                  std::uint32_t coverage) {
+    std::uint32_t s = coverage >= 255 ? pixel : scalePixel(pixel, coverage);
+    if (s >> 24 == 255) {
+        fillRect(dst, dstStride, w, h, s);
+        return;
+    }
+    if (s == 0) {
+        return;
+    }
+    // The destination's share is the same for every pixel: the loop is a multiply and an add.
+    std::uint32_t keep = 255u - (s >> 24);
+    for (int row = 0; row < h; ++row) {
+        std::uint32_t* d = dst + row * dstStride;
+        for (int i = 0; i < w; ++i) {
+            d[i] = s + scalePixel(d[i], keep);
+        }
+    }
+}
+
 Target affineBounds(const Target& target, const Block& source, const Affine& m) {
     Target drawn = target;
     drawn.x1 = drawn.x0;

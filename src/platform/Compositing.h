@@ -50,6 +50,10 @@ struct Affine {
 
 // Every pixel of a w x h block of rows set to value.
 void fillRect(std::uint32_t* dst, std::ptrdiff_t dstStride, int w, int h, std::uint32_t value);
+// Source-over of one premultiplied pixel, scaled by coverage / 255 (0..255), onto every pixel of
+// a w x h block of rows, with the rounding of overRow.
+void fillOverRect(std::uint32_t* dst, std::ptrdiff_t dstStride, int w, int h, std::uint32_t pixel,
+                  std::uint32_t coverage);
 
 // affineOver draws small blocks from a copy with a transparent border; a caller drawing one
 // block in several parts (bands) can make the copy once: whether it would be made, how many

@@ -14,18 +14,22 @@
 
 namespace quarn {
 
-// A draw a deferred context has queued: a fill, a source-over of a block at an integer place, or
-// a bilinear source-over of a block through a map. The rectangle is what it may write.
+// A draw a deferred context has queued: a fill, a source-over fill, a source-over of a block at
+// an integer place, or a bilinear source-over of a block through a map. The rectangle is what it
+// may write.
 struct Graphics::Queued {
-    enum class Kind : std::uint8_t { Fill, Blend, Affine };
+    enum class Kind : std::uint8_t { Fill, FillOver, Blend, Affine };
     Kind kind;
-    std::uint32_t value; // the fill's pixel, or the constant alpha 0..255
+    std::uint32_t value; // the fill's premultiplied pixel, or the constant alpha 0..255
     int x0, y0, x1, y1;
     compositing::Block block; // for Blend, the pixel for (x0, y0) first
     compositing::Affine map;
     std::shared_ptr<const Image> source; // keeps the block's pixels
     // Where the block's bordered copy goes when the queue is done, if it gets one (-1).
     std::ptrdiff_t borderAt = -1;
+    // For FillOver, how much of the first and last column and row the rectangle covers, in
+    // 256ths of a pixel (256 all of it): an antialiased fill's edges fall inside pixels.
+    std::uint16_t firstColumn = 256, lastColumn = 256, firstRow = 256, lastRow = 256;
 };
 
 namespace {
@@ -106,6 +110,8 @@ struct Graphics::Target final : PendingDraws {
     std::uint32_t* roomForBorders(std::vector<std::uint32_t>& once);
     void forget(const std::vector<Queued>& draws);
     void run(const Queued& draw, int fromRow, int toRow) const;
+    static void fillOver(const Queued& draw, std::uint32_t* pixels, std::ptrdiff_t stride, int y0,
+                         int y1);
     static std::vector<Queued>& roomForQueues();
 
     std::shared_ptr<Image> image;
@@ -210,6 +216,9 @@ void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
         compositing::fillRect(pixels + y0 * stride + draw.x0, stride, draw.x1 - draw.x0, y1 - y0,
                               draw.value);
         break;
+    case Queued::Kind::FillOver:
+        fillOver(draw, pixels, stride, y0, y1);
+        break;
     case Queued::Kind::Blend:
         // A band's rows are in the cache already; a single draw's are fetched ahead.
         compositing::overRect(pixels + y0 * stride + draw.x0, stride,
@@ -220,6 +229,46 @@ void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
         compositing::affineOver({pixels, stride, draw.x0, y0, draw.x1, y1}, draw.block, draw.map,
                                 draw.value);
         break;
+    }
+}
+
+// Rows y0 to y1 of a source-over fill: each pixel takes the fill's pixel scaled by how much of
+// it the rectangle covers, as cairo's coverage of a box: min(255, column * row / 256).
+void Graphics::Target::fillOver(const Queued& draw, std::uint32_t* pixels, std::ptrdiff_t stride,
+                                int y0, int y1) {
+    auto coverage = [](int column, int row) {
+        return std::uint32_t(std::min(255, column * row >> 8));
+    };
+    auto rows = [&](int from, int to, int row) {
+        if (from >= to) {
+            return;
+        }
+        std::uint32_t* line = pixels + from * stride;
+        int h = to - from;
+        int last = draw.x1 - 1;
+        if (draw.x0 == last) {
+            compositing::fillOverRect(line + draw.x0, stride, 1, h, draw.value,
+                                      coverage(draw.firstColumn, row));
+            return;
+        }
+        compositing::fillOverRect(line + draw.x0, stride, 1, h, draw.value,
+                                  coverage(draw.firstColumn, row));
+        compositing::fillOverRect(line + draw.x0 + 1, stride, last - draw.x0 - 1, h, draw.value,
+                                  coverage(256, row));
+        compositing::fillOverRect(line + last, stride, 1, h, draw.value,
+                                  coverage(draw.lastColumn, row));
+    };
+    int lastRow = draw.y1 - 1;
+    if (draw.y0 == lastRow) {
+        rows(y0, y1, draw.firstRow);
+        return;
+    }
+    if (y0 == draw.y0) {
+        rows(y0, y0 + 1, draw.firstRow);
+    }
+    rows(std::max(y0, draw.y0 + 1), std::min(y1, lastRow), 256);
+    if (y1 == draw.y1) {
+        rows(lastRow, y1, draw.lastRow);
     }
 }
 
@@ -436,28 +485,128 @@ bool Graphics::blitTransformed(const Image& image, int dx, int dy, int dw, int d
     return true;
 }
 
-// An opaque or clearing fill of a whole-pixel rectangle, done on the pixels directly: frames
-// and widget buffers start with one.
+namespace {
+
+// One edge of a fill, as cairo takes it: in 24.8 fixed point, the far edge as the near one plus
+// the length (its rectangle is a move and relative lines), rounded to the nearest 256th.
+struct FixedSpan {
+    std::int64_t from, to;
+};
+
+FixedSpan fixedSpan(double start, double length) {
+    auto fixed = [](double v) { return std::int64_t(std::nearbyint(v * 256)); };
+    std::int64_t a = fixed(start), b = a + fixed(length);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// The pixels a span covers and how much of its first and last pixel (in 256ths). Without
+// antialiasing, a pixel is covered wholly when its centre lies inside (halves round down).
+struct PixelSpan {
+    int first, end; // pixels first .. end - 1
+    int firstCover, lastCover;
+};
+
+PixelSpan pixelSpan(FixedSpan s, bool antialias) {
+    if (!antialias) {
+        return {int((s.from + 127) >> 8), int((s.to + 127) >> 8), 256, 256};
+    }
+    int first = int(s.from >> 8), end = int((s.to + 255) >> 8);
+    if (end - first == 1) {
+        int cover = int(s.to - s.from);
+        return {first, end, cover, cover};
+    }
+    return {first, end, int((std::int64_t(first) + 1) * 256 - s.from),
+            int(s.to - (std::int64_t(end) - 1) * 256)};
+}
+
+// The span cut to 0 .. size, with the coverage of the pixels that are now its ends.
+PixelSpan clampSpan(PixelSpan s, int size) {
+    auto cover = [&s](int pixel) {
+        return pixel == s.first ? s.firstCover : pixel == s.end - 1 ? s.lastCover : 256;
+    };
+    PixelSpan out{std::max(s.first, 0), std::min(s.end, size), 256, 256};
+    if (out.first < out.end) {
+        out.firstCover = cover(out.first);
+        out.lastCover = cover(out.end - 1);
+    }
+    return out;
+}
+
+// A channel of the source colour as cairo hands it on: premultiplied, through 16 bits.
+std::uint32_t premultiplied(double channel, double alpha) {
+    return std::uint32_t(channel * alpha * 65535.0 + 0.5) >> 8;
+}
+
+} // namespace
+
+// A fill of a rectangle under a translation or an axis-aligned scale, done on the pixels
+// directly: frames and widget buffers start with one, and dark panes and particles are much of
+// the rest. The pixels are cairo's: the same edges, coverage and colour rounding.
 bool Graphics::fillDirect(int x, int y, int width, int height) {
+    const Transform& t = transform_;
     bool clearing = composite_ == Composite::Clear;
-    if ((!clearing && (color_.a != 255 || alpha_ != 1.0)) || !clips_.empty() ||
-        !isIntegerTranslation(transform_)) {
+    bool opaque = color_.a == 255 && alpha_ == 1.0;
+    if ((composite_ == Composite::Source && !opaque) || !clips_.empty() || t.xy != 0 || t.yx != 0) {
         return false;
     }
-    std::uint32_t value = clearing ? 0
-                                   : 0xFF000000u | std::uint32_t(color_.r) << 16 |
-                                         std::uint32_t(color_.g) << 8 | std::uint32_t(color_.b);
     const Image& dest = *target_->image;
-    // In 64 bits: the rectangle may reach far outside the target.
-    std::int64_t x0 = std::int64_t(x) + std::int64_t(transform_.x0);
-    std::int64_t y0 = std::int64_t(y) + std::int64_t(transform_.y0);
-    std::int64_t x1 = std::min<std::int64_t>(x0 + width, dest.getWidth());
-    std::int64_t y1 = std::min<std::int64_t>(y0 + height, dest.getHeight());
-    x0 = std::max<std::int64_t>(x0, 0);
-    y0 = std::max<std::int64_t>(y0, 0);
-    if (x0 < x1 && y0 < y1) {
-        draw({Queued::Kind::Fill, value, int(x0), int(y0), int(x1), int(y1), {}, {}, nullptr});
+    PixelSpan columns, rows;
+    if (isIntegerTranslation(t)) {
+        // In 64 bits: the rectangle may reach far outside the target.
+        std::int64_t x0 = std::int64_t(x) + std::int64_t(t.x0);
+        std::int64_t y0 = std::int64_t(y) + std::int64_t(t.y0);
+        std::int64_t x1 = std::min<std::int64_t>(x0 + width, dest.getWidth());
+        std::int64_t y1 = std::min<std::int64_t>(y0 + height, dest.getHeight());
+        columns = {int(std::max<std::int64_t>(x0, 0)), int(std::max<std::int64_t>(x1, 0)), 256,
+                   256};
+        rows = {int(std::max<std::int64_t>(y0, 0)), int(std::max<std::int64_t>(y1, 0)), 256, 256};
+    } else {
+        double left = t.xx * x + t.x0, top = t.yy * y + t.y0;
+        double w = t.xx * width, h = t.yy * height;
+        // Far outside cairo's fixed point the two would part; such fills are left to it.
+        constexpr double REACH = 1 << 22;
+        for (double v : {left, top, left + w, top + h}) {
+            if (!std::isfinite(v) || std::abs(v) > REACH) {
+                return false;
+            }
+        }
+        columns = clampSpan(pixelSpan(fixedSpan(left, w), antialias_), dest.getWidth());
+        rows = clampSpan(pixelSpan(fixedSpan(top, h), antialias_), dest.getHeight());
     }
+    if (columns.first >= columns.end || rows.first >= rows.end) {
+        return true;
+    }
+    bool partial = columns.firstCover < 256 || columns.lastCover < 256 || rows.firstCover < 256 ||
+                   rows.lastCover < 256;
+    Queued fill{
+        Queued::Kind::Fill, 0, columns.first, rows.first, columns.end, rows.end, {}, {}, nullptr};
+    if (clearing || opaque) {
+        if (!clearing) {
+            fill.value = 0xFF000000u | std::uint32_t(color_.r) << 16 |
+                         std::uint32_t(color_.g) << 8 | std::uint32_t(color_.b);
+        }
+        if (!partial) {
+            draw(std::move(fill));
+            return true;
+        }
+        if (composite_ != Composite::SourceOver) {
+            return false; // a cleared or replaced edge pixel keeps part of the old one: cairo's
+        }
+    }
+    if (!clearing && !opaque) {
+        double a = color_.a / 255.0 * alpha_;
+        fill.value = premultiplied(1.0, a) << 24 | premultiplied(color_.r / 255.0, a) << 16 |
+                     premultiplied(color_.g / 255.0, a) << 8 | premultiplied(color_.b / 255.0, a);
+        if (fill.value == 0) {
+            return true;
+        }
+    }
+    fill.kind = Queued::Kind::FillOver;
+    fill.firstColumn = std::uint16_t(columns.firstCover);
+    fill.lastColumn = std::uint16_t(columns.lastCover);
+    fill.firstRow = std::uint16_t(rows.firstCover);
+    fill.lastRow = std::uint16_t(rows.lastCover);
+    draw(std::move(fill));
     return true;
 }
 
@@ -577,10 +726,8 @@ void Graphics::fillRect(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0 || released_ || !target_) {
         return;
     }
-    if (composite_ != Composite::SourceOver || color_.a == 255) {
-        if (fillDirect(x, y, width, height)) {
-            return;
-        }
+    if (fillDirect(x, y, width, height)) {
+        return;
     }
     if (cairo_t* cr = prepare()) {
         cairo_rectangle(cr, x, y, width, height);

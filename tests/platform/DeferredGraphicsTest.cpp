@@ -284,5 +284,216 @@ TEST(DeferredGraphicsTest, AFrameOfManyLargeTurnedImages) {
     EXPECT_EQ(results[0], results[1]);
 }
 
+// Fills a context would otherwise leave to cairo: translucent colours, constant alpha and
+// axis-aligned scales (the zoomed view, its dark panes and particles). The queued fill must give
+// cairo's own pixels, edges, coverage and rounding included; a context with a clip takes cairo's
+// path for the same fill.
+TEST(DeferredGraphicsTest, QueuedFillsGiveCairosPixels) {
+    using Composite = Graphics::Composite;
+    struct Case {
+        std::string name;
+        Color colour;
+        double alpha;
+        Composite composite;
+        bool antialias;
+        Graphics::Transform transform;
+        int x, y, width, height;
+        bool queued;
+    };
+    const std::vector<Case> cases = {
+        {"dark pane at a whole pixel",
+         Color(0, 0, 0, 127),
+         1.0,
+         Composite::SourceOver,
+         true,
+         {1, 0, 0, 1, 3, 4},
+         0,
+         0,
+         20,
+         20,
+         true},
+        {"constant alpha, partly outside",
+         Color(200, 30, 90),
+         0.37,
+         Composite::SourceOver,
+         true,
+         {1, 0, 0, 1, -5, -3},
+         0,
+         0,
+         12,
+         30,
+         true},
+        {"both alphas",
+         Color(20, 240, 90, 200),
+         0.6,
+         Composite::SourceOver,
+         false,
+         {1, 0, 0, 1, 0, 0},
+         30,
+         5,
+         9,
+         9,
+         true},
+        {"shadow under the zoom",
+         Color(0, 0, 0, 159),
+         1.0,
+         Composite::SourceOver,
+         true,
+         {1.5, 0, 0, 1.5, 1.25, 0.5},
+         7,
+         9,
+         1,
+         1,
+         true},
+        {"particle under the zoom, no antialiasing",
+         Color(250, 200, 10),
+         0.8,
+         Composite::SourceOver,
+         false,
+         {1.5, 0, 0, 1.5, 0.75, 0.25},
+         7,
+         9,
+         1,
+         1,
+         true},
+        {"opaque, edges inside pixels",
+         Color(10, 200, 30),
+         1.0,
+         Composite::SourceOver,
+         true,
+         {1.25, 0, 0, 0.75, 0.3, 0.6},
+         4,
+         4,
+         13,
+         17,
+         true},
+        {"opaque, whole pixels",
+         Color(10, 200, 30),
+         1.0,
+         Composite::SourceOver,
+         true,
+         {2, 0, 0, 2, 1, 1},
+         4,
+         4,
+         5,
+         6,
+         true},
+        {"flipped",
+         Color(90, 90, 250, 180),
+         0.9,
+         Composite::SourceOver,
+         true,
+         {-1.5, 0, 0, 1.5, 40.2, 0.7},
+         3,
+         2,
+         7,
+         5,
+         true},
+        {"past every edge",
+         Color(255, 255, 255, 60),
+         1.0,
+         Composite::SourceOver,
+         true,
+         {1.5, 0, 0, 1.5, 0.4, 0.4},
+         -10,
+         -10,
+         100,
+         100,
+         true},
+        {"thinner than a pixel",
+         Color(255, 0, 0),
+         1.0,
+         Composite::SourceOver,
+         true,
+         {0.3, 0, 0, 0.3, 0.1, 0.1},
+         7,
+         7,
+         1,
+         1,
+         true},
+        {"cleared, whole pixels",
+         Color(0, 0, 0),
+         1.0,
+         Composite::Clear,
+         true,
+         {2, 0, 0, 2, 0, 0},
+         3,
+         3,
+         4,
+         4,
+         true},
+        {"cleared, edges inside pixels",
+         Color(0, 0, 0),
+         1.0,
+         Composite::Clear,
+         true,
+         {1.5, 0, 0, 1.5, 0.5, 0},
+         3,
+         3,
+         4,
+         4,
+         false},
+        {"translucent source",
+         Color(0, 90, 0, 100),
+         1.0,
+         Composite::Source,
+         true,
+         {1, 0, 0, 1, 2, 2},
+         0,
+         0,
+         6,
+         6,
+         false},
+    };
+    auto background = pattern(48, 40, 7);
+    for (const Case& c : cases) {
+        auto queued = background->copy();
+        auto viaCairo = background->copy();
+        Graphics q = Graphics::deferred(queued);
+        Graphics cairo(viaCairo);
+        cairo.clipRect(-1000, -1000, 3000, 3000);
+        for (Graphics* g : {&q, &cairo}) {
+            g->setColor(c.colour);
+            g->setComposite(c.composite, c.alpha);
+            g->setAntialias(c.antialias);
+            g->setTransform(c.transform);
+            g->fillRect(c.x, c.y, c.width, c.height);
+        }
+        EXPECT_EQ(queued->pendingWriter() != nullptr, c.queued) << c.name;
+        q.flush();
+        EXPECT_EQ(pixelsOf(*queued), pixelsOf(*viaCairo)) << c.name;
+    }
+}
+
+// Translucent and zoomed fills reaching across bands, over each other and between blits: each
+// band does its part of every fill, edge rows included, in the order drawn.
+TEST(DeferredGraphicsTest, TranslucentAndZoomedFillsAcrossBands) {
+    auto tile = pattern(16, 16, 2);
+    auto queued = Image::create(100, 160);
+    auto viaCairo = Image::create(100, 160);
+    Graphics q = Graphics::deferred(queued);
+    Graphics cairo(viaCairo);
+    cairo.clipRect(-1000, -1000, 3000, 3000);
+    for (Graphics* g : {&q, &cairo}) {
+        g->setAntialias(true);
+        g->setBilinear(true);
+        for (int i = 0; i < 30; ++i) {
+            Graphics t = g->copy();
+            t.translate(0.35 * i, 0.6 * i);
+            t.scale(i % 2 ? 1.5 : 1.125, i % 3 ? 1.5 : 0.875);
+            t.setColor(Color(std::uint8_t(i * 8), 0, std::uint8_t(255 - i * 8), 100 + i * 5));
+            t.setComposite(Graphics::Composite::SourceOver, i % 4 ? 1.0 : 0.5);
+            t.fillRect(i * 2, i * 3, 11 + i, 29 + i % 7);
+            if (i % 5 == 0) {
+                Graphics blit = g->copy();
+                blit.translate(i * 3, i * 4);
+                blit.drawImage(*tile, 0, 0);
+            }
+        }
+    }
+    q.flush();
+    EXPECT_EQ(pixelsOf(*queued), pixelsOf(*viaCairo));
+}
+
 } // namespace
 } // namespace quarn

@@ -1,5 +1,6 @@
 #include "animations/GameAnimation.h"
 
+#include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
@@ -15,10 +16,13 @@ std::shared_ptr<GameAnimation> GameAnimation::create() {
     return view;
 }
 
+GameAnimation::GameAnimation(int width, int height)
+    : AreaAnimation(width, height, "GameAnimation") {}
+
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {
-    area = level;
-    if (area) {
-        area->createShadows();
+    AreaAnimation::setArea(level);
+    if (const auto& hero = Singletons::player) {
+        setCenterLocation(hero->getX(), hero->getY());
     }
 }
 

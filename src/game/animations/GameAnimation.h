@@ -1,32 +1,41 @@
 #pragma once
 
+#include "animations/AreaAnimation.h"
 #include "animations/MoveAnimation.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quarn {
 
-class Animation;
 class Area;
 class Creature;
 
-// The dungeon view. So far: its projectile and movement animations and the tutorial panel.
-class GameAnimation {
+// The dungeon view: the hero's level drawn around the hero, its projectile and movement
+// animations and the tutorial panel.
+class GameAnimation : public AreaAnimation {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
     // How long floating combat text stays, in ms, unless the caller says otherwise.
     static constexpr int COMBAT_TEXT_DURATION = 1000;
 
-    virtual ~GameAnimation() = default;
+    // A view of the window's size.
+    explicit GameAnimation(int width = 960, int height = 600);
+    ~GameAnimation() override = default;
 
     // Makes the view and registers it, as building the game screen does.
     static std::shared_ptr<GameAnimation> create();
 
-    // The level shown, or none.
-    std::shared_ptr<Area> getArea() const { return area; }
-    // Shows the level (none allowed) with its light worked out.
-    virtual void setArea(const std::shared_ptr<Area>& level);
+    std::vector<std::shared_ptr<Animation>> getChildAnimations() override { return {}; }
+    void initAnimation() override {}
+    void exitAnimation() override {}
+    void handleKeyEvent(KeyEvent&) override {}
+    void handleMouseEvent(MouseEvent&) override {}
+    void handleFocusEvent(FocusEvent&) override {}
+
+    // Shows the level (none allowed) with its light worked out, centred on the hero.
+    void setArea(const std::shared_ptr<Area>& level) override;
 
     std::shared_ptr<Animation> getMoveAnimation() const { return moveAnimation; }
     std::shared_ptr<Animation> getCastAnimation() const { return castAnimation; }
@@ -69,7 +78,6 @@ public:
     void closeTutorial();
 
 private:
-    std::shared_ptr<Area> area;
     std::shared_ptr<Animation> moveAnimation = std::make_shared<MoveAnimation>();
     std::shared_ptr<Animation> castAnimation;
     std::shared_ptr<Animation> throwAnimation;

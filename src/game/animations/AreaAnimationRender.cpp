@@ -1,0 +1,324 @@
+#include "animations/AreaAnimation.h"
+
+#include "creatures/Boss.h"
+#include "creatures/Player.h"
+#include "defines/ColorDefines.h"
+#include "defines/ImageDefines.h"
+#include "defines/Singletons.h"
+#include "dungeons/Area.h"
+#include "dungeons/Boulder.h"
+#include "dungeons/Gate.h"
+#include "dungeons/Moveable.h"
+#include "dungeons/Tile.h"
+#include "equipment/Item.h"
+#include "equipment/Stackable.h"
+#include "gfx/ImageManager.h"
+#include "platform/Image.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quarn {
+
+namespace {
+
+// Sheets are 16 frames wide.
+constexpr int SHEET_COLUMNS = 16;
+// The fog sheet and the wall sheets hold four blocks of 64 frames, one per parity of the cell.
+constexpr int BLOCK = 64;
+constexpr int LAST_SHAPE = 46;
+constexpr int UNLIT = 1;
+
+int parityOffset(int x, int y) {
+    return (x % 2) * BLOCK + (y % 2) * 2 * BLOCK;
+}
+
+bool isFogShape(int frame) {
+    const int shape = frame % BLOCK;
+    return shape >= 1 && shape <= LAST_SHAPE;
+}
+
+// The places of the first nine items of a cell, in quarters of a cell from its corner, by how
+// many lie there; later entries are drawn on top.
+struct Offset {
+    int a, b;
+};
+constexpr std::array<Offset, 9> SIX_THEN_CENTRE{
+    {{-1, -1}, {1, -1}, {0, -1}, {-1, 1}, {1, 1}, {0, 1}, {-1, 0}, {1, 0}, {0, 0}}};
+
+Offset itemOffset(int count, int index) {
+    switch (count) {
+    case 1:
+        return {0, 0};
+    case 2:
+        return index == 0 ? Offset{-1, 0} : Offset{1, 0};
+    case 3:
+        return std::array<Offset, 3>{{{0, -1}, {-1, 1}, {1, 1}}}[std::size_t(index)];
+    case 4:
+    case 5:
+        return std::array<Offset, 5>{
+            {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 0}}}[std::size_t(index)];
+    case 7:
+        return index == 6 ? Offset{0, 0} : SIX_THEN_CENTRE[std::size_t(index)];
+    default:
+        return SIX_THEN_CENTRE[std::size_t(index)];
+    }
+}
+
+bool isPlayer() {
+    return Singletons::player != nullptr;
+}
+
+bool heroSees() {
+    return isPlayer() && !Singletons::player->isBlinded();
+}
+
+// A picture standing on the cell: its bottom centre on the cell's, so that tall pictures rise
+// above it.
+void drawStanding(Graphics& g, const std::shared_ptr<Creature>& creature, int px, int py) {
+    auto image = creature ? creature->getImage() : nullptr;
+    if (!image) {
+        return;
+    }
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    g.drawImage(*image, px - (image->getWidth() - tw) / 2, py - (image->getHeight() - th));
+}
+
+} // namespace
+
+void AreaAnimation::update(Graphics& g) {
+    if (!area) {
+        g.setColor(ColorDefines::OVERLAY_COLOR);
+        g.fillRect(0, 0, getWidth(), getHeight());
+        return;
+    }
+    loadSheets();
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    dx = getDisplayX();
+    dy = getDisplayY();
+    const int w = area->getTotalWidth() * tw, h = area->getTotalHeight() * th;
+
+    // The frame draws what was asked until now; whatever is asked while it runs waits for the
+    // next one.
+    const std::optional<CellRect> taken = repaint;
+    repaint.reset();
+    if (taken && ImageManager::ensureSize(mapBuffer, w, h)) {
+        Graphics map = Graphics::deferred(mapBuffer);
+        map.clearRect(taken->x * tw, taken->y * th, taken->width * tw, taken->height * th);
+        ImageManager::setMaxGraphicsQuality(&map);
+        render(map, *taken);
+        map.flush();
+        map.release();
+    }
+    if (mapBuffer && (editable || heroSees())) {
+        g.drawImage(*mapBuffer, dx, dy);
+    } else {
+        g.setColor(ColorDefines::OVERLAY_COLOR);
+        g.fillRect(dx, dy, w, h);
+    }
+    if (taken && ImageManager::ensureSize(fogBuffer, getWidth(), getHeight())) {
+        rebuildFog();
+    }
+    if (fogBuffer) {
+        g.drawImage(*fogBuffer, 0, 0);
+    }
+}
+
+void AreaAnimation::rebuildFog() {
+    Graphics fog = Graphics::deferred(fogBuffer);
+    fog.clearRect(0, 0, fogBuffer->getWidth(), fogBuffer->getHeight());
+    if (!editable) {
+        ImageManager::setMaxGraphicsQuality(&fog);
+        fog.setColor(ColorDefines::OVERLAY_COLOR);
+        const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+        const int nw = getWidth(), nh = getHeight();
+        const int w = area->getTotalWidth() * tw, h = area->getTotalHeight() * th;
+        // Four strips that never overlap: the colour is translucent, so each pixel is darkened
+        // once.
+        if (dx > 0) {
+            fog.fillRect(0, 0, dx, nh);
+        }
+        if (dy > 0) {
+            const int left = dx > 0 ? dx : 0;
+            fog.fillRect(left, 0, nw - left, dy);
+        }
+        if (dx + w < nw) {
+            const int top = dy > 0 ? dy : 0;
+            fog.fillRect(dx + w, top, nw - dx - w, nh - top);
+        }
+        if (dy + h < nh) {
+            const int left = std::max(dx, 0);
+            fog.fillRect(left, dy + h, std::min(dx + w, nw) - left, nh - dy - h);
+        }
+        if (heroSees()) {
+            // Only the cells inside the node can show.
+            const int x0 = std::max(0, -dx / tw - 1), y0 = std::max(0, -dy / th - 1);
+            const int x1 = std::min(area->getTotalWidth(), (nw - dx) / tw + 1);
+            const int y1 = std::min(area->getTotalHeight(), (nh - dy) / th + 1);
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    if (area->getWallTile(x, y) == Area::VOID_TILE) {
+                        continue;
+                    }
+                    const int px = x * tw + dx, py = y * th + dy;
+                    if (area->isKnown(x, y)) {
+                        const int s = area->getShadowTile(x, y);
+                        if (s > 0 && lightset) {
+                            fog.drawImage(*lightset, px, py, tw, th, s * tw, 0, tw, th);
+                        }
+                    } else {
+                        fog.fillRect(px, py, tw, th);
+                    }
+                }
+            }
+        }
+    }
+    fog.flush();
+    fog.release();
+}
+
+void AreaAnimation::drawFrame(Graphics& g, const std::shared_ptr<Image>& sheet, int frame, int px,
+                              int py) {
+    if (!sheet || frame < 0) {
+        return;
+    }
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    g.drawImage(*sheet, px, py, tw, th, (frame % SHEET_COLUMNS) * tw, (frame / SHEET_COLUMNS) * th,
+                tw, th);
+}
+
+void AreaAnimation::render(Graphics& g, const CellRect& cells) {
+    const int x0 = std::max(cells.x, 0), y0 = std::max(cells.y, 0);
+    const int x1 = std::min(cells.x + cells.width, area->getTotalWidth());
+    const int y1 = std::min(cells.y + cells.height, area->getTotalHeight());
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            renderGround(g, x, y);
+        }
+    }
+    renderBoss(g, cells);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            renderObjects(g, x, y);
+        }
+    }
+}
+
+void AreaAnimation::renderGround(Graphics& g, int x, int y) {
+    const int px = x * ImageDefines::TILE_WIDTH, py = y * ImageDefines::TILE_HEIGHT;
+    const int parity = parityOffset(x, y);
+    const int fog = area->getFogOfWarTile(x, y) + parity;
+    if (!editable && !area->isKnown(x, y) && !isFogShape(fog)) {
+        return;
+    }
+    const int wall = area->getWallTile(x, y) + parity;
+    const int over = area->getOverlayTile(x, y);
+    const bool overlayCell = area->isOverlay(x, y);
+    if (wall > 0 && wall % BLOCK <= Area::FLOOR_TILE) {
+        if (over > Area::FLOOR_TILE) {
+            drawFrame(g, floorset, over, px, py);
+        } else {
+            drawFrame(g, overlayCell ? overset : tileset, wall, px, py);
+        }
+    }
+    if (over > 0 && over < Area::FLOOR_TILE) {
+        drawFrame(g, floorset, over, px, py);
+    }
+    if (auto feature = area->getTile(x, y)) {
+        // Under a boulder or an open gate the symbol and the blood still show.
+        if (std::dynamic_pointer_cast<Boulder>(feature) ||
+            std::dynamic_pointer_cast<Gate>(feature)) {
+            if (auto decal = area->getDecalTile(x, y)) {
+                drawFrame(g, tileset, decal->getImageIndex(), px, py);
+            }
+            if (auto blood = area->getBloodTile(x, y)) {
+                drawFrame(g, tileset, blood->getImageIndex(), px, py);
+            }
+        }
+        drawFrame(g, overlayCell ? overset : tileset, feature->getImageIndex(), px, py);
+    }
+    if (!editable && isFogShape(fog)) {
+        drawFrame(g, fogset, fog, px, py);
+    }
+}
+
+void AreaAnimation::renderBoss(Graphics& g, const CellRect& cells) {
+    const auto& boss = area->getBoss();
+    if (!boss || boss->isMoving() || area->getShadowTile(boss->getX(), boss->getY()) == UNLIT) {
+        return;
+    }
+    const int bx = boss->getX() - boss->getCenterX(), by = boss->getY() - boss->getCenterY();
+    const bool touches = bx <= cells.x + cells.width && cells.x <= bx + boss->getWidth() &&
+                         by <= cells.y + cells.height && cells.y <= by + boss->getHeight();
+    if (!touches) {
+        return;
+    }
+    auto image = boss->getImage();
+    if (!image) {
+        return;
+    }
+    // Only the part inside the cleared cells: the rest of the body is in the buffer already,
+    // and drawing it there again would darken its translucent pixels with every repaint.
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    const int left = bx * tw, top = by * th;
+    const int x0 = std::max(left, cells.x * tw), y0 = std::max(top, cells.y * th);
+    const int x1 = std::min(left + image->getWidth(), (cells.x + cells.width) * tw);
+    const int y1 = std::min(top + image->getHeight(), (cells.y + cells.height) * th);
+    if (x0 < x1 && y0 < y1) {
+        g.drawImage(*image, x0, y0, x1 - x0, y1 - y0, x0 - left, y0 - top, x1 - x0, y1 - y0);
+    }
+}
+
+void AreaAnimation::renderObjects(Graphics& g, int x, int y) {
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    const int px = x * tw, py = y * th;
+    const auto feature = area->getTile(x, y);
+    const bool hidden = !area->isKnown(x, y) || area->getShadowTile(x, y) == UNLIT ||
+                        dynamic_cast<const Moveable*>(feature.get()) != nullptr;
+    if (editable || !hidden) {
+        const auto items = area->getItems(x, y);
+        const int count = int(items.size());
+        const int q = tw / 4;
+        for (int i = 0; i < std::min(count, 9); ++i) {
+            const Offset at = itemOffset(count, i);
+            drawItem(items, i, px + at.a * q, py + at.b * q, g);
+        }
+        auto dead = area->getDeadCreature(x, y);
+        if (dead && !std::dynamic_pointer_cast<Boss>(dead)) {
+            drawStanding(g, dead, px, py);
+        }
+        auto living = area->getCreature(x, y, true);
+        if (living && !std::dynamic_pointer_cast<Boss>(living) && !living->isMoving() &&
+            !(living->isInvisible() && !living->isHero())) {
+            drawStanding(g, living, px, py);
+        }
+    }
+    if (!editable && area->getWallTile(x, y) == Area::VOID_TILE) {
+        g.setColor(ColorDefines::OVERLAY_COLOR);
+        g.fillRect(px, py, tw, th);
+    }
+}
+
+void AreaAnimation::drawItem(const std::vector<std::shared_ptr<Item>>& items, int index, int px,
+                             int py, Graphics& g) {
+    if (index < 0 || index >= int(items.size()) || !items[std::size_t(index)]) {
+        return;
+    }
+    const auto& item = items[std::size_t(index)];
+    auto image = item->getSmallImage();
+    if (!image) {
+        return;
+    }
+    const auto* stack = dynamic_cast<const Stackable*>(item.get());
+    if (!item->isStackable() || !stack) {
+        g.drawImage(*image, px, py);
+        return;
+    }
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    // A strip shorter than the kind says is read only as far as it goes.
+    const int pictures = std::min(stack->getSmallImages(), image->getWidth() / tw);
+    const int frame = Stackable::getFrame(stack->getItemCount(), pictures);
+    g.drawImage(*image, px, py, tw, th, frame * tw, 0, tw, th);
+}
+
+} // namespace quarn
