@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/Animation.h"
+#include "animations/ActionAnimation.h"
 
 #include <memory>
 
@@ -8,20 +8,32 @@ namespace quarn {
 
 class Creature;
 
-// A creature in flight over the level: a step, a jump, a bump into a foe or a charge in two
-// legs. The rules fill it in with setData when they decide the move; the dungeon view plays it
-// and, for a charge, hands the charger back to the rules at its end.
-class MoveAnimation : public Animation {
+// A creature stepping, jumping, bumping into a foe or charging: the creature's picture moved
+// from cell to cell over the level while the map leaves it out.
+class MoveAnimation : public ActionAnimation {
 public:
-    MoveAnimation() = default;
+    explicit MoveAnimation(AnimationListener* listener);
 
-    // A one-step move: the first leg ends at the stop cell; not a charge. A null source after a
-    // mover clears that mover's moving mark, so setData(nullptr, nullptr, 0, 0, 0, 0) resets.
-    void setData(const std::shared_ptr<Creature>& mover, const std::shared_ptr<Creature>& aim,
-                 int x0, int y0, int x1, int y1);
-    // A charge in two legs: start to the move cell, then on to the stop cell.
-    void setData(const std::shared_ptr<Creature>& mover, const std::shared_ptr<Creature>& aim,
-                 int x0, int y0, int x1, int y1, int x2, int y2);
+    // A one-step move. A move still under way ends first, with its own data.
+    void setData(const std::shared_ptr<Creature>& source, const std::shared_ptr<Creature>& target,
+                 int startX, int startY, int stopX, int stopY);
+    // A charge in two legs, through (moveX, moveY).
+    void setData(const std::shared_ptr<Creature>& source, const std::shared_ptr<Creature>& target,
+                 int startX, int startY, int moveX, int moveY, int stopX, int stopY);
+
+    // View pixels and milliseconds; two legs share the duration, a pause holds the end point.
+    void animate(int x1, int y1, int x2, int y2, int duration) {
+        animate(x1, y1, x2, y2, x2, y2, duration, 0);
+    }
+    void animate(int x1, int y1, int x2, int y2, int duration, int pause) {
+        animate(x1, y1, x2, y2, x2, y2, duration, pause);
+    }
+    void animate(int x1, int y1, int x2, int y2, int x3, int y3, int duration) {
+        animate(x1, y1, x2, y2, x3, y3, duration, 0);
+    }
+    void animate(int x1, int y1, int x2, int y2, int x3, int y3, int duration, int pause);
+
+    void update(Graphics& g) override;
 
     const std::shared_ptr<Creature>& getSource() const { return source; }
     const std::shared_ptr<Creature>& getTarget() const { return target; }
@@ -33,22 +45,17 @@ public:
     int getStopX() const { return stopX; }
     int getStopY() const { return stopY; }
 
-    // Drawn by the view's move layer; takes no input.
-    void update(Graphics&) override {}
-    void handleKeyEvent(KeyEvent&) override {}
-    void handleMouseEvent(MouseEvent&) override {}
-    void handleFocusEvent(FocusEvent&) override {}
+protected:
+    void ending() override;
 
 private:
+    void store(const std::shared_ptr<Creature>& mover, const std::shared_ptr<Creature>& foe,
+               bool isCharge, int sx, int sy, int mx, int my, int ex, int ey);
+
     std::shared_ptr<Creature> source;
     std::shared_ptr<Creature> target;
     bool charge = false;
-    int startX = 0;
-    int startY = 0;
-    int moveX = 0;
-    int moveY = 0;
-    int stopX = 0;
-    int stopY = 0;
+    int startX = 0, startY = 0, moveX = 0, moveY = 0, stopX = 0, stopY = 0;
 };
 
 } // namespace quarn
