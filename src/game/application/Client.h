@@ -217,10 +217,16 @@ public:
     // The hero.
     virtual void HeroLoad();
     void handleHeroLoadEvent(XMLTree& reply);
-    virtual void HeroSave(bool /*ignoreAck*/) {}
-    virtual void HeroCreate() {}
-    virtual void HeroDelete() {}
-    virtual void TempDataSave() {}
+    virtual void HeroSave(bool ignoreAck);
+    void handleHeroSaveEvent(XMLTree& reply);
+    virtual void HeroCreate();
+    void handleHeroCreateEvent(XMLTree& reply);
+    virtual void HeroDelete();
+    void handleHeroDeleteEvent(XMLTree& reply);
+    virtual void HeroCrown();
+    void handleHeroCrownEvent(XMLTree& reply);
+    virtual void TempDataSave();
+    void handleTempDataSaveEvent(XMLTree& reply);
     virtual void Broadcast(const std::string& /*text*/) {}
     virtual void HighscoreList() {}
     virtual void MapDataLoad(const std::optional<std::string>& /*mapId*/) {}

@@ -61,6 +61,11 @@ const std::unordered_map<std::string, Handler>& handlers() {
         {"confdatasave", &Client::handleConfDataSaveEvent},
         {"confdataload", &Client::handleConfDataLoadEvent},
         {"heroload", &Client::handleHeroLoadEvent},
+        {"herosave", &Client::handleHeroSaveEvent},
+        {"herocreate", &Client::handleHeroCreateEvent},
+        {"herodelete", &Client::handleHeroDeleteEvent},
+        {"herocrown", &Client::handleHeroCrownEvent},
+        {"tempdatasave", &Client::handleTempDataSaveEvent},
     };
     return table;
 }
