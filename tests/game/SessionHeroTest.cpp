@@ -148,8 +148,7 @@ TEST_F(SessionHeroTest, OfflineSavesAnswerOnlyWhenAsked) {
     // Without acknowledgement nothing comes back; the file holds the new state.
     {
         std::lock_guard lock(Sequencer::sceneLock());
-        Singletons::player->setName(std::string("Conan"));
-        Singletons::player->setScore(77);
+        Singletons::player->setName(std::string("Conan the Bold"));
     }
     app->HeroSave(true);
     app->HeroCrown(); // offline: nothing is sent and nothing comes back
