@@ -167,9 +167,8 @@ void Actions::handleTileEntry(const std::shared_ptr<Area>& area,
         tile->setHidden(false);
         revealHiddenCreature(creature);
         const int action = trigger->getTriggerAction();
-        if ((action & Triggerable::REMOVE_ON_ENTRY) != 0) {
+        if ((action & Triggerable::REMOVE_ON_ENTRY) != 0 && area->removeTile(tile)) {
             actions::explode(tile, x, y);
-            area->removeTile(tile);
         }
         if (!(tile->isTriggerable() && tile->isTriggered())) {
             if ((action & Triggerable::CRUSH_ON_ENTRY) != 0) {

@@ -57,9 +57,11 @@ void cantUse(const std::shared_ptr<Creature>& creature, const std::string& line)
     }
 }
 
+// A tile already taken off (a wire that both vanishes and crushes) bursts only once.
 void removeWithBurst(const std::shared_ptr<Area>& area, const std::shared_ptr<Tile>& tile) {
-    actions::explode(tile, tile->getX(), tile->getY());
-    area->removeTile(tile);
+    if (area->removeTile(tile)) {
+        actions::explode(tile, tile->getX(), tile->getY());
+    }
 }
 
 std::shared_ptr<Weapon> digger(const Creature& creature) {

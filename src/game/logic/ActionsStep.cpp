@@ -276,9 +276,11 @@ bool stepIntoCell(Step& step) {
     return true;
 }
 
+// A tile already taken off (a wire that both vanishes and crushes) bursts only once.
 void removeWithBurst(const std::shared_ptr<Area>& area, const std::shared_ptr<Tile>& tile) {
-    actions::explode(tile, tile->getX(), tile->getY());
-    area->removeTile(tile);
+    if (area->removeTile(tile)) {
+        actions::explode(tile, tile->getX(), tile->getY());
+    }
 }
 
 bool breakTile(const Step& step, const std::shared_ptr<Tile>& tile, Breakable& breakable) {

@@ -357,5 +357,28 @@ TEST_F(Stepping, DistancesAreTruncated) {
     EXPECT_EQ(Actions::getDeflectModifier(nullptr, 0, 0), 0);
 }
 
+TEST_F(Stepping, AStepIntoAFoeAttacksButPeopleAreTalkedToFirst) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto orc = TestCreature::make("Orc");
+    orc->setHostile(true);
+    level->addCreature(orc, 2, 1);
+    lines();
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false)) << "the blow uses the turn";
+    EXPECT_TRUE(hero->isAt(1, 1));
+    EXPECT_TRUE(hero->isEnemy(orc));
+    EXPECT_FALSE(lines().empty()) << "a hit or a miss is told";
+
+    auto friendOfOld = TestCreature::make("Smith");
+    friendOfOld->setKnown(true);
+    level->removeCreature(orc);
+    level->addCreature(friendOfOld, 2, 1);
+    output->take();
+    EXPECT_FALSE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "You can't attack people you know before talking to them."}));
+    EXPECT_EQ(output->take(), (std::vector<std::string>{"sounds/actions/cantUse.wav"}));
+    EXPECT_FALSE(hero->isEnemy(friendOfOld));
+}
+
 } // namespace
 } // namespace quarn
