@@ -31,6 +31,7 @@
 #include "logic/Actions.h"
 #include "logic/ActionsRules.h"
 #include "logic/ActionsSupport.h"
+#include "logic/Combat.h"
 #include "logic/Dice.h"
 #include "logic/Hunger.h"
 #include "logic/Magic.h"
@@ -253,13 +254,13 @@ bool digBoulder(const std::shared_ptr<Area>& area, const std::shared_ptr<Creatur
     if (Dice::isSuccess(Dice::strengthCheck(*user, DIG_DIFFICULTY))) {
         tell(user, "You dig " + text(boulder->getPrefixedName(false)) + " until it breaks apart.");
         removeWithBurst(area, boulder);
-        actions::wearWeapon(user, weapon);
+        Combat::handleDamageToWeapon(user, weapon, false);
         SoundDefines::playMoveBoulderSound();
     } else {
         tell(user, "You dig " + text(boulder->getPrefixedName(false)) +
                        " for a while but it stays intact.");
     }
-    actions::wearWeapon(user, weapon);
+    Combat::handleDamageToWeapon(user, weapon, false);
     SoundDefines::playDigWallSound(user);
     return true;
 }
@@ -299,11 +300,11 @@ bool digWall(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>&
         area->createShadows();
         Boulder::dropBoulder(area, tx, ty);
         tell(user, "You dig a wall until it breaks into a boulder.");
-        actions::wearWeapon(user, weapon);
+        Combat::handleDamageToWeapon(user, weapon, false);
     } else {
         tell(user, "You dig a wall for a while but it stays intact.");
     }
-    actions::wearWeapon(user, weapon);
+    Combat::handleDamageToWeapon(user, weapon, false);
     SoundDefines::playDigWallSound(user);
     return true;
 }
@@ -593,7 +594,7 @@ void Actions::lookAt(const std::shared_ptr<Area>& area, int x, int y) {
         say(line);
         return;
     }
-    if (auto line = actions::cellLookText(*area, x, y)) {
+    if (auto line = area->onLook(x, y)) {
         say(line);
         return;
     }
