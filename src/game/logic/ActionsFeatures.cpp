@@ -451,9 +451,13 @@ bool Actions::search(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
     const int r = creature->getSearchRadius();
     const int cx = creature->getX();
     const int cy = creature->getY();
+    // A search follows every step of a hero with Keen Eye: the square is looked at in one walk
+    // over the level's lists rather than one per cell.
+    const auto square = area->getSquareContents(cx - r, cy - r, cx + r, cy + r);
+    auto cell = square.begin();
     for (int y = cy - r; y <= cy + r; ++y) {
-        for (int x = cx - r; x <= cx + r; ++x) {
-            const auto other = area->getCreature(x, y);
+        for (int x = cx - r; x <= cx + r; ++x, ++cell) {
+            const auto& other = cell->creature;
             if (other && other != creature && other->isHidden() &&
                 Dice::isSuccess(Dice::searchCheck(*creature, Dice::HARD))) {
                 other->setHidden(false);
@@ -469,7 +473,7 @@ bool Actions::search(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
                 SoundDefines::playIdentifySound(creature);
                 return true;
             }
-            const auto tile = area->getTile(x, y);
+            const auto& tile = cell->tile;
             if (tile && tile->isHidden() && canBeFound(creature, tile) &&
                 Dice::isSuccess(Dice::searchCheck(*creature, Dice::HARD))) {
                 tile->setHidden(false);
