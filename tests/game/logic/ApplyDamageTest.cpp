@@ -17,6 +17,7 @@
 #include "support/game/EventRecorder.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
 #include "xml/XMLNode.h"
@@ -604,6 +605,21 @@ TEST_F(ApplyDamage, TheHerosBlowsEarnTheirChallenges) {
     r->setChallenge(1);
     Damage::applyDamageEffects(level, hero, target, r);
     EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_ALCHEMIST));
+}
+
+TEST_F(ApplyDamage, AHugeDoseMakesALongFeverNeverAPermanentOne) {
+    auto giant = creatureAt(3, 2, "Giant");
+    giant->setAbilities(7, 7, 250, 7);
+    giant->setHealth(giant->getMaxHealth());
+    ASSERT_GT(giant->getMaxHealth(), 150);
+    auto r = hit(0);
+    r->setDiseaseDamage(150);
+    // The dice of 150D6 are more than a dice text may hold; the rest of the draws are seeded.
+    test::PlannedRandom planned({0.0, 0.0});
+    apply(r, attacker, giant);
+    const auto fever = giant->getEffects()->findEffect(Effects::DUNGEON_FEVER);
+    ASSERT_TRUE(fever);
+    EXPECT_EQ(fever->getDuration(), 300);
 }
 
 TEST_F(ApplyDamage, NothingHappensWithoutALevelAVictimOrAResult) {
