@@ -2,7 +2,6 @@
 // and looking at a cell.
 
 #include "animations/GameAnimation.h"
-#include "creatures/Boss.h"
 #include "creatures/Creature.h"
 #include "creatures/CreatureEvent.h"
 #include "creatures/Effects.h"
@@ -38,8 +37,6 @@
 #include "util/Random.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
 
 namespace quarn {
 
@@ -309,36 +306,6 @@ bool digWall(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>&
     return true;
 }
 
-// The cells of the searched square on which something hidden stands, found by one walk over
-// the level's creatures and tiles, so that the search looks closer only there. A hidden boss
-// may cover any cell, so then every cell is looked at.
-std::vector<bool> cellsWithHiddenThings(const Area& area, const Creature& searcher, int r) {
-    const int side = 2 * r + 1;
-    const int cx = searcher.getX();
-    const int cy = searcher.getY();
-    const auto boss = area.getBoss();
-    std::vector<bool> marked(std::size_t(side) * std::size_t(side),
-                             boss && !boss->isDead() && boss->isHidden());
-    const auto mark = [&](int x, int y) {
-        if (std::abs(x - cx) <= r && std::abs(y - cy) <= r) {
-            marked[std::size_t((y - cy + r) * side + (x - cx + r))] = true;
-        }
-    };
-    for (int i = 0; i < area.getCreatureCount(); ++i) {
-        const auto c = area.getCreature(i);
-        if (c && c->isHidden() && !c->isDead()) {
-            mark(c->getX(), c->getY());
-        }
-    }
-    for (int i = 0; i < area.getTileCount(); ++i) {
-        const auto tile = area.getTile(i);
-        if (tile && tile->isHidden()) {
-            mark(tile->getX(), tile->getY());
-        }
-    }
-    return marked;
-}
-
 } // namespace
 
 bool Actions::trapMasterCanLoot(const std::shared_ptr<Creature>& creature,
@@ -487,14 +454,13 @@ bool Actions::search(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
     const int r = std::max(creature->getSearchRadius(), 0);
     const int cx = creature->getX();
     const int cy = creature->getY();
-    const auto marked = cellsWithHiddenThings(*area, *creature, r);
-    const int side = 2 * r + 1;
+    // A search follows every step of a hero with Keen Eye: the square is looked at in one walk
+    // over the level's lists rather than one per cell.
+    const auto square = area->getSquareContents(cx - r, cy - r, cx + r, cy + r);
+    auto cell = square.begin();
     for (int y = cy - r; y <= cy + r; ++y) {
-        for (int x = cx - r; x <= cx + r; ++x) {
-            if (!marked[std::size_t((y - cy + r) * side + (x - cx + r))]) {
-                continue;
-            }
-            const auto other = area->getCreature(x, y);
+        for (int x = cx - r; x <= cx + r; ++x, ++cell) {
+            const auto& other = cell->creature;
             if (other && other != creature && other->isHidden() &&
                 Dice::isSuccess(Dice::searchCheck(*creature, Dice::HARD))) {
                 other->setHidden(false);
@@ -510,7 +476,7 @@ bool Actions::search(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
                 SoundDefines::playIdentifySound(creature);
                 return true;
             }
-            const auto tile = area->getTile(x, y);
+            const auto& tile = cell->tile;
             if (tile && tile->isHidden() && canBeFound(creature, tile) &&
                 Dice::isSuccess(Dice::searchCheck(*creature, Dice::HARD))) {
                 tile->setHidden(false);
