@@ -98,27 +98,34 @@ TEST_F(Features, TheAmuletOfSevenKeysDecidesAnyTriedLock) {
     struct Case {
         const char* name;
         bool cursed;
+        bool tried;
         bool opens;
+        const char* begins;
     };
-    for (const Case& c : {Case{"uncursed", false, true}, Case{"cursed", true, false}}) {
+    for (const Case& c : {Case{"uncursed", false, true, true, "You successfully pick"},
+                          Case{"cursed", true, true, false, "You fail to pick"},
+                          Case{"untried", false, false, false, "You try to open"}}) {
         SCOPED_TRACE(c.name);
         level->removeAllTiles(3, 2);
         auto chest = lockedChest();
-        chest->setTriggerable(true);
+        chest->setTriggerable(c.tried);
         auto amulet = std::make_shared<Amulet>();
         amulet->setEffect(Amulets::SEVEN_KEYS);
         amulet->setProperty(Item::CURSED, c.cursed);
         hero->getEquipment()->setItem(Equipment::AMULET, nullptr);
         hero->getEquipment()->setItem(Equipment::AMULET, amulet);
         lines();
-        // A roll that fails the lock either way; the amulet replaces it.
-        ScriptedRandom script{D6.shows(2), D6.shows(2)};
+        // A roll that fails the lock either way; the amulet replaces it. An untried lock
+        // cannot be picked at all, so nothing is rolled.
+        ScriptedRandom script{};
+        if (c.tried) {
+            script.add({D6.shows(2), D6.shows(2)});
+        }
         EXPECT_TRUE(Actions::use(level, hero, 1, 0));
         EXPECT_EQ(!chest->isLocked(), c.opens);
         const auto written = lines();
         ASSERT_EQ(written.size(), 1U);
-        EXPECT_EQ(written[0].rfind(c.opens ? "You successfully pick" : "You fail to pick", 0), 0U)
-            << written[0];
+        EXPECT_EQ(written[0].rfind(c.begins, 0), 0U) << written[0];
     }
 }
 
