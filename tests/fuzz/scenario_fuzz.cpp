@@ -58,7 +58,8 @@ void checkScript(const ScenarioScript& script, std::string_view text, int lines)
         }
         if (!onGrid(command.x, command.y) || command.times < 1 ||
             command.times > ScenarioScript::MAX_COUNT ||
-            (command.verb == "step" && command.times > ScenarioScript::MAX_TIMES) ||
+            ((command.verb == "step" || command.verb == "rest") &&
+             command.times > ScenarioScript::MAX_TIMES) ||
             command.line < 1 || command.line > lines) {
             fail("a command out of range or on no line", text);
         }

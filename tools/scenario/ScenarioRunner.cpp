@@ -1,6 +1,7 @@
 #include "ScenarioRunner.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/MoveAnimation.h"
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
@@ -15,6 +16,10 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include "support/game/FakeGameAnimation.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace quarn::scenario {
@@ -36,6 +41,35 @@ private:
 };
 
 namespace {
+
+constexpr std::pair<std::string_view, Location> kSteps[] = {
+    {"n", {0, -1}}, {"ne", {1, -1}}, {"e", {1, 0}},  {"se", {1, 1}},
+    {"s", {0, 1}},  {"sw", {-1, 1}}, {"w", {-1, 0}}, {"nw", {-1, -1}}};
+
+Location stepOf(const std::string& direction) {
+    for (const auto& [name, step] : kSteps) {
+        if (name == direction) {
+            return step;
+        }
+    }
+    return {0, 0};
+}
+
+std::optional<int> jumpOf(const std::string& direction) {
+    if (direction == "n") {
+        return Actions::NORTH;
+    }
+    if (direction == "s") {
+        return Actions::SOUTH;
+    }
+    if (direction == "e") {
+        return Actions::EAST;
+    }
+    if (direction == "w") {
+        return Actions::WEST;
+    }
+    return std::nullopt;
+}
 
 std::string lineError(int line, const std::string& message) {
     return ScenarioScript::Error{line, message}.toString();
@@ -88,6 +122,7 @@ ScenarioRunner::ScenarioRunner(ScenarioScript source)
 
 ScenarioRunner::~ScenarioRunner() {
     Singletons::player.reset();
+    Singletons::gameAnimation.reset();
     Singletons::combatLog.reset();
     Singletons::keyConfig.reset();
 }
@@ -95,6 +130,9 @@ ScenarioRunner::~ScenarioRunner() {
 bool ScenarioRunner::run(std::ostream& transcript, std::string& error) {
     Singletons::keyConfig = std::make_shared<KeyConfig>();
     Singletons::combatLog = log;
+    // A view that shows nothing and ends every animation at once, as the rules expect of it.
+    view = std::make_shared<test::FakeGameAnimation>();
+    Singletons::gameAnimation = view;
     if (!buildLevel(error) || !placeThings(error)) {
         return false;
     }
@@ -103,6 +141,10 @@ bool ScenarioRunner::run(std::ostream& transcript, std::string& error) {
     for (const auto& command : script.commands) {
         transcript << "> " << command.text << '\n';
         const bool played = play(command, error);
+        if (std::getenv("SCENARIO_TRACE")) {
+            std::fprintf(stderr, "  [hero at %d,%d health %d energy %d]\n", hero->getX(),
+                         hero->getY(), hero->getHealth(), hero->getEnergy());
+        }
         for (const auto& line : log->take()) {
             transcript << line << '\n';
         }
@@ -225,12 +267,57 @@ bool ScenarioRunner::play(const ScenarioScript::Command& command, std::string& e
             return missing("on the hero's cell");
         }
         Actions::lootItem(level, hero, item);
+    } else if (verb == "use") {
+        auto item = carried(command.name);
+        if (!item) {
+            return missing("in the hero's pack");
+        }
+        Actions::useItem(level, hero, item);
+    } else if (verb == "step") {
+        const Location step = stepOf(command.name);
+        for (int i = 0; i < command.times && !hero->isDead(); ++i) {
+            Actions::move(level, hero, step.x, step.y, 0);
+            if (i + 1 < command.times) {
+                endTurn();
+            }
+        }
+    } else if (verb == "jump") {
+        auto direction = jumpOf(command.name);
+        if (!direction) {
+            error = lineError(command.line, "a jump goes n, e, s or w");
+            return false;
+        }
+        Actions::jumpAt(level, hero, *direction);
+    } else if (verb == "charge") {
+        charge(command.x, command.y);
+    } else if (verb == "rest") {
+        for (int i = 0; i < command.times && !hero->isDead(); ++i) {
+            Actions::rest(level, hero);
+            if (i + 1 < command.times) {
+                endTurn();
+            }
+        }
+    } else if (verb == "search") {
+        Actions::search(level, hero, false);
     } else {
-        error = lineError(command.line, "\"" + verb + "\" cannot be played yet");
+        error = lineError(command.line, "\"" + verb + "\" cannot be played");
         return false;
     }
     endTurn();
     return true;
+}
+
+void ScenarioRunner::charge(int x, int y) {
+    auto move = std::dynamic_pointer_cast<MoveAnimation>(view->getMoveAnimation());
+    if (move) {
+        move->setData(nullptr, nullptr, 0, 0, 0, 0);
+    }
+    Actions::chargeAt(level, hero, x, y);
+    // The view runs the charge to its stop cell and hands the charger back to the rules.
+    if (move && move->isCharge() && move->getSource() == hero && move->getTarget()) {
+        Actions::finishCharge(level, hero, move->getStopX(), move->getStopY(), move->getTarget());
+        move->setData(nullptr, nullptr, 0, 0, 0, 0);
+    }
 }
 
 bool ScenarioRunner::handOver(const ScenarioScript::Command& command, std::string& error) {

@@ -8,6 +8,7 @@
 
 namespace quarn {
 class Area;
+class GameAnimation;
 class Item;
 class Player;
 } // namespace quarn
@@ -37,6 +38,7 @@ private:
     bool play(const ScenarioScript::Command& command, std::string& error);
     // Puts a new item (or items) into the hero's pack, and on for "wear"; no turn passes.
     bool handOver(const ScenarioScript::Command& command, std::string& error);
+    void charge(int x, int y);
     void endTurn();
     std::shared_ptr<Item> carried(const std::string& name) const;
     std::shared_ptr<Item> worn(const std::string& name) const;
@@ -44,6 +46,7 @@ private:
 
     ScenarioScript script;
     std::shared_ptr<TranscriptLog> log;
+    std::shared_ptr<GameAnimation> view;
     std::shared_ptr<Area> level;
     std::shared_ptr<Player> hero;
 };

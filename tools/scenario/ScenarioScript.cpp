@@ -233,6 +233,10 @@ private:
                 fail(number, "\"" + words[1] + "\" is no direction (n, ne, e, se, s, sw, w, nw)");
                 return;
             }
+            if (!step && words[1].size() != 1) {
+                fail(number, "\"" + words[1] + "\" is no jump direction (n, e, s, w)");
+                return;
+            }
             command.name = words[1];
             if (words.size() == 3) {
                 auto times = numberOf(words[2], 1, ScenarioScript::MAX_TIMES);
@@ -268,8 +272,20 @@ private:
                 return;
             }
             command.name = words[1];
-        } else if (verb == "rest" || verb == "search") {
-            if (!arity(words, 1, 1, verb.c_str())) {
+        } else if (verb == "rest") {
+            if (!arity(words, 1, 2, "rest [TIMES]")) {
+                return;
+            }
+            if (words.size() == 2) {
+                auto times = numberOf(words[1], 1, ScenarioScript::MAX_TIMES);
+                if (!times) {
+                    fail(number, "\"" + words[1] + "\" is no number of turns (1 to 100)");
+                    return;
+                }
+                command.times = *times;
+            }
+        } else if (verb == "search") {
+            if (!arity(words, 1, 1, "search")) {
                 return;
             }
         } else if (verb == "charge") {

@@ -32,9 +32,9 @@ namespace quarn::scenario {
 //
 //   step DIRECTION [TIMES]       n, ne, e, se, s, sw, w or nw
 //   equip NAME [offhand]         unequip NAME      drop NAME      loot NAME      use NAME
-//   jump DIRECTION               over the next cell onto the one beyond
+//   jump DIRECTION               n, e, s or w: over the next cell onto the one beyond
 //   charge X Y                   at the creature on (X, Y)
-//   rest      search
+//   rest [TIMES]                 search
 class ScenarioScript {
 public:
     static constexpr int MAX_CELLS = 31;
@@ -64,7 +64,7 @@ public:
         std::string name;
         int x = 0;
         int y = 0;
-        // Steps for a step, the stack's size for pack and wear.
+        // Turns for a step or rest, the stack's size for pack and wear.
         int times = 1;
         bool offHand = false;
     };

@@ -170,6 +170,14 @@ public:
     // The newest creature, living or dead, with that id.
     CreaturePtr getCreature(const std::optional<std::string>& id) const;
     CreaturePtr getDeadCreature(int x, int y) const;
+    // What getTile(x, y) and getCreature(x, y) give for every cell of the square from (x0, y0)
+    // to (x1, y1), row by row, found in one walk over each list: a look at many cells costs no
+    // more walks than a look at one. Empty when the corners are the wrong way round.
+    struct CellContents {
+        TilePtr tile;
+        CreaturePtr creature;
+    };
+    std::vector<CellContents> getSquareContents(int x0, int y0, int x1, int y1) const;
     CreaturePtr removeCreature(int x, int y);
     bool removeCreature(const CreaturePtr& creature);
     void removeAllCreatures(int x, int y);

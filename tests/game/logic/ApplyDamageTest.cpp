@@ -1,6 +1,9 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
+#include "creatures/Monster.h"
 #include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "equipment/Amulet.h"
 #include "equipment/Armour.h"
 #include "equipment/Equipment.h"
@@ -14,8 +17,10 @@
 #include "support/game/EventRecorder.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
+#include "xml/XMLNode.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +453,173 @@ TEST_F(ApplyDamage, FriendsGoingForTheVictimTurnOnItsAttacker) {
     EXPECT_EQ(guard->getTarget()->getCreature(), attacker);
     EXPECT_EQ(hunter->getTarget()->getCreature(), elsewhere);
     EXPECT_FALSE(elsewhere->getTarget());
+}
+
+TEST_F(ApplyDamage, WeaponEnchantmentsStartTheirEffectsOnTheirOwnChance) {
+    struct Case {
+        int enchant;
+        int kind; // 0: the victim dies outright
+        int lowestFace;
+        std::vector<Draw> after;
+        int duration;
+        int power;
+    };
+    const Case cases[] = {
+        {Enchants::SEAL_OF_BLINDING, Effects::BLINDED, 5, {D6.shows(3)}, 3, 0},
+        {Enchants::SEAL_OF_CONFUSION, Effects::CONFUSED, 5, {D6.shows(2)}, 2, 0},
+        {Enchants::SEAL_OF_DEAFENING, Effects::DEAFENED, 5, {D6.shows(4)}, 4, 0},
+        {Enchants::SEAL_OF_PARALYSIS, Effects::PARALYSED, 5, {D6.shows(1)}, 1, 0},
+        {Enchants::SEAL_OF_SILENCING, Effects::SILENCED, 5, {D6.shows(6)}, 6, 0},
+        {Enchants::SEAL_OF_SLOWING, Effects::SLOWED, 5, {D6.shows(5)}, 5, 0},
+        {Enchants::SYMBOL_OF_FEAR, Effects::AFRAID, 5, {D6.shows(2)}, 2, 0},
+        {Enchants::SIGIL_OF_CURSE,
+         Effects::CURSE_OF_AGONY,
+         5,
+         {D6.shows(3), D6.shows(4), D3.shows(2)},
+         70,
+         1},
+        {Enchants::SYMBOL_OF_DEATH, 0, 6, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        for (const int face : {c.lowestFace - 1, c.lowestFace}) {
+            auto target = creatureAt(3, 2, "Goblin");
+            auto r = hit(1);
+            r->setWeapon(club(c.enchant));
+            std::vector<Draw> draws{D6.shows(face)};
+            const bool takes = face >= c.lowestFace;
+            if (takes) {
+                draws.insert(draws.end(), c.after.begin(), c.after.end());
+            }
+            ScriptedRandom script(draws);
+            apply(r, attacker, target);
+            if (c.kind == 0) {
+                EXPECT_EQ(target->isDead(), takes) << "death on " << face;
+            } else {
+                const auto effect = target->getEffects()->findEffect(c.kind);
+                ASSERT_EQ(effect != nullptr, takes) << c.enchant << " on " << face;
+                if (effect) {
+                    EXPECT_EQ(effect->getDuration(), c.duration) << c.enchant;
+                    EXPECT_EQ(effect->getPowerLevel(), c.power) << c.enchant;
+                }
+            }
+            level->removeCreature(target);
+        }
+    }
+    // A huge body is immune to the symbol of death; the roll is made all the same.
+    auto giant = creatureAt(3, 2, "Giant");
+    giant->setHuge(true);
+    auto r = hit(1);
+    r->setWeapon(club(Enchants::SYMBOL_OF_DEATH));
+    ScriptedRandom script{D6.shows(6)};
+    apply(r, attacker, giant);
+    EXPECT_FALSE(giant->isDead());
+}
+
+TEST_F(ApplyDamage, AKillingBlowKillsWhateverTheAmount) {
+    auto r = hit(0);
+    r->setKillingBlow(true);
+    r->setFireDamage(2);
+    // No fire rider: a killing blow carries none.
+    ScriptedRandom noDraws{};
+    apply(r);
+    EXPECT_TRUE(victim->isDead());
+    EXPECT_FALSE(victim->isAffectedBy(Effects::ON_FIRE));
+}
+
+TEST_F(ApplyDamage, BlowsThatTakeHealthShortenDemonicVisageAndMirrorImages) {
+    victim->getEffects()->addMagicEffect(Effects::DEMONIC_VISAGE, 10, 2, std::nullopt);
+    victim->getEffects()->addMagicEffect(Effects::MIRROR_IMAGE, 30, 0, std::nullopt);
+    ASSERT_TRUE(victim->isAffectedBy(Effects::DEMONIC_VISAGE));
+    ASSERT_TRUE(victim->isAffectedBy(Effects::MIRROR_IMAGE));
+    combatLog->takePlainLines();
+    {
+        ScriptedRandom script{D6.shows(3), D6.shows(2), D6.shows(6), D6.shows(6)};
+        apply(hit(2));
+    }
+    EXPECT_EQ(victim->getEffects()->findEffect(Effects::DEMONIC_VISAGE)->getDuration(), 5);
+    EXPECT_EQ(victim->getEffects()->findEffect(Effects::MIRROR_IMAGE)->getDuration(), 18);
+    {
+        ScriptedRandom script{D6.shows(6), D6.shows(1), D6.shows(1)};
+        apply(hit(1));
+        apply(hit(1));
+    }
+    EXPECT_FALSE(victim->isAffectedBy(Effects::DEMONIC_VISAGE));
+    EXPECT_EQ(combatLog->takePlainLines().size(), 1u) << "the visage's end is told";
+    EXPECT_EQ(victim->getEffects()->findEffect(Effects::MIRROR_IMAGE)->getDuration(), 16);
+}
+
+TEST_F(ApplyDamage, TheHerosBlowsEarnTheirChallenges) {
+    auto hero = Player::create();
+    hero->setAbilities(7, 7, 7, 7);
+    level->addCreature(hero, 20, 20); // out of hearing: no cues
+    auto monsterAt = [this](int x) {
+        auto node = XMLNode::create(std::string("creature"));
+        node->addAttribute("name", std::string("Cave bear"));
+        auto m = std::make_shared<Monster>(node);
+        m->setMonster(true);
+        m->setAbilities(7, 7, 10, 7);
+        m->setResistances(0, 0, 0, 0, 0, 0);
+        m->setHealth(m->getMaxHealth());
+        level->addCreature(m, x, 3);
+        return m;
+    };
+    auto weapon = [](int attributes) {
+        auto w = club();
+        w->setAttributes(attributes);
+        return w;
+    };
+    auto blow = [&](const std::shared_ptr<Creature>& to, const std::shared_ptr<Weapon>& w,
+                    int amount) {
+        auto r = hit(amount);
+        r->setWeapon(w);
+        Damage::applyDamageEffects(level, hero, to, r);
+    };
+    ScriptedRandom noDraws{};
+
+    auto slain = monsterAt(0);
+    blow(slain, weapon(Weapon::MELEE), slain->getMaxHealth());
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_SLAYER));
+
+    auto target = creatureAt(4, 4, "Target");
+    blow(target, weapon(Weapon::RANGED), 24);
+    EXPECT_FALSE(keyConfig->getChallenge(RewardDefines::THE_ARCHER));
+    blow(target, weapon(Weapon::RANGED), 25);
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_ARCHER));
+
+    // Bare hands from full health to death earn the bear's hand; a club on the way spoils it.
+    auto bear = monsterAt(1);
+    blow(bear, Weapon::FIST(), 1);
+    EXPECT_TRUE(bear->isBearhand());
+    blow(bear, Weapon::FIST(), bear->getHealth());
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_BEARHAND));
+    keyConfig->setChallenge(RewardDefines::THE_BEARHAND, false);
+    auto spoilt = monsterAt(2);
+    blow(spoilt, Weapon::FIST(), 1);
+    blow(spoilt, weapon(Weapon::MELEE), 1);
+    EXPECT_FALSE(spoilt->isBearhand());
+    blow(spoilt, Weapon::FIST(), spoilt->getHealth());
+    EXPECT_FALSE(keyConfig->getChallenge(RewardDefines::THE_BEARHAND));
+
+    // A thrown potion of healing that kills.
+    auto r = hit(target->getHealth());
+    r->setChallenge(1);
+    Damage::applyDamageEffects(level, hero, target, r);
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_ALCHEMIST));
+}
+
+TEST_F(ApplyDamage, AHugeDoseMakesALongFeverNeverAPermanentOne) {
+    auto giant = creatureAt(3, 2, "Giant");
+    giant->setAbilities(7, 7, 250, 7);
+    giant->setHealth(giant->getMaxHealth());
+    ASSERT_GT(giant->getMaxHealth(), 150);
+    auto r = hit(0);
+    r->setDiseaseDamage(150);
+    // The dice of 150D6 are more than a dice text may hold; the rest of the draws are seeded.
+    test::PlannedRandom planned({0.0, 0.0});
+    apply(r, attacker, giant);
+    const auto fever = giant->getEffects()->findEffect(Effects::DUNGEON_FEVER);
+    ASSERT_TRUE(fever);
+    EXPECT_EQ(fever->getDuration(), 300);
 }
 
 TEST_F(ApplyDamage, NothingHappensWithoutALevelAVictimOrAResult) {

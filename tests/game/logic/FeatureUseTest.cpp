@@ -1,4 +1,8 @@
+#include "creatures/Dialogue.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "dungeons/Blood.h"
+#include "dungeons/Boulder.h"
 #include "dungeons/Storage.h"
 #include "dungeons/Trap.h"
 #include "equipment/Amulet.h"
@@ -8,8 +12,10 @@
 #include "knowledge/Amulets.h"
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
+#include "logic/Hunger.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
 
@@ -92,27 +98,34 @@ TEST_F(Features, TheAmuletOfSevenKeysDecidesAnyTriedLock) {
     struct Case {
         const char* name;
         bool cursed;
+        bool tried;
         bool opens;
+        const char* begins;
     };
-    for (const Case& c : {Case{"uncursed", false, true}, Case{"cursed", true, false}}) {
+    for (const Case& c : {Case{"uncursed", false, true, true, "You successfully pick"},
+                          Case{"cursed", true, true, false, "You fail to pick"},
+                          Case{"untried", false, false, false, "You try to open"}}) {
         SCOPED_TRACE(c.name);
         level->removeAllTiles(3, 2);
         auto chest = lockedChest();
-        chest->setTriggerable(true);
+        chest->setTriggerable(c.tried);
         auto amulet = std::make_shared<Amulet>();
         amulet->setEffect(Amulets::SEVEN_KEYS);
         amulet->setProperty(Item::CURSED, c.cursed);
         hero->getEquipment()->setItem(Equipment::AMULET, nullptr);
         hero->getEquipment()->setItem(Equipment::AMULET, amulet);
         lines();
-        // A roll that fails the lock either way; the amulet replaces it.
-        ScriptedRandom script{D6.shows(2), D6.shows(2)};
+        // A roll that fails the lock either way; the amulet replaces it. An untried lock
+        // cannot be picked at all, so nothing is rolled.
+        ScriptedRandom script{};
+        if (c.tried) {
+            script.add({D6.shows(2), D6.shows(2)});
+        }
         EXPECT_TRUE(Actions::use(level, hero, 1, 0));
         EXPECT_EQ(!chest->isLocked(), c.opens);
         const auto written = lines();
         ASSERT_EQ(written.size(), 1U);
-        EXPECT_EQ(written[0].rfind(c.opens ? "You successfully pick" : "You fail to pick", 0), 0U)
-            << written[0];
+        EXPECT_EQ(written[0].rfind(c.begins, 0), 0U) << written[0];
     }
 }
 
@@ -241,6 +254,103 @@ TEST_F(Features, LookingAtAnUnhurtCreatureEndsWithABlank) {
     EXPECT_EQ(
         combatLog->getLines(),
         (std::vector<std::string>{"You see " + orc->getPrefixedName(false).value_or("?") + ". "}));
+}
+
+TEST_F(Features, RestingInASnareRegainsEnergyByItsKind) {
+    struct Case {
+        const char* name;
+        int kind;
+        int first;
+        int second;
+        bool regains;
+    };
+    const std::vector<Case> cases = {
+        {"bear trap, a failed roll", Trap::BEAR_TRAP, 1, 2, true},
+        {"water pit, a failed roll", Trap::WATER_PIT, 1, 2, false},
+        {"water pit, a good roll", Trap::WATER_PIT, 4, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        level->removeAllTiles(2, 2);
+        auto trap = std::make_shared<Trap>(c.kind);
+        trap->setHidden(false);
+        level->addTile(trap, 2, 2);
+        hero->adjustEnergy(-hero->getEnergy());
+        lines();
+        ScriptedRandom script{D6.shows(c.first), D6.shows(c.second)};
+        EXPECT_TRUE(Actions::rest(level, hero));
+        EXPECT_EQ(hero->getEnergy(), c.regains ? 1 : 0);
+        if (!c.regains) {
+            EXPECT_EQ(lines(), (std::vector<std::string>{"You rest but don't feel any better."}));
+        }
+    }
+}
+
+TEST_F(Features, DiggingAWallNeedsADigger) {
+    auto walled = test::levelOf({"#######", "#.....#", "#.###.#", "#.....#", "#######"});
+    level->removeCreature(hero);
+    walled->addCreature(hero, 3, 1);
+    lines();
+    {
+        ScriptedRandom none{};
+        EXPECT_TRUE(Actions::use(walled, hero, 0, 1));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You admire the almost unbreakable wall."}));
+    EXPECT_TRUE(walled->isWall(3, 2));
+
+    auto digger = Item::createItem("Digger", true);
+    hero->getEquipment()->setItem(Equipment::PRI_MH, digger);
+    {
+        // 6 + 6 breaks the wall; wear and the falling boulder are left to the seeded source.
+        test::PlannedRandom planned({D6.shows(6).value, D6.shows(6).value});
+        EXPECT_TRUE(Actions::use(walled, hero, 0, 1));
+    }
+    const auto written = lines();
+    ASSERT_GE(written.size(), 2U);
+    EXPECT_EQ(written[0], "A boulder falls down from the ceiling.");
+    EXPECT_EQ(written[1], "You dig a wall until it breaks into a boulder.");
+    EXPECT_TRUE(walled->isFloor(3, 2));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Boulder>(walled->getTile(3, 2)));
+    EXPECT_EQ(hero->getEnergy(), hero->getMaxEnergy() - 1);
+}
+
+TEST_F(Features, APolymorphedHeroCanOnlyEatACorpse) {
+    hero->getEffects()->addStatusEffect(Effects::POLYMORPHED, 10, 0, std::nullopt);
+    ASSERT_TRUE(hero->isPolymorphed());
+    lines();
+    output->take();
+    EXPECT_FALSE(Actions::use(level, hero, 1, 0));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"You can't use your surroundings while polymorphed."}));
+
+    auto orc = TestCreature::make("Orc");
+    level->addCreature(orc, 3, 2);
+    orc->setHealth(0);
+    const std::string eaten = "You eat " + orc->getTheName(false).value_or("?") + ".";
+    hero->setHungerLevel(1);
+    EXPECT_TRUE(Actions::use(level, hero, 1, 0));
+    EXPECT_EQ(lines(), (std::vector<std::string>{eaten}));
+    EXPECT_FALSE(level->getDeadCreature(3, 2));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Blood>(level->getTile(3, 2)));
+    EXPECT_EQ(hero->getHungerLevel(), Hunger::SATIATED);
+    EXPECT_EQ(view->combatTexts,
+              (std::vector<test::FakeGameAnimation::CombatText>{{"$2Nom", 3, 2, 1000}}));
+}
+
+TEST_F(Features, TalkingOpensTheDialogueOfAFriendlyCreatureOnly) {
+    auto sage = TestCreature::make("Sage");
+    sage->setDialogue(std::make_shared<Dialogue>(std::nullopt));
+    level->addCreature(sage, 3, 2);
+    lines();
+    EXPECT_FALSE(Actions::use(level, hero, 1, 0)) << "talking uses no turn";
+    EXPECT_EQ(view->dialogues, (std::vector<std::shared_ptr<Creature>>{sage}));
+    EXPECT_TRUE(lines().empty());
+
+    sage->addEnemy(hero);
+    EXPECT_FALSE(Actions::use(level, hero, 1, 0));
+    EXPECT_EQ(lines(), (std::vector<std::string>{sage->getTheName(true).value_or("?") +
+                                                 " is not interested in what you have to say."}));
+    EXPECT_EQ(view->dialogues.size(), 1U);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "equipment/Armour.h"
 #include "equipment/Equipment.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn {
@@ -614,6 +616,138 @@ TEST_F(Melee, EmptyHandsStrikeWithTheFist) {
     }
     EXPECT_EQ(strikes(), 2);
     EXPECT_EQ(hero->getEnergy(), energy);
+}
+
+TEST_F(Melee, ARingOfEvasionAddsToTheFirstDefenceWithRoomLeft) {
+    auto ring = std::make_shared<Ring>();
+    ring->setEffect(Rings::EVASION);
+    ring->setName(Rings::getName(Rings::EVASION));
+    ring->setIdentified(true);
+    ASSERT_EQ(hero->getEquipment()->setItem(Equipment::RING_1, ring), nullptr);
+    auto weapon = club();
+    {
+        // No shield: the ring's own block of 1 makes the target 8, and a 7 is blocked.
+        readyDefences(*hero);
+        ScriptedRandom script{D6.shows(4), D6.shows(3), cue, D6.shows(6)};
+        Combat::handleMeleeAttack(level, orc, hero, weapon, 0, false);
+        EXPECT_FALSE(hero->canBlock());
+        EXPECT_TRUE(hero->canDodge());
+    }
+    {
+        // A block already at the shield's limit with the ring: the ring goes to the dodge.
+        hero->setAbilities(12, 7, 30, 7);
+        auto shield = std::make_shared<Shield>();
+        shield->setName("Buckler");
+        shield->setMaxBlockModifier(2);
+        ASSERT_EQ(hero->getEquipment()->setItem(Equipment::PRI_OH, shield), nullptr);
+        readyDefences(*hero);
+        ASSERT_EQ(hero->getBlockModifier(), 3);
+        ASSERT_EQ(hero->getDodgeModifier(), 0);
+        ScriptedRandom script{D6.shows(4), D6.shows(3), cue};
+        Combat::handleMeleeAttack(level, orc, hero, weapon, 0, false);
+        EXPECT_TRUE(hero->canBlock());
+        EXPECT_FALSE(hero->canDodge());
+    }
+    EXPECT_EQ(combatLog->takePlainLines(),
+              (std::vector<std::string>{"You block an orc's club.", "You dodge an orc's club."}));
+}
+
+TEST_F(Melee, AFlailGoesRoundShieldAndParryOnAFiveOrSix) {
+    armHeroWithBlockDodgeAndParry();
+    auto flail = club("1", Weapon::FLAILING);
+    struct Case {
+        int face;
+        std::vector<Draw> after;
+        const char* line;
+    };
+    const Case cases[] = {
+        {5, {cue, Draw(0.5, "lose-health cue")}, "Orc hits you with a club."},
+        {4, {cue, D6.shows(6)}, "You block an orc's club."},
+    };
+    for (const auto& c : cases) {
+        readyDefences(*hero);
+        std::vector<Draw> draws{D6.shows(c.face), D6.shows(5), D6.shows(4)};
+        draws.insert(draws.end(), c.after.begin(), c.after.end());
+        ScriptedRandom script(draws);
+        Combat::handleMeleeAttack(level, orc, hero, flail, 0, false);
+        EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{c.line}) << c.face;
+    }
+}
+
+TEST_F(Melee, CharmingPoisonHoldsBackTheHeroWhoFailsItsNerve) {
+    hero->setAbilities(7, 7, 7, 7);
+    hero->getEffects()->addPoisonEffect(Effects::CHARMING_POISON, 30, 1, orc->getID());
+    ASSERT_TRUE(hero->isAffectedBy(Effects::CHARMING_POISON));
+    orc->setUndead(true); // the fear check is skipped once the poison was resisted
+    combatLog->takePlainLines();
+    {
+        ScriptedRandom script{D6.shows(2), D6.shows(2)};
+        EXPECT_FALSE(Actions::canAttackCheck(hero, orc));
+    }
+    EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{"You lovingly hug an orc."}));
+    {
+        ScriptedRandom script{D6.shows(5), D6.shows(4)};
+        EXPECT_TRUE(Actions::canAttackCheck(hero, orc));
+    }
+}
+
+TEST_F(Melee, AShieldWearsOnlyOnTheRarestRolls) {
+    auto shield = std::make_shared<Shield>();
+    shield->setName("Buckler");
+    shield->setDamagable(true);
+    ASSERT_EQ(hero->getEquipment()->setItem(Equipment::PRI_OH, shield), nullptr);
+    {
+        ScriptedRandom script{D6.shows(1), D6.shows(2)};
+        Combat::handleDamageToWeaponOrShield(hero);
+    }
+    EXPECT_FALSE(shield->isDamaged());
+    {
+        ScriptedRandom script{D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1)};
+        Combat::handleDamageToWeaponOrShield(hero);
+        Combat::handleDamageToWeaponOrShield(hero);
+    }
+    EXPECT_FALSE(hero->getOffhandItem());
+    const auto lines = combatLog->takePlainLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Your buckler is damaged.");
+    EXPECT_TRUE(lines[1].starts_with("Your ") && lines[1].ends_with("buckler is broken."))
+        << lines[1];
+    {
+        ScriptedRandom noDraws{};
+        Combat::handleDamageToWeaponOrShield(hero); // nothing left in the off hand
+    }
+}
+
+TEST_F(Melee, ASweepingBlowStrikesAroundAndFiveKillsAreTheRedMist) {
+    hero->setAbilities(11, 7, 30, 7); // strength modifier 4: the target and four more
+    hero->adjustEnergy(5);
+    ASSERT_EQ(hero->getEquipment()->setItem(Equipment::PRI_MH, club()), nullptr);
+    std::vector<std::shared_ptr<Creature>> around{orc};
+    for (const auto& [x, y] : {std::pair{3, 1}, {1, 2}, {2, 2}, {3, 2}}) {
+        auto c = TestCreature::make("Goblin");
+        c->killExperience = 0;
+        level->addCreature(c, x, y);
+        around.push_back(c);
+    }
+    orc->killExperience = 0;
+    for (const auto& c : around) {
+        c->setHealth(1);
+    }
+    const int energy = hero->getEnergy();
+    std::vector<Draw> draws(4, Draw(0.0, "shuffle"));
+    for (std::size_t i = 0; i < around.size(); ++i) {
+        draws.insert(draws.end(), {D6.shows(6), D6.shows(5), cue, Draw(0.5, "lose-health cue")});
+    }
+    {
+        ScriptedRandom script(draws);
+        EXPECT_TRUE(Actions::attackAt(level, hero, 1, 1, Talents::SWEEPING_BLOW));
+    }
+    EXPECT_EQ(strikes(), 5);
+    for (const auto& c : around) {
+        EXPECT_TRUE(c->isDead()) << c->getID();
+    }
+    EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_RED_MIST));
+    EXPECT_EQ(hero->getEnergy(), energy - 1);
 }
 
 } // namespace
