@@ -16,6 +16,7 @@
 #include "dungeons/Blood.h"
 #include "dungeons/Boulder.h"
 #include "equipment/Equipment.h"
+#include "gfx/Sequencer.h"
 #include "interfaces/ClientInterface.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
@@ -25,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -353,6 +355,8 @@ void Area::handleShirtEncounter(int event) {
         for (const auto& [dx, dy] : BLASTS) {
             showSpell(Spells::ELECTRIC_ORB, x + dx, y + dy, true);
         }
+        // Other threads see the level only under the scene lock; the walk holds it throughout.
+        std::lock_guard scene(Sequencer::sceneLock());
         for (int i = int(creatures.size()) - 1; i >= 0; --i) {
             if (i >= int(creatures.size())) {
                 continue;
