@@ -6,9 +6,11 @@
 #include "creatures/Player.h"
 #include "defines/ImageDefines.h"
 #include "equipment/Amulet.h"
+#include "equipment/Arrow.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
 #include "equipment/Weapon.h"
+#include "gfx/ImageManager.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/LayerAnimation.h"
 #include "knowledge/Amulets.h"
@@ -16,10 +18,13 @@
 #include "knowledge/Spells.h"
 #include "knowledge/Wands.h"
 #include "platform/Clock.h"
+#include "platform/Image.h"
 #include "support/game/GameTest.h"
 #include "support/game/TestCreature.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace quarn {
 namespace {
@@ -280,6 +285,56 @@ TEST_F(ActionAnimationsTest, TheCastFrameAndItsSoundFollowWhatIsCast) {
     cast->animate(0, 0, 32, 32, 50);
     EXPECT_TRUE(output->take().empty());
     EXPECT_EQ(cast->getStartX(), 20);
+}
+
+TEST_F(ActionAnimationsTest, AThrownStackShowsTheFrameOfItsCountAndAnArrowItsFirst) {
+    // A strip of three pictures, each one colour.
+    const std::uint32_t colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff};
+    const std::string path = "items/testStrip.png";
+    auto strip = ImageManager::createImage(3 * 32, 32);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                strip->setRGB(frame * 32 + x, y, colours[frame]);
+            }
+        }
+    }
+    const std::filesystem::path file = dir / *ImageDefines::getImagePath(path);
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(strip->savePng(file.string()));
+    ImageManager::unloadManagedImage(*ImageDefines::getImagePath(path));
+
+    struct Case {
+        int count;
+        std::uint32_t shown;
+    };
+    // Five on a three-picture strip show the third; an empty stack still shows the first.
+    for (const Case& c :
+         {Case{5, colours[2]}, Case{2, colours[1]}, Case{1, colours[0]}, Case{0, colours[0]}}) {
+        SCOPED_TRACE(c.count);
+        auto arrows = std::make_shared<Arrow>();
+        arrows->setStackable(true);
+        arrows->setSmallImagePath(path);
+        arrows->setItemCount(c.count);
+        auto thrown = make<ThrowAnimation>();
+        thrown->setData(hero, arrows, 6, 5, 0, 0);
+        auto canvas = ImageManager::createImage(32, 32);
+        Graphics g(canvas);
+        thrown->update(g);
+        g.flush();
+        EXPECT_EQ(canvas->getRGB(16, 16), c.shown);
+        EXPECT_EQ(canvas->getRGB(31, 31), c.shown);
+
+        // An arrow in flight shows its strip's first picture, whatever the count.
+        auto shot = make<ShootAnimation>();
+        shot->setData(hero, arrows, 6, 5, 0, 0);
+        auto other = ImageManager::createImage(32, 32);
+        Graphics h(other);
+        shot->update(h);
+        h.flush();
+        EXPECT_EQ(other->getRGB(16, 16), colours[0]);
+    }
+    ImageManager::unloadManagedImage(*ImageDefines::getImagePath(path));
 }
 
 } // namespace

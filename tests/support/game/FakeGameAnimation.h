@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animations/GameAnimation.h"
+#include "defines/SoundDefines.h"
 #include "dungeons/Location.h"
 
 #include <memory>
@@ -69,10 +70,10 @@ public:
         spellEffects.push_back({spell, x, y, alternative});
     }
     void showRefillEffect(int x, int y) override { refillEffects.emplace_back(x, y); }
-    // Kept, then handled as the view does: the miscast cue sounds.
+    // Kept, and the miscast cue sounds as the view's does; no particle layer is built.
     void showMiscastEffect(int x, int y) override {
         miscastEffects.emplace_back(x, y);
-        GameAnimation::showMiscastEffect(x, y);
+        SoundDefines::playSpellMiscastSound(Location{x, y});
     }
 
     std::vector<int> tutorials;
