@@ -69,7 +69,10 @@ TEST_F(AreaSave, ALevelWritesRoomsTilesItemsAndCreaturesButNotTheHeroAndReadsBac
     for (int x = 1; x < 6; ++x) {
         level->setFloor(x, 1, true);
     }
-    level->addTile(std::make_shared<Door>(), 2, 1);
+    // A closed door: through an open one the torch's light would reach the hero's cell, and
+    // lighting explores cells around wherever the hero stands, so the text read back could
+    // differ by its explored cells.
+    level->addTile(std::make_shared<Door>(0), 2, 1);
     auto torch = std::make_shared<Torch>(Torch::SOUTH);
     level->addTile(torch, 4, 0);
     level->addTile(std::shared_ptr<Tile>(torch->getLight()), 4, 1);
