@@ -209,6 +209,11 @@ TEST_F(PlayerSaveTest, AttributesReadAsWrittenOrDefaultWhenAbsent) {
         }
     }
     EXPECT_EQ(logLines("hotkey 2 is not two numbers").size(), 3u);
+    // The text "null" is no title and no map.
+    auto plain = load(element(R"(<player title="null" nextarea="null"/>)"));
+    EXPECT_FALSE(plain->getTitle());
+    EXPECT_FALSE(plain->getNextArea());
+    EXPECT_TRUE(logLines("the next area is no user map name").empty());
 }
 
 TEST_F(PlayerSaveTest, BadInputIsLoggedAndTheRestStillLoads) {
