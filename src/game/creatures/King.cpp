@@ -16,7 +16,6 @@
 #include "equipment/Item.h"
 #include "equipment/Weapon.h"
 #include "knowledge/Enchants.h"
-#include "util/Random.h"
 #include "xml/XMLTree.h"
 
 #include <algorithm>
@@ -36,36 +35,19 @@ struct OathBoundHero {
 
 // The heroes' spawned bits of the hero's encounter set, in the order of their titles.
 constexpr std::array<OathBoundHero, 9> OATH_BOUND_HEROES = {{
-    {4194304, "Dodada"},
-    {8388608, "Didud"},
-    {16777216, "Davod"},
-    {33554432, "Rivod"},
-    {67108864, "Rereve"},
-    {134217728, "Zerez"},
-    {268435456, "Zuduro"},
-    {536870912, "Doruz"},
-    {1073741824, "Dideve"},
+    {Player::DODADA_SPAWNED, "Dodada"},
+    {Player::DIDUD_SPAWNED, "Didud"},
+    {Player::DAVOD_SPAWNED, "Davod"},
+    {Player::RIVOD_SPAWNED, "Rivod"},
+    {Player::REREVE_SPAWNED, "Rereve"},
+    {Player::ZEREZ_SPAWNED, "Zerez"},
+    {Player::ZUDURO_SPAWNED, "Zuduro"},
+    {Player::DORUZ_SPAWNED, "Doruz"},
+    {Player::DIDEVE_SPAWNED, "Dideve"},
 }};
 
 constexpr std::array<std::string_view, 5> COURT = {"Archmage", "Knight", "Prince Morvek",
                                                    "Master Gifin-Gif", "Blackhand"};
-
-// The index of one hero not yet called, each equally likely (one draw); -1 when all nine have
-// come (no draw).
-int randomUncalledHero(const Player& hero) {
-    std::array<int, OATH_BOUND_HEROES.size()> open{};
-    int count = 0;
-    for (std::size_t i = 0; i < OATH_BOUND_HEROES.size(); ++i) {
-        if (!hero.getEncounter(OATH_BOUND_HEROES[i].spawnedBit)) {
-            open[std::size_t(count++)] = int(i);
-        }
-    }
-    if (count == 0) {
-        return -1;
-    }
-    const int pick = std::min(count - 1, int(Random::uniform() * count));
-    return open[std::size_t(pick)];
-}
 
 void makeRoyal(const std::shared_ptr<Item>& item, int enchant) {
     if (!item) {
@@ -257,15 +239,18 @@ void King::callOathBoundHero(const std::shared_ptr<Area>& level) {
     if (!hero || !level) {
         return;
     }
-    const int index = randomUncalledHero(*hero);
-    if (index < 0) {
+    const int bit = hero->getRandomUnspawnedHero();
+    const auto found = std::find_if(OATH_BOUND_HEROES.begin(), OATH_BOUND_HEROES.end(),
+                                    [bit](const OathBoundHero& h) { return h.spawnedBit == bit; });
+    if (found == OATH_BOUND_HEROES.end()) {
         return;
     }
+    const auto index = std::size_t(found - OATH_BOUND_HEROES.begin());
     const auto cell = level->getRandomLocationWithin(getX(), getY(), 3);
     if (!cell) {
         return;
     }
-    const auto& called = OATH_BOUND_HEROES[std::size_t(index)];
+    const auto& called = *found;
     if (Singletons::combatLog) {
         Singletons::combatLog->println("$1" + getName().value_or("null") +
                                        " yells: " + RewardDefines::HEROES[index] +

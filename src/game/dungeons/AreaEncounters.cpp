@@ -16,15 +16,16 @@
 #include "dungeons/Blood.h"
 #include "dungeons/Boulder.h"
 #include "equipment/Equipment.h"
+#include "gfx/Sequencer.h"
 #include "interfaces/ClientInterface.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
 #include "logic/Dice.h"
-#include "util/Random.h"
 
 #include <array>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -142,22 +143,6 @@ constexpr int BANDITS = 2;
 // The die of the pack that comes while the account has not won the full set of encounters.
 constexpr int WOLVES = 5;
 
-// The nine uniques still to come, each equally likely, half of the time; else the pack (0).
-int drawEncounter(const Player& hero) {
-    std::vector<int> open;
-    for (std::size_t i = 0; i < uniques().size(); ++i) {
-        if (!hero.getEncounter(uniques()[i].spawnedBit)) {
-            open.push_back(int(i) + 1);
-        }
-    }
-    if (open.empty() || Random::uniform() < 0.5) {
-        return 0;
-    }
-    const auto pick =
-        std::min(open.size() - 1, std::size_t(Random::uniform() * double(open.size())));
-    return open[pick];
-}
-
 // The end game's lines name the ruler by its female flag.
 bool rulerIsQueen() {
     return Singletons::king && Singletons::king->isFemale();
@@ -206,7 +191,7 @@ void Area::handleRandomEncounter() {
         leader->addFriend(escort);
     };
     if (spot) {
-        int encounter = drawEncounter(*hero);
+        int encounter = hero->getRandomEncounter();
         if (!ownsHeirloom(RewardDefines::CANIS_WOOFUS)) {
             encounter = 0;
         }
@@ -353,6 +338,8 @@ void Area::handleShirtEncounter(int event) {
         for (const auto& [dx, dy] : BLASTS) {
             showSpell(Spells::ELECTRIC_ORB, x + dx, y + dy, true);
         }
+        // Other threads see the level only under the scene lock; the walk holds it throughout.
+        std::lock_guard scene(Sequencer::sceneLock());
         for (int i = int(creatures.size()) - 1; i >= 0; --i) {
             if (i >= int(creatures.size())) {
                 continue;

@@ -203,6 +203,15 @@ TEST_F(Companions, TravelNeedsPeaceTheWholeFloorExploredAndAWayUp) {
              e->addEnemy(h.shared_from_this());
          },
          true, false},
+        {"a dead enemy still counts",
+         [&](Area& l, Player& h) {
+             exploreAll(l);
+             auto e = TestCreature::make("Orc");
+             l.addCreature(e, 6, 2);
+             e->addEnemy(h.shared_from_this());
+             e->setHealth(0);
+         },
+         true, false},
         {"a living hostile",
          [&](Area& l, Player&) {
              exploreAll(l);

@@ -13,6 +13,7 @@
 #include "knowledge/Talents.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/TestCreature.h"
 #include "util/Random.h"
 
@@ -104,6 +105,29 @@ TEST_F(Encounters, WithoutTheHeirloomItIsAlwaysTheWolfPackAtTheWayUp) {
             }
         }
     }
+}
+
+// The encounter number and the die are drawn whether or not the account owns the full set, so
+// the pack that comes without it is the very pack a won die of 5 brings with it.
+TEST_F(Encounters, ThePackWithoutTheHeirloomMakesTheSameDrawsAsAWonFive) {
+    const auto play = [&](bool owned, double die) {
+        keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, owned);
+        auto level = levelWithWayUp();
+        // The spot, the encounter's draw (a pack: below 0.5), the die; the rest from a seed.
+        test::PlannedRandom planned({0.0, 0.3, die});
+        level->handleRandomEncounter();
+        std::vector<std::string> seen;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto c = level->getCreature(i);
+            seen.push_back(c->getUnmodifiedName().value_or("null") + "@" +
+                           std::to_string(c->getX()) + "," + std::to_string(c->getY()));
+        }
+        return seen;
+    };
+    const auto withoutHeirloom = play(false, test::D6.shows(2).value);
+    const auto wonFive = play(true, test::D6.shows(5).value);
+    EXPECT_EQ(withoutHeirloom, wonFive);
+    EXPECT_EQ(withoutHeirloom.at(1), "Dread wolf@9,9");
 }
 
 TEST_F(Encounters, WithEveryUniqueSpawnedTheFullSetStillSendsAPack) {
