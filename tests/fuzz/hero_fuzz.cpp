@@ -3,16 +3,18 @@
 // The saved hero element with its dungeon. Any text read as a hero gives one with seven town
 // grids, an id for a snapshot file only of letters and digits and a next area only of a user
 // map's name; from the first writing on the element reads back into the same element (the items'
-// ids aside, which every read item renews), the hero on the same level of the same chain.
+// ids aside, which every read item renews), the hero on the level the element names.
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "equipment/ItemArray.h"
+#include "platform/Clock.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +65,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Damaged values and refused paths are logged; a run makes millions of them.
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
     quarn::Random::setSeed(1);
+    // Ids are stamps of the clock, a thousand to a second; a clock that moves on a second at
+    // every reading spares the waits for the next second.
+    auto now = std::make_shared<std::atomic<std::int64_t>>(1'500'000'000'000);
+    quarn::Clock::setSource([now] { return now->fetch_add(1000); });
     return 0;
 }
 
@@ -86,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::string once = withoutItemIds(*hero);
-    const int index = hero->getArea() ? hero->getArea()->getAreaIndex() : -1;
+    // A dead hero is written without its levels: the written element says where it stands.
+    const auto area = XMLTree(once).getRoot()->getAttribute("area");
+    const int index = area ? std::stoi(*area) : -1;
     const auto again = Player::load(XMLTree(once).getRoot());
     const auto secondDungeon = again->takeLoadedDungeon();
     const std::string twice = withoutItemIds(*again);
@@ -95,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int secondIndex = again->getArea() ? again->getArea()->getAreaIndex() : -1;
     if (secondIndex != index) {
-        fail("the hero stands on another level", std::to_string(index),
+        fail("the hero read back stands on another level than written", once,
              std::to_string(secondIndex));
     }
     // What the hero answers of whatever was read.

@@ -3,7 +3,10 @@
 #include "support/game/LevelPicture.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "creatures/King.h"
 #include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "dungeons/Blood.h"
@@ -12,6 +15,7 @@
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "interfaces/ClientInterface.h"
+#include "platform/Clock.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 #include "xml/XMLNode.h"
@@ -19,8 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +42,7 @@ constexpr const char* TRANSCRIPT = "hero-chronicle-seed7.txt";
 constexpr const char* ELEMENT = "hero-seed7.xml";
 constexpr int HERITAGES = 1 | 2 | 8 | 512;
 constexpr int HERO_TURNS = 200;
+constexpr int KING_TURNS = 10;
 
 // Every record goes to the debug log, where the dice write their rolls, so the transcript keeps
 // the order in which things happened.
@@ -89,13 +100,15 @@ void expectSameLines(const std::string& actual, const char* stored) {
     }
 }
 
-// The element's text, one element per line, with every id shown as "#": ids come from the
-// clock, and every item read from an element gets a fresh one.
+// The element's text, one element per line, without the items' ids: every item read from an
+// element gets a fresh one (a shared natural weapon, which has none, too). The creatures keep
+// theirs.
 std::string elementText(const Player& hero) {
     auto tree = hero.toXMLTree();
     for (const auto& node : tree->toVector()) {
-        if (node->getAttribute("id")) {
-            node->setAttribute("id", std::string("#"));
+        if (node->getAttribute("id") && !Creature::isSubClass(node->getName()) &&
+            node->getName() != "player") {
+            node->removeAttribute("id");
         }
     }
     std::string text = tree->toString();
@@ -109,10 +122,41 @@ std::string elementText(const Player& hero) {
     return lines + "\n";
 }
 
+// Ids are stamps of the clock's local time: a clock of the chronicle's own, read in UTC, makes
+// the same ids on every run, and moving on a second at every reading spares the waits.
+class ChronicleClock {
+public:
+    ChronicleClock() {
+        const char* zone = std::getenv("TZ");
+        if (zone) {
+            oldZone = zone;
+        }
+        setenv("TZ", "UTC", 1);
+        tzset();
+        auto now = std::make_shared<std::atomic<std::int64_t>>(1'500'000'000'000);
+        Clock::setSource([now] { return now->fetch_add(1000); });
+    }
+    ~ChronicleClock() {
+        Clock::reset();
+        if (oldZone) {
+            setenv("TZ", oldZone->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    ChronicleClock(const ChronicleClock&) = delete;
+    ChronicleClock& operator=(const ChronicleClock&) = delete;
+
+private:
+    std::optional<std::string> oldZone;
+};
+
 class HeroChronicle : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        clock = std::make_unique<ChronicleClock>();
         chronicleClient = std::make_shared<ChronicleClient>();
         Singletons::client = chronicleClient;
         Singletons::combatLog = std::make_shared<ChronicleLog>();
@@ -152,6 +196,25 @@ protected:
                std::to_string(hero.getEncounterChance()));
     }
 
+    static void listCreatures(const std::string& when, const Area& level) {
+        for (int i = 0; i < level.getCreatureCount(); ++i) {
+            const auto creature = level.getCreature(i);
+            if (creature && !creature->isHero()) {
+                record(when + ": " + creature->getType() + " " + creature->getName().value_or("?") +
+                       " at " + std::to_string(creature->getX()) + "," +
+                       std::to_string(creature->getY()) + ", health " +
+                       std::to_string(creature->getHealth()) + ", friends " +
+                       std::to_string(creature->getFriendCount()));
+            }
+        }
+    }
+
+    void TearDown() override {
+        clock.reset();
+        GameTest::TearDown();
+    }
+
+    std::unique_ptr<ChronicleClock> clock;
     std::shared_ptr<ChronicleClient> chronicleClient;
     std::shared_ptr<test::FakeGameAnimation> view;
 };
@@ -177,13 +240,14 @@ TEST_F(HeroChronicle, SeedSevenMakesSavesLoadsAndPlaysAHero) {
         record("made: pack " + pack.getItem(i)->getStoredName().value_or("?"));
     }
     auto dungeon = makeDungeon();
-    const auto cellar = dungeon->getNextArea();
-    const auto up = cellar->getEntranceUp();
-    cellar->addCreature(made, up->x, up->y);
+    auto madeCellar = dungeon->getNextArea();
+    const auto up = madeCellar->getEntranceUp();
+    madeCellar->addCreature(made, up->x, up->y);
     describe("made", *made);
 
     const std::string saved = made->toXMLTree()->toString();
-    cellar->removeCreature(made);
+    madeCellar->removeCreature(made);
+    madeCellar.reset();
     made.reset();
     dungeon.reset();
 
@@ -205,14 +269,35 @@ TEST_F(HeroChronicle, SeedSevenMakesSavesLoadsAndPlaysAHero) {
     for (const auto& at : view->bloodSpatters) {
         record("spatter: " + std::to_string(at.x) + "," + std::to_string(at.y));
     }
+
+    // The random encounter at the way up, with the heirloom that lets every kind come.
+    keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, true);
+    auto cellar = hero->getArea();
+    record("encounter: chance " + std::to_string(hero->getEncounterChance()));
+    cellar->handleRandomEncounter();
+    listCreatures("encounter", *cellar);
+    record("encounter: bits " + std::to_string(hero->getEncounters()) + ", in progress " +
+           std::to_string(hero->encounterInProgress()));
+
+    // The king calls the oath-bound heroes, one a turn, and then no one.
+    auto king = King::create();
+    cellar->addCreature(king, 8, 4);
+    for (int turn = 1; turn <= KING_TURNS; ++turn) {
+        record("king turn " + std::to_string(turn));
+        king->startTurn();
+        king->finishTurn(cellar);
+    }
+    listCreatures("court", *cellar);
+    record("court: bits " + std::to_string(hero->getEncounters()));
     describe("end", *hero);
     Debugger::setDebugLevel(Debugger::DEBUG);
 
     std::string transcript;
     std::istringstream all(logText());
     for (std::string line; std::getline(all, line);) {
-        for (const char* kept : {"made: ", "loaded: ", "turn ", "log: ", "code: ", "after turn ",
-                                 "spatter: ", "end: ", "Dice.roll("}) {
+        for (const char* kept :
+             {"made: ", "loaded: ", "turn ", "log: ", "code: ", "after turn ",
+              "spatter: ", "encounter: ", "king turn ", "court: ", "end: ", "Dice.roll("}) {
             if (line.rfind(kept, 0) == 0) {
                 transcript += line + "\n";
                 break;
@@ -226,7 +311,10 @@ TEST_F(HeroChronicle, SeedSevenMakesSavesLoadsAndPlaysAHero) {
 
     // Loading the final element and saving it again gives the same element.
     const std::string finalSaved = hero->toXMLTree()->toString();
-    dungeon->getLastArea()->removeCreature(hero);
+    cellar->removeCreature(hero);
+    cellar.reset();
+    king.reset();
+    Singletons::king.reset();
     hero.reset();
     dungeon.reset();
     auto again = Player::load(XMLTree(finalSaved).getRoot());

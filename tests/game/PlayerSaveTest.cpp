@@ -209,6 +209,17 @@ TEST_F(PlayerSaveTest, AttributesReadAsWrittenOrDefaultWhenAbsent) {
         }
     }
     EXPECT_EQ(logLines("hotkey 2 is not two numbers").size(), 3u);
+    // A damaged feast count is held to 0..5, as the setter holds it.
+    for (const auto& [text, feasts] : {std::pair{"-4", 0}, std::pair{"99", 5}, std::pair{"x", 0}}) {
+        auto fed = load(element(std::string("<player feasts=\"") + text + "\"/>"));
+        EXPECT_EQ(fed->getEncounterModifier(), feasts) << text;
+        EXPECT_EQ(fed->getEncounterChance(), feasts == 5 ? 58 : 3) << text;
+    }
+    // The text "null" is no title and no map.
+    auto plain = load(element(R"(<player title="null" nextarea="null"/>)"));
+    EXPECT_FALSE(plain->getTitle());
+    EXPECT_FALSE(plain->getNextArea());
+    EXPECT_TRUE(logLines("the next area is no user map name").empty());
 }
 
 TEST_F(PlayerSaveTest, BadInputIsLoggedAndTheRestStillLoads) {

@@ -69,7 +69,7 @@ void growMushrooms(Area& level) {
 
 void Player::setTitle(const std::optional<std::string>& text) {
     CreatureLock guard(lock());
-    title = text;
+    title = text == "null" ? std::nullopt : text;
 }
 
 void Player::finishTurn(const std::shared_ptr<Area>& level) {

@@ -182,6 +182,9 @@ void Player::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
     const XMLNode& element = *node;
     CreatureLock guard(lock());
     title = element.getAttribute("title");
+    if (title == "null") {
+        title.reset();
+    }
     playerid.reset();
     if (const auto id = element.getAttribute("id")) {
         if (isIdentifierForm(*id)) {
@@ -194,7 +197,7 @@ void Player::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
         }
     }
     nextArea.reset();
-    if (const auto next = element.getAttribute("nextarea")) {
+    if (const auto next = element.getAttribute("nextarea"); next && *next != "null") {
         if (isUserMapName(*next)) {
             nextArea = next;
         } else {
