@@ -2,6 +2,7 @@
 
 #include "screens/GameScreen.h"
 
+#include "animations/GameAnimation.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
@@ -39,11 +40,16 @@ void GameScreen::enterGame() {
         }
         hero->setLocation(entrance->x, entrance->y);
         hero->setArea(level);
+        playLevel = level;
+        if (Singletons::gameAnimation) {
+            Singletons::gameAnimation->setArea(level);
+        }
         Debugger::println("GameScreen.enterGame: " + level->toString(), Debugger::DEBUG);
     }
 }
 
 void GameScreen::exitGame() {
+    playLevel.reset();
     setVisible(false);
 }
 
