@@ -313,3 +313,31 @@ TEST_F(SessionHeroOnlineTest, ADropDuringAClosingSaveStillEndsTheProgramOnOkay) 
 
 } // namespace
 } // namespace quarn
+
+namespace quarn {
+namespace {
+
+TEST_F(SessionHeroOnlineTest, ASnapshotIsRegisteredAndDroppedWhenRefused) {
+    peer.changeScript([](auto& s) {
+        s.hero = heroText("Conan", "30");
+        s.silent = {"tempdatasave"};
+    });
+    logIn("ann", "pw");
+    ASSERT_TRUE(reached(GAME));
+    app->TempDataSave();
+    ASSERT_TRUE(peer.waitForMessages("tempdatasave"));
+    XMLTree snapshot(file("temp/h1d.xml"));
+    ASSERT_TRUE(Singletons::verifyChecksum(snapshot));
+    const auto body = peer.lastMessage("tempdatasave")->getChild();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->getName(), "temp");
+    EXPECT_EQ(body->getAttribute("checksum"), snapshot.getRoot()->getAttribute("checksum"));
+    // A refusal deletes the snapshot and shows nothing.
+    peer.send("<msg id=\"tempdatasave\" error=\"Full.\"/>");
+    ASSERT_TRUE(eventually([&] { return !exists("temp/h1d.xml"); }));
+    EXPECT_FALSE(app->getMessageBox()->isVisible());
+    EXPECT_TRUE(app->hasSession());
+}
+
+} // namespace
+} // namespace quarn
