@@ -141,7 +141,7 @@ public:
     // ---- identity and kind
     // The name shown to the player: "Invisible creature" for an invisible creature other than
     // the hero; else the dialogue's alias once the hero knows the creature; else the stored name.
-    std::optional<std::string> getName() const;
+    virtual std::optional<std::string> getName() const;
     // The name as listed, never replaced by the shown form.
     const std::optional<std::string>& getUnmodifiedName() const { return name; }
     // None and "null" clear the name.

@@ -37,6 +37,13 @@ public:
                          const std::shared_ptr<Creature>& creature);
     // The same question asked by the snare itself.
     static bool canSnare(Snareable& snare, const Creature& creature);
+    // True when the tile under the creature can snare it and would hold it: a snare whose
+    // difficulty for it is 2 lets it walk off freely. False for no level or no creature.
+    static bool isSnared(const std::shared_ptr<Area>& area,
+                         const std::shared_ptr<Creature>& creature);
+    // A hidden creature becomes visible (and is drawn again); the hero is told. Nothing for one
+    // that is not hidden or for none.
+    static void revealHiddenCreature(const std::shared_ptr<Creature>& creature);
 
     // ---- items: equipping, dropping and looting
     // Each returns true when the action used the actor's turn. The print flag governs only the

@@ -1,6 +1,8 @@
 #include "creatures/CreatureEvent.h"
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "equipment/Scroll.h"
 #include "equipment/Tome.h"
 #include "knowledge/Scrolls.h"
@@ -137,9 +139,12 @@ TEST_F(TomeTest, ABlessedTomeOfACompleteSchoolStaysAndThenMarksTheBookmark) {
     EXPECT_TRUE(hero->isTomeKnown(Spells::FLAMING_ORB));
     EXPECT_FALSE(t->isBlessed());
     EXPECT_TRUE(t->isIdentified());
+    // Completing the draconic school is the account's draconic mastery.
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "You begin to read a blessed tome of flaming orb.",
+                           "You have unlocked a new heritage!",
                            "You finish reading the tome and learn how to cast flaming orb."}));
+    EXPECT_TRUE(keyConfig->getHeritage(RewardDefines::DRACONIC_MASTERY));
     ASSERT_EQ(view->spellEffects.size(), 1u);
     EXPECT_EQ(view->spellEffects[0].spell, Spells::FLAMING_ORB);
 
