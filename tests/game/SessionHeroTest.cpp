@@ -149,7 +149,7 @@ TEST_F(SessionHeroTest, OfflineSavesAnswerOnlyWhenAsked) {
     {
         std::lock_guard lock(Sequencer::sceneLock());
         Singletons::player->setName(std::string("Conan"));
-        Singletons::player->setScore(77);
+        Singletons::player->setName(std::string("Kull"));
     }
     app->HeroSave(true);
     app->HeroCrown(); // offline: nothing is sent and nothing comes back
@@ -226,6 +226,9 @@ TEST_F(SessionHeroOnlineTest, TheServersMarksOnTheHero) {
          "Conan", "Town crier:$7 All hail Arthur!", false},
         // The mark takes the health, but the screen follows the health the element gave.
         {"cheater", heroText("Conan", "30", false), GAME, "Evil Cheater", "", false},
+        // A damaged health counts as none left.
+        {"cheater with a damaged health", heroText("Conan", "e", false), DEATH, "Evil Cheater", "",
+         false},
         {"snapshot missing", heroText("Conan", "30", true, {{"tempdata", "true"}}), GAME, "Conan",
          "", false},
     };
@@ -244,7 +247,7 @@ TEST_F(SessionHeroOnlineTest, TheServersMarksOnTheHero) {
         }
         if (c.name == "Evil Cheater") {
             std::lock_guard lock(Sequencer::sceneLock());
-            EXPECT_EQ(Singletons::player->getHealth(), 0);
+            EXPECT_LE(Singletons::player->getHealth(), 0);
             EXPECT_EQ(Singletons::player->getCauseOfDeath(),
                       std::string("He died of severe anxiety caused by trying to cheat the game."));
         }

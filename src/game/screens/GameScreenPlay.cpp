@@ -26,6 +26,10 @@ void GameScreen::enterGame() {
         exitGame();
         return;
     }
+    // The dungeon chain a load read is kept while the hero plays on it.
+    if (auto chain = hero->takeLoadedDungeon()) {
+        playLevel = chain;
+    }
     if (!hero->getArea()) {
         auto level = Area::createArea(2, true, true);
         auto entrance = level ? level->getEntranceUp() : std::nullopt;

@@ -2,6 +2,9 @@
 
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
 #include "gfx/animations/ActionEvent.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
@@ -114,7 +117,15 @@ std::shared_ptr<Player> HeroScreen::getPlayer() const {
     if (countRemaining() != 0) {
         return nullptr;
     }
-    auto hero = std::make_shared<Player>();
+    // Every heritage the account owns applies; the item heritages are offered ticked.
+    int heritage = 0;
+    const auto& profile = Singletons::keyConfig;
+    for (int i = 0; profile && i < RewardDefines::HERITAGES; ++i) {
+        if (profile->getHeritage(1 << i)) {
+            heritage |= 1 << i;
+        }
+    }
+    auto hero = std::make_shared<Player>(heritage);
     hero->setName(getHeroName());
     if (isFemale()) {
         hero->setFemale(true);
