@@ -222,9 +222,9 @@ TEST_F(ClientTest, SceneHoldsEveryScreenInOrderUnderTheBackgroundWithTheBoxOnTop
         EXPECT_TRUE(dir.exists(folder)) << folder;
     }
     // The stand-ins name themselves.
-    const auto hero = std::dynamic_pointer_cast<StandInScreen>(screens[3]);
-    ASSERT_TRUE(hero);
-    EXPECT_EQ(hero->getTitle(), "Hero creation");
+    const auto king = std::dynamic_pointer_cast<StandInScreen>(screens[5]);
+    ASSERT_TRUE(king);
+    EXPECT_EQ(king->getTitle(), "Victory");
 }
 
 TEST_F(ClientTest, MessageBoxTakesTheLayoutOfTheTileSize) {

@@ -148,7 +148,8 @@ TEST_F(SessionHeroTest, OfflineSavesAnswerOnlyWhenAsked) {
     // Without acknowledgement nothing comes back; the file holds the new state.
     {
         std::lock_guard lock(Sequencer::sceneLock());
-        Singletons::player->setName(std::string("Conan the Bold"));
+        Singletons::player->setName(std::string("Conan"));
+        Singletons::player->setName(std::string("Kull"));
     }
     app->HeroSave(true);
     app->HeroCrown(); // offline: nothing is sent and nothing comes back
@@ -225,6 +226,9 @@ TEST_F(SessionHeroOnlineTest, TheServersMarksOnTheHero) {
          "Conan", "Town crier:$7 All hail Arthur!", false},
         // The mark takes the health, but the screen follows the health the element gave.
         {"cheater", heroText("Conan", "30", false), GAME, "Evil Cheater", "", false},
+        // A damaged health counts as none left.
+        {"cheater with a damaged health", heroText("Conan", "e", false), DEATH, "Evil Cheater", "",
+         false},
         {"snapshot missing", heroText("Conan", "30", true, {{"tempdata", "true"}}), GAME, "Conan",
          "", false},
     };
@@ -243,7 +247,7 @@ TEST_F(SessionHeroOnlineTest, TheServersMarksOnTheHero) {
         }
         if (c.name == "Evil Cheater") {
             std::lock_guard lock(Sequencer::sceneLock());
-            EXPECT_EQ(Singletons::player->getHealth(), 0);
+            EXPECT_LE(Singletons::player->getHealth(), 0);
             EXPECT_EQ(Singletons::player->getCauseOfDeath(),
                       std::string("He died of severe anxiety caused by trying to cheat the game."));
         }
@@ -308,6 +312,34 @@ TEST_F(SessionHeroOnlineTest, ADropDuringAClosingSaveStillEndsTheProgramOnOkay) 
     EXPECT_FALSE(app->isShutdownRequested());
     pressOkay();
     EXPECT_TRUE(app->isShutdownRequested());
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+TEST_F(SessionHeroOnlineTest, ASnapshotIsRegisteredAndDroppedWhenRefused) {
+    peer.changeScript([](auto& s) {
+        s.hero = heroText("Conan", "30");
+        s.silent = {"tempdatasave"};
+    });
+    logIn("ann", "pw");
+    ASSERT_TRUE(reached(GAME));
+    app->TempDataSave();
+    ASSERT_TRUE(peer.waitForMessages("tempdatasave"));
+    XMLTree snapshot(file("temp/h1d.xml"));
+    ASSERT_TRUE(Singletons::verifyChecksum(snapshot));
+    const auto body = peer.lastMessage("tempdatasave")->getChild();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->getName(), "temp");
+    EXPECT_EQ(body->getAttribute("checksum"), snapshot.getRoot()->getAttribute("checksum"));
+    // A refusal deletes the snapshot and shows nothing.
+    peer.send("<msg id=\"tempdatasave\" error=\"Full.\"/>");
+    ASSERT_TRUE(eventually([&] { return !exists("temp/h1d.xml"); }));
+    EXPECT_FALSE(app->getMessageBox()->isVisible());
+    EXPECT_TRUE(app->hasSession());
 }
 
 } // namespace

@@ -322,6 +322,37 @@ TEST_F(SessionOnlineTest, AHeroLoadWithAnEmptyHeroShowsHeroCreation) {
     EXPECT_EQ(app->playing, std::set<int>{Client::HERO_MUSIC});
 }
 
+TEST_F(SessionOnlineTest, ADropAtAnyStepOfTheLogInShowsOneBoxAndEndsTheSession) {
+    for (const char* step : {"sesinit", "seslogin", "confdataload", "confdatasave"}) {
+        SCOPED_TRACE(step);
+        const auto ids = peer.receivedIds();
+        const auto earlier = std::size_t(std::count(ids.begin(), ids.end(), step));
+        logIn("ann", "pw");
+        ASSERT_TRUE(peer.waitForMessages(step, earlier + 1));
+        peer.drop(); // replies of the earlier steps may still be on their way
+        ASSERT_TRUE(boxSays("Disconnected by the server."));
+        ASSERT_TRUE(sessionEnded());
+        EXPECT_FALSE(app->getTermsScreen()->isVisible());
+        pressOkay();
+        EXPECT_TRUE(app->getLoginScreen()->isVisible());
+        EXPECT_FALSE(app->getMessageBox()->isVisible());
+    }
+}
+
+TEST_F(SessionOnlineTest, EndingTheApplicationWhileConnectingLeavesNothingRunning) {
+    logIn("ann", "pw");
+    app.reset(); // at once, while the connection opens
+    EXPECT_TRUE(peer.waitForHangUp());
+    // And once more while the log-in chain runs.
+    start(peer.port());
+    const auto ids = peer.receivedIds();
+    const auto earlier = std::size_t(std::count(ids.begin(), ids.end(), "sesinit"));
+    logIn("ann", "pw");
+    ASSERT_TRUE(peer.waitForMessages("sesinit", earlier + 1));
+    app.reset();
+    EXPECT_TRUE(peer.waitForHangUp());
+}
+
 TEST_F(SessionOnlineTest, AConnectionThatCannotOpenShowsItsBox) {
     app.reset();
     ClientTest::TearDown();

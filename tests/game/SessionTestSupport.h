@@ -65,12 +65,15 @@ protected:
         app->buttonPressed(ButtonDefines::LOGIN_BUTTON);
     }
 
-    // True once the condition holds (checked under the scene lock), within five seconds.
-    bool eventually(const std::function<bool()>& condition) {
-        return LoopbackGameServer::waitUntil([&] {
-            std::lock_guard lock(Sequencer::sceneLock());
-            return condition();
-        });
+    // True once the condition holds (checked under the scene lock), within the time (a first
+    // level is generated when a hero enters play).
+    bool eventually(const std::function<bool()>& condition, int milliseconds = 20000) {
+        return LoopbackGameServer::waitUntil(
+            [&] {
+                std::lock_guard lock(Sequencer::sceneLock());
+                return condition();
+            },
+            milliseconds);
     }
     bool boxSays(const std::string& text) {
         return eventually([&] {

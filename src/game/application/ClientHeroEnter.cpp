@@ -30,8 +30,8 @@ void Client::enterHero(const std::shared_ptr<XMLNode>& element,
                        const std::optional<std::string>& queen) {
     const int stored = element->getIntAttribute("health");
     const int health = stored == INT_MIN ? 0 : stored;
-    auto hero = std::make_shared<Player>();
-    hero->fromXMLNode(element);
+    // The hero is the current one while its element is read.
+    const auto hero = Player::load(element);
     Singletons::player = hero;
     if (!Singletons::king) {
         Singletons::king = std::make_shared<King>();
@@ -40,7 +40,11 @@ void Client::enterHero(const std::shared_ptr<XMLNode>& element,
     XMLTree check(XMLNode::copy(element));
     if (!Singletons::verifyChecksum(check)) {
         hero->setName(std::string("Evil Cheater"));
-        hero->adjustHealth(-hero->getHealth());
+        // No health left; a damaged value below zero stays where it is (its negation may not
+        // even exist).
+        if (hero->getHealth() > 0) {
+            hero->adjustHealth(-hero->getHealth());
+        }
         hero->setCauseOfDeath(std::string(hero->isFemale() ? "She" : "He") +
                               " died of severe anxiety caused by trying to cheat the game.");
     }

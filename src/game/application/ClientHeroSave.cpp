@@ -211,11 +211,12 @@ void Client::TempDataSave() {
         return;
     }
     const auto& hero = Singletons::player;
-    if (!socket || !hero || !isPlainIdentifier(hero->getID())) {
+    const auto id = hero ? hero->getPlayerID() : std::nullopt;
+    if (!socket || !isPlainIdentifier(id)) {
         return;
     }
     const auto tree = hero->toXMLTree();
-    if (!tree || !Singletons::writeData("temp/" + hero->getID() + ".xml", *tree)) {
+    if (!tree || !Singletons::writeData("temp/" + *id + ".xml", *tree)) {
         return;
     }
     const auto checksum = tree->getRoot()->getAttribute("checksum");
@@ -234,8 +235,9 @@ void Client::handleTempDataSaveEvent(XMLTree& reply) {
         return;
     }
     const auto& hero = Singletons::player;
-    if (hero && isPlainIdentifier(hero->getID())) {
-        FileManager::deleteFile("temp/" + hero->getID() + ".xml");
+    const auto id = hero ? hero->getPlayerID() : std::nullopt;
+    if (isPlainIdentifier(id)) {
+        FileManager::deleteFile("temp/" + *id + ".xml");
     }
 }
 

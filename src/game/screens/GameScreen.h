@@ -2,7 +2,11 @@
 
 #include "screens/StandInScreen.h"
 
+#include <memory>
+
 namespace quarn {
+
+class Area;
 
 // The screen the game is played on. So far it builds and publishes what the rest of the game
 // reaches through the registry (the loot tip, the combat log, the console and the shared
@@ -24,6 +28,10 @@ public:
     void exitEditor();
 
 private:
+    // The level the hero entered play on, held while the hero plays (a creature only refers to
+    // its level); the dungeon view holds the level it shows as well.
+    std::shared_ptr<Area> playLevel;
+
     void showGameAnimations();
     void hideGameAnimations();
 };

@@ -2,6 +2,7 @@
 
 #include "screens/GameScreen.h"
 
+#include "animations/GameAnimation.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
@@ -25,6 +26,10 @@ void GameScreen::enterGame() {
         exitGame();
         return;
     }
+    // The dungeon chain a load read is kept while the hero plays on it.
+    if (auto chain = hero->takeLoadedDungeon()) {
+        playLevel = chain;
+    }
     if (!hero->getArea()) {
         auto level = Area::createArea(2, true, true);
         auto entrance = level ? level->getEntranceUp() : std::nullopt;
@@ -39,11 +44,16 @@ void GameScreen::enterGame() {
         }
         hero->setLocation(entrance->x, entrance->y);
         hero->setArea(level);
+        playLevel = level;
+        if (Singletons::gameAnimation) {
+            Singletons::gameAnimation->setArea(level);
+        }
         Debugger::println("GameScreen.enterGame: " + level->toString(), Debugger::DEBUG);
     }
 }
 
 void GameScreen::exitGame() {
+    playLevel.reset();
     setVisible(false);
 }
 
