@@ -25,6 +25,7 @@
 #include "logic/Actions.h"
 #include "logic/ActionsRules.h"
 #include "logic/ActionsSupport.h"
+#include "logic/Combat.h"
 #include "logic/Damage.h"
 #include "logic/Dice.h"
 #include "util/Random.h"
@@ -167,9 +168,8 @@ void Actions::handleTileEntry(const std::shared_ptr<Area>& area,
         tile->setHidden(false);
         revealHiddenCreature(creature);
         const int action = trigger->getTriggerAction();
-        if ((action & Triggerable::REMOVE_ON_ENTRY) != 0) {
+        if ((action & Triggerable::REMOVE_ON_ENTRY) != 0 && area->removeTile(tile)) {
             actions::explode(tile, x, y);
-            area->removeTile(tile);
         }
         if (!(tile->isTriggerable() && tile->isTriggered())) {
             if ((action & Triggerable::CRUSH_ON_ENTRY) != 0) {
@@ -270,10 +270,10 @@ bool Actions::jumpAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
     const int strength = creature->getStrengthModifier();
     const int k = strength < weight ? weight - strength : 0;
     const int result = Dice::agilityCheck(*creature, Dice::NORMAL + k);
-    const std::string over = actions::cellHitText(*area, mx, my);
+    const std::string over = text(area->onHit(mx, my));
     const std::string name = text(creature->getName());
     if (Dice::isSuccess(result)) {
-        const std::string onto = actions::cellHitText(*area, lx, ly);
+        const std::string onto = text(area->onHit(lx, ly));
         tell(creature, "You jump over " + over + " and land on " + onto + ".");
         announceOther(creature, announce,
                       name + " jumps over " + over + " and lands on " + onto + ".");
@@ -330,7 +330,7 @@ bool Actions::chargeAt(const std::shared_ptr<Area>& area, const std::shared_ptr<
     if (target != creature && !creature->isEnemy(target)) {
         creature->addEnemy(target);
     }
-    if (!actions::mayAttack(creature, target)) {
+    if (!canAttackCheck(creature, target)) {
         if (auto anim = moveAnimation()) {
             anim->setData(nullptr, nullptr, 0, 0, 0, 0);
         }
@@ -369,13 +369,14 @@ void Actions::finishCharge(const std::shared_ptr<Area>& area,
     creature->setLocation(x, y);
     const auto weapon = std::dynamic_pointer_cast<Weapon>(creature->getMainHandItem());
     if (!weapon) {
-        actions::meleeBlow(area, creature, target, nullptr, Talents::HEROIC_CHARGE, false);
+        Combat::handleMeleeAttack(area, creature, target, Weapon::FIST(), Talents::HEROIC_CHARGE,
+                                  false);
         return;
     }
-    actions::meleeBlow(area, creature, target, weapon, Talents::HEROIC_CHARGE, false);
+    Combat::handleMeleeAttack(area, creature, target, weapon, Talents::HEROIC_CHARGE, false);
     const auto offhand = std::dynamic_pointer_cast<Weapon>(creature->getOffhandItem());
     if (!weapon->isTwoHanded() && !target->isDead() && offhand) {
-        actions::meleeBlow(area, creature, target, offhand, 0, true);
+        Combat::handleMeleeAttack(area, creature, target, offhand, 0, true);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "logic/Actions.h"
 #include "logic/ActionsRules.h"
 #include "logic/ActionsSupport.h"
+#include "logic/Combat.h"
 #include "logic/Dice.h"
 #include "logic/Hunger.h"
 #include "logic/Magic.h"
@@ -57,9 +58,11 @@ void cantUse(const std::shared_ptr<Creature>& creature, const std::string& line)
     }
 }
 
+// A tile already taken off (a wire that both vanishes and crushes) bursts only once.
 void removeWithBurst(const std::shared_ptr<Area>& area, const std::shared_ptr<Tile>& tile) {
-    actions::explode(tile, tile->getX(), tile->getY());
-    area->removeTile(tile);
+    if (area->removeTile(tile)) {
+        actions::explode(tile, tile->getX(), tile->getY());
+    }
 }
 
 std::shared_ptr<Weapon> digger(const Creature& creature) {
@@ -248,13 +251,13 @@ bool digBoulder(const std::shared_ptr<Area>& area, const std::shared_ptr<Creatur
     if (Dice::isSuccess(Dice::strengthCheck(*user, DIG_DIFFICULTY))) {
         tell(user, "You dig " + text(boulder->getPrefixedName(false)) + " until it breaks apart.");
         removeWithBurst(area, boulder);
-        actions::wearWeapon(user, weapon);
+        Combat::handleDamageToWeapon(user, weapon, false);
         SoundDefines::playMoveBoulderSound();
     } else {
         tell(user, "You dig " + text(boulder->getPrefixedName(false)) +
                        " for a while but it stays intact.");
     }
-    actions::wearWeapon(user, weapon);
+    Combat::handleDamageToWeapon(user, weapon, false);
     SoundDefines::playDigWallSound(user);
     return true;
 }
@@ -294,11 +297,11 @@ bool digWall(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>&
         area->createShadows();
         Boulder::dropBoulder(area, tx, ty);
         tell(user, "You dig a wall until it breaks into a boulder.");
-        actions::wearWeapon(user, weapon);
+        Combat::handleDamageToWeapon(user, weapon, false);
     } else {
         tell(user, "You dig a wall for a while but it stays intact.");
     }
-    actions::wearWeapon(user, weapon);
+    Combat::handleDamageToWeapon(user, weapon, false);
     SoundDefines::playDigWallSound(user);
     return true;
 }
@@ -448,7 +451,7 @@ bool Actions::search(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
         SoundDefines::playSearchSound(creature);
         revealHiddenCreature(creature);
     }
-    const int r = creature->getSearchRadius();
+    const int r = std::max(creature->getSearchRadius(), 0);
     const int cx = creature->getX();
     const int cy = creature->getY();
     // A search follows every step of a hero with Keen Eye: the square is looked at in one walk
@@ -557,7 +560,7 @@ void Actions::lookAt(const std::shared_ptr<Area>& area, int x, int y) {
         say(line);
         return;
     }
-    if (auto line = actions::cellLookText(*area, x, y)) {
+    if (auto line = area->onLook(x, y)) {
         say(line);
         return;
     }

@@ -8,11 +8,8 @@
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "dungeons/Tile.h"
-#include "equipment/Item.h"
-#include "equipment/Weapon.h"
 #include "logic/Actions.h"
 #include "logic/ActionsSupport.h"
-#include "logic/Combat.h"
 #include "logic/Damage.h"
 
 #include <cstdlib>
@@ -66,65 +63,6 @@ void addStatus(const std::shared_ptr<Creature>& creature, int kind, int duration
     if (creature && creature->getEffects()) {
         creature->getEffects()->addStatusEffect(kind, duration, power, std::nullopt);
     }
-}
-
-std::optional<std::string> cellEntryText(const Area& area, int x, int y) {
-    return area.onEntry(x, y);
-}
-
-std::optional<std::string> cellLookText(const Area& area, int x, int y) {
-    return area.onLook(x, y);
-}
-
-std::string cellHitText(const Area& area, int x, int y) {
-    return text(area.onHit(x, y));
-}
-
-int countCreaturesWithin(const Area& area, int x, int y, int radius) {
-    const auto around = area.getCreaturesWithin(x, y, radius);
-    return around ? int(around->size()) : 0;
-}
-
-} // namespace quarn::actions
-
-namespace quarn::actions {
-
-bool meleeAttack(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& attacker,
-                 int x, int y, int talent) {
-    return Actions::attackAt(area, attacker, x, y, talent);
-}
-
-bool mayAttack(const std::shared_ptr<Creature>& attacker, const std::shared_ptr<Creature>& victim) {
-    return Actions::canAttackCheck(attacker, victim);
-}
-
-void meleeBlow(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& attacker,
-               const std::shared_ptr<Creature>& victim, const std::shared_ptr<Weapon>& weapon,
-               int talent, bool offhand) {
-    Combat::handleMeleeAttack(area, attacker, victim, weapon ? weapon : Weapon::FIST(), talent,
-                              offhand);
-}
-
-void wearWeapon(const std::shared_ptr<Creature>& owner, const std::shared_ptr<Weapon>& weapon) {
-    Combat::handleDamageToWeapon(owner, weapon, false);
-}
-
-} // namespace quarn::actions
-
-namespace quarn::actions {
-
-void shirtEncounter(const std::shared_ptr<Area>& area, int event) {
-    if (area) {
-        area->handleShirtEncounter(event);
-    }
-}
-
-} // namespace quarn::actions
-
-namespace quarn::actions {
-
-std::string cellTheHitText(const Area& area, int x, int y) {
-    return text(area.onTheHit(x, y));
 }
 
 } // namespace quarn::actions

@@ -39,38 +39,5 @@ void harm(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& cr
 // A status effect of the kind put on the creature without a source.
 void addStatus(const std::shared_ptr<Creature>& creature, int kind, int duration, int power);
 
-// Texts of a cell as the hero meets it: entering, looking and naming it as hit.
-std::optional<std::string> cellEntryText(const Area& area, int x, int y);
-std::optional<std::string> cellLookText(const Area& area, int x, int y);
-std::string cellHitText(const Area& area, int x, int y);
-// The visible creatures of the square of that radius around the cell, the centre left out.
-int countCreaturesWithin(const Area& area, int x, int y, int radius);
-
 } // namespace actions
 } // namespace quarn
-
-namespace quarn {
-class Weapon;
-namespace actions {
-
-// The melee rules as the step, charge and dig rules reach them.
-bool meleeAttack(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& attacker,
-                 int x, int y, int talent);
-bool mayAttack(const std::shared_ptr<Creature>& attacker, const std::shared_ptr<Creature>& victim);
-void meleeBlow(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& attacker,
-               const std::shared_ptr<Creature>& victim, const std::shared_ptr<Weapon>& weapon,
-               int talent, bool offhand);
-void wearWeapon(const std::shared_ptr<Creature>& owner, const std::shared_ptr<Weapon>& weapon);
-
-} // namespace actions
-} // namespace quarn
-
-namespace quarn::actions {
-// The level's shirt encounter of that number.
-void shirtEncounter(const std::shared_ptr<Area>& area, int event);
-} // namespace quarn::actions
-
-namespace quarn::actions {
-// The cell hit, with "the": the feature, "the wall" or "the floor".
-std::string cellTheHitText(const Area& area, int x, int y);
-} // namespace quarn::actions

@@ -100,6 +100,12 @@ bool isWatched(const Area& area, const Creature& creature) {
     return false;
 }
 
+// The visible creatures of the 7 by 7 square around the cell, the centre left out.
+int countCreaturesAround(const Area& area, int x, int y) {
+    const auto around = area.getCreaturesWithin(x, y, 3);
+    return around ? int(around->size()) : 0;
+}
+
 bool heroStandsOn(int x, int y) {
     return Singletons::player && Singletons::player->isAt(x, y);
 }
@@ -112,8 +118,8 @@ void moveSilently(Step& step) {
         return;
     }
     mover.adjustEnergy(-1);
-    const int difficulty = Dice::NORMAL + mover.getWeightModifier() +
-                           actions::countCreaturesWithin(*step.area, step.x, step.y, 3);
+    const int difficulty =
+        Dice::NORMAL + mover.getWeightModifier() + countCreaturesAround(*step.area, step.x, step.y);
     if (Dice::isSuccess(Dice::agilityCheck(mover, difficulty))) {
         if (!mover.isHidden()) {
             mover.setHidden(true);
@@ -156,7 +162,7 @@ bool isInMood(const Creature& c) {
 }
 
 void writeEntryText(const Step& step, int x, int y) {
-    if (auto line = actions::cellEntryText(*step.area, x, y)) {
+    if (auto line = step.area->onEntry(x, y)) {
         say(line);
     }
 }
@@ -244,7 +250,7 @@ bool stepIntoCell(Step& step) {
             other->redrawImage();
             return false;
         }
-        return actions::meleeAttack(area, mover, step.tx(), step.ty(), step.talent);
+        return Actions::attackAt(area, mover, step.tx(), step.ty(), step.talent);
     }
     if (warnsOfTrap(step)) {
         return false;
@@ -265,7 +271,7 @@ bool stepIntoCell(Step& step) {
         const bool bare =
             !area->getTile(step.tx(), step.ty()) && area->getItemCountAt(step.tx(), step.ty()) == 0;
         if (!(step.outOfSnare && bare)) {
-            auto line = actions::cellEntryText(*area, step.tx(), step.ty());
+            auto line = area->onEntry(step.tx(), step.ty());
             if (line || !step.quiet) {
                 actions::tellEvenEmpty(mover, line);
             }
@@ -276,9 +282,11 @@ bool stepIntoCell(Step& step) {
     return true;
 }
 
+// A tile already taken off (a wire that both vanishes and crushes) bursts only once.
 void removeWithBurst(const std::shared_ptr<Area>& area, const std::shared_ptr<Tile>& tile) {
-    actions::explode(tile, tile->getX(), tile->getY());
-    area->removeTile(tile);
+    if (area->removeTile(tile)) {
+        actions::explode(tile, tile->getX(), tile->getY());
+    }
 }
 
 bool breakTile(const Step& step, const std::shared_ptr<Tile>& tile, Breakable& breakable) {

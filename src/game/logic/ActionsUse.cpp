@@ -72,7 +72,9 @@ void checkWhiteShirt(const std::shared_ptr<Creature>& creature) {
     if (Singletons::keyConfig &&
         !Singletons::keyConfig->getHeirloom(RewardDefines::BIG_BADA_BOOM) && hero->isWhiteShirt() &&
         !hero->getEquippedItem(Equipment::ARMOUR) && Singletons::gameAnimation) {
-        actions::shirtEncounter(Singletons::gameAnimation->getArea(), 7);
+        if (const auto shown = Singletons::gameAnimation->getArea()) {
+            shown->handleShirtEncounter(7);
+        }
     }
 }
 

@@ -66,10 +66,10 @@ void Magic::printSpellHits(const std::shared_ptr<Area>& area,
         return;
     }
     if (Dice::isFailure(result)) {
-        actions::say(spellName(spell) + " misses its target and hits " +
-                     actions::cellHitText(*area, x, y) + " instead.");
+        actions::say(spellName(spell) + " misses its target and hits " + text(area->onHit(x, y)) +
+                     " instead.");
     } else {
-        actions::say(spellName(spell) + " hits " + actions::cellTheHitText(*area, x, y) + ".");
+        actions::say(spellName(spell) + " hits " + text(area->onTheHit(x, y)) + ".");
     }
 }
 
@@ -85,8 +85,7 @@ void Magic::printSpellHasNoEffect(const std::shared_ptr<Area>& area,
                                   const std::shared_ptr<Creature>& caster, int spell, int x,
                                   int y) {
     if (area && actions::isHero(caster)) {
-        actions::say(spellName(spell) + " has no effect on " +
-                     actions::cellTheHitText(*area, x, y) + ".");
+        actions::say(spellName(spell) + " has no effect on " + text(area->onTheHit(x, y)) + ".");
     }
 }
 

@@ -130,6 +130,7 @@ TEST_F(CellEntry, AChargeRunsThreeCellsAndEndsNextToTheTarget) {
 
     Actions::finishCharge(level, hero, 2, 1, orc);
     EXPECT_TRUE(hero->isAt(2, 1));
+    EXPECT_FALSE(lines().empty()) << "the charge ends in a blow, hit or miss";
 }
 
 TEST_F(CellEntry, ChargesAtNothingOrNextDoorAreRefused) {

@@ -5,9 +5,12 @@
 #include "dungeons/Boulder.h"
 #include "dungeons/Breakable.h"
 #include "dungeons/Entrance.h"
+#include "dungeons/Gate.h"
 #include "dungeons/Spawnable.h"
+#include "dungeons/Spawner.h"
 #include "dungeons/Storage.h"
 #include "dungeons/Trap.h"
+#include "dungeons/Trigger.h"
 #include "equipment/Item.h"
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
@@ -19,6 +22,8 @@
 #include "support/game/TestTile.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quarn {
 namespace {
@@ -355,6 +360,77 @@ TEST_F(Stepping, DistancesAreTruncated) {
     EXPECT_EQ(Actions::getDistance(2, 2, 2, 2), 0);
     EXPECT_EQ(Actions::getDistance(0, 0, -2, 2), 2);
     EXPECT_EQ(Actions::getDeflectModifier(nullptr, 0, 0), 0);
+}
+
+TEST_F(Stepping, AStepIntoAFoeAttacksButPeopleAreTalkedToFirst) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto orc = TestCreature::make("Orc");
+    orc->setHostile(true);
+    level->addCreature(orc, 2, 1);
+    lines();
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false)) << "the blow uses the turn";
+    EXPECT_TRUE(hero->isAt(1, 1));
+    EXPECT_TRUE(hero->isEnemy(orc));
+    EXPECT_FALSE(lines().empty()) << "a hit or a miss is told";
+
+    auto friendOfOld = TestCreature::make("Smith");
+    friendOfOld->setKnown(true);
+    level->removeCreature(orc);
+    level->addCreature(friendOfOld, 2, 1);
+    output->take();
+    EXPECT_FALSE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "You can't attack people you know before talking to them."}));
+    EXPECT_EQ(output->take(), (std::vector<std::string>{"sounds/actions/cantUse.wav"}));
+    EXPECT_FALSE(hero->isEnemy(friendOfOld));
+}
+
+TEST_F(Stepping, ABoulderRollsOverWiresAndSealsWaysDownAndPits) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Tile>()> make;
+        std::string line;
+        bool boulderStays;
+    };
+    const std::vector<Case> cases = {
+        {"tripwire",
+         [] {
+             auto wire = std::make_shared<Trigger>(Trigger::CLOSE_TRIGGER);
+             wire->setTriggerTarget(Location(5, 1));
+             return wire;
+         },
+         "The boulder rolls on a tripwire and breaks it.", true},
+        {"way down", [] { return std::make_shared<Entrance>(Entrance::STAIRS_DOWN); },
+         "The boulder rolls on an entrance and seals it shut.", false},
+        {"dark pit", [] { return std::make_shared<Spawner>(); },
+         "The boulder rolls on a pit and seals it shut.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLevel({"#######", "#.....#", "#######"}, 1, 1);
+        hero->setStrength(12);
+        hero->setChallenge(Player::AGAINST_THE_ODDS, true);
+        auto gate = std::make_shared<Gate>(false);
+        level->addTile(gate, 5, 1);
+        auto boulder = std::make_shared<Boulder>();
+        level->addTile(boulder, 2, 1);
+        const auto below = c.make();
+        level->addTile(below, 3, 1);
+        lines();
+        {
+            test::PlannedRandom planned({D6.shows(4).value, D6.shows(4).value});
+            EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        }
+        const auto written = lines();
+        ASSERT_GE(written.size(), 2U);
+        EXPECT_EQ(written[0], "You push the boulder.");
+        EXPECT_EQ(written[1], c.line);
+        EXPECT_TRUE(hero->isAt(2, 1));
+        EXPECT_EQ(level->getTile(3, 1), c.boulderStays ? std::shared_ptr<Tile>(boulder) : nullptr);
+        EXPECT_EQ(gate->isImpassable(), std::string(c.name) == "tripwire")
+            << "the wire shuts its gate as it breaks";
+        EXPECT_EQ(hero->getChallenge(Player::AGAINST_THE_ODDS), std::string(c.name) != "way down");
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "logic/Actions.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
 
@@ -191,6 +192,33 @@ TEST_F(UsingItems, NothingToUseIsRefusedSilently) {
     EXPECT_FALSE(Actions::useItem(nullptr, hero, Item::createItem("Dagger", true)));
     EXPECT_FALSE(Actions::useItem(level, hero, Item::createItem("Dagger", true)));
     EXPECT_TRUE(combatLog->getLines().empty());
+}
+
+TEST_F(UsingItems, ABlackSoulGemThatHoldsTakesASoul) {
+    auto holder = TestCreature::make("Cultist");
+    level->addCreature(holder, 3, 1);
+    auto gem = carried("Black Soul Gem", holder);
+    const int energy = holder->getEnergy();
+    {
+        // 3 + 3 holds; then the soul is drawn.
+        test::PlannedRandom planned({D6.shows(3).value, D6.shows(3).value});
+        EXPECT_FALSE(Actions::useItem(level, holder, gem));
+    }
+    EXPECT_TRUE(holder->getItemArray()->contains(gem));
+    EXPECT_TRUE(gem->getName().value_or("").starts_with("Soul Gem of ")) << *gem->getName();
+    EXPECT_EQ(holder->getEnergy(), energy) << "a black gem gives no energy";
+}
+
+TEST_F(UsingItems, AMagicTrapKitSetsAnEasierSnare) {
+    auto kit = carried("Magic Trap", hero);
+    combatLog->takePlainLines();
+    EXPECT_TRUE(Actions::useItem(level, hero, kit));
+    EXPECT_EQ(combatLog->takePlainLines(),
+              (std::vector<std::string>{"You set a magic trap at your feet."}));
+    auto trap = std::dynamic_pointer_cast<Trap>(level->getTile(1, 1));
+    ASSERT_TRUE(trap);
+    EXPECT_EQ(trap->getSubType(), Trap::MAGIC_TRAP);
+    EXPECT_FALSE(hero->getItemArray()->contains(kit));
 }
 
 } // namespace
