@@ -93,23 +93,6 @@ void wearOnDefence(const std::shared_ptr<Area>& area, const std::shared_ptr<Crea
     }
 }
 
-// The creatures around the cell that can be seen, in row order, the cell itself left out.
-std::vector<std::shared_ptr<Creature>> visibleAround(const Area& area, int x, int y) {
-    std::vector<std::shared_ptr<Creature>> found;
-    for (int row = y - 1; row <= y + 1; ++row) {
-        for (int column = x - 1; column <= x + 1; ++column) {
-            if (row == y && column == x) {
-                continue;
-            }
-            auto c = area.getCreature(column, row);
-            if (c && !c->isInvisible()) {
-                found.push_back(std::move(c));
-            }
-        }
-    }
-    return found;
-}
-
 } // namespace
 
 void Combat::handleMeleeAttack(const std::shared_ptr<Area>& area,
@@ -309,7 +292,8 @@ Combat::getSweepingBlowCreatures(const std::shared_ptr<Area>& area,
     if (count <= 0) {
         return swept;
     }
-    auto others = visibleAround(*area, attacker->getX(), attacker->getY());
+    auto others = area->getAdjacentCreatures(attacker->getX(), attacker->getY())
+                      .value_or(std::vector<std::shared_ptr<Creature>>{});
     std::erase(others, first);
     ArrayUtils::randomizeObjects(others);
     const auto kept = std::min(others.size(), static_cast<std::size_t>(count));
