@@ -10,15 +10,18 @@
 #include "dungeons/Lair.h"
 #include "dungeons/Maze.h"
 #include "dungeons/Mine.h"
+#include "util/Debugger.h"
 #include "util/Random.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace quarn {
 namespace {
@@ -56,7 +59,30 @@ double bestMsToLoad(int count, const MakeGrid& make) {
     return best;
 }
 
+// The features a level is loaded with fill their containers from the item lists, which are
+// written from their built-in rows into a folder of the run's own rather than the working folder.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        dir = std::filesystem::temp_directory_path() /
+              ("quarn_bench_level_load_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir / "data");
+        Debugger::setBasePath(dir.string());
+    }
+    ~ScratchFolder() {
+        Debugger::setBasePath("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+private:
+    std::filesystem::path dir;
+};
+
 void measureKind(benchmark::State& state, const MakeGrid& make) {
+    ScratchFolder folder;
     double hundred = 0;
     double thousand = 0;
     for (auto _ : state) {

@@ -18,8 +18,6 @@
 
 #include "support/game/FakeGameAnimation.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace quarn::scenario {
@@ -141,10 +139,6 @@ bool ScenarioRunner::run(std::ostream& transcript, std::string& error) {
     for (const auto& command : script.commands) {
         transcript << "> " << command.text << '\n';
         const bool played = play(command, error);
-        if (std::getenv("SCENARIO_TRACE")) {
-            std::fprintf(stderr, "  [hero at %d,%d health %d energy %d]\n", hero->getX(),
-                         hero->getY(), hero->getHealth(), hero->getEnergy());
-        }
         for (const auto& line : log->take()) {
             transcript << line << '\n';
         }

@@ -75,15 +75,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s:%s\n", path.c_str(), fault->toString().c_str());
         return 1;
     }
+    // The debug log writes to the standard output, which carries the transcript: it goes to the
+    // error output instead (a fresh game folder logs the item lists it writes).
+    std::ostream transcript(std::cout.rdbuf());
+    std::cout.rdbuf(std::cerr.rdbuf());
     quarn::Debugger::setDebugLevel(quarn::Debugger::ERROR);
     quarn::Random::setSeed(*seed);
     std::string error;
     bool played = false;
     {
         quarn::scenario::ScenarioRunner runner(std::move(*script));
-        played = runner.run(std::cout, error);
+        played = runner.run(transcript, error);
     }
-    std::cout.flush();
+    transcript.flush();
+    std::cout.rdbuf(transcript.rdbuf());
     if (!played) {
         std::fprintf(stderr, "%s:%s\n", path.c_str(), error.c_str());
         return 1;
