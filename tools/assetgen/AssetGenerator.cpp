@@ -10,6 +10,7 @@
 #include "ScreenPictures.h"
 #include "SoundRecipes.h"
 #include "SplashPictures.h"
+#include "ViewSheets.h"
 #include "WavWriter.h"
 #include "WidgetSheets.h"
 
@@ -50,6 +51,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet) {
         sheet = DungeonSheets::byName(name, tile);
+    }
+    if (!sheet && set != "shared") {
+        sheet = ViewSheets::byName(name, tile);
     }
     if (!sheet && set != "shared") {
         sheet = CreatureSheets::byName(name, tile);

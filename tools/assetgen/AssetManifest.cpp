@@ -37,6 +37,8 @@ const SheetSize INTERFACE_SHEETS[] = {
     {"interface/dungeonFloorset.png", {512, 160}, {768, 240}, 16, 5},
     {"interface/defaultFogset.png", {512, 512}, {768, 768}, 16, 16},
     {"interface/defaultLightset.png", {192, 32}, {288, 48}, 6, 1},
+    {"interface/targetingCursor.png", {144, 48}, {144, 48}, 3, 1},
+    {"interface/spellAnims.png", {384, 160}, {576, 240}, 12, 5},
 };
 
 std::vector<AssetEntry> build() {

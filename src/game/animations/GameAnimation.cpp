@@ -3,7 +3,6 @@
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
-#include "defines/SoundDefines.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Location.h"
@@ -45,36 +44,6 @@ void GameAnimation::showTutorial(int page) {
     if (page != TutorialDefines::FACE_OF_DEATH && profile) {
         profile->setTutorial(page, true);
     }
-}
-
-void GameAnimation::showTileExplosion(int, int, int) {
-    // Drawn by the particle layer of the view, as the spatter is.
-}
-
-void GameAnimation::showBloodSpatter(int, int) {
-    // The particle layer that draws the spatter belongs to the dungeon view's drawing; until
-    // the view draws its layers there is nothing to show it in.
-}
-
-void GameAnimation::showCombatText(const std::string&, int, int, int) {
-    // Floated by the view's text layer, which belongs to the dungeon view's drawing.
-}
-
-void GameAnimation::showEffect(int, int, int, int) {
-    // Drawn by the particle layer of the view, as the spatter is.
-}
-
-void GameAnimation::showSpellEffect(int, int, int, bool) {
-    // Drawn by the particle layer of the view, as the spatter is.
-}
-
-void GameAnimation::showRefillEffect(int, int) {
-    // Drawn by the particle layer of the view, as the spatter is.
-}
-
-void GameAnimation::showMiscastEffect(int x, int y) {
-    // The blast itself is the particle layer's; the cue does not wait for it.
-    SoundDefines::playSpellMiscastSound(Location{x, y});
 }
 
 void GameAnimation::closeTutorial() {

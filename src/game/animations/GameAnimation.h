@@ -2,6 +2,7 @@
 
 #include "animations/AreaAnimation.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 namespace quarn {
 
 class Area;
+class CombatTextAnimation;
+class Image;
+class ParticleEffectLayer;
 
 // The dungeon view: the hero's level drawn around the hero, its projectile and movement
 // animations and the tutorial panel.
@@ -17,6 +21,10 @@ public:
     static constexpr int SHOOT_ANIMATIONS = 6;
     // How long floating combat text stays, in ms, unless the caller says otherwise.
     static constexpr int COMBAT_TEXT_DURATION = 1000;
+    // Floating texts shown at once; one more is dropped.
+    static constexpr int COMBAT_TEXT_ANIMS = 32;
+    // The blood splash frame of the tile sheet.
+    static constexpr int BLOOD_SPATTER_FRAME = 63;
 
     // A view of the window's size.
     explicit GameAnimation(int width = 960, int height = 600);
@@ -66,12 +74,25 @@ public:
     // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.
     virtual void showMiscastEffect(int x, int y);
 
+    // The particle layer, made with the combat texts under it on first use; the view hangs it
+    // under itself and keeps its origin on the level's cell (0, 0).
+    std::shared_ptr<ParticleEffectLayer> getParticleEffects();
+    // The floating text label of an index 0..31 (none outside), in the layer after its particles.
+    std::shared_ptr<CombatTextAnimation> getCombatText(int index);
+    // Leaving the view ends every floating text at once.
+    void hideCombatTexts();
+
     // The page in the panel, 0 while the panel is hidden.
     int getShownTutorial() const { return shownTutorial; }
     // The player closed the page: the follow-up page, if any, takes its place.
     void closeTutorial();
 
 private:
+    // The tile sheet the markers burst pictures of.
+    std::shared_ptr<Image> getTileSheet() const;
+
+    std::shared_ptr<ParticleEffectLayer> particleEffects;
+    std::array<std::shared_ptr<CombatTextAnimation>, COMBAT_TEXT_ANIMS> combatTexts;
     std::shared_ptr<Animation> moveAnimation;
     std::shared_ptr<Animation> castAnimation;
     std::shared_ptr<Animation> throwAnimation;

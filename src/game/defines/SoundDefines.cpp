@@ -411,6 +411,10 @@ void SoundDefines::playLoseHealthSound(const std::shared_ptr<Creature>& c) {
         playSound(variant("sounds/actions/loseHealth", uniformIndex(LOSE_HEALTH_SOUNDS)));
     }
 }
+void SoundDefines::playSpellHitSound(const std::string& path) {
+    playSound(path);
+}
+
 void SoundDefines::playSpellMiscastSound(const std::optional<Location>& place) {
     if (isWithinHearRange(place)) {
         playSound("sounds/spells/spellMiscast.wav");

@@ -118,6 +118,8 @@ public:
     static void playLoseHealthSound(const std::shared_ptr<Creature>& c);
     static void playSpellMiscastSound(const std::optional<Location>& place);
     static void playSpellCastSound(const std::optional<Location>& place, int kind);
+    // A hit sound chosen by getSpellHitSound, unless it is playing already.
+    static void playSpellHitSound(const std::string& path);
 
     // Missile cues: heard when the shooter is the hero or the target place is in range.
     static void playRangedHitSound(const std::shared_ptr<Creature>& shooter,

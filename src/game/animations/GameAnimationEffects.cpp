@@ -1,0 +1,107 @@
+#include "animations/CombatTextAnimation.h"
+#include "animations/GameAnimation.h"
+#include "animations/ParticleEffectLayer.h"
+
+#include "defines/ImageDefines.h"
+#include "defines/SoundDefines.h"
+#include "dungeons/Location.h"
+#include "gfx/ImageManager.h"
+#include "platform/Image.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr int SHEET_COLUMNS = 16;
+
+} // namespace
+
+std::shared_ptr<ParticleEffectLayer> GameAnimation::getParticleEffects() {
+    if (!particleEffects) {
+        // Made on first use, so that a view the rules' tests stand in for reads no effect files.
+        particleEffects = std::make_shared<ParticleEffectLayer>(0, 0);
+        particleEffects->setVisible(true);
+        // After the particle nodes, so that the texts are drawn above them.
+        for (auto& text : combatTexts) {
+            text = std::make_shared<CombatTextAnimation>();
+            particleEffects->addChild(text);
+        }
+    }
+    return particleEffects;
+}
+
+std::shared_ptr<CombatTextAnimation> GameAnimation::getCombatText(int index) {
+    if (index < 0 || index >= COMBAT_TEXT_ANIMS) {
+        return nullptr;
+    }
+    getParticleEffects();
+    return combatTexts[std::size_t(index)];
+}
+
+void GameAnimation::hideCombatTexts() {
+    for (auto& text : combatTexts) {
+        if (text) {
+            text->hide();
+        }
+    }
+}
+
+std::shared_ptr<Image> GameAnimation::getTileSheet() const {
+    return ImageDefines::loadImage(TILESET);
+}
+
+void GameAnimation::showCombatText(const std::string& text, int x, int y, int duration) {
+    if (!SoundDefines::isWithinHearRange(Location{x, y})) {
+        return;
+    }
+    getParticleEffects();
+    int tw = ImageDefines::TILE_WIDTH;
+    for (auto& label : combatTexts) {
+        if (!label->isVisible()) {
+            label->show(text, x * tw + tw / 2, y * ImageDefines::TILE_HEIGHT, duration);
+            return;
+        }
+    }
+    // All of them still rising or resting: this one is dropped.
+}
+
+void GameAnimation::showBloodSpatter(int x, int y) {
+    showTileExplosion(x, y, BLOOD_SPATTER_FRAME);
+}
+
+void GameAnimation::showTileExplosion(int x, int y, int imageIndex) {
+    if (imageIndex < 0) {
+        return;
+    }
+    std::shared_ptr<Image> sheet = getTileSheet();
+    if (!sheet) {
+        return;
+    }
+    int tw = ImageDefines::TILE_WIDTH;
+    int th = ImageDefines::TILE_HEIGHT;
+    int sx = (imageIndex % SHEET_COLUMNS) * tw;
+    int sy = (imageIndex / SHEET_COLUMNS) * th;
+    // A frame beyond the sheet has no picture to burst.
+    if (sx + tw > sheet->getWidth() || sy + th > sheet->getHeight()) {
+        return;
+    }
+    getParticleEffects()->showImageExplosion(ImageManager::clipImage(sheet, sx, sy, tw, th), x, y);
+}
+
+void GameAnimation::showEffect(int effect, int x, int y, int delay) {
+    getParticleEffects()->showEffect(effect, x, y, delay);
+}
+
+void GameAnimation::showSpellEffect(int spell, int x, int y, bool alternative) {
+    getParticleEffects()->showSpellEffect(spell, x, y, alternative);
+}
+
+void GameAnimation::showRefillEffect(int x, int y) {
+    getParticleEffects()->showRefillEffect(x, y);
+}
+
+void GameAnimation::showMiscastEffect(int x, int y) {
+    getParticleEffects()->showMiscastEffect(x, y);
+}
+
+} // namespace quarn
