@@ -1,15 +1,14 @@
 #include "util/Identifier.h"
 
 #include "platform/Clock.h"
-#include "platform/Thread.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -48,7 +47,10 @@ private:
 
 constexpr std::int64_t kMarch7th142509 = 1709821509000; // 2024-03-07T14:25:09Z
 
-TEST(IdentifierTest, CountsIdentifiersWithinOneSecondAndRestartsOnAnyChange) {
+// The identifier state lives as long as the process and its stamps never go back, so each test
+// that expects particular stamps works in a later time than the tests declared before it.
+
+TEST(IdentifierTest, CountsIdentifiersWithinOneSecondAndRestartsInALaterSecond) {
     UtcZone utc;
     ManualClock clock(kMarch7th142509);
     EXPECT_EQ(Identifier::createUniqueID(), "20240307T142509M000");
@@ -57,39 +59,35 @@ TEST(IdentifierTest, CountsIdentifiersWithinOneSecondAndRestartsOnAnyChange) {
     EXPECT_EQ(Identifier::createUniqueID(), "20240307T142509M002");
     clock.advance(1); // next second
     EXPECT_EQ(Identifier::createUniqueID(), "20240307T142510M000");
-    clock.set(946684799000); // set back
-    EXPECT_EQ(Identifier::createUniqueID(), "19991231T235959M000");
-    EXPECT_EQ(Identifier::createUniqueID(), "19991231T235959M001");
+    clock.advance(50'000);
+    EXPECT_EQ(Identifier::createUniqueID(), "20240307T142600M000");
 }
 
-TEST(IdentifierTest, TheThousandAndFirstOfASecondWaitsForALaterSecond) {
+TEST(IdentifierTest, TheThousandAndFirstOfASecondTakesTheNextSecondWithoutWaiting) {
     UtcZone utc;
     ManualClock clock(kMarch7th142509 + 60'000);
     std::set<std::string> ids;
-    for (int i = 0; i < 1000; ++i) {
-        ids.insert(Identifier::createUniqueID());
+    const auto begin = std::chrono::steady_clock::now();
+    std::string last;
+    for (int i = 0; i < 2500; ++i) {
+        last = Identifier::createUniqueID();
+        ids.insert(last);
     }
-    ASSERT_EQ(ids.size(), 1000U);
-    EXPECT_EQ(*ids.rbegin(), "20240307T142609M999");
+    // A level makes many identified things at once; a wait of a second per thousand would make
+    // loading levels crawl.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 500ms);
+    EXPECT_EQ(ids.size(), 2500U);
+    EXPECT_TRUE(ids.count("20240307T142609M999"));
+    EXPECT_TRUE(ids.count("20240307T142610M000"));
+    EXPECT_EQ(last, "20240307T142611M499");
 
-    // The clock stands still for longer than the one-second wait: the identifier must not reuse
-    // the stamp, so it is held until the clock moves on.
-    std::string late;
-    std::atomic<bool> done{false};
-    std::chrono::steady_clock::duration took{};
-    Thread caller;
-    caller.start([&] {
-        const auto begin = std::chrono::steady_clock::now();
-        late = Identifier::createUniqueID();
-        took = std::chrono::steady_clock::now() - begin;
-        done = true;
-    });
-    std::this_thread::sleep_for(1200ms);
-    EXPECT_FALSE(done.load());
+    // The clock catches up with the borrowed seconds: their counts go on, nothing repeats.
     clock.advance(1000);
-    caller.join();
-    EXPECT_GE(took, 1000ms);
-    EXPECT_EQ(late, "20240307T142610M000");
+    EXPECT_EQ(Identifier::createUniqueID(), "20240307T142611M500");
+    clock.advance(1000);
+    EXPECT_EQ(Identifier::createUniqueID(), "20240307T142611M501");
+    clock.advance(1000);
+    EXPECT_EQ(Identifier::createUniqueID(), "20240307T142612M000");
 }
 
 TEST(IdentifierTest, IdentifiersAreDistinctAcrossThreads) {
@@ -116,6 +114,56 @@ TEST(IdentifierTest, IdentifiersAreDistinctAcrossThreads) {
         }
     }
     EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach));
+}
+
+TEST(IdentifierTest, ABorrowedSecondCarriesIntoTheCalendar) {
+    UtcZone utc;
+    const struct {
+        std::int64_t millis;
+        const char* next;
+    } cases[] = {
+        // In increasing order: a later case must start after the previous one's borrowed second.
+        {4108112709000, "21000307T142510M000"}, // 14:25:09
+        {4108114799000, "21000307T150000M000"}, // 14:59:59
+        {4108147199000, "21000308T000000M000"}, // 23:59:59
+        {4139078399000, "21010301T000000M000"}, // 28 February of a common year
+        {4233686399000, "21040229T000000M000"}, // 28 February of a leap year
+        {4260211199000, "21050101T000000M000"}, // New Year's Eve
+    };
+    for (const auto& c : cases) {
+        ManualClock clock(c.millis);
+        for (int i = 0; i < 1000; ++i) {
+            Identifier::createUniqueID();
+        }
+        EXPECT_EQ(Identifier::createUniqueID(), c.next);
+    }
+}
+
+TEST(IdentifierTest, AClockThatGoesBackNeverRepeatsAnIdentifier) {
+    // Summer time ends at 06:00 UTC on 2 November 2200 here: 01:00 to 01:59 local time repeats.
+    const char* saved = std::getenv("TZ");
+    const std::optional<std::string> previous =
+        saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+    {
+        ManualClock clock(7284491999000); // 05:59:59 UTC, 01:59:59 EDT
+        EXPECT_EQ(Identifier::createUniqueID(), "22001102T015959M000");
+        clock.advance(1000); // 01:00:00 EST
+        EXPECT_EQ(Identifier::createUniqueID(), "22001102T015959M001");
+        clock.advance(1'800'000); // 01:30:00 EST
+        EXPECT_EQ(Identifier::createUniqueID(), "22001102T015959M002");
+        clock.advance(1'800'000); // 02:00:00 EST
+        EXPECT_EQ(Identifier::createUniqueID(), "22001102T020000M000");
+        clock.set(946684799000); // set back by two centuries
+        EXPECT_EQ(Identifier::createUniqueID(), "22001102T020000M001");
+    }
+    if (previous) {
+        setenv("TZ", previous->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(IdentifierTest, FormatValuePadsWithZerosAndNeverCuts) {

@@ -27,6 +27,7 @@
 #include "screens/RetireScreen.h"
 #include "screens/TermsScreen.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackGameServer.h"
 
 #include <gtest/gtest.h>
 
@@ -694,6 +695,28 @@ TEST_F(ClientFlowTest, MessageBoxCommands) {
          false,
          {"disconnect"},
          [](RecordingApplication& a) { EXPECT_FALSE(a.getDeleteAccountScreen()->isVisible()); }},
+        // With the session already over, the commands that end it lead back to the login.
+        {"HERO_SAVE_ERROR",
+         [](RecordingApplication& a) { a.sessionOpen = false; },
+         false,
+         {},
+         [](RecordingApplication& a) {
+             EXPECT_TRUE(a.getLoginScreen()->isVisible());
+             EXPECT_EQ(a.playing, (Music{LOGIN}));
+             a.sessionOpen = true;
+         }},
+        {"USER_DELETED",
+         [](RecordingApplication& a) {
+             onScreen(a, DELETION_SCREEN);
+             a.sessionOpen = false;
+         },
+         false,
+         {},
+         [](RecordingApplication& a) {
+             EXPECT_FALSE(a.getDeleteAccountScreen()->isVisible());
+             EXPECT_TRUE(a.getLoginScreen()->isVisible());
+             a.sessionOpen = true;
+         }},
         {"NOT_A_COMMAND", none, true, {}, none},
         {"login_error", none, true, {}, none},
     };
@@ -714,7 +737,7 @@ TEST_F(ClientFlowTest, MessageBoxCommands) {
 }
 
 TEST_F(ClientFlowTest, AFailedLoginEndsOnAnEnabledLoginScreen) {
-    // The application's own connect: no session can be opened yet.
+    // The application's own session: an offline profile that does not exist is refused.
     test::ClientTest::clearRegistry();
     app.reset();
     struct Plain : Client {
@@ -729,8 +752,12 @@ TEST_F(ClientFlowTest, AFailedLoginEndsOnAnEnabledLoginScreen) {
     plain.getLoginScreen()->getUsernameField()->setText("abc");
     plain.buttonPressed(ButtonDefines::LOGIN_BUTTON);
     EXPECT_TRUE(plain.isOffline()); // the first entry of the new list is "Offline"
-    EXPECT_TRUE(plain.getMessageBox()->isVisible());
-    EXPECT_EQ(plain.getMessageBox()->getText(), "Unable to connect to the server.");
+    ASSERT_TRUE(test::LoopbackGameServer::waitUntil([&] {
+        std::lock_guard lock(Sequencer::sceneLock());
+        return !plain.hasSession() && plain.getMessageBox()->isVisible();
+    }));
+    EXPECT_EQ(plain.getMessageBox()->getText(),
+              "User verification failed due to an invalid user id.");
     EXPECT_TRUE(plain.playing.empty());
     pressOkay(plain);
     EXPECT_FALSE(plain.getMessageBox()->isVisible());

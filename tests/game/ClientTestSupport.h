@@ -40,6 +40,10 @@ public:
     void MapDataLoad(const std::optional<std::string>&) override { calls.push_back("MapDataLoad"); }
 
     void setOffline(bool value) { offline = value; }
+    // The recorded requests answer nothing, so the session is whatever the test says.
+    bool hasSession() const override { return sessionOpen; }
+
+    bool sessionOpen = true;
 
     std::vector<std::string> calls;
     std::set<int> playing;

@@ -1,6 +1,7 @@
 #include "support/game/GameTest.h"
 
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
 #include "defines/RewardDefines.h"
 #include "defines/TutorialDefines.h"
 #include "knowledge/Rings.h"
@@ -63,20 +64,27 @@ TEST_F(RewardDefinesTest, DescriptionsCountTheHerosProgress) {
     EXPECT_EQ(RewardDefines::getHeritageDesc(14),
               "This heritage can be unlocked by visiting the Heroes of Zorazari:");
 
-    hero->setKnownCounts(0, 3, 0, 0, 0, 0);
+    hero->setRingKnown(Rings::ACCURACY | Rings::ADORNMENT | Rings::BRUTALITY, true);
     EXPECT_EQ(RewardDefines::getHeritageDesc(25), std::string(RewardDefines::HERITAGE_DESCS[25]) +
                                                       "\n\nCurrently known: 3 / " +
                                                       std::to_string(Rings::ENTRIES));
     EXPECT_EQ(RewardDefines::getHeritageDesc(3), RewardDefines::HERITAGE_DESCS[3]);
 
-    hero->setScore(9001);
+    // The gold spent counts one for one.
+    hero->incStatistic(Statistics::GOLD_SPENT, 9001 - hero->getScore());
+    ASSERT_EQ(hero->getScore(), 9001);
     EXPECT_EQ(RewardDefines::getHeirloomDesc(8),
               std::string(RewardDefines::HEIRLOOM_DESCS[8]) + "9001");
 
-    hero->setKilledUniques(0x1FF & ~(Player::PRINCE | Player::RANGER));
+    for (int killed : {Player::ASSASSIN_KILLED, Player::BEARTAMER_KILLED, Player::ICE_QUEEN_KILLED,
+                       Player::ARCHMAGE_KILLED, Player::TRICKSTER_KILLED,
+                       Player::SWORDMASTER_KILLED, Player::PALADIN_KILLED}) {
+        hero->setEncounter(killed, true);
+    }
     EXPECT_EQ(RewardDefines::getChallengeDesc(10), std::string(RewardDefines::CHALLENGE_DESCS[10]) +
                                                        "- Prince Morvek\n- Ranger Satyr'Dae\n");
-    hero->setKilledUniques(0x1FF);
+    hero->setEncounter(Player::PRINCE_KILLED, true);
+    hero->setEncounter(Player::RANGER_KILLED, true);
     EXPECT_EQ(RewardDefines::getChallengeDesc(10), RewardDefines::CHALLENGE_DESCS[10]);
     EXPECT_EQ(RewardDefines::getChallengeDesc(10).back(), '\n');
 }

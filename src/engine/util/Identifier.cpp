@@ -1,10 +1,9 @@
 #include "util/Identifier.h"
 
 #include "platform/Clock.h"
-#include "platform/Thread.h"
-#include "util/Debugger.h"
 
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <ctime>
@@ -15,17 +14,15 @@ namespace quarn {
 
 namespace {
 
-// The 1001st identifier of a second waits this long before it reads the clock again.
-constexpr long kFullSecondWait = 1000;
-// Should the clock still show the same second after that wait (set back meanwhile, or stopped),
-// the wait goes on in steps of this length, so that no identifier is handed out twice; a clock
-// that has not moved within the limit is given up on rather than waited for without end.
-constexpr long kStampRecheck = 10;
-constexpr long kStampWaitLimit = 3000;
 constexpr int kIdsPerStamp = 1000;
+constexpr std::int64_t kSecondsPerDay = 86'400;
 
 std::mutex idMutex;
-std::optional<std::string> uniqueID;
+// The local date and time of the last identifier's stamp, counted in seconds as if the local
+// calendar had no gaps or repeats (the days of the proleptic Gregorian calendar since 1970 times
+// 86,400 plus the time of day), so that "later" compares the stamp texts themselves: an hour of
+// local time that repeats when summer time ends is not later.
+std::optional<std::int64_t> uniqueID;
 int uniquefier = 0;
 
 std::optional<int> parseDecimal(std::string_view text) {
@@ -38,9 +35,8 @@ std::optional<int> parseDecimal(std::string_view text) {
     return value;
 }
 
-} // namespace
-
-std::string Identifier::createStamp() {
+// The local date and time the clock shows now, in the seconds of uniqueID.
+std::int64_t localSecondsNow() {
     const std::int64_t millis = Clock::millis();
     std::int64_t seconds = millis / 1000;
     if (millis % 1000 < 0) {
@@ -49,37 +45,49 @@ std::string Identifier::createStamp() {
     const auto time = static_cast<std::time_t>(seconds);
     std::tm local{};
     localtime_r(&time, &local);
-    return formatValue(local.tm_year + 1900, 4) + formatValue(local.tm_mon + 1, 2) +
-           formatValue(local.tm_mday, 2) + TIME_OF_DAY_SEPARATOR + formatValue(local.tm_hour, 2) +
-           formatValue(local.tm_min, 2) + formatValue(local.tm_sec, 2) + MILLISECOND_SEPARATOR;
+    const std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
+                                           std::chrono::month{unsigned(local.tm_mon + 1)},
+                                           std::chrono::day{unsigned(local.tm_mday)}};
+    const std::int64_t days = std::chrono::sys_days{date}.time_since_epoch().count();
+    return days * kSecondsPerDay + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+} // namespace
+
+std::string Identifier::createStamp(std::int64_t localSeconds) {
+    std::int64_t days = localSeconds / kSecondsPerDay;
+    std::int64_t second = localSeconds % kSecondsPerDay;
+    if (second < 0) {
+        --days;
+        second += kSecondsPerDay;
+    }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    const int secondOfDay = static_cast<int>(second);
+    return formatValue(int(date.year()), 4) + formatValue(int(unsigned(date.month())), 2) +
+           formatValue(int(unsigned(date.day())), 2) + TIME_OF_DAY_SEPARATOR +
+           formatValue(secondOfDay / 3600, 2) + formatValue(secondOfDay / 60 % 60, 2) +
+           formatValue(secondOfDay % 60, 2) + MILLISECOND_SEPARATOR;
 }
 
 std::string Identifier::createUniqueID() {
     std::lock_guard<std::mutex> guard(idMutex);
-    std::string stamp = createStamp();
+    std::int64_t stamp = localSecondsNow();
     int counter = 0;
-    if (uniqueID && *uniqueID == stamp) {
+    if (uniqueID && stamp <= *uniqueID) {
+        // The same second, or a clock that went back (set back, or summer time ended): the
+        // stamps up to the last one may all be taken, so the count goes on from the last stamp.
+        // Once a second's thousand are used up, the next second is taken before the clock shows
+        // it; the clock catches up when the burst is over, and no caller ever waits.
+        stamp = *uniqueID;
         counter = uniquefier + 1;
         if (counter >= kIdsPerStamp) {
-            // An interruption only ends a wait early; the stamp check below keeps waiting.
-            Thread::sleep(kFullSecondWait);
-            stamp = createStamp();
-            for (long waited = 0; stamp == *uniqueID && waited < kStampWaitLimit;
-                 waited += kStampRecheck) {
-                Thread::sleep(kStampRecheck);
-                stamp = createStamp();
-            }
-            if (stamp == *uniqueID) {
-                Debugger::println("Identifier.createUniqueID: the clock stands still; identifiers "
-                                  "of this second repeat",
-                                  Debugger::ERROR);
-            }
+            ++stamp;
             counter = 0;
         }
     }
     uniqueID = stamp;
     uniquefier = counter;
-    return stamp + formatValue(counter, 3);
+    return createStamp(stamp) + formatValue(counter, 3);
 }
 
 std::string Identifier::formatValue(int value, int width) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quarn {
@@ -14,8 +15,10 @@ public:
 
     Identifier() = delete;
 
-    // A new identifier, distinct from every other one this process handed out while the clock
-    // runs forward. At most 1000 are made per second: the next caller waits for a later second.
+    // A new identifier, distinct from every other one this process handed out, and never earlier
+    // than the one before. Its stamp is the local date and time, or the last identifier's stamp
+    // when the clock shows that second or an earlier one; the 1001st identifier of a stamp takes
+    // the following second at once instead of waiting for the clock to show it.
     static std::string createUniqueID();
     // The decimal text of value with zeros put in front until it has at least width characters;
     // the sign is not treated specially (-5 at width 3 gives 0-5) and nothing is ever cut.
@@ -27,7 +30,8 @@ public:
     static int parseVersion(const std::string& text);
 
 private:
-    static std::string createStamp();
+    // The 16-character stamp of a local date and time counted as in createUniqueID.
+    static std::string createStamp(std::int64_t localSeconds);
 };
 
 } // namespace quarn

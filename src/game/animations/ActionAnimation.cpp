@@ -12,7 +12,10 @@ ActionAnimation::ActionAnimation(std::string name, AnimationListener* listener)
     : Animation(std::move(name)), locMutator(std::make_unique<LocationMutator>(this, this)) {
     setSize(ImageDefines::TILE_WIDTH, ImageDefines::TILE_HEIGHT);
     setPivot(0.5, 0.5);
-    addAnimationListener(listener);
+    // The dungeon view listens; a flight made before the view has none.
+    if (listener) {
+        addAnimationListener(listener);
+    }
 }
 
 ActionAnimation::~ActionAnimation() = default;

@@ -1,5 +1,6 @@
 #include "animations/GameAnimation.h"
 
+#include "animations/MoveAnimation.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
@@ -16,7 +17,8 @@ std::shared_ptr<GameAnimation> GameAnimation::create() {
 }
 
 GameAnimation::GameAnimation(int width, int height)
-    : AreaAnimation(width, height, "GameAnimation") {}
+    : AreaAnimation(width, height, "GameAnimation"),
+      moveAnimation(std::make_shared<MoveAnimation>(nullptr)) {}
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {
     AreaAnimation::setArea(level);

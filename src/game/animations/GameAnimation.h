@@ -14,6 +14,7 @@ namespace quarn {
 
 class Area;
 class CombatTextAnimation;
+class Creature;
 class Image;
 class ParticleEffectLayer;
 
@@ -86,6 +87,10 @@ public:
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.
     virtual void showTutorial(int page);
+    // Opens the creature's dialogue window and the loot window of a cell; the windows belong to
+    // the game screen, which opens them when it is shown.
+    virtual void showDialogue(const std::shared_ptr<Creature>&) {}
+    virtual void showLootAnimation(int, int) {}
     // Shows the blood spatter picture bursting at the cell; no effect on the game.
     virtual void showBloodSpatter(int x, int y);
     // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a

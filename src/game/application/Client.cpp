@@ -42,6 +42,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 namespace quarn {
@@ -61,7 +62,6 @@ constexpr const char* USERNAME_REFUSED =
 constexpr const char* HERONAME_REFUSED =
     "A name must start with a capital letter and may contain a hyphen or a single quote which "
     "must be followed by a capital letter. Examples: Conan, Jean-Claude, O'Brien";
-constexpr const char* CONNECT_FAILED = "Unable to connect to the server.";
 
 // A decimal 32-bit integer as the options take it: an optional sign, digits, nothing else.
 std::optional<int> parseInteger(const std::string& text) {
@@ -249,6 +249,7 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
                bool windows)
     : mainThread(std::this_thread::get_id()), withWindows(windows) {
     startTime = Clock::millis();
+    startSessionSupport();
     // The registry does not own the application: the program does.
     Singletons::client = std::shared_ptr<ClientInterface>(std::shared_ptr<ClientInterface>(), this);
 
@@ -310,6 +311,7 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
 }
 
 Client::~Client() {
+    stopSession();
     if (splashDialog) {
         splashDialog->stop();
     }
@@ -406,6 +408,10 @@ void Client::createFolders() {
             FileManager::createDirectory(folder);
         }
     }
+    // The account records and profiles are the owner's alone.
+    std::error_code failure;
+    std::filesystem::permissions(Debugger::getFullPath("users"), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, failure);
 }
 
 void Client::start() {
@@ -669,12 +675,6 @@ void Client::showMessage(const std::string& text, const std::string& command) {
     Lock lock(Sequencer::sceneLock());
     messageBox->show(text, command);
     requestFocus(messageBox->getFocusTarget());
-}
-
-void Client::connect() {
-    offline = !loginScreen->getHost().has_value();
-    // No session can be opened yet: every log-in ends as a connection that failed.
-    showMessage(CONNECT_FAILED, ErrorDefines::LOGIN_ERROR);
 }
 
 // ---- music ----
@@ -1101,7 +1101,8 @@ void Client::actionPerformed(ActionEvent& event) {
             requestFocus(view);
         }
     };
-    if (c == ErrorDefines::LOGIN_ERROR) {
+    // Back to the login screen, or the end of the program while the window closes.
+    const auto backToLogin = [&] {
         if (closing) {
             requestShutdown();
             return;
@@ -1109,6 +1110,22 @@ void Client::actionPerformed(ActionEvent& event) {
         hideBox();
         loginScreen->setVisible(true);
         playLoginSound();
+    };
+    const bool endsSession = c == ErrorDefines::HERO_DELETE_ERROR ||
+                             c == ErrorDefines::HERO_SAVE_ERROR ||
+                             c == ErrorDefines::HERO_LOAD_ERROR ||
+                             c == ErrorDefines::HERO_CROWN_ERROR || c == "USER_DELETED";
+    if (endsSession && !hasSession()) {
+        // The session ended while the box was shown: nothing is left to end, and the box's
+        // OK is the only way back to the login screen.
+        if (c == "USER_DELETED") {
+            deleteAccountScreen->setVisible(false);
+        }
+        backToLogin();
+        return;
+    }
+    if (c == ErrorDefines::LOGIN_ERROR) {
+        backToLogin();
     } else if (c == ErrorDefines::HERO_CREATE_ERROR) {
         hideBox();
         heroScreen->setEnabled(true);
@@ -1132,6 +1149,8 @@ void Client::actionPerformed(ActionEvent& event) {
     } else if (c == "USER_DELETED") {
         deleteAccountScreen->setVisible(false);
         hideBox();
+        // The player asked for this end: the login screen follows without a box.
+        logoutPressed = true;
         disconnect();
     }
 }

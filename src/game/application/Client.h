@@ -21,6 +21,13 @@ namespace quarn {
 
 class AccountScreen;
 class BackgroundAnimation;
+class ClientSocket;
+class EventDispatcher;
+class SocketEvent;
+class Timer;
+class TimerEvent;
+class XMLNode;
+class XMLTree;
 class ChallengeScreen;
 class ChangePasswordScreen;
 class CreditsScreen;
@@ -64,6 +71,10 @@ public:
     static constexpr std::int64_t TEMP_DATA_SAVE_INTERVAL = 5000;
     // The high-score list is asked for again only this long after the last one arrived.
     static constexpr std::int64_t HIGHSCORE_UPDATE_INTERVAL = 10000;
+    // The keep-alive: a ping this often, and the end of the connection after this long without
+    // any message.
+    static constexpr int PING_INTERVAL = 15000;
+    static constexpr std::int64_t TIME_OUT = 60000;
 
     // The music streams, in the order they are created.
     enum Music {
@@ -172,18 +183,50 @@ public:
     // main thread, without the scene lock.
     void shutDown();
 
-    // The requests of the server session (answered by the later session capability).
+    // The server session. Replies, ping ticks and offline answers are delivered one at a time
+    // on the session's dispatcher, under the scene lock; offline, a request does its file work
+    // on the caller's thread and only queues its answer, so every reply handler serves both
+    // modes.
     virtual void connect();
-    virtual void disconnect() {}
-    virtual void SesLogout() {}
-    virtual void HeroLoad() {}
-    virtual void HeroSave(bool /*ignoreAck*/) {}
-    virtual void HeroCreate() {}
-    virtual void HeroDelete() {}
-    virtual void TempDataSave() {}
-    virtual void ConfDataSave() {}
-    virtual void UserChangePass() {}
-    virtual void UserDelete() {}
+    virtual void disconnect();
+    void handleSocketEvent(const SocketEvent& event);
+    void handleTimerEvent(const TimerEvent& event);
+    void handlePingEvent(XMLTree& reply);
+
+    // The account session.
+    void handleSesInitEvent(XMLTree& reply);
+    virtual void SesLogin(const std::optional<std::string>& sesid);
+    void handleSesLoginEvent(XMLTree& reply);
+    virtual void SesLogout();
+    void handleSesLogoutEvent(XMLTree& reply);
+    void handleSesExitEvent(XMLTree& reply);
+    virtual void UserCreate();
+    void handleUserCreateEvent(XMLTree& reply);
+    virtual void UserChangePass();
+    void handleUserChangePassEvent(XMLTree& reply);
+    virtual void UserDelete();
+    void handleUserDeleteEvent(XMLTree& reply);
+
+    // The profile.
+    virtual void ConfDataSave();
+    void ConfDataSave(const std::optional<std::string>& name, int value, bool female);
+    void handleConfDataSaveEvent(XMLTree& reply);
+    virtual void ConfDataLoad();
+    void handleConfDataLoadEvent(XMLTree& reply);
+
+    // The hero.
+    virtual void HeroLoad();
+    void handleHeroLoadEvent(XMLTree& reply);
+    virtual void HeroSave(bool ignoreAck);
+    void handleHeroSaveEvent(XMLTree& reply);
+    virtual void HeroCreate();
+    void handleHeroCreateEvent(XMLTree& reply);
+    virtual void HeroDelete();
+    void handleHeroDeleteEvent(XMLTree& reply);
+    virtual void HeroCrown();
+    void handleHeroCrownEvent(XMLTree& reply);
+    virtual void TempDataSave();
+    void handleTempDataSaveEvent(XMLTree& reply);
     virtual void Broadcast(const std::string& /*text*/) {}
     virtual void HighscoreList() {}
     virtual void MapDataLoad(const std::optional<std::string>& /*mapId*/) {}
@@ -237,6 +280,11 @@ public:
     bool isLogoutPressed() const { return logoutPressed; }
     bool isWindowClosing() const { return closing; }
     bool isActionSoundFlagged() const { return actionSoundFlag; }
+    bool isSessionExiting() const { return sessionExiting; }
+    // Whether a session (online or offline) is open: its dispatcher exists.
+    virtual bool hasSession() const { return dispatcher != nullptr; }
+    const std::shared_ptr<ClientSocket>& getSocket() const { return socket; }
+    std::int64_t getDataReceivedTime() const { return dataRcvdTime; }
 
 protected:
     // How the music streams are driven; tests replace them to watch the music.
@@ -248,6 +296,32 @@ protected:
     bool offline = false;
 
 private:
+    class SessionRelay;
+
+    void startSessionSupport();
+    // Ends whatever session is open without waiting for its events (destruction).
+    void stopSession();
+
+    // The session's objects: a request answered offline queues its reply here.
+    void postReply(const std::string& text);
+    void postDisconnected();
+    void endSession();
+    void dispatch(const std::string& text);
+    // The account name as a file stem: none (with a log line) unless it is letters and digits.
+    std::optional<std::string> offlineAccount(const char* request);
+    // An "error" reply of a handler: shows it with the command and tells whether there was one.
+    bool showError(XMLTree& reply, const char* command);
+    void closeRefusedSession();
+    // Writes a file of "users" (atomic replace) readable by its owner only.
+    static bool writeUserFile(const std::string& path, const std::string& text);
+    static void restrictToOwner(const std::string& path);
+    // A hero id names a snapshot file only when it is letters and digits.
+    static bool isPlainIdentifier(const std::optional<std::string>& id);
+    // The snapshot named by the element's id when it verifies, else the element itself.
+    std::shared_ptr<XMLNode> snapshotOr(const std::shared_ptr<XMLNode>& element);
+    void enterHero(const std::shared_ptr<XMLNode>& element, const std::optional<std::string>& king,
+                   const std::optional<std::string>& queen);
+
     void buildScene(const std::optional<std::string>& user,
                     const std::optional<std::string>& password);
     void buildScreens(const std::optional<std::string>& user,
@@ -318,6 +392,15 @@ private:
     std::shared_ptr<ChangePasswordScreen> changePasswordScreen;
     std::shared_ptr<DeleteAccountScreen> deleteAccountScreen;
     std::array<std::shared_ptr<OggVorbisSound>, MUSIC_STREAMS> music;
+
+    // The server session.
+    std::shared_ptr<SessionRelay> relay;
+    std::shared_ptr<EventDispatcher> dispatcher;
+    std::shared_ptr<ClientSocket> socket;
+    std::shared_ptr<Timer> pingTimer;
+    std::int64_t pingSendTime = 0;
+    std::int64_t dataRcvdTime = 0;
+    bool sessionExiting = false;
 
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;

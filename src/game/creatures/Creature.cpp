@@ -364,6 +364,9 @@ bool Creature::isHastened() const {
 bool Creature::isInsightful() const {
     return isAffectedBy(Effects::INSIGHTFUL);
 }
+bool Creature::isEthereal() const {
+    return hasAttribute(ETHEREAL) || equipment->isEthereal();
+}
 bool Creature::isInvisible() const {
     return isAffectedBy(Effects::INVISIBLE) || isHidden();
 }

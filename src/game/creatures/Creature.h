@@ -141,7 +141,7 @@ public:
     // ---- identity and kind
     // The name shown to the player: "Invisible creature" for an invisible creature other than
     // the hero; else the dialogue's alias once the hero knows the creature; else the stored name.
-    std::optional<std::string> getName() const;
+    virtual std::optional<std::string> getName() const;
     // The name as listed, never replaced by the shown form.
     const std::optional<std::string>& getUnmodifiedName() const { return name; }
     // None and "null" clear the name.
@@ -295,7 +295,8 @@ public:
     void setDeadened(bool on) { setPropertyBit(DEADENED, on); }
 
     bool isImmobile() const { return hasAttribute(IMMOBILE); }
-    bool isEthereal() const { return hasAttribute(ETHEREAL); }
+    // By its own nature or by what it wears.
+    bool isEthereal() const;
     bool isStrider() const { return hasAttribute(STRIDER); }
     bool isWinged() const { return hasAttribute(WINGED); }
     bool isQuickMoving() const { return hasAttribute(QUICK_MOVE); }

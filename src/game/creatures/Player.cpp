@@ -6,6 +6,7 @@
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "equipment/Armour.h"
+#include "equipment/ItemArray.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
@@ -79,22 +80,15 @@ std::vector<int> identity(int n) {
 Player::Player() : Creature(std::string("player")) {
     setProperties((1 << MEDIUM) | (1 << HUMANOID) | (1 << DEADENED));
     createShirt(0);
+    for (auto& grid : townItems) {
+        grid = std::make_shared<ItemArray>(TOWN_WIDTH, TOWN_HEIGHT);
+    }
 }
 
 std::shared_ptr<Player> Player::create() {
     auto hero = std::make_shared<Player>();
     Singletons::player = hero;
     return hero;
-}
-
-void Player::setKnownCounts(int amulets, int rings, int wands, int scrolls, int potions,
-                            int enchants) {
-    knownAmulets = amulets;
-    knownRings = rings;
-    knownWands = wands;
-    knownScrolls = scrolls;
-    knownPotions = potions;
-    knownEnchants = enchants;
 }
 
 std::vector<int> Player::createKnowledgeMask(int n) {
@@ -216,15 +210,6 @@ bool Player::encounterInProgress() const {
         }
     }
     return false;
-}
-
-std::shared_ptr<Creature> Player::duplicate() const {
-    auto copy = std::make_shared<Player>(*this);
-    // The copy wears a shirt of its own.
-    copy->createShirt(shirt->getEnchant());
-    // A copy has no next area of its own.
-    copy->nextArea.reset();
-    return copy;
 }
 
 // ---- the shirt
@@ -356,41 +341,51 @@ namespace {
 
 // Adds or removes the bits; a set that an addition completes unlocks the heritage. Only the
 // table's own entries are kept: a bit beyond them would count as a known kind.
-void learn(Knowledge& kinds, int bits, bool on, int heritage) {
-    kinds.setKnown(bits & ((1 << kinds.getEntries()) - 1), on);
-    if (on && heritage != 0 && kinds.getUnknownEntries() == 0 && Singletons::keyConfig) {
-        Singletons::keyConfig->setHeritage(heritage, true);
+void learn(std::recursive_mutex& heroLock, Knowledge& kinds, int bits, bool on, int heritage) {
+    bool complete = false;
+    {
+        CreatureLock guard(heroLock);
+        kinds.setKnown(bits & ((1 << kinds.getEntries()) - 1), on);
+        complete = on && heritage != 0 && kinds.getUnknownEntries() == 0;
+    }
+    // The profile announces and saves the reward once the hero's lock is let go.
+    if (complete) {
+        CreatureLock::later([heritage] {
+            if (Singletons::keyConfig) {
+                Singletons::keyConfig->setHeritage(heritage, true);
+            }
+        });
     }
 }
 
 } // namespace
 
 void Player::setAmuletKnown(int bits, bool on) {
-    learn(amuletKinds, bits, on, RewardDefines::AMULET_KNOWLEDGE);
+    learn(lock(), amuletKinds, bits, on, RewardDefines::AMULET_KNOWLEDGE);
 }
 
 void Player::setRingKnown(int bits, bool on) {
-    learn(ringKinds, bits, on, RewardDefines::RING_KNOWLEDGE);
+    learn(lock(), ringKinds, bits, on, RewardDefines::RING_KNOWLEDGE);
 }
 
 void Player::setWandKnown(int bits, bool on) {
-    learn(wandKinds, bits, on, RewardDefines::WAND_KNOWLEDGE);
+    learn(lock(), wandKinds, bits, on, RewardDefines::WAND_KNOWLEDGE);
 }
 
 void Player::setTomeKnown(int spells, bool on) {
-    learn(tomeKinds, spells, on, 0);
+    learn(lock(), tomeKinds, spells, on, 0);
 }
 
 void Player::setScrollKnown(int bits, bool on) {
-    learn(scrollKinds, bits, on, RewardDefines::SCROLL_KNOWLEDGE);
+    learn(lock(), scrollKinds, bits, on, RewardDefines::SCROLL_KNOWLEDGE);
 }
 
 void Player::setPotionKnown(int bits, bool on) {
-    learn(potionKinds, bits, on, RewardDefines::POTION_KNOWLEDGE);
+    learn(lock(), potionKinds, bits, on, RewardDefines::POTION_KNOWLEDGE);
 }
 
 void Player::setEnchantKnown(int bits, bool on) {
-    learn(enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
+    learn(lock(), enchantKinds, bits, on, RewardDefines::ENCHANT_KNOWLEDGE);
 }
 
 bool Player::isShirtEnchantable() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "creatures/Creature.h"
+#include "creatures/Hotkey.h"
 #include "creatures/Statistics.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Enchants.h"
@@ -10,6 +11,7 @@
 #include "knowledge/Spells.h"
 #include "knowledge/Wands.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,20 +19,37 @@
 namespace quarn {
 
 class Armour;
+class ItemArray;
 
-// The hero. Only what the account-wide rules read of it is here so far.
+// The hero: the one creature the user controls. Beside the creature it keeps the account
+// rewards it starts with, the looks of unidentified items, the kinds it has identified, six
+// hotkeys, the game counters, its state and encounter bits, the town's stock and its shirt.
 class Player : public Creature {
 public:
-    // The unique foes of the encounter challenge, one killed bit each, in table order.
-    static constexpr int PRINCE = 1;
-    static constexpr int ASSASSIN = 2;
-    static constexpr int BEARTAMER = 4;
-    static constexpr int ICE_QUEEN = 8;
-    static constexpr int ARCHMAGE = 16;
-    static constexpr int TRICKSTER = 32;
-    static constexpr int SWORDMASTER = 64;
-    static constexpr int RANGER = 128;
-    static constexpr int PALADIN = 256;
+    // The town's seven stocks.
+    static constexpr int TOWN_ITEMS = 7;
+    static constexpr int WEAPONS = 0;
+    static constexpr int ARMOURS = 1;
+    static constexpr int SHIELDS = 2;
+    static constexpr int ARROWS = 3;
+    static constexpr int JEWELRY = 4;
+    static constexpr int ARCANE = 5;
+    static constexpr int RATIONS = 6;
+    static constexpr int TOWN_WIDTH = 14;
+    static constexpr int TOWN_HEIGHT = 3;
+    static constexpr int HOTKEYS = 6;
+
+    // What getRandomEncounter answers.
+    static constexpr int RANDOM_ENCOUNTER = 0;
+    static constexpr int THE_DARK_PRINCE = 1;
+    static constexpr int MASTER_ASSASSIN = 2;
+    static constexpr int BEARTAMER_GARETH = 3;
+    static constexpr int ICE_QUEEN_ALTARA = 4;
+    static constexpr int ARCHMAGE_GYFFENDAL = 5;
+    static constexpr int RYAN_THE_TRICKSTER = 6;
+    static constexpr int SWORDMASTER_LOGAR = 7;
+    static constexpr int RANGER_SATYR_DAE = 8;
+    static constexpr int DUZAZ_THE_PALADIN = 9;
 
     // The six appearance masks, one for the whole program. Entry k of a mask is the bit number
     // of the effect (or spell) that picture k shows on an unidentified item.
@@ -78,6 +97,8 @@ public:
     static constexpr int WISE_MASK = 229376;
     static constexpr int JUST_MASK = 98304;
     static constexpr int KIND_MASK = 196608;
+    // The one-game conditions a new hero starts with.
+    static constexpr int CHALLENGE_MASK = 55;
     // What the hero is worth to its killer, and the ability total of a new hero.
     static constexpr int KILL_EXPERIENCE = 10;
     static constexpr int BASE_ABILITY_SCORE = 28;
@@ -105,13 +126,45 @@ public:
     static constexpr int PALADIN_KILLED = 524288;
     static constexpr int DEDODU_SPAWNED = 1048576;
     static constexpr int DEDODU_KILLED = 2097152;
+    // Bits 22 to 30: the ghosts of the nine heroes of the town called into the final battle.
+    static constexpr int DODADA_SPAWNED = 4194304;
+    static constexpr int DIDUD_SPAWNED = 8388608;
+    static constexpr int DAVOD_SPAWNED = 16777216;
+    static constexpr int RIVOD_SPAWNED = 33554432;
+    static constexpr int REREVE_SPAWNED = 67108864;
+    static constexpr int ZEREZ_SPAWNED = 134217728;
+    static constexpr int ZUDURO_SPAWNED = 268435456;
+    static constexpr int DORUZ_SPAWNED = 536870912;
+    static constexpr int DIDEVE_SPAWNED = 1073741824;
     // The killed bits of the nine named encounters (Dedodu is not one of them).
     static constexpr int UNIQUE_KILL_MASK = 699048;
 
+    // A bare hero: the creature part, its properties and a plain shirt; the state a save is
+    // read into.
     Player();
+    // A new hero for hero creation from the heritage bits that apply to it: new appearances,
+    // a stocked town and the starting gear and knowledge the heritages give.
+    explicit Player(int heritage);
+    // A copy under a fresh id: no hotkeys, title, id or next area of its own.
+    Player(const Player& other);
 
     // Makes a hero and registers it as the current one, as loading a save does.
     static std::shared_ptr<Player> create();
+    // Loads a saved hero element under the scene lock. The hero is the current one before any
+    // of the element is read, so everything built while reading finds it.
+    static std::shared_ptr<Player> load(const std::shared_ptr<XMLNode>& element);
+    // The first level of the dungeon chain the last load read, handed over once: a level holds
+    // its creatures and the hero only points back at its level, so whoever shows the game
+    // keeps the chain. None when no level was read or the hero stands on none.
+    std::shared_ptr<Area> takeLoadedDungeon();
+
+    std::shared_ptr<XMLTree> toXMLTree() const override;
+    void fromXMLNode(const std::shared_ptr<XMLNode>& node) override;
+
+    // The id the loaded element carried; names the hero's snapshot file.
+    const std::optional<std::string>& getPlayerID() const { return playerid; }
+    const std::optional<std::string>& getTitle() const { return title; }
+    void setTitle(const std::optional<std::string>& text);
 
     bool hasFoundDodada() const { return getChallenge(FOUND_DODADA); }
     bool hasFoundDidud() const { return getChallenge(FOUND_DIDUD); }
@@ -131,24 +184,17 @@ public:
     // owns the heroes' heritage.
     void setHeroFound(int bit, bool found);
 
-    bool princeKilled() const { return (killedUniques & PRINCE) != 0; }
-    bool assassinKilled() const { return (killedUniques & ASSASSIN) != 0; }
-    bool beartamerKilled() const { return (killedUniques & BEARTAMER) != 0; }
-    bool iceQueenKilled() const { return (killedUniques & ICE_QUEEN) != 0; }
-    bool archmageKilled() const { return (killedUniques & ARCHMAGE) != 0; }
-    bool tricksterKilled() const { return (killedUniques & TRICKSTER) != 0; }
-    bool swordmasterKilled() const { return (killedUniques & SWORDMASTER) != 0; }
-    bool rangerKilled() const { return (killedUniques & RANGER) != 0; }
-    bool paladinKilled() const { return (killedUniques & PALADIN) != 0; }
-    void setKilledUniques(int bits) { killedUniques = bits; }
+    // The ghost of a hero not yet called into the final battle, each equally likely (one
+    // draw): its spawned bit; 0 when all nine came (no draw).
+    int getRandomUnspawnedHero() const;
 
-    int getNumberOfKnownAmulets() const { return knownAmulets; }
-    int getNumberOfKnownRings() const { return knownRings; }
-    int getNumberOfKnownWands() const { return knownWands; }
-    int getNumberOfKnownScrolls() const { return knownScrolls; }
-    int getNumberOfKnownPotions() const { return knownPotions; }
-    int getNumberOfKnownEnchants() const { return knownEnchants; }
-    void setKnownCounts(int amulets, int rings, int wands, int scrolls, int potions, int enchants);
+    int getNumberOfKnownAmulets() const { return amuletKinds.getKnownEntries(); }
+    int getNumberOfKnownRings() const { return ringKinds.getKnownEntries(); }
+    int getNumberOfKnownWands() const { return wandKinds.getKnownEntries(); }
+    int getNumberOfKnownTomes() const { return tomeKinds.getKnownEntries(); }
+    int getNumberOfKnownScrolls() const { return scrollKinds.getKnownEntries(); }
+    int getNumberOfKnownPotions() const { return potionKinds.getKnownEntries(); }
+    int getNumberOfKnownEnchants() const { return enchantKinds.getKnownEntries(); }
 
     // Sets or clears one state bit; a value that is not a single bit is ignored.
     void setChallenge(int bit, bool on);
@@ -181,6 +227,12 @@ public:
     bool isWise() const { return (challenges & WISE_MASK) == WISE_MASK; }
     bool isJust() const { return (challenges & JUST_MASK) == JUST_MASK; }
     bool isKind() const { return (challenges & KIND_MASK) == KIND_MASK; }
+    void setCruel(bool on) { setChallenge(CRUEL, on); }
+    void setFair(bool on) { setChallenge(FAIR, on); }
+    void setGentle(bool on) { setChallenge(GENTLE, on); }
+    void setVerdictShown(bool on) { setChallenge(VERDICT, on); }
+    void setResetDungeon(bool on) { setChallenge(RESET_DUNGEON, on); }
+    void setDungeonCleared(bool on) { setChallenge(DUNGEON_CLEARED, on); }
 
     // The id of the creature that last took 25 or more health from the hero in one blow.
     const std::optional<std::string>& getWarriorTarget() const { return warriorTarget; }
@@ -239,8 +291,91 @@ public:
     // A named encounter spawned and not yet killed, or a random one spawned.
     bool encounterInProgress() const;
 
-    int getScore() const { return score; }
-    void setScore(int value) { score = value; }
+    int getEncounters() const { return encounters; }
+    bool randomSpawned() const { return getEncounter(RANDOM_SPAWNED); }
+    bool princeSpawned() const { return getEncounter(PRINCE_SPAWNED); }
+    bool princeMorphed() const { return getEncounter(PRINCE_MORPHED); }
+    bool princeKilled() const { return getEncounter(PRINCE_KILLED); }
+    bool assassinSpawned() const { return getEncounter(ASSASSIN_SPAWNED); }
+    bool assassinKilled() const { return getEncounter(ASSASSIN_KILLED); }
+    bool beartamerSpawned() const { return getEncounter(BEARTAMER_SPAWNED); }
+    bool beartamerKilled() const { return getEncounter(BEARTAMER_KILLED); }
+    bool iceQueenSpawned() const { return getEncounter(ICE_QUEEN_SPAWNED); }
+    bool iceQueenKilled() const { return getEncounter(ICE_QUEEN_KILLED); }
+    bool archmageSpawned() const { return getEncounter(ARCHMAGE_SPAWNED); }
+    bool archmageKilled() const { return getEncounter(ARCHMAGE_KILLED); }
+    bool tricksterSpawned() const { return getEncounter(TRICKSTER_SPAWNED); }
+    bool tricksterKilled() const { return getEncounter(TRICKSTER_KILLED); }
+    bool swordmasterSpawned() const { return getEncounter(SWORDMASTER_SPAWNED); }
+    bool swordmasterKilled() const { return getEncounter(SWORDMASTER_KILLED); }
+    bool rangerSpawned() const { return getEncounter(RANGER_SPAWNED); }
+    bool rangerKilled() const { return getEncounter(RANGER_KILLED); }
+    bool paladinSpawned() const { return getEncounter(PALADIN_SPAWNED); }
+    bool paladinKilled() const { return getEncounter(PALADIN_KILLED); }
+    bool dedoduSpawned() const { return getEncounter(DEDODU_SPAWNED); }
+    bool dedoduKilled() const { return getEncounter(DEDODU_KILLED); }
+    bool dodadaSpawned() const { return getEncounter(DODADA_SPAWNED); }
+    bool didudSpawned() const { return getEncounter(DIDUD_SPAWNED); }
+    bool davodSpawned() const { return getEncounter(DAVOD_SPAWNED); }
+    bool rivodSpawned() const { return getEncounter(RIVOD_SPAWNED); }
+    bool rereveSpawned() const { return getEncounter(REREVE_SPAWNED); }
+    bool zerezSpawned() const { return getEncounter(ZEREZ_SPAWNED); }
+    bool zuduroSpawned() const { return getEncounter(ZUDURO_SPAWNED); }
+    bool doruzSpawned() const { return getEncounter(DORUZ_SPAWNED); }
+    bool dideveSpawned() const { return getEncounter(DIDEVE_SPAWNED); }
+    // The named encounter to spawn next: while some of the nine are left, half the time one
+    // of them, each equally likely; otherwise the random encounter (0).
+    int getRandomEncounter() const;
+    // The feasts since the last encounter ended, 0 to 5.
+    int getEncounterModifier() const { return feasts; }
+    // Clamped to 0..5.
+    void setEncounterModifier(int value);
+    // The chance in percent of a random encounter: identified curses worn beyond the luck of
+    // the worn items, plus the feasts, raise it.
+    int getEncounterChance() const;
+
+    // Experience, turns, gold, identified kinds, spells, talents, abilities and resistances,
+    // summed wide and wrapped to 32 bits at the end.
+    int getScore() const;
+
+    // ---- turns and levels
+    // The creature's upkeep, then one more turn counted: blood may turn to mushrooms every
+    // 10th turn, the application is asked for a save every 200th and a snapshot every 20th.
+    void finishTurn(const std::shared_ptr<Area>& level) override;
+    // Also points every other creature of the level at it.
+    void setArea(const std::shared_ptr<Area>& level) override;
+
+    // ---- learning
+    // As for any creature, then the school masteries, the wizard's challenge and the notice.
+    void setSpellKnown(int bit, bool on) override;
+    // As for any creature, then the talent heritages (the seventh talent only its own) and the
+    // notice.
+    void setTalentKnown(int bit, bool on) override;
+    // True when the worn amulet casts a spell.
+    bool isArcaneSpellKnown() const;
+
+    // ---- the town's stock
+    // Empties and refills all seven grids.
+    void createTownItems();
+    std::array<std::shared_ptr<ItemArray>, TOWN_ITEMS>& getTownItems() { return townItems; }
+    const std::array<std::shared_ptr<ItemArray>, TOWN_ITEMS>& getTownItems() const {
+        return townItems;
+    }
+
+    // ---- hotkeys
+    // Binds the slot (0..5) to exactly one spell or one talent; any other pair unbinds it. A
+    // slot outside 0..5 is ignored.
+    void setHotkey(int slot, int spell, int talent);
+    // The first slot bound to exactly that pair; -1 when none is.
+    int getHotkey(int spell, int talent) const;
+    // The first slot bound to the worn amulet's spell; -1 when none is.
+    int getArcaneSpellHotkey() const;
+    // 0 for an unbound slot or one outside 0..5.
+    int getHotkeyedSpell(int slot) const;
+    int getHotkeyedTalent(int slot) const;
+    // Unbinds what the hero can no longer use, each with a line and a notice; arcane tells
+    // whether the amulet's spell is still there.
+    void checkAndResetHotkeys(bool arcane);
 
     // A random permutation of 0..n-1, one draw per entry.
     static std::vector<int> createKnowledgeMask(int n);
@@ -311,17 +446,31 @@ private:
 
     static bool isSingleBit(int value);
 
+    void giveStartingItems(int heritage);
+    void putInHand(int slot, const std::shared_ptr<Item>& item);
+    void pack(const std::shared_ptr<Item>& item);
+    void talentRewards(int bit, bool on);
+    void unbindHotkey(int slot, int eventId, int value);
+    void readHotkeys(const XMLNode& element);
+    void readMasks(const XMLNode& element);
+    void readKnownLists(const XMLNode& element);
+    void readCounters(const XMLNode& element);
+    void placeOnLevels(std::vector<std::shared_ptr<Area>>& levels, int index);
+    void writeHeroAttributes(XMLNode& root) const;
+    void writeHeroChildren(XMLNode& root) const;
+
     int challenges = 0;
     int encounters = 0;
-    int killedUniques = 0;
-    int knownAmulets = 0;
-    int knownRings = 0;
-    int knownWands = 0;
-    int knownScrolls = 0;
-    int knownPotions = 0;
-    int knownEnchants = 0;
-    int score = 0;
+    int feasts = 0;
+    std::optional<std::string> title;
+    std::optional<std::string> playerid;
+    std::array<std::optional<Hotkey>, HOTKEYS> hotkeys;
+    std::array<std::shared_ptr<ItemArray>, TOWN_ITEMS> townItems;
     std::optional<std::string> warriorTarget;
+    // Held from a load until the game takes it.
+    std::shared_ptr<Area> loadedDungeon;
+    // Where a hero whose level index was damaged stands after the creature part is read.
+    std::optional<Location> fallbackCell;
     std::optional<std::string> causeOfDeath;
     std::shared_ptr<Armour> shirt;
     std::optional<std::string> nextArea;

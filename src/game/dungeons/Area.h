@@ -373,6 +373,88 @@ public:
     // comparison of column and row distances makes it; logged at debug level.
     std::optional<Location> getPlaneShiftLocation(int x, int y, int fx, int fy, int radius) const;
 
+    // ---- Searches around a seeker
+    // Straight-line distance over cells, walls and sight ignored; only candidates strictly
+    // inside the circle of the radius count, except that one at exactly the radius (or tied
+    // with the best so far) wins a draw below 0.5. With `lit` the candidate's cell must be lit.
+    // None without a seeker or a candidate.
+    CreaturePtr getNearestCreature(const CreaturePtr& seeker) const;
+    CreaturePtr getNearestCreature(const CreaturePtr& seeker, int radius) const;
+    CreaturePtr getNearestCreature(const CreaturePtr& seeker, int radius, bool lit) const;
+    CreaturePtr getNearestDeadCreature(const CreaturePtr& seeker) const;
+    CreaturePtr getNearestDeadCreature(const CreaturePtr& seeker, int radius) const;
+    CreaturePtr getNearestDeadCreature(const CreaturePtr& seeker, int radius, bool lit) const;
+    // With `opposite` a creature of the other gender, else one of the seeker's own.
+    CreaturePtr getNearestCreatureOfGender(const CreaturePtr& seeker, bool opposite) const;
+    CreaturePtr getNearestCreatureOfGender(const CreaturePtr& seeker, bool opposite,
+                                           int radius) const;
+    CreaturePtr getNearestCreatureOfGender(const CreaturePtr& seeker, bool opposite, int radius,
+                                           bool lit) const;
+    // A creature that counts the seeker as a friend.
+    CreaturePtr getNearestFriend(const CreaturePtr& seeker) const;
+    CreaturePtr getNearestFriend(const CreaturePtr& seeker, int radius) const;
+    CreaturePtr getNearestFriend(const CreaturePtr& seeker, int radius, bool lit) const;
+    // A creature that counts the seeker as an enemy and is not held by the seeker's charm or
+    // enslavement.
+    CreaturePtr getNearestEnemy(const CreaturePtr& seeker) const;
+    CreaturePtr getNearestEnemy(const CreaturePtr& seeker, int radius) const;
+    CreaturePtr getNearestEnemy(const CreaturePtr& seeker, int radius, bool lit) const;
+    // An invisible creature that counts the seeker as an enemy, within 6 lit cells.
+    CreaturePtr getNearestInvisibleEnemy(const CreaturePtr& seeker) const;
+    // The nearest visible living creature hostile towards the hero, measured from the hero,
+    // on a lit cell.
+    CreaturePtr getNearestPlayerTarget(int radius) const;
+    ItemPtr getNearestItem(const CreaturePtr& seeker) const;
+    ItemPtr getNearestItem(const CreaturePtr& seeker, int radius) const;
+    ItemPtr getNearestItem(const CreaturePtr& seeker, int radius, bool lit) const;
+    ItemPtr getNearestMeleeWeapon(const CreaturePtr& seeker) const;
+    ItemPtr getNearestMeleeWeapon(const CreaturePtr& seeker, int radius) const;
+    ItemPtr getNearestMeleeWeapon(const CreaturePtr& seeker, int radius, bool lit) const;
+    ItemPtr getNearestFoodItem(const CreaturePtr& seeker) const;
+    ItemPtr getNearestFoodItem(const CreaturePtr& seeker, int radius) const;
+    ItemPtr getNearestFoodItem(const CreaturePtr& seeker, int radius, bool lit) const;
+    // A mushroom patch, hidden ones included.
+    TilePtr getNearestMushroom(const CreaturePtr& seeker) const;
+    TilePtr getNearestMushroom(const CreaturePtr& seeker, int radius) const;
+    TilePtr getNearestMushroom(const CreaturePtr& seeker, int radius, bool lit) const;
+    // The visible creatures of the 3 x 3 block (of the square of the radius), row by row; a
+    // boss once per cell of its body. None, never empty, when there is no one; none for a
+    // radius below 1.
+    std::optional<std::vector<CreaturePtr>> getAdjacentCreatures(int x, int y,
+                                                                 bool centre = false) const;
+    std::optional<std::vector<CreaturePtr>> getCreaturesWithin(int x, int y, int radius,
+                                                               bool centre = false) const;
+
+    // ---- Companions, travel and cell texts
+    // Called on the new level: the leader's friends standing on the old level follow it and
+    // are set down around it here. False when some friend found was not set down or none of
+    // its friends stood on the old level; true when it had no friends.
+    bool transferFriendsFrom(const std::shared_ptr<Area>& old, const CreaturePtr& leader);
+    // The leader's friends taken off this level, each following the leader; none for none.
+    std::optional<std::vector<CreaturePtr>> removeFriends(const CreaturePtr& leader);
+    // Sets the friends down on free cells within 1, 2 or 3 of the leader; how many fitted.
+    int addFriends(const CreaturePtr& leader, const std::vector<CreaturePtr>& friends);
+    // No enemy of the hero that is visible sees it (or is seen by it).
+    bool isEnterPossible() const;
+    // No one counts the hero an enemy or is hostile to it, the whole floor is explored and the
+    // way up can be reached (unless the path is not needed).
+    bool isTravelPossible(bool pathNotNeeded = false) const;
+    // What the hero finds on stepping onto the cell, or none.
+    std::optional<std::string> onEntry(int x, int y) const;
+    // What the hero sees looking at the cell, or none.
+    std::optional<std::string> onLook(int x, int y) const;
+    // What a missile or spell hits on the cell: "a wall", "a floor" or the visible feature.
+    std::optional<std::string> onHit(int x, int y) const;
+    std::optional<std::string> onTheHit(int x, int y) const;
+
+    // ---- Scripted encounters
+    // The group that may wait at the way up when the bottom level is cleared.
+    void handleRandomEncounter();
+    // 1 the prince with his guards, 2 the master assassin with his men, around the centre.
+    void handleEndGameEncounter(int kind);
+    // The seven once-per-account shirt events, 1 to 7.
+    void handleShirtEncounter(int event);
+
 private:
     // A range of cells along one axis.
     struct Span {

@@ -9,7 +9,9 @@ namespace quarn {
 
 class Area;
 class Creature;
+class Damage;
 class Item;
+class Result;
 class Snareable;
 class Tile;
 
@@ -37,6 +39,13 @@ public:
                          const std::shared_ptr<Creature>& creature);
     // The same question asked by the snare itself.
     static bool canSnare(Snareable& snare, const Creature& creature);
+    // True when the tile under the creature can snare it and would hold it: a snare whose
+    // difficulty for it is 2 lets it walk off freely. False for no level or no creature.
+    static bool isSnared(const std::shared_ptr<Area>& area,
+                         const std::shared_ptr<Creature>& creature);
+    // A hidden creature becomes visible (and is drawn again); the hero is told. Nothing for one
+    // that is not hidden or for none.
+    static void revealHiddenCreature(const std::shared_ptr<Creature>& creature);
 
     // ---- items: equipping, dropping and looting
     // Each returns true when the action used the actor's turn. The print flag governs only the
@@ -111,11 +120,130 @@ public:
                                      const std::shared_ptr<Item>& item, int x, int y,
                                      const std::shared_ptr<Creature>& dropper = nullptr);
 
+    // ---- melee
+    // A melee attack with the talent bit (0 for none) on the creature at (x, y): the blows the
+    // talent allows with the main and off hand, a shield bash, or a sweep over the creatures
+    // around. True when a turn was used; false for no level or attacker or an empty cell.
+    static bool attackAt(const std::shared_ptr<Area>& area,
+                         const std::shared_ptr<Creature>& attacker, int x, int y, int talent);
+    // Whether the attacker can bring itself to attack: not while charmed by the victim, nor
+    // when its charming poison or the fear of it wins. False for none.
+    static bool canAttackCheck(const std::shared_ptr<Creature>& attacker,
+                               const std::shared_ptr<Creature>& victim);
+    // The off-hand item; for an empty-handed hero of the Pandamonium heritage the bare fist
+    // (the bare-hand shield for a shield bash).
+    static std::shared_ptr<Item> getOffhandItem(const std::shared_ptr<Creature>& creature,
+                                                int talent);
+
+    // ---- harm without a wielded weapon (traps, snares, map features)
+    // The damage rolled once against the victim's resistances (its helmets' for a critical
+    // hit); an ethereal victim takes nothing physical. None for no victim or damage.
+    static std::shared_ptr<Result> getRandomDamage(const std::shared_ptr<Creature>& victim,
+                                                   const std::shared_ptr<Damage>& damage,
+                                                   bool critical = false);
+
     // ---- death
     // Turns a dead creature into a corpse, or takes it off the level (an illusion, a cultist,
     // one that sinks in water), settling its familiars, friends, soul, items and story. A
     // creature already marked deadened is left alone.
     static void die(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature);
+
+    // ---- stepping
+    static constexpr int MAX_ATTACK_RADIUS = 2;
+    static constexpr int MAX_SHOOT_RADIUS = 8;
+    static constexpr int MAX_THROW_RADIUS = 5;
+    static constexpr int MAX_CAST_RADIUS = 8;
+    static constexpr int MAX_LOOK_RADIUS = 8;
+    // Jump directions.
+    static constexpr int NORTH = 0;
+    static constexpr int SOUTH = 1;
+    static constexpr int EAST = 2;
+    static constexpr int WEST = 3;
+
+    // Changed only under the scene lock. True while the step after a successful push is made.
+    static bool finishPush;
+    // The hero was warned about a visible trap: the next step onto one goes ahead.
+    static bool trapWarningShown;
+    // Coin flips in a row that landed on tails.
+    static int tailsThrown;
+    static const char* const REST_STRINGS[7];
+
+    // One step by (dx, dy): walks, swaps with a friend, bumps into the hidden, attacks, warns of
+    // a visible trap, breaks, pushes or kicks. A confused creature's direction is drawn anew
+    // when `randomise` is set. True when the turn was used.
+    static bool move(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                     int dx, int dy, int talent, bool randomise = true);
+    // The straight-line distance, truncated.
+    static int getDistance(int x0, int y0, int x1, int y1);
+    // The deflection of the creature on the cell; 0 for none.
+    static int getDeflectModifier(const std::shared_ptr<Area>& area, int x, int y);
+
+    // ---- snares, cell entry, jumps and charges
+    // One attempt to leave the snare: true while the creature stays held (the turn is used).
+    static bool breaksFreeFromSnare(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& creature,
+                                    const std::shared_ptr<Tile>& snare);
+    // A spider (or, rarely, a Mamalob) may drop next to a creature that fared badly in a web.
+    static void checkSpiderWeb(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& creature,
+                               const std::shared_ptr<Tile>& snare);
+    // Whether a hidden tile exists for the creature: it can find it, and a snare of it springs.
+    static bool canBeFound(const std::shared_ptr<Creature>& creature,
+                           const std::shared_ptr<Tile>& tile);
+    // The creature lands on its cell when its levitation ends.
+    static void handleLevitationEnded(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& creature);
+    // The free searches after a step or a rest: Keen Eye and a worn Ring of Searching.
+    static void handleFreeActions(const std::shared_ptr<Area>& area,
+                                  const std::shared_ptr<Creature>& creature);
+    // A jump of two cells towards NORTH .. WEST; false (no turn) over a blocked or occupied cell.
+    static bool jumpAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                       int direction, bool announce = true);
+    // Starts a heroic charge at the creature on (x, y), two or three cells away.
+    static bool chargeAt(const std::shared_ptr<Area>& area,
+                         const std::shared_ptr<Creature>& creature, int x, int y,
+                         bool announce = true);
+    // The view's charge animation has ended: the charger arrives on (x, y) and attacks.
+    static void finishCharge(const std::shared_ptr<Area>& area,
+                             const std::shared_ptr<Creature>& creature, int x, int y,
+                             const std::shared_ptr<Creature>& target);
+
+    // ---- map features, resting and searching
+    // Uses the cell at (dx, dy) from the creature; true when the turn was used.
+    static bool use(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                    int dx, int dy);
+    // Rests one turn (re-arms a slowed weapon first); `announce` lets another creature's re-arm
+    // line be written.
+    static bool rest(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                     bool announce = true);
+    // One search around the creature; a free one is silent unless it finds something. True when
+    // something was found.
+    static bool search(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                       bool free);
+    // The creature, a trap master, may take the trap as a kit.
+    static bool trapMasterCanLoot(const std::shared_ptr<Creature>& creature,
+                                  const std::shared_ptr<Tile>& tile);
+    // Writes what the hero sees on (x, y).
+    static void lookAt(const std::shared_ptr<Area>& area, int x, int y);
+
+    // ---- triggers, alarms and the end of a turn
+    // Applies the trigger's closed, locked, trapped and hidden bits to the tile on its target
+    // cell (and calls the ambush of a shutting tripwire).
+    static void handleTriggerActions(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& creature,
+                                     const std::shared_ptr<Tile>& trigger);
+    // The creatures that hear the alarm turn on the one that set it off.
+    static void handleAlarmTrigger(const std::shared_ptr<Area>& area,
+                                   const std::shared_ptr<Creature>& creature);
+    // Every spawning tile of the level takes its turn.
+    static void handleEndOfTurn(const std::shared_ptr<Area>& area);
+
+    // ---- using items
+    // Drinks, eats, reads, handles a soul gem, sets a trap kit or flips a coin. True when the
+    // item was used up and left the pack.
+    static bool useItem(const std::shared_ptr<Area>& area,
+                        const std::shared_ptr<Creature>& creature,
+                        const std::shared_ptr<Item>& item);
 };
 
 } // namespace quarn

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "dungeons/Location.h"
 #include "xml/Extensible.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace quarn {
 
+class Area;
+class Creature;
+class Result;
 class XMLNode;
 class XMLTree;
 
@@ -29,6 +34,50 @@ public:
     // No channel of its own: a trap that carries it moves its victim.
     static constexpr int TELEPORT = 1024;
     static constexpr int CORROSIVE = 2048;
+
+    // The amount of each kind of harm while a hit is worked out. Wide, so that resistances and
+    // rolls at the ends of the int range add up without wrapping; a Result keeps them as ints.
+    struct Channels {
+        std::int64_t physical = 0;
+        std::int64_t magical = 0;
+        std::int64_t disease = 0;
+        std::int64_t poison = 0;
+        std::int64_t fire = 0;
+        std::int64_t frost = 0;
+        std::int64_t shock = 0;
+        std::int64_t energyDrain = 0;
+        std::int64_t healthDrain = 0;
+        std::int64_t knockBack = 0;
+        std::int64_t corrosion = 0;
+
+        // The start of a hit on the target: minus each of its resistances (its helmets' for a
+        // critical hit) in the physical, disease, poison, fire, frost and shock channels.
+        static Channels resistedBy(const Creature& target, bool critical);
+        // Adds one rolled amount to the channels the damage carries: whole to the physical
+        // channel, half to the magical one beside a physical share (else whole), and half to
+        // every other kind beside a physical or magical share (else whole).
+        void split(std::int64_t amount, const Damage& damage);
+        // The channels of a rolled result.
+        static Channels of(const Result& result);
+        // Writes every channel into the result (within the int range; the result keeps none
+        // below 0).
+        void storeIn(Result& result) const;
+        // The value as a Result channel takes it: within the int range.
+        static int narrow(std::int64_t amount);
+    };
+
+    // The cell the hero has been knocked back to, until the view moves the hero there.
+    static std::optional<Location> knockBackLocation;
+
+    // Applies a rolled hit to the victim: reflection, ethereal and vulnerable scaling, armour
+    // wear, the riders of the damage kinds and weapon enchantments, drains, knock-back, the
+    // health and weapon poison, the hero's challenges and cause of death. Nothing for no level,
+    // victim or result; the attacker may be none (a trap, a feature). The dead are left to the
+    // turn loop.
+    static void applyDamageEffects(const std::shared_ptr<Area>& area,
+                                   const std::shared_ptr<Creature>& attacker,
+                                   const std::shared_ptr<Creature>& victim,
+                                   const std::shared_ptr<Result>& result);
 
     // Physical damage of the dice text.
     explicit Damage(const std::optional<std::string>& expression);

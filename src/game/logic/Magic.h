@@ -4,6 +4,7 @@
 
 namespace quarn {
 
+class Area;
 class Creature;
 class Item;
 
@@ -25,6 +26,36 @@ public:
     // a missing creature or item.
     static void identifyItem(const std::shared_ptr<Creature>& creature,
                              const std::shared_ptr<Item>& item);
+
+    // ---- landing of spells
+    // Applies the spell that has reached (x, y), first showing its particle effect when asked.
+    // Nothing for no level, no caster or a negative power level; a spell without a handler is
+    // logged and ignored.
+    static void handleSpellHit(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& caster, int spell, int result,
+                               int powerLevel, int x, int y, bool showEffect);
+    // Bestow Curse on the creature of the cell: the curses of the sin soul gems the caster
+    // carries, or one at random; the Curse of Agony when the creature resists the roll.
+    static void handleBestowCurse(const std::shared_ptr<Area>& area,
+                                  const std::shared_ptr<Creature>& caster, int powerLevel,
+                                  int result, int x, int y);
+    // The curse goes on the target for (D6 + power) x 10 turns, the Curse of Agony at full
+    // power, every other one at half.
+    static void applyCurseEffect(const std::shared_ptr<Creature>& caster,
+                                 const std::shared_ptr<Creature>& target, int curse,
+                                 int powerLevel);
+
+    // ---- spell lines, written when the caster is the hero
+    static void printSpellHits(const std::shared_ptr<Creature>& caster,
+                               const std::shared_ptr<Creature>& target, int spell, int result);
+    static void printSpellHits(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& caster, int spell, int result,
+                               int x, int y);
+    static void printSpellHasNoEffect(const std::shared_ptr<Creature>& caster,
+                                      const std::shared_ptr<Creature>& target, int spell);
+    static void printSpellHasNoEffect(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& caster, int spell, int x,
+                                      int y);
 };
 
 } // namespace quarn

@@ -12,6 +12,12 @@ class GameScreen : public StandInScreen {
 public:
     GameScreen(int width, int height);
 
+    // Attaches the screen to the current hero and prepares play: a hero without a level gets a
+    // first dungeon level with its up entrance. Without a hero the game is closed instead.
+    void enterGame();
+    // Detaches from the hero and hides the screen.
+    void exitGame();
+
     // Shows the screen with the map editor instead of the game views.
     void enterEditor(bool newMap);
     // Closes the editor and shows the game views again.

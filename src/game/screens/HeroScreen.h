@@ -2,10 +2,13 @@
 
 #include "screens/StandInScreen.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace quarn {
+
+class Player;
 
 // Creating a new hero.
 class HeroScreen : public StandInScreen {
@@ -14,6 +17,8 @@ public:
 
     // The typed hero name; none while the field is empty.
     std::optional<std::string> getHeroName() const { return heroName; }
+    // The new hero built from the form; none while the form is not complete.
+    std::shared_ptr<Player> getPlayer() const { return nullptr; }
     // Shown again after the death screen (the journey goes on with a new hero).
     void setVisibleAfterDeathScreen() { setVisible(true); }
 

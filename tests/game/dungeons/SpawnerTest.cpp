@@ -190,7 +190,14 @@ TEST_F(SpawnerTest, ThePitLetsOutARealSnakeFromTheListsAndStillVanishes) {
     EXPECT_FALSE(snake->isDeadened());
     real->handleTileEntry();
     EXPECT_EQ(level->getTile(2, 2), nullptr);
-    EXPECT_EQ(level->getCreatureCount(), 1);
+    // The pit's lasher (or slicer) bursts out where the snake stood; in solid rock there is no
+    // cell to push the snake to, so it goes straight through it.
+    ASSERT_EQ(level->getCreatureCount(), 2);
+    const auto lasher = level->getCreature(2, 2);
+    ASSERT_TRUE(lasher);
+    EXPECT_TRUE(lasher->getUnmodifiedName() == std::optional<std::string>("Lasher") ||
+                lasher->getUnmodifiedName() == std::optional<std::string>("Slicer"));
+    EXPECT_TRUE(snake->isDead());
 }
 
 } // namespace

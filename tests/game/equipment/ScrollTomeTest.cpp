@@ -137,8 +137,11 @@ TEST_F(TomeTest, ABlessedTomeOfACompleteSchoolStaysAndThenMarksTheBookmark) {
     EXPECT_TRUE(hero->isTomeKnown(Spells::FLAMING_ORB));
     EXPECT_FALSE(t->isBlessed());
     EXPECT_TRUE(t->isIdentified());
+    // The last spell of a school completes it, which unlocks its heritage as soon as it is
+    // learnt, before the tome's own closing line.
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "You begin to read a blessed tome of flaming orb.",
+                           "You have unlocked a new heritage!",
                            "You finish reading the tome and learn how to cast flaming orb."}));
     ASSERT_EQ(view->spellEffects.size(), 1u);
     EXPECT_EQ(view->spellEffects[0].spell, Spells::FLAMING_ORB);

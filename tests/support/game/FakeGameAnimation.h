@@ -3,6 +3,7 @@
 #include "animations/GameAnimation.h"
 #include "dungeons/Location.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     }
 
     void showBloodSpatter(int x, int y) override { bloodSpatters.emplace_back(x, y); }
+    void showDialogue(const std::shared_ptr<Creature>& creature) override {
+        dialogues.push_back(creature);
+    }
+    void showLootAnimation(int x, int y) override { lootWindows.emplace_back(x, y); }
 
     struct TileBurst {
         int x;
@@ -71,6 +76,8 @@ public:
     }
 
     std::vector<int> tutorials;
+    std::vector<std::shared_ptr<Creature>> dialogues;
+    std::vector<Location> lootWindows;
     std::vector<Location> bloodSpatters;
     std::vector<TileBurst> tileBursts;
     std::vector<SpellEffect> spellEffects;

@@ -1,0 +1,109 @@
+// Links: quarn_game
+//
+// The messages of the game server, as the session's dispatch reads them: any text handed in as
+// a received message is parsed, routed by its id and handled (the handlers' own follow-up
+// requests are answered offline from a throw-away user folder). Whatever the text holds, the
+// handling returns, a profile stays in place and no file is written outside the user folder.
+#include "application/Client.h"
+#include "defines/Singletons.h"
+#include "gfx/Sequencer.h"
+#include "gfx/animations/TextFieldAnimation.h"
+#include "screens/LoginScreen.h"
+#include "util/Debugger.h"
+#include "util/SecureHash.h"
+#include "util/SocketEvent.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::filesystem::path& folder() {
+    static std::filesystem::path path;
+    return path;
+}
+
+// The application with its music turned off.
+class Quiet : public quarn::Client {
+public:
+    Quiet() : Client({"-dynamic", "-uselocal"}, 1280, 800, false) {}
+
+protected:
+    bool isMusicPlaying(int) override { return false; }
+    void startMusic(int) override {}
+    void stopMusic(int) override {}
+    void closeMusic(int) override {}
+};
+
+Quiet& application() {
+    static Quiet* app = nullptr;
+    if (!app) {
+        app = new Quiet(); // lives until the process ends
+        app->start();
+        std::lock_guard lock(quarn::Sequencer::sceneLock());
+        app->getLoginScreen()->getUsernameField()->setText("fuzz");
+        app->getLoginScreen()->getPasswordField()->setText("pw");
+    }
+    return *app;
+}
+
+void write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
+    char pattern[] = "/tmp/quarn-session-fuzz-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("session_fuzz: mkdtemp");
+        std::abort();
+    }
+    folder() = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder(), ignored);
+    });
+    std::filesystem::create_directories(folder() / "users");
+    write(folder() / "servers.xml",
+          "<list name=\"Server list\" index=\"0\">\n  <server name=\"Offline\"/>\n</list>\n");
+    write(folder() / "users/fuzz.userdata",
+          "<user username=\"fuzz\" password=\"" + *quarn::SecureHash::createHash("pw") + "\"/>\n");
+    quarn::Debugger::setBasePath(folder().string());
+    application();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Quiet& app = application();
+    std::lock_guard lock(quarn::Sequencer::sceneLock());
+    if (!app.hasSession()) {
+        app.connect();
+    }
+    const quarn::SocketEvent received(quarn::SocketEvent::DATA_RECEIVED, nullptr, nullptr, text,
+                                      std::nullopt, -1);
+    app.handleSocketEvent(received);
+    if (!quarn::Singletons::keyConfig) {
+        std::fprintf(stderr, "session_fuzz: the profile is gone\n");
+        std::abort();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        const auto name = entry.path().filename().string();
+        if (name != "users" && name != "temp" && name != "maps" && name != "servers.xml" &&
+            name != "data") {
+            std::fprintf(stderr, "session_fuzz: a file %s was written\n", name.c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}

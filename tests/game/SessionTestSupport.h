@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ClientTestSupport.h"
+
+#include "defines/ButtonDefines.h"
+#include "gfx/animations/CheckBoxAnimation.h"
+
+#include "gfx/animations/ActionEvent.h"
+#include "gfx/animations/MessageBoxAnimation.h"
+#include "gfx/animations/TextFieldAnimation.h"
+#include "screens/LoginScreen.h"
+#include "support/LoopbackGameServer.h"
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace quarn::test {
+
+// The application with its real session and requests; only the music is recorded.
+class SessionApplication : public Client {
+public:
+    SessionApplication() : Client({"-dynamic", "-uselocal"}, 1280, 800, false) {}
+
+    std::set<int> playing;
+
+protected:
+    bool isMusicPlaying(int stream) override { return playing.count(stream) > 0; }
+    void startMusic(int stream) override { playing.insert(stream); }
+    void stopMusic(int stream) override { playing.erase(stream); }
+    void closeMusic(int stream) override { playing.erase(stream); }
+};
+
+// A user folder with its server list, the application on the login screen, and ways to wait
+// for what the session's thread does.
+class SessionTest : public ClientTest {
+protected:
+    // Online against the peer unless the port is 0.
+    void start(int port = 0) {
+        std::string list = "<list name=\"Server list\" index=\"0\">\n";
+        if (port > 0) {
+            list += "  <server name=\"Peer\" host=\"127.0.0.1\" port=\"" + std::to_string(port) +
+                    "\"/>\n";
+        } else {
+            list += "  <server name=\"Offline\"/>\n";
+        }
+        list += "</list>\n";
+        dir.put("servers.xml", list);
+        app = std::make_unique<SessionApplication>();
+        app->start();
+    }
+    void TearDown() override {
+        app.reset();
+        ClientTest::TearDown();
+    }
+
+    // Types the account and presses Login.
+    void logIn(const std::string& name, const std::string& password, bool newAccount = false) {
+        std::lock_guard lock(Sequencer::sceneLock());
+        auto& login = *app->getLoginScreen();
+        login.getUsernameField()->setText(name);
+        login.getPasswordField()->setText(password);
+        login.getNewAccountBox()->setChecked(newAccount);
+        app->buttonPressed(ButtonDefines::LOGIN_BUTTON);
+    }
+
+    // True once the condition holds (checked under the scene lock), within five seconds.
+    bool eventually(const std::function<bool()>& condition) {
+        return LoopbackGameServer::waitUntil([&] {
+            std::lock_guard lock(Sequencer::sceneLock());
+            return condition();
+        });
+    }
+    bool boxSays(const std::string& text) {
+        return eventually([&] {
+            return app->getMessageBox()->isVisible() && app->getMessageBox()->getText() == text;
+        });
+    }
+    bool sessionEnded() {
+        return eventually([&] { return !app->hasSession(); });
+    }
+    void pressOkay() {
+        const auto& box = app->getMessageBox();
+        ActionEvent press(box->getFocusTarget().get(), ActionEvent::ACTION_PERFORMED, std::nullopt);
+        box->actionPerformed(press);
+    }
+    std::string boxText() {
+        std::lock_guard lock(Sequencer::sceneLock());
+        return app->getMessageBox()->isVisible() ? app->getMessageBox()->getText().value_or("")
+                                                 : std::string();
+    }
+    std::string file(const std::string& name) { return dir.read(name); }
+    bool exists(const std::string& name) { return dir.exists(name); }
+
+    std::unique_ptr<SessionApplication> app;
+};
+
+} // namespace quarn::test

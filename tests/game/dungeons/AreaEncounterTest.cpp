@@ -1,0 +1,299 @@
+#include "creatures/Creature.h"
+#include "creatures/Effects.h"
+#include "creatures/King.h"
+#include "creatures/Player.h"
+#include "defines/ButtonDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "dungeons/Area.h"
+#include "dungeons/Blood.h"
+#include "dungeons/Entrance.h"
+#include "equipment/Equipment.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Talents.h"
+#include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
+#include "support/game/TestCreature.h"
+#include "util/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+using test::GameTest;
+using test::TestCreature;
+
+std::vector<std::string> openRows(int w, int h) {
+    return std::vector<std::string>(std::size_t(h), std::string(std::size_t(w), '.'));
+}
+
+class Encounters : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        view = installDungeonView();
+    }
+
+    // An open level with the way up at (10, 10) and the hero far from it.
+    std::shared_ptr<Area> levelWithWayUp() {
+        auto level = test::levelOf(openRows(21, 21));
+        level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_UP), 10, 10);
+        hero = Player::create();
+        level->addCreature(hero, 0, 0);
+        return level;
+    }
+
+    // The creatures of the level other than the hero, by stored name.
+    static std::map<std::string, int> census(const Area& level) {
+        std::map<std::string, int> names;
+        for (int i = 0; i < level.getCreatureCount(); ++i) {
+            const auto c = level.getCreature(i);
+            if (!c->isHero()) {
+                ++names[c->getUnmodifiedName().value_or("null")];
+            }
+        }
+        return names;
+    }
+
+    std::shared_ptr<test::FakeGameAnimation> view;
+    std::shared_ptr<Player> hero;
+};
+
+TEST_F(Encounters, WithoutTheHeirloomItIsAlwaysTheWolfPackAtTheWayUp) {
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        auto level = levelWithWayUp();
+        combatLog->takePlainLines();
+        client->codes.clear();
+        level->handleRandomEncounter();
+        const auto names = census(*level);
+        EXPECT_EQ(names.size(), 2u);
+        EXPECT_EQ(names.count("Dread wolf") ? names.at("Dread wolf") : 0, 1);
+        const int wolves = names.count("Dire wolf") ? names.at("Dire wolf") : 0;
+        EXPECT_GE(wolves, 6);
+        EXPECT_LE(wolves, 10);
+        EXPECT_EQ(combatLog->takePlainLines(),
+                  (std::vector<std::string>{"Dread wolf howls: OOOOooooouuuuuu!"}));
+        EXPECT_TRUE(hero->getEncounter(Player::RANDOM_SPAWNED));
+        EXPECT_TRUE(client->codes.empty()) << "the music goes on";
+        std::shared_ptr<Creature> leader;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto c = level->getCreature(i);
+            const int dx = std::abs(c->getX() - 10);
+            const int dy = std::abs(c->getY() - 10);
+            const int away = std::max(dx, dy);
+            if (c->getUnmodifiedName() == std::optional<std::string>("Dread wolf")) {
+                leader = c;
+                EXPECT_LE(away, 1) << "the leader stands at the way up";
+            } else if (!c->isHero()) {
+                EXPECT_TRUE(away == 2 || away == 3) << "escort " << away << " cells away";
+            }
+        }
+        ASSERT_TRUE(leader);
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto c = level->getCreature(i);
+            if (c != leader && !c->isHero()) {
+                EXPECT_TRUE(leader->isFriend(c));
+            }
+        }
+    }
+}
+
+TEST_F(Encounters, WithEveryUniqueSpawnedTheFullSetStillSendsAPack) {
+    keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, true);
+    const std::vector<std::string> leaders = {"Infernal",       "Papalob",    "Bandit leader",
+                                              "Undead captain", "Dread wolf", "Orc boss"};
+    for (int run = 0; run < 6; ++run) {
+        SCOPED_TRACE(run);
+        auto level = levelWithWayUp();
+        for (int bit :
+             {Player::PRINCE_SPAWNED, Player::ASSASSIN_SPAWNED, Player::BEARTAMER_SPAWNED,
+              Player::ICE_QUEEN_SPAWNED, Player::ARCHMAGE_SPAWNED, Player::TRICKSTER_SPAWNED,
+              Player::SWORDMASTER_SPAWNED, Player::RANGER_SPAWNED, Player::PALADIN_SPAWNED}) {
+            hero->setEncounter(bit, true);
+        }
+        level->handleRandomEncounter();
+        const auto names = census(*level);
+        EXPECT_TRUE(std::any_of(leaders.begin(), leaders.end(),
+                                [&](const std::string& n) { return names.count(n) == 1; }));
+        EXPECT_TRUE(hero->getEncounter(Player::RANDOM_SPAWNED));
+    }
+}
+
+TEST_F(Encounters, WithNoWayUpTheFeelingFades) {
+    auto level = test::levelOf(openRows(5, 5));
+    hero = Player::create();
+    level->addCreature(hero, 0, 0);
+    combatLog->takePlainLines();
+    level->handleRandomEncounter();
+    EXPECT_EQ(level->getCreatureCount(), 1);
+    EXPECT_EQ(client->codes, (std::vector<int>{ButtonDefines::FINISH_ACTION_BUTTON}));
+    EXPECT_EQ(combatLog->takePlainLines(),
+              (std::vector<std::string>{"That feeling quickly dissipates in the wind."}));
+    EXPECT_FALSE(hero->getEncounter(Player::RANDOM_SPAWNED));
+}
+
+TEST_F(Encounters, TheEndGameLinesFollowTheRulerAndTheHero) {
+    struct Case {
+        int kind;
+        bool queen;
+        bool heroine;
+        const char* line;
+        const char* escort;
+    };
+    const Case cases[] = {
+        {1, false, false, "Prince Morvek yells: Don't worry father, I will take care of this.",
+         "Guard"},
+        {1, true, false, "Prince Morvek yells: Don't worry mother, I will take care of this.",
+         "Guard"},
+        {2, false, false,
+         "Master Gifin-Gif yells: Find the intruder and bring his head to the King!", "Blackhand"},
+        {2, true, true,
+         "Master Gifin-Gif yells: Find the intruder and bring her head to the Queen!", "Blackhand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto level = test::levelOf(openRows(31, 31));
+        hero = Player::create();
+        hero->setFemale(c.heroine);
+        level->addCreature(hero, 0, 0);
+        auto king = King::create();
+        king->setFemale(c.queen);
+        combatLog->takePlainLines();
+        level->handleEndGameEncounter(c.kind);
+        EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{c.line}));
+        EXPECT_TRUE(
+            hero->getEncounter(c.kind == 1 ? Player::PRINCE_SPAWNED : Player::ASSASSIN_SPAWNED));
+        const auto names = census(*level);
+        EXPECT_EQ(names.at(c.escort), c.kind == 1 ? 2 : 4);
+        const std::string leaderName = c.kind == 1 ? "Morvek" : "Gifin-Gif";
+        EXPECT_EQ(names.at(leaderName), 1);
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->isHero()) {
+                continue;
+            }
+            const bool isLeader = other->getUnmodifiedName() == std::optional(leaderName);
+            EXPECT_TRUE(other->isAt(15, 15, isLeader ? 1 : 2)) << "around the centre";
+        }
+    }
+    auto level = test::levelOf(openRows(31, 31));
+    Singletons::player.reset();
+    client->codes.clear();
+    level->handleEndGameEncounter(3);
+    EXPECT_TRUE(client->codes.empty()) << "another kind does nothing at all";
+    level->handleEndGameEncounter(1);
+    EXPECT_EQ(client->codes, (std::vector<int>{ButtonDefines::FINISH_ACTION_BUTTON}))
+        << "no hero: nothing placed";
+}
+
+TEST_F(Encounters, WithoutAFreeCellBesideTheHeroNoShirtEventHappensAtAll) {
+    for (int event = 1; event <= 7; ++event) {
+        SCOPED_TRACE(event);
+        auto level = test::levelOf({"###", "#.#", "###"});
+        hero = Player::create();
+        level->addCreature(hero, 1, 1);
+        const int before = keyConfig->getHeirlooms();
+        level->handleShirtEncounter(event);
+        EXPECT_EQ(keyConfig->getHeirlooms(), before);
+        EXPECT_EQ(level->getCreatureCount(), 1);
+        EXPECT_EQ(level->getTileCount(), 0);
+    }
+}
+
+TEST_F(Encounters, ThePinkOrderComesDressedOnceForTheAccount) {
+    auto level = test::levelOf(openRows(9, 9));
+    hero = Player::create();
+    level->addCreature(hero, 4, 4);
+    combatLog->takePlainLines();
+    level->handleShirtEncounter(6);
+    EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::THE_PINK_ORDER));
+    const auto lines = combatLog->takePlainLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Wizard yells: Who dares to insult the Sacred Order of the Pink?!?"),
+              lines.end());
+    int wizards = 0;
+    std::shared_ptr<Creature> leader;
+    for (int i = 0; i < level->getCreatureCount(); ++i) {
+        const auto c = level->getCreature(i);
+        if (c->isHero()) {
+            continue;
+        }
+        ++wizards;
+        SCOPED_TRACE(wizards);
+        EXPECT_EQ(c->getUnmodifiedName(), std::optional<std::string>("Wizard"));
+        EXPECT_EQ(c->getBaseColor(), 6);
+        EXPECT_EQ(c->getCloakColor(), 3);
+        EXPECT_FALSE(c->isFaceCover());
+        EXPECT_TRUE(c->isHostile());
+        EXPECT_TRUE(c->isTalentKnown(Talents::FOCUSED_CAST));
+        EXPECT_FALSE(c->getEquippedItem(Equipment::HELMET));
+        EXPECT_FALSE(c->getEquippedItem(Equipment::ARMOUR));
+        EXPECT_TRUE(c->isAffectedBy(Effects::STUNNED));
+        if (!leader) {
+            leader = c;
+            EXPECT_TRUE(c->isAt(4, 4, 1));
+        } else {
+            EXPECT_TRUE(leader->isFriend(c));
+        }
+    }
+    EXPECT_GE(wizards, 1);
+    EXPECT_LE(wizards, 5);
+    EXPECT_EQ(std::count_if(view->spellEffects.begin(), view->spellEffects.end(),
+                            [](const auto& e) { return e.spell == Spells::SUMMON_DAEMON; }),
+              wizards);
+
+    // Owned now: the second time nothing comes.
+    const int count = level->getCreatureCount();
+    level->handleShirtEncounter(6);
+    EXPECT_EQ(level->getCreatureCount(), count);
+}
+
+TEST_F(Encounters, TheBigBoomKillsEveryoneButTheHeroAndTurnsOldCorpsesToBlood) {
+    auto level = test::levelOf(openRows(9, 9));
+    hero = Player::create();
+    level->addCreature(hero, 4, 4);
+    auto corpse = TestCreature::make("Orc");
+    level->addCreature(corpse, 1, 1);
+    corpse->setHealth(0);
+    auto hidden = TestCreature::make("Rogue");
+    level->addCreature(hidden, 7, 7);
+    hidden->setHidden(true);
+    auto standing = TestCreature::make("Guard");
+    level->addCreature(standing, 2, 6);
+
+    view->bloodSpatters.clear();
+    level->handleShirtEncounter(7);
+    EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::BIG_BADA_BOOM));
+    EXPECT_FALSE(level->getCreature(corpse->getID())) << "an old corpse is cleared";
+    EXPECT_TRUE(std::dynamic_pointer_cast<Blood>(level->getTile(1, 1)));
+    // From the last creature to the first: two fresh wounds, then the old corpse's spatter.
+    std::vector<std::pair<int, int>> spatters;
+    for (const auto& cell : view->bloodSpatters) {
+        spatters.emplace_back(cell.x, cell.y);
+    }
+    EXPECT_EQ(spatters, (std::vector<std::pair<int, int>>{{2, 6}, {7, 7}, {1, 1}}));
+    for (const auto& victim : {hidden, standing}) {
+        EXPECT_EQ(level->getCreature(victim->getID()), victim) << "a fresh corpse stays";
+        EXPECT_TRUE(victim->isDead());
+        EXPECT_FALSE(victim->isHidden());
+    }
+    EXPECT_FALSE(hero->isDead());
+    ASSERT_GE(view->spellEffects.size(), 9u);
+    EXPECT_EQ(view->spellEffects[0].spell, Spells::ELECTRIC_ORB);
+    EXPECT_EQ(view->spellEffects[0].x, 4);
+    EXPECT_EQ(view->spellEffects[1].x, 2);
+    EXPECT_EQ(view->spellEffects[1].y, 3);
+    EXPECT_TRUE(view->spellEffects[0].alternative) << "the large form";
+    EXPECT_EQ(view->spellEffects.size(), 11u) << "nine blasts and one on each victim";
+}
+
+} // namespace
+} // namespace quarn

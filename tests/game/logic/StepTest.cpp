@@ -1,0 +1,361 @@
+#include "creatures/Effects.h"
+#include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/SoundDefines.h"
+#include "dungeons/Boulder.h"
+#include "dungeons/Breakable.h"
+#include "dungeons/Entrance.h"
+#include "dungeons/Spawnable.h"
+#include "dungeons/Storage.h"
+#include "dungeons/Trap.h"
+#include "equipment/Item.h"
+#include "knowledge/Talents.h"
+#include "logic/Actions.h"
+#include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
+#include "support/game/ScriptedRandom.h"
+#include "support/game/TestCreature.h"
+#include "support/game/TestTile.h"
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+using test::D6;
+using test::GameTest;
+using test::ScriptedRandom;
+using test::TestCreature;
+
+// A hero of plain abilities (every modifier 0, energy full) on a level of the picture.
+class Stepping : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Actions::finishPush = false;
+        Actions::trapWarningShown = false;
+        Actions::tailsThrown = 0;
+        view = installDungeonView();
+    }
+    void TearDown() override {
+        Actions::finishPush = false;
+        Actions::trapWarningShown = false;
+        GameTest::TearDown();
+    }
+
+    void makeLevel(const std::vector<std::string>& rows, int hx, int hy) {
+        level = test::levelOf(rows);
+        hero = Player::create();
+        hero->setAbilities(7, 7, 7, 7);
+        hero->setHealth(hero->getMaxHealth());
+        // One step sound, so that a step draws nothing from the random source.
+        hero->setMoveSoundPath(std::string("sounds/actions/humanMove0.wav"));
+        level->addCreature(hero, hx, hy);
+    }
+
+    std::vector<std::string> lines() { return combatLog->takePlainLines(); }
+
+    // The hero's step sound never repeats its last variant, so its draws depend on the one
+    // before. Two primed cues leave the last variant at 2: a scripted step sound then takes
+    // exactly one draw of 0.0.
+    void primeStepSound() {
+        {
+            test::PlannedRandom first({0.0, 0.5});
+            SoundDefines::playMoveSound(hero);
+        }
+        {
+            test::PlannedRandom second({0.99});
+            SoundDefines::playMoveSound(hero);
+        }
+        output->take();
+    }
+
+    std::shared_ptr<test::FakeGameAnimation> view;
+    std::shared_ptr<Area> level;
+    std::shared_ptr<Player> hero;
+};
+
+TEST_F(Stepping, KickingAWallUsesTheTurnWithItsLine) {
+    struct Case {
+        const char* name;
+        bool blinded;
+        std::vector<std::string> expected;
+        std::vector<std::string> cues;
+    };
+    const std::vector<Case> cases = {
+        {"seeing",
+         false,
+         {"You kick the wall and remember that right-click uses things."},
+         {"sounds/actions/kickFail0.wav"}},
+        {"blinded", true, {"You bump into something solid."}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLevel({"#####", "#...#", "#####"}, 1, 1);
+        if (c.blinded) {
+            hero->getEffects()->addStatusEffect(Effects::BLINDED, 5, 0, std::nullopt);
+        }
+        lines();
+        output->take();
+        ScriptedRandom script{c.blinded ? std::initializer_list<test::Draw>{}
+                                        : std::initializer_list<test::Draw>{0.0}};
+        EXPECT_TRUE(Actions::move(level, hero, -1, 0, 0, false));
+        EXPECT_EQ(lines(), c.expected);
+        EXPECT_EQ(output->take(), c.cues);
+        EXPECT_TRUE(hero->isAt(1, 1));
+    }
+}
+
+TEST_F(Stepping, AVisibleTrapIsOnlyWarnedOfThenSteppedOn) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto trap = std::make_shared<Trap>(Trap::SPIKE_TRAP);
+    trap->setHidden(false);
+    level->addTile(trap, 2, 1);
+    lines();
+
+    EXPECT_FALSE(Actions::move(level, hero, 1, 0, 0, false)) << "the warning uses no turn";
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You choose not to step on " +
+                                                 trap->getTheName(false).value_or("?") + "."}));
+    EXPECT_TRUE(hero->isAt(1, 1));
+    EXPECT_TRUE(Actions::trapWarningShown);
+
+    const int before = hero->getHealth();
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_TRUE(hero->isAt(2, 1));
+    EXPECT_FALSE(Actions::trapWarningShown);
+    EXPECT_LT(hero->getHealth(), before) << "the spikes hurt";
+
+    // Back off and head for it again: warned again, since the mark was used up.
+    ASSERT_TRUE(Actions::move(level, hero, -1, 0, 0, false));
+    ASSERT_TRUE(hero->isAt(1, 1));
+    lines();
+    EXPECT_FALSE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines().size(), 1U);
+    EXPECT_TRUE(hero->isAt(1, 1));
+}
+
+TEST_F(Stepping, APlainStepWritesAnEmptyLineUnlessTheProfileSkipsIt) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip);
+        makeLevel({"#####", "#...#", "#####"}, 1, 1);
+        keyConfig->setSkipNull(skip);
+        lines();
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        EXPECT_EQ(lines(), skip ? std::vector<std::string>{} : std::vector<std::string>{""});
+    }
+}
+
+TEST_F(Stepping, MovingSilentlyHidesUnlessSomeoneWatches) {
+    makeLevel({"#######", "#.....#", "#######"}, 1, 1);
+    auto orc = TestCreature::make("Orc");
+    level->addCreature(orc, 5, 1);
+    hero->addEnemy(orc);
+    lines();
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, Talents::SILENT_MOVE, false));
+    EXPECT_EQ(lines().front(), "You fail to hide due to being watched by someone.");
+    EXPECT_FALSE(hero->isHidden());
+    EXPECT_EQ(hero->getEnergy(), hero->getMaxEnergy()) << "no energy spent in plain sight";
+
+    level->removeCreature(orc);
+    hero->removeAllEnemies();
+    primeStepSound();
+    {
+        // 4 + 4 beats 7; the step sound.
+        ScriptedRandom script{D6.shows(4), D6.shows(4), 0.0};
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, Talents::SILENT_MOVE, false));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You move silently and hide in plain sight."}));
+    EXPECT_TRUE(hero->isHidden());
+    EXPECT_TRUE(hero->isAt(3, 1));
+    EXPECT_EQ(hero->getEnergy(), hero->getMaxEnergy() - 1);
+
+    // Without the talent the hero steps out of hiding (and, tired, may get its breath back).
+    test::PlannedRandom rest({D6.shows(1).value, D6.shows(2).value});
+    EXPECT_TRUE(Actions::move(level, hero, -1, 0, 0, false));
+    EXPECT_EQ(lines().front(), "You are no longer hidden.");
+    EXPECT_FALSE(hero->isHidden());
+}
+
+TEST_F(Stepping, AKickedOpenCrateSpillsItsItems) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto crate = std::make_shared<Storage>(Storage::CRATE);
+    crate->setLocked(false);
+    crate->setTrapped(false);
+    crate->getItems().clear();
+    crate->getItems().push_back(Item::createItem("Dagger", true));
+    crate->getItems().push_back(Item::createItem("Sword", true));
+    level->addTile(crate, 2, 1);
+    primeStepSound();
+    lines();
+    {
+        // The step sound of the kick, then 4 + 4 beats 6.
+        ScriptedRandom script{0.0, D6.shows(4), D6.shows(4)};
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You kick the crate and it cracks wide open."}));
+    EXPECT_TRUE(crate->isBroken());
+    EXPECT_TRUE(crate->getItems().empty());
+    EXPECT_EQ(level->getItemCountAt(2, 1), 2);
+    EXPECT_TRUE(hero->isAt(1, 1)) << "the kick does not step";
+    ASSERT_EQ(view->tileBursts.size(), 1U);
+    EXPECT_EQ(view->tileBursts[0].x, 2);
+}
+
+TEST_F(Stepping, ABoulderRolledIntoAWaterPitSealsItAndThePusherFollows) {
+    makeLevel({"######", "#....#", "######"}, 1, 1);
+    hero->setStrength(12);
+    auto boulder = std::make_shared<Boulder>();
+    auto pit = std::make_shared<Trap>(Trap::WATER_PIT);
+    pit->setHidden(false);
+    level->addTile(boulder, 2, 1);
+    level->addTile(pit, 3, 1);
+    level->addItem(Item::createItem("Dagger", true), 3, 1);
+    const int experience = hero->getExperience();
+    lines();
+    // The strength check (4 + 4 + 5 beats 10), then the splash's variant; the hero's step
+    // sound after it is left to the seeded source.
+    test::PlannedRandom planned({D6.shows(4).value, D6.shows(4).value, 0.0});
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You push the boulder.",
+                                                 "The boulder rolls on " +
+                                                     pit->getPrefixedName(false).value_or("?") +
+                                                     " and seals it shut."}));
+    EXPECT_TRUE(hero->isAt(2, 1)) << "the pusher steps into the boulder's old cell";
+    EXPECT_FALSE(level->getTile(2, 1));
+    EXPECT_FALSE(level->getTile(3, 1)) << "boulder and pit are both gone";
+    EXPECT_EQ(level->getItemCountAt(3, 1), 0);
+    EXPECT_GT(hero->getExperience(), experience);
+    EXPECT_FALSE(Actions::finishPush);
+}
+
+TEST_F(Stepping, ABoulderThatCannotRollOnIsBlocked) {
+    struct Case {
+        const char* name;
+        char blocker;
+    };
+    for (const Case& c : {Case{"creature", 'c'}, Case{"up entrance", 'u'}, Case{"rock", '#'}}) {
+        SCOPED_TRACE(c.name);
+        makeLevel({"#####", "#...#", "#####"}, 1, 1);
+        hero->setStrength(12);
+        auto boulder = std::make_shared<Boulder>();
+        level->addTile(boulder, 2, 1);
+        int bx = 3;
+        if (c.blocker == 'c') {
+            level->addCreature(TestCreature::make("Orc"), 3, 1);
+        } else if (c.blocker == 'u') {
+            level->addTile(std::make_shared<Entrance>(Entrance::LADDER_UP), 3, 1);
+        } else {
+            // The boulder stands against the east wall.
+            boulder->setLocation(3, 1);
+            hero->setLocation(2, 1);
+            bx = 4;
+        }
+        lines();
+        ScriptedRandom script{D6.shows(4), D6.shows(4)};
+        const int hx = hero->getX();
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        EXPECT_EQ(lines(),
+                  (std::vector<std::string>{
+                      "You push the boulder but something seems to be blocking the way."}));
+        EXPECT_EQ(boulder->getX(), bx - 1);
+        EXPECT_EQ(hero->getX(), hx);
+        EXPECT_EQ(hero->getEnergy(), hero->getMaxEnergy() - 1);
+    }
+}
+
+// A nest kicked open at any roll: it always lets its creature out.
+class Nest : public test::TestTile, public Breakable, public Spawnable {
+public:
+    Nest() : TestTile("extra") {
+        setName(std::string("Nest"));
+        setImpassable(true);
+    }
+    int getBreakDifficulty() override { return 6; }
+    void setBreakDifficulty(int) override {}
+    std::shared_ptr<Damage> getBreakDamage() override { return nullptr; }
+    std::optional<std::string> onBreakSuccess() override { return "The nest breaks."; }
+    std::optional<std::string> onBreakFailure() override { return "The nest holds."; }
+    std::optional<std::string> onBreakCriticalFailure() override {
+        return "Something crawls out of the nest.";
+    }
+    std::optional<std::string> onBreakCauseOfDeath() override { return std::nullopt; }
+    std::shared_ptr<Creature> getSpawn() override { return spawn; }
+    bool spawnAlways() override { return true; }
+    void handleTileEntry() override {}
+    void handleEndOfTurn() override {}
+
+    std::shared_ptr<Creature> spawn = TestCreature::make("Rat");
+};
+
+TEST_F(Stepping, KickingATileThatAlwaysSpawnsReleasesItsCreature) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto nest = std::make_shared<Nest>();
+    level->addTile(nest, 2, 1);
+    lines();
+    // A roll of double six would succeed anywhere else.
+    test::PlannedRandom planned({D6.shows(6).value, D6.shows(6).value});
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Something crawls out of the nest."}));
+    EXPECT_EQ(level->getCreature(2, 1), nest->spawn);
+    EXPECT_TRUE(nest->spawn->isStunned());
+    EXPECT_TRUE(nest->spawn->isEnemy(hero));
+    EXPECT_FALSE(nest->isBroken());
+    EXPECT_TRUE(hero->isAt(1, 1));
+}
+
+TEST_F(Stepping, AConfusedCreatureNeverStandsStill) {
+    makeLevel({"#####", "#...#", "#...#", "#...#", "#####"}, 2, 2);
+    hero->getEffects()->addStatusEffect(Effects::CONFUSED, 5, 0, std::nullopt);
+    lines();
+    // Both draws give 0 (the middle of three) twice, then a step to the north-west; the hero's
+    // step sound draws after them.
+    test::PlannedRandom planned({0.5, 0.5, 0.5, 0.5, 0.0, 0.0});
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, true));
+    EXPECT_TRUE(hero->isAt(1, 1));
+}
+
+TEST_F(Stepping, AFriendSwapsPlacesWithTheHeroButNotWithoutEnergy) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto dog = TestCreature::make("Dog");
+    level->addCreature(dog, 2, 1);
+    hero->addFriend(dog, false);
+    lines();
+    EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines().front(),
+              "You swap places with " + dog->getTheName(false).value_or("?") + ".");
+    EXPECT_TRUE(hero->isAt(2, 1));
+    EXPECT_TRUE(dog->isAt(1, 1));
+
+    hero->adjustEnergy(-hero->getEnergy());
+    output->take();
+    EXPECT_FALSE(Actions::move(level, hero, -1, 0, 0, false));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You are too tired to swap places with " +
+                                                 dog->getTheName(false).value_or("?") + "."}));
+    EXPECT_EQ(output->take(), (std::vector<std::string>{"sounds/actions/cantUse.wav"}));
+    EXPECT_TRUE(hero->isAt(2, 1));
+}
+
+TEST_F(Stepping, BumpingIntoAHiddenCreatureRevealsItWithoutATurn) {
+    makeLevel({"#####", "#...#", "#####"}, 1, 1);
+    auto thief = TestCreature::make("Thief");
+    thief->setHidden(true);
+    thief->setHostile(true);
+    level->addCreature(thief, 2, 1);
+    lines();
+    EXPECT_FALSE(Actions::move(level, hero, 1, 0, 0, false));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You bump into something hidden."}));
+    EXPECT_FALSE(thief->isHidden());
+    EXPECT_TRUE(hero->isAt(1, 1));
+}
+
+TEST_F(Stepping, DistancesAreTruncated) {
+    EXPECT_EQ(Actions::getDistance(0, 0, 3, 4), 5);
+    EXPECT_EQ(Actions::getDistance(0, 0, 1, 1), 1);
+    EXPECT_EQ(Actions::getDistance(2, 2, 2, 2), 0);
+    EXPECT_EQ(Actions::getDistance(0, 0, -2, 2), 2);
+    EXPECT_EQ(Actions::getDeflectModifier(nullptr, 0, 0), 0);
+}
+
+} // namespace
+} // namespace quarn
