@@ -1,9 +1,12 @@
 #pragma once
 
 #include "animations/AreaAnimation.h"
+#include "creatures/CreatureEvent.h"
+#include "util/StateMachine.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,7 @@ class ParticleEffectLayer;
 
 // The dungeon view: the hero's level drawn around the hero, its projectile and movement
 // animations and the tutorial panel.
-class GameAnimation : public AreaAnimation {
+class GameAnimation : public AreaAnimation, public CreatureListener {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
     // How long floating combat text stays, in ms, unless the caller says otherwise.
@@ -26,7 +29,6 @@ public:
     static constexpr int COMBAT_TEXT_ANIMS = 32;
     // The blood splash frame of the tile sheet.
     static constexpr int BLOOD_SPATTER_FRAME = 63;
-    static constexpr const char* TILESET = "interface/defaultTileset.png";
 
     // A view of the window's size.
     explicit GameAnimation(int width = 960, int height = 600);
@@ -44,6 +46,37 @@ public:
 
     // Shows the level (none allowed) with its light worked out, centred on the hero.
     void setArea(const std::shared_ptr<Area>& level) override;
+    // Also keeps the particle layer's origin on the level's cell (0, 0), so that effects and
+    // texts given in level pixels land on their cells.
+    void setCenterLocation(int x, int y) override;
+
+    // The frame: at most one step of the turn loop, none while a repaint is pending, then the
+    // held input while the loop waits for the hero, then the level.
+    void update(Graphics& g) override;
+    // The turn loop the frame advances; its states register with it. The state in which the
+    // hero's held input is handed on is set apart.
+    StateMachine& getStateMachine() { return stateMachine; }
+    void setWaitForInputState(State* state) { waitForInputState = state; }
+    // Input that would act while a creature's animation plays is held: the first key and the
+    // first click; a later one is dropped. True when it was held.
+    bool holdKeyEvent(const KeyEvent& event);
+    bool holdMouseEvent(const MouseEvent& event);
+    // An animation of the hero's or a creature's action is playing.
+    bool isWaitingForAnimation() const { return waitForAnimation; }
+    void setWaitingForAnimation(bool waiting) { waitForAnimation = waiting; }
+    // The hero died and the verdict is shown.
+    bool isWaitingForDeath() const { return waitForDeath; }
+
+    // The places of the windows over the view, from its height and the cell size.
+    int getMinimumWindowWidth() const;
+    int getHorizontalWindowOffset() const;
+    int getVerticalWindowOffset() const;
+    int getActionBarLeftOffset() const;
+    int getActionBarBottomOffset() const;
+
+    // The hero's changes shown over the hero: health, energy and experience as floating
+    // numbers, new levels' rewards, hunger and thirst, friends gained and lost.
+    void handleCreatureEvent(const CreatureEvent& event) override;
 
     std::shared_ptr<Animation> getMoveAnimation() const { return moveAnimation; }
     std::shared_ptr<Animation> getCastAnimation() const { return castAnimation; }
@@ -93,7 +126,20 @@ public:
     // The player closed the page: the follow-up page, if any, takes its place.
     void closeTutorial();
 
+protected:
+    // Checks for the hero's death before the cells are drawn.
+    void render(Graphics& g, const CellRect& cells) override;
+
 private:
+    void checkDeath();
+
+    StateMachine stateMachine;
+    State* waitForInputState = nullptr;
+    std::optional<KeyEvent> delayedKeyEvent;
+    std::optional<MouseEvent> delayedMouseEvent;
+    bool waitForAnimation = false;
+    bool waitForDeath = false;
+
     // The tile sheet the markers burst pictures of.
     std::shared_ptr<Image> getTileSheet() const;
 
