@@ -15,6 +15,7 @@
 #include "logic/Actions.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
+#include "logic/Target.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/PlannedRandom.h"
@@ -398,6 +399,52 @@ TEST_F(Cast, AMiscastBringsOneOfSixMisfortunes) {
         }
     }
     EXPECT_EQ(view->miscastEffects.size(), 6u);
+}
+
+TEST_F(Cast, AScrollTheCasterCannotBringItselfToReadAtAFriendIsKept) {
+    auto orc = addOrc(3, 2);
+    hero->getEffects()->addStatusEffect(Effects::CHARMED, 10, 0, orc->getID());
+    auto scroll = mapScroll(false);
+    ASSERT_TRUE(hero->getItemArray()->addItem(scroll));
+    combatLog->takePlainLines();
+    EXPECT_TRUE(Actions::castScrollAt(level, hero, scroll, 3, 2)) << "the turn is spent";
+    EXPECT_FALSE(record()->getSource());
+    EXPECT_TRUE(hero->getItemArray()->contains(std::static_pointer_cast<Item>(scroll)));
+    for (const auto& line : combatLog->takePlainLines()) {
+        EXPECT_EQ(line.find("You cast"), std::string::npos) << line;
+    }
+}
+
+TEST_F(Cast, OrdersSendFriendsToAttackFollowOrSpreadOut) {
+    auto orc = addOrc(5, 1);
+    auto dog = std::make_shared<Beast>(std::string("Dog"));
+    dog->setName("Dog");
+    level->addCreature(dog, 2, 3);
+    hero->addFriend(dog);
+    combatLog->takePlainLines();
+
+    EXPECT_TRUE(Actions::focusAt(level, hero, 5, 1));
+    ASSERT_TRUE(dog->getTarget());
+    EXPECT_EQ(dog->getTarget()->getCreature(), orc);
+    EXPECT_TRUE(dog->isEnemy(orc));
+    EXPECT_TRUE(hero->isEnemy(orc));
+    EXPECT_TRUE(hero->isFriend(dog)) << "the hero stays the friend's friend";
+
+    EXPECT_TRUE(Actions::focusAt(level, hero, 1, 2));
+    EXPECT_EQ(dog->getTarget()->getCreature(), hero);
+    // A second order on the hero, whose friend already follows: spread out.
+    EXPECT_TRUE(Actions::focusAt(level, hero, 1, 2));
+    EXPECT_FALSE(dog->getTarget());
+
+    std::vector<std::string> texts;
+    for (const auto& t : view->combatTexts) {
+        texts.push_back(t.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"$0Attack!", "$0Follow me!", "$Spread out!"}));
+    EXPECT_EQ(combatLog->takePlainLines(),
+              (std::vector<std::string>{"You order your friends to attack an orc.",
+                                        "You order your friends to follow you.",
+                                        "You order your friends to spread out."}));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -413,6 +414,25 @@ TEST_F(Ranged, AThrowAtOneselfOrOutOfSightIsRefusedAndTheItemStays) {
         EXPECT_FALSE(throwRecord()->getSource());
         EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{c.line});
     }
+}
+
+TEST_F(Ranged, AThrowTheThrowerCannotBringItselfToMakeDropsAtItsFeet) {
+    auto orc = addOrc(4, 2);
+    hero->getEffects()->addStatusEffect(Effects::CHARMED, 10, 0, orc->getID());
+    auto meat = Item::createItem("Meat", true);
+    ASSERT_TRUE(hero->getItemArray()->addItem(meat));
+    combatLog->takePlainLines();
+    PlannedRandom dice(roll(4, 4));
+    const int energy = hero->getEnergy();
+    EXPECT_TRUE(Actions::throwAt(level, hero, 4, 2, meat, Talents::DEADLY_THROW))
+        << "the turn is spent";
+    EXPECT_FALSE(throwRecord()->getSource()) << "nothing flies";
+    EXPECT_EQ(throwRecord()->getResult(), Dice::FAILURE);
+    EXPECT_FALSE(hero->getItemArray()->contains(meat));
+    const auto atFeet = level->getItems(1, 2);
+    EXPECT_NE(std::find(atFeet.begin(), atFeet.end(), meat), atFeet.end());
+    EXPECT_EQ(hero->getEnergy(), energy - 1);
+    EXPECT_FALSE(orc->getHealth() < orc->getMaxHealth());
 }
 
 } // namespace
