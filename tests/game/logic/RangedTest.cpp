@@ -435,5 +435,28 @@ TEST_F(Ranged, AThrowTheThrowerCannotBringItselfToMakeDropsAtItsFeet) {
     EXPECT_FALSE(orc->getHealth() < orc->getMaxHealth());
 }
 
+TEST_F(Ranged, AThrownWeaponBrokenByAFumbleIsDestroyedWhereItLands) {
+    struct Case {
+        int result;
+        bool destroyed;
+    };
+    for (const Case c : {Case{Dice::CRITICAL_FAILURE, true}, Case{Dice::FAILURE, false}}) {
+        SCOPED_TRACE(c.result);
+        auto knife = std::make_shared<Weapon>();
+        knife->setName("Knife");
+        knife->setSize(1, 1);
+        knife->setAttributes(Weapon::THROWN);
+        knife->setDamage(std::make_shared<Damage>("1"));
+        PlannedRandom dice({D6.shows(1).value}); // the wear roll
+        EXPECT_EQ(Combat::handleThrownHit(level, hero, knife, c.result, 3, 3, 0), c.destroyed);
+        const auto lying = level->getItems(3, 3);
+        EXPECT_EQ(std::find(lying.begin(), lying.end(), knife) == lying.end(), c.destroyed);
+        const auto lines = combatLog->takePlainLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "The knife misses its target and lands on a floor.");
+        level->removeItem(knife);
+    }
+}
+
 } // namespace
 } // namespace quarn
