@@ -458,5 +458,21 @@ TEST_F(Ranged, AThrownWeaponBrokenByAFumbleIsDestroyedWhereItLands) {
     }
 }
 
+TEST_F(Ranged, AMultiShotTakesItsFurtherMissilesFromThePackFirst) {
+    addOrc(4, 2);
+    addOrc(3, 1);
+    addOrc(5, 2);
+    addOrc(4, 3);
+    auto quiver = arm(5);
+    auto spare = arrows(12);
+    ASSERT_TRUE(hero->getItemArray()->addItem(spare));
+    PlannedRandom dice(roll(4, 4));
+    ASSERT_TRUE(Actions::shootAt(level, hero, 4, 2, Talents::MULTI_SHOT));
+    EXPECT_EQ(quiver->getItemCount(), 4) << "the quiver gives the first";
+    EXPECT_EQ(spare->getItemCount(), 10) << "the pack gives the others";
+    EXPECT_TRUE(record(2)->getSource());
+    EXPECT_FALSE(record(3)->getSource());
+}
+
 } // namespace
 } // namespace quarn
