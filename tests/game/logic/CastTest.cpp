@@ -447,5 +447,21 @@ TEST_F(Cast, OrdersSendFriendsToAttackFollowOrSpreadOut) {
                                         "You order your friends to spread out."}));
 }
 
+TEST_F(Cast, ALaunchedCurseLandsOnTheCreatureWithTheRollMadeAtLaunch) {
+    auto orc = addOrc(3, 1);
+    hero->adjustEnergy(hero->getMaxEnergy());
+    PlannedRandom dice(roll(6, 5));
+    ASSERT_TRUE(Actions::castSpellAt(level, hero, 3, 1, Spells::BESTOW_CURSE));
+    EXPECT_TRUE(hero->isEnemy(orc)) << "a curse is hostile";
+    ASSERT_EQ(orc->getEffects()->countCurseEffects(), 0) << "nothing happens before the landing";
+    auto r = record();
+    ASSERT_EQ(r->getSource(), hero);
+    Magic::handleSpellHit(level, r->getSource(), r->getSpell(), r->getResult(), r->getPowerLevel(),
+                          r->getStopX(), r->getStopY(), true);
+    EXPECT_GT(orc->getEffects()->countCurseEffects(), 0);
+    ASSERT_FALSE(view->spellEffects.empty());
+    EXPECT_EQ(view->spellEffects.back().spell, Spells::BESTOW_CURSE);
+}
+
 } // namespace
 } // namespace quarn
