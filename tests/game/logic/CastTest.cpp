@@ -3,11 +3,13 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "equipment/Amulet.h"
 #include "equipment/Armour.h"
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
+#include "knowledge/Amulets.h"
 #include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
@@ -461,6 +463,30 @@ TEST_F(Cast, ALaunchedCurseLandsOnTheCreatureWithTheRollMadeAtLaunch) {
     EXPECT_GT(orc->getEffects()->countCurseEffects(), 0);
     ASSERT_FALSE(view->spellEffects.empty());
     EXPECT_EQ(view->spellEffects.back().spell, Spells::BESTOW_CURSE);
+}
+
+TEST_F(Cast, AnotherCastersAmuletIsNamedOnlyWhenTheHeroKnowsIt) {
+    auto orc = addOrc(5, 3);
+    std::shared_ptr<Amulet> amulet;
+    for (int bit = 1; bit < (1 << Amulets::ENTRIES) && !amulet; bit <<= 1) {
+        if (Amulets::canBeCastOnMapTilesOnly(bit) && Amulets::getLowerCaseSpellName(bit)) {
+            amulet = std::make_shared<Amulet>();
+            amulet->setEffect(bit);
+        }
+    }
+    ASSERT_TRUE(amulet) << "no amulet is cast at a cell";
+    const std::string spell = Amulets::getLowerCaseSpellName(amulet->getEffect()).value_or("");
+    for (const bool known : {false, true}) {
+        hero->setAmuletKnown(amulet->getEffect(), known);
+        ASSERT_TRUE(Actions::castAmuletAt(level, orc, amulet, 3, 3));
+        EXPECT_EQ(record()->getItem(), amulet);
+        EXPECT_EQ(record()->getResult(), Dice::SUCCESS);
+        EXPECT_EQ(combatLog->takePlainLines(),
+                  std::vector<std::string>{"Orc casts " + (known ? spell : std::string("a spell")) +
+                                           " at a floor."});
+    }
+    EXPECT_TRUE(Actions::castAmuletAt(level, orc, amulet, 3, 3, false));
+    EXPECT_TRUE(combatLog->takePlainLines().empty()) << "asked not to print";
 }
 
 } // namespace
