@@ -8,13 +8,16 @@
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Scroll.h"
+#include "equipment/Shield.h"
 #include "equipment/Wand.h"
+#include "equipment/Weapon.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
+#include "logic/Damage.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
 #include "logic/Target.h"
@@ -487,6 +490,37 @@ TEST_F(Cast, AnotherCastersAmuletIsNamedOnlyWhenTheHeroKnowsIt) {
     }
     EXPECT_TRUE(Actions::castAmuletAt(level, orc, amulet, 3, 3, false));
     EXPECT_TRUE(combatLog->takePlainLines().empty()) << "asked not to print";
+}
+
+TEST_F(Cast, AConduitAndAShieldRollEveryFirstSpellRollOnceMore) {
+    auto staff = std::make_shared<Weapon>();
+    staff->setName("Staff");
+    staff->setSize(1, 3);
+    staff->setAttributes(Weapon::MELEE | Weapon::CONDUIT);
+    staff->setDamage(std::make_shared<Damage>("1"));
+    auto shield = std::make_shared<Shield>();
+    shield->setName("Buckler");
+    shield->setSize(2, 2);
+    ASSERT_EQ(hero->getEquipment()->setItem(Equipment::PRI_MH, staff), nullptr);
+    ASSERT_EQ(hero->getEquipment()->setItem(Equipment::PRI_OH, shield), nullptr);
+    struct Case {
+        int spell;
+        std::vector<test::Draw> draws;
+        int result;
+    };
+    const Case cases[] = {
+        // A failure is rolled again and the second roll stands.
+        {Spells::FLAMING_ORB, {D6.shows(1), D6.shows(2), D6.shows(6), D6.shows(5)}, Dice::SUCCESS},
+        // A success must be rolled again against a non-celestial spell.
+        {Spells::FLAMING_ORB, {D6.shows(6), D6.shows(5), D6.shows(1), D6.shows(2)}, Dice::FAILURE},
+        // A celestial spell keeps its success.
+        {Spells::HEALING_TOUCH, {D6.shows(6), D6.shows(5)}, Dice::SUCCESS},
+    };
+    for (const auto& c : cases) {
+        hero->adjustEnergy(hero->getMaxEnergy());
+        test::ScriptedRandom script(c.draws);
+        EXPECT_EQ(Magic::spellToHitCheck(hero, 0, 0, c.spell), c.result);
+    }
 }
 
 } // namespace
