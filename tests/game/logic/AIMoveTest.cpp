@@ -271,6 +271,58 @@ TEST_F(CreatureMoves, AJumpGoesAlongOneAxisOnly) {
     EXPECT_EQ(view->stopEvents.size(), 1U);
 }
 
+TEST_F(CreatureMoves, AWatchedJumpAndChargeStartTheViewsMoveAndWaitForIt) {
+    makeLevel(kHall, 1, 2);
+    auto jumper = place(4, 2);
+    {
+        // The dice of the jump's agility check.
+        test::PlannedRandom plan({D6.shows(1).value, D6.shows(1).value});
+        EXPECT_TRUE(AI::jumpAt(level, jumper, 2, 0));
+    }
+    EXPECT_EQ(view->moveStarts, 1);
+    EXPECT_TRUE(moveAnim()->isRunning());
+    EXPECT_EQ(moveAnim()->getStartX(), 4);
+    EXPECT_TRUE(view->stopEvents.empty());
+    moveAnim()->stop();
+
+    auto charger = place(8, 4);
+    auto foe = place(8, 1);
+    charger->addEnemy(foe);
+    EXPECT_TRUE(AI::chargeAt(level, charger, 0, -3));
+    EXPECT_EQ(view->chargeStarts, 1);
+    EXPECT_TRUE(moveAnim()->isCharge());
+    EXPECT_EQ(moveAnim()->getTarget(), foe);
+    EXPECT_TRUE(moveAnim()->isRunning());
+    EXPECT_TRUE(view->stopEvents.empty());
+    moveAnim()->stop();
+
+    // Refused (adjacent): no animation either way.
+    EXPECT_FALSE(AI::chargeAt(level, charger, 0, -1));
+    AI::skipAllAnimations = true;
+    EXPECT_FALSE(AI::chargeAt(level, charger, 0, -1));
+    EXPECT_TRUE(view->stopEvents.empty());
+    EXPECT_EQ(view->chargeStarts, 1);
+}
+
+TEST_F(CreatureMoves, RunningAwayStepsOffTheFoesLine) {
+    makeLevel(kHall, 0, 0);
+    auto foe = place(4, 2);
+    auto runner = place(5, 2);
+    AI::skipAllAnimations = true;
+    EXPECT_FALSE(AI::moveAwayFrom(level, runner, foe));
+    EXPECT_EQ(runner->getX(), 6);
+    EXPECT_EQ(view->stopEvents.size(), 1U);
+
+    // Into a corner: no run-away cell, nothing happens.
+    level->removeCreature(runner);
+    level->addCreature(runner, 11, 4);
+    level->removeCreature(foe);
+    level->addCreature(foe, 10, 3);
+    EXPECT_FALSE(AI::moveAwayFrom(level, runner, foe));
+    EXPECT_TRUE(runner->isAt(11, 4));
+    EXPECT_FALSE(AI::canFlee(level, runner, foe));
+}
+
 TEST_F(CreatureMoves, TheCrushersSpecialAttack) {
     const std::vector<std::string> tall(20, std::string(12, '.'));
     struct Case {

@@ -7,6 +7,7 @@
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Ring.h"
+#include "equipment/Weapon.h"
 #include "knowledge/Rings.h"
 #include "knowledge/Talents.h"
 #include "logic/AI.h"
@@ -90,6 +91,67 @@ TEST_F(Upkeep, AnUnarmedArcherTakesUpItsBowAndACasterAMeleeWeapon) {
         ASSERT_NE(creature->getMainHandItem(), nullptr);
         EXPECT_EQ(creature->getMainHandItem()->getName().value_or(""), c.expected);
     }
+}
+
+TEST_F(Upkeep, AnArchersBowIsReadyOnlyLoadedWithItsOwnMissilesAndNotSlowed) {
+    struct Case {
+        const char* name;
+        const char* weapon;
+        const char* worn;    // in the off hand, or none
+        const char* carried; // in the pack, or none
+        bool slowed;
+        bool ready;
+        bool rearm;
+        bool loadable;
+    };
+    const std::vector<Case> cases = {
+        {"loaded bow", "Bow", "Arrow", nullptr, false, true, false, false},
+        {"slowed crossbow", "Crossbow", "Bolt", nullptr, true, false, true, false},
+        {"bow with bolts", "Bow", "Bolt", nullptr, false, false, false, false},
+        {"empty bow, arrows carried", "Bow", nullptr, "Arrow", false, false, false, true},
+        {"empty bow, bolts carried", "Bow", nullptr, "Bolt", false, false, false, false},
+        {"empty crossbow, bolts carried", "Crossbow", nullptr, "Bolt", false, false, false, true},
+        {"sword", "Sword", nullptr, "Arrow", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        creature->setRanged(true);
+        auto weapon = std::dynamic_pointer_cast<Weapon>(Item::createItem(c.weapon, true));
+        ASSERT_NE(weapon, nullptr);
+        weapon->setSlowed(c.slowed);
+        auto& eq = *creature->getEquipment();
+        eq.setItem(Equipment::PRI_MH, weapon);
+        if (c.worn) {
+            eq.setItem(Equipment::PRI_OH, Item::createItem(c.worn, true));
+        }
+        std::shared_ptr<Item> missiles;
+        if (c.carried) {
+            missiles = carry(c.carried);
+        }
+        EXPECT_EQ(AI::hasRangedWeaponEquipped(creature), c.ready);
+        EXPECT_EQ(AI::canRearmWeapon(creature), c.rearm);
+        EXPECT_EQ(AI::canEquipArrows(creature), c.loadable);
+        EXPECT_EQ(AI::canEquipSecondaryWeapon(creature), !c.ready) << "primary set active";
+        EXPECT_FALSE(AI::canEquipPrimaryWeapon(creature)) << "already on the primary set";
+        if (c.loadable) {
+            EXPECT_TRUE(AI::equipArrows(level, creature));
+            EXPECT_EQ(creature->getOffhandItem(), missiles);
+            EXPECT_TRUE(AI::hasRangedWeaponEquipped(creature));
+        }
+    }
+
+    // On the secondary set with a bow left in the primary hand and arrows for it.
+    fresh();
+    creature->setRanged(true);
+    creature->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Bow", true));
+    creature->getEquipment()->toggleWeaponSet();
+    ASSERT_TRUE(creature->getEquipment()->isSecondaryWeaponSet());
+    EXPECT_FALSE(AI::canEquipPrimaryWeapon(creature)) << "no arrows carried";
+    carry("Arrow");
+    EXPECT_TRUE(AI::canEquipPrimaryWeapon(creature));
+    creature->setRanged(false);
+    EXPECT_FALSE(AI::canEquipPrimaryWeapon(creature)) << "only a ranged creature goes back";
 }
 
 TEST_F(Upkeep, ADualWielderFillsItsOffHandWithASecondSmallBlade) {
