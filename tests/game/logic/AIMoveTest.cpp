@@ -163,8 +163,15 @@ TEST_F(CreatureMoves, AVisibleArmedTrapIsWorkedAndALeverPulledInsteadOfEntered) 
             level->addTile(trap, 5, 2);
         }
         AI::skipAllAnimations = true;
-        EXPECT_FALSE(AI::move(level, mover, 1, 0, 0));
+        {
+            // A work on the trap that cannot fail.
+            test::PlannedRandom plan({D6.shows(6).value, D6.shows(6).value});
+            EXPECT_FALSE(AI::move(level, mover, 1, 0, 0));
+        }
         EXPECT_EQ(mover->isAt(5, 2), c.entered);
+        if (!c.lever && c.armed) {
+            EXPECT_EQ(level->getTile(5, 2), nullptr) << "disarmed and taken away";
+        }
         if (!c.entered) {
             EXPECT_EQ(mover->getTarget() == nullptr, c.lever) << "only the lever makes it forget";
         }
@@ -275,10 +282,12 @@ TEST_F(CreatureMoves, AWatchedJumpAndChargeStartTheViewsMoveAndWaitForIt) {
     makeLevel(kHall, 1, 2);
     auto jumper = place(4, 2);
     {
-        // The dice of the jump's agility check.
-        test::PlannedRandom plan({D6.shows(1).value, D6.shows(1).value});
+        // A clean jump.
+        test::PlannedRandom plan({D6.shows(6).value, D6.shows(6).value});
         EXPECT_TRUE(AI::jumpAt(level, jumper, 2, 0));
     }
+    EXPECT_TRUE(jumper->isAt(6, 2));
+    EXPECT_EQ(moveAnim()->getStopX(), 6);
     EXPECT_EQ(view->moveStarts, 1);
     EXPECT_TRUE(moveAnim()->isRunning());
     EXPECT_EQ(moveAnim()->getStartX(), 4);
