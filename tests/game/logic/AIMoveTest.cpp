@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quarn {
 namespace {
 
@@ -124,6 +126,41 @@ TEST_F(CreatureMoves, AStepIsDrawnOnlyWhenTheHeroWatchesAndItIsNoSneakOrCompanio
             EXPECT_EQ(view->stopEvents[0], view->getMoveAnimation().get());
         }
         EXPECT_TRUE(mover->isAt(c.attack ? c.startX : c.startX + 1, 2));
+        moveAnim()->stop();
+    }
+}
+
+TEST_F(CreatureMoves, AShownStepRepaintsTheCellsItLeavesAndAMonsterTheWholeView) {
+    struct Case {
+        const char* name;
+        bool monster;
+        int dx;
+        int dy;
+        std::optional<AreaAnimation::CellRect> expected; // none: the whole view
+    };
+    const std::vector<Case> cases = {
+        {"down", false, 0, 1, AreaAnimation::CellRect{5, 1, 1, 3}},
+        {"up", false, 0, -1, AreaAnimation::CellRect{5, 1, 1, 3}},
+        {"sideways", false, 1, 0, AreaAnimation::CellRect{5, 1, 1, 2}},
+        {"diagonal", false, -1, 1, AreaAnimation::CellRect{5, 1, 1, 2}},
+        {"monster", true, 1, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = installDungeonView();
+        makeLevel(kHall, 2, 2);
+        auto mover = place(5, 2);
+        mover->setMonster(c.monster);
+        ASSERT_FALSE(view->getRepaint().has_value());
+        EXPECT_TRUE(AI::move(level, mover, c.dx, c.dy, 0));
+        ASSERT_TRUE(view->getRepaint().has_value());
+        if (c.expected) {
+            EXPECT_EQ(*view->getRepaint(), *c.expected);
+        } else {
+            test::FakeGameAnimation whole;
+            whole.repaintAll(false);
+            EXPECT_EQ(view->getRepaint(), whole.getRepaint());
+        }
         moveAnim()->stop();
     }
 }
