@@ -1,6 +1,9 @@
 #include "animations/GameAnimation.h"
 
+#include "animations/CastAnimation.h"
 #include "animations/MoveAnimation.h"
+#include "animations/ShootAnimation.h"
+#include "animations/ThrowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
@@ -18,7 +21,14 @@ std::shared_ptr<GameAnimation> GameAnimation::create() {
 
 GameAnimation::GameAnimation(int width, int height)
     : AreaAnimation(width, height, "GameAnimation"),
-      moveAnimation(std::make_shared<MoveAnimation>(nullptr)) {}
+      moveAnimation(std::make_shared<MoveAnimation>(nullptr)),
+      castAnimation(std::make_shared<CastAnimation>(nullptr)),
+      throwAnimation(std::make_shared<ThrowAnimation>(nullptr)) {
+    // The flight records the launching rules fill; nothing listens to their ends yet.
+    for (auto& shot : shootAnimations) {
+        shot = std::make_shared<ShootAnimation>(nullptr);
+    }
+}
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {
     AreaAnimation::setArea(level);

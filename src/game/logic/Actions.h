@@ -7,13 +7,17 @@
 
 namespace quarn {
 
+class Amulet;
 class Area;
+class Arrow;
 class Creature;
 class Damage;
 class Item;
 class Result;
+class Scroll;
 class Snareable;
 class Tile;
+class Wand;
 
 // The few actions of the turn rules that map features call back.
 class Actions {
@@ -244,6 +248,58 @@ public:
     static bool useItem(const std::shared_ptr<Area>& area,
                         const std::shared_ptr<Creature>& creature,
                         const std::shared_ptr<Item>& item);
+
+    // ---- shooting and throwing
+    // Each returns true when the turn was used; the flight is left in the view's records for
+    // the caller to start, and lands later through Combat. `log` lets the launch line of a
+    // shooter other than the hero be written.
+    //
+    // Shoots the quiver's missile from the wielded bow at (x, y): one, or with Multi Shot one
+    // at the aimed creature and more at those around it.
+    static bool shootAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& shooter,
+                        int x, int y, int talent, bool log = true);
+    // One missile off the stack; a static stack or an illusion's gives a copy and keeps its
+    // count. None for no shooter or an empty stack.
+    static std::shared_ptr<Arrow> removeArrow(const std::shared_ptr<Creature>& shooter,
+                                              const std::shared_ptr<Arrow>& stack);
+    // Throws the item (from the pack or the body) at (x, y).
+    static bool throwAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& thrower,
+                        int x, int y, const std::shared_ptr<Item>& item, int talent,
+                        bool log = true);
+    // The aimed cell can be reached by a missile or a spell from the creature's cell: a line
+    // either way, or a tolerant line onto a cell that blocks.
+    static bool inLineOfFire(const Area& area, const Creature& from, int x, int y);
+
+    // ---- casting and zapping at a cell
+    // Each returns true when the caster's turn was used; the flight is left in the view's cast
+    // record and takes effect when it lands. `print` lets the line of a caster other than the
+    // hero be written.
+    //
+    // A spell rolls its to-hit (and is paid for) here: a miss drifts one cell, a critical
+    // failure miscasts.
+    static bool castSpellAt(const std::shared_ptr<Area>& area,
+                            const std::shared_ptr<Creature>& caster, int x, int y, int spell,
+                            bool print = true);
+    // The scroll is read, and gone, at launch.
+    static bool castScrollAt(const std::shared_ptr<Area>& area,
+                             const std::shared_ptr<Creature>& caster,
+                             const std::shared_ptr<Scroll>& scroll, int x, int y,
+                             bool print = true);
+    static bool castAmuletAt(const std::shared_ptr<Area>& area,
+                             const std::shared_ptr<Creature>& caster,
+                             const std::shared_ptr<Amulet>& amulet, int x, int y,
+                             bool print = true);
+    // A wand without charges is refused; a cursed one zaps its user.
+    static bool zapWandAt(const std::shared_ptr<Area>& area,
+                          const std::shared_ptr<Creature>& caster,
+                          const std::shared_ptr<Wand>& wand, int x, int y, bool print = true);
+    // Sends the caster's friends against the creature on (x, y), after the caster, apart, or
+    // to the cell.
+    static bool focusAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& caster,
+                        int x, int y);
+    // The caster's bonus to a spell's to-hit: charisma or stamina with its effects' bonus, no
+    // more than its headgear and armour allow (at least 2 for a celestial spell).
+    static int getSpellHitModifier(const std::shared_ptr<Creature>& caster, int spell);
 };
 
 } // namespace quarn

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dungeons/Location.h"
+
 namespace quarn {
 
 class Area;
@@ -102,6 +104,54 @@ public:
     // The owner's off-hand item when it can wear: a shield on 2D6 of at most 2 + the critical
     // failure modifier, a weapon as handleDamageToWeapon.
     static void handleDamageToWeaponOrShield(const std::shared_ptr<Creature>& owner);
+
+    // ---- shots and throws
+    // The to-hit roll of a shot against 7 + `modifier` (halved for one who sees in the dark):
+    // agility and the ranged hit bonus; a failure rolls again with Steady Shot or a ring that
+    // allows it, a success must roll again under a ring that forces it. 16 for no shooter.
+    static int rangedToHitCheck(const std::shared_ptr<Creature>& shooter, int modifier, int talent);
+    // The same for a throw; Deadly Throw lets a stronger than nimble thrower use strength.
+    static int thrownToHitCheck(const std::shared_ptr<Creature>& thrower, int modifier);
+    // The aimed cell first, then up to `count` (at most 5) of the creatures around it other
+    // than the shooter, in random order. None for no level or shooter or an empty aimed cell.
+    static std::optional<std::vector<Location>>
+    getMultiShotLocations(const std::shared_ptr<Area>& area,
+                          const std::shared_ptr<Creature>& shooter, int x, int y, int count);
+    // A shot missile has come down on (x, y) with the roll made when it left: it hits whoever
+    // stands there, lies on a floor or breaks on a wall. True when it broke.
+    static bool handleRangedHit(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& shooter,
+                                const std::shared_ptr<Arrow>& arrow, int result, int x, int y,
+                                int talent);
+    // A thrown item has come down on (x, y): it tames, hits, cooks, lands or breaks. True when
+    // it is used up or broke.
+    static bool handleThrownHit(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& thrower,
+                                const std::shared_ptr<Item>& item, int result, int x, int y,
+                                int talent);
+
+    // ---- lines of a landing (only when the hero shot or threw, or was hit)
+    static void printArrowHits(const std::shared_ptr<Creature>& shooter,
+                               const std::shared_ptr<Creature>& victim,
+                               const std::shared_ptr<Arrow>& arrow, const Result& result, int roll);
+    static void printArrowLands(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& shooter,
+                                const std::shared_ptr<Arrow>& arrow, int roll, int x, int y);
+    static void printArrowBreaks(const std::shared_ptr<Area>& area,
+                                 const std::shared_ptr<Creature>& shooter,
+                                 const std::shared_ptr<Arrow>& arrow, int roll, int x, int y);
+    static void printThrownHits(const std::shared_ptr<Creature>& thrower,
+                                const std::shared_ptr<Creature>& victim,
+                                const std::shared_ptr<Item>& item, const Result& result, int roll,
+                                bool disease);
+    static void printThrownLands(const std::shared_ptr<Area>& area,
+                                 const std::shared_ptr<Creature>& thrower,
+                                 const std::shared_ptr<Item>& item, int roll, int x, int y);
+    static void printThrownCooked(const std::shared_ptr<Creature>& thrower,
+                                  const std::shared_ptr<Item>& item);
+    static void printThrownBreaks(const std::shared_ptr<Area>& area,
+                                  const std::shared_ptr<Creature>& thrower,
+                                  const std::shared_ptr<Item>& item, int roll, int x, int y);
 };
 
 } // namespace quarn

@@ -56,6 +56,17 @@ public:
     static void printSpellHasNoEffect(const std::shared_ptr<Area>& area,
                                       const std::shared_ptr<Creature>& caster, int spell, int x,
                                       int y);
+
+    // ---- launching spells
+    // The to-hit roll of a spell against 7 + `difficultyModifier`, paid for here: a channelled
+    // item gives its fixed result (12 cursed, 3 blessed, else 1) and is spent; a silenced
+    // caster without Silent Cast gets 16; otherwise 1 energy, or D3 health when none is left
+    // (16 when that kills). A conduit weapon rolls a failure again, a shield forces a second
+    // roll of a success for any but a celestial spell. 16 for no caster.
+    static int spellToHitCheck(const std::shared_ptr<Creature>& caster, int modifier,
+                               int difficultyModifier, int spell);
+    // A spell gone wrong: its blast on the caster and one of six misfortunes on a D6.
+    static void handleMiscast(const std::shared_ptr<Creature>& caster);
 };
 
 } // namespace quarn
