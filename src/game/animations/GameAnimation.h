@@ -54,6 +54,8 @@ public:
     // two legs, 100 ms for each cell from start to stop.
     virtual void startMoveAnimation();
     virtual void startChargeAnimation();
+    // Plays the prepared cast from the caster's cell to its target, 50 ms a cell.
+    virtual void startCastAnimation();
 
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.

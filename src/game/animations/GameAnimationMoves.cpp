@@ -1,3 +1,4 @@
+#include "animations/CastAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "defines/ImageDefines.h"
@@ -9,6 +10,7 @@ namespace {
 
 constexpr int kStepDuration = 200;
 constexpr int kChargeCellDuration = 100;
+constexpr int kCastCellDuration = 50;
 
 struct Pixel {
     int x;
@@ -46,6 +48,18 @@ void GameAnimation::startChargeAnimation() {
     const Pixel b = pixelOf(*this, anim->getMoveX(), anim->getMoveY());
     const Pixel c = pixelOf(*this, anim->getStopX(), anim->getStopY());
     anim->animate(a.x, a.y, b.x, b.y, c.x, c.y, cells * kChargeCellDuration);
+}
+
+void GameAnimation::startCastAnimation() {
+    auto anim = std::dynamic_pointer_cast<CastAnimation>(castAnimation);
+    if (!anim) {
+        return;
+    }
+    const int cells = Actions::getDistance(anim->getStartX(), anim->getStartY(), anim->getStopX(),
+                                           anim->getStopY());
+    const Pixel a = pixelOf(*this, anim->getStartX(), anim->getStartY());
+    const Pixel b = pixelOf(*this, anim->getStopX(), anim->getStopY());
+    anim->animate(a.x, a.y, b.x, b.y, cells * kCastCellDuration);
 }
 
 } // namespace quarn

@@ -112,6 +112,9 @@ public:
     // Tired and not out of its meters, or wounded and fed and watered.
     static bool canRest(const std::shared_ptr<Creature>& creature);
 
+    // A plane shift next to the creature at (dx, dy); rests when nobody is there.
+    static bool blinkAt(const std::shared_ptr<Area>& area,
+                        const std::shared_ptr<Creature>& creature, int dx, int dy);
     // The crushing boss's special attack on the creature at (dx, dy); never waits.
     static bool crushTarget(const std::shared_ptr<Area>& area,
                             const std::shared_ptr<Creature>& creature, int dx, int dy);

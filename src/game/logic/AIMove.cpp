@@ -40,6 +40,7 @@ constexpr int kBoulderEffect = 67108864;
 constexpr int kSpawnerEffect = 65536;
 constexpr int kLasherEffect = 131072;
 constexpr int kHealEffect = 64;
+constexpr int kPlaneShift = 33554432;
 
 std::shared_ptr<MoveAnimation> moveAnimation() {
     return std::dynamic_pointer_cast<MoveAnimation>(Singletons::getMoveAnimation());
@@ -322,6 +323,42 @@ bool AI::chargeAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creat
     // The stop event makes the view finish the charge.
     if (Actions::chargeAt(area, creature, tx, ty, false)) {
         sendStopEvent(Singletons::getMoveAnimation());
+    }
+    return false;
+}
+
+bool AI::blinkAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                 int dx, int dy) {
+    if (!area || !creature || !Singletons::player) {
+        return false;
+    }
+    const int x = creature->getX();
+    const int y = creature->getY();
+    const auto target = area->getCreature(x + dx, y + dy);
+    if (!target) {
+        Actions::rest(area, creature);
+        return false;
+    }
+    Location aim = target->getLocation();
+    // From far enough away it lands on the cell beside the target on the way, if it sees it.
+    const auto path = area->getShortestPath(x, y, aim.x, aim.y);
+    if (path.size() >= 5 && path.size() <= 8) {
+        const Location beside = path[path.size() - 2];
+        if (canSee(area, creature, beside.x, beside.y)) {
+            aim = beside;
+        }
+    }
+    auto view = Singletons::gameAnimation;
+    if (view && cellsShown(area, creature, aim.x, aim.y)) {
+        if (!Actions::castSpellAt(area, creature, aim.x, aim.y, kPlaneShift)) {
+            return false;
+        }
+        view->setRepaint(AreaAnimation::CellRect{x, y - 1, 1, 2});
+        view->startCastAnimation();
+        return true;
+    }
+    if (Actions::castSpellAt(area, creature, aim.x, aim.y, kPlaneShift, false)) {
+        sendStopEvent(Singletons::getCastAnimation());
     }
     return false;
 }

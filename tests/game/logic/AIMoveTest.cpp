@@ -1,3 +1,4 @@
+#include "animations/CastAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
@@ -7,6 +8,7 @@
 #include "equipment/Equipment.h"
 #include "equipment/Item.h"
 #include "equipment/Shield.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/AI.h"
 #include "logic/Target.h"
@@ -367,6 +369,45 @@ TEST_F(CreatureMoves, RunningAwayStepsOffTheFoesLine) {
     EXPECT_FALSE(AI::moveAwayFrom(level, runner, foe));
     EXPECT_TRUE(runner->isAt(11, 4));
     EXPECT_FALSE(AI::canFlee(level, runner, foe));
+}
+
+TEST_F(CreatureMoves, ABlinkAimsBesideAFarTargetAndRestsWithNone) {
+    struct Case {
+        const char* name;
+        int targetX;
+        int aimX; // where the shift is aimed
+    };
+    // A path of 5 to 8 cells aims at the cell beside the target on the way.
+    const std::vector<Case> cases = {
+        {"far", 9, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLevel(kHall, 0, 0);
+        auto caster = place(3, 2);
+        caster->setSpellKnown(Spells::PLANE_SHIFT, true);
+        auto foe = place(c.targetX, 2);
+        caster->addEnemy(foe);
+        AI::skipAllAnimations = true;
+        view->stopEvents.clear();
+        {
+            test::PlannedRandom plan({D6.shows(6).value, D6.shows(6).value});
+            EXPECT_FALSE(AI::blinkAt(level, caster, c.targetX - 3, 0));
+        }
+        ASSERT_EQ(view->stopEvents.size(), 1U);
+        EXPECT_EQ(view->stopEvents[0], view->getCastAnimation().get());
+        auto cast = std::dynamic_pointer_cast<CastAnimation>(view->getCastAnimation());
+        ASSERT_NE(cast, nullptr);
+        EXPECT_EQ(cast->getStopX(), c.aimX);
+        EXPECT_EQ(cast->getSpell(), Spells::PLANE_SHIFT);
+    }
+
+    makeLevel(kHall, 0, 0);
+    auto caster = place(3, 2);
+    view->stopEvents.clear();
+    EXPECT_FALSE(AI::blinkAt(level, caster, 3, 0)) << "nobody there: it rests";
+    EXPECT_TRUE(view->stopEvents.empty());
+    EXPECT_TRUE(caster->isAt(3, 2));
 }
 
 TEST_F(CreatureMoves, TheCrushersSpecialAttack) {

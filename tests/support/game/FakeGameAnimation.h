@@ -25,6 +25,10 @@ public:
         ++moveStarts;
         GameAnimation::startMoveAnimation();
     }
+    void startCastAnimation() override {
+        ++castStarts;
+        GameAnimation::startCastAnimation();
+    }
     void startChargeAnimation() override {
         ++chargeStarts;
         GameAnimation::startChargeAnimation();
@@ -94,6 +98,7 @@ public:
     std::vector<Animation*> stopEvents;
     int moveStarts = 0;
     int chargeStarts = 0;
+    int castStarts = 0;
     std::vector<int> tutorials;
     std::vector<std::shared_ptr<Creature>> dialogues;
     std::vector<Location> lootWindows;
