@@ -9,6 +9,7 @@
 #include "equipment/Potion.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
+#include "equipment/Weapon.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
@@ -247,6 +248,30 @@ bool AI::canCastAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Crea
         return false;
     }
     return canSee(area, actor, other) && o.within(kCastReach);
+}
+
+bool AI::canShootAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& actor,
+                    const std::shared_ptr<Creature>& other) {
+    if (!area || !actor || !other) {
+        return false;
+    }
+    return canSee(area, actor, other) && hasRangedWeaponEquipped(actor) &&
+           offsetOf(*actor, *other).within(kCastReach);
+}
+
+bool AI::canQuickShotAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& actor,
+                        const std::shared_ptr<Creature>& other) {
+    if (!area || !actor || !other || actor->isQuickMoving() || actor->isQuickShooting() ||
+        !hasEnergy(*actor) || !actor->isTalentKnown(Talents::QUICK_SHOT)) {
+        return false;
+    }
+    const Offset o = offsetOf(*actor, *other);
+    if (std::abs(o.dx) >= kQuickShotReach || std::abs(o.dy) >= kQuickShotReach ||
+        !canSee(area, actor, other) || !hasRangedWeaponEquipped(actor)) {
+        return false;
+    }
+    auto weapon = std::dynamic_pointer_cast<Weapon>(actor->getMainHandItem());
+    return weapon && !weapon->isSlow() && canFlee(area, actor, other);
 }
 
 bool AI::canThrowAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& actor,
