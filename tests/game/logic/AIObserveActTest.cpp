@@ -2,6 +2,7 @@
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
+#include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Wand.h"
 #include "knowledge/Spells.h"
@@ -155,6 +156,33 @@ TEST_F(AIObserve, ARangedCasterSplitsBetweenFleeingAndCasting) {
         self->removeAllEnemies(level);
         level->removeCreature(foe);
     }
+}
+
+TEST_F(AIObserve, AnArcherFleesOrShootsAndAQuickShotFleesFirst) {
+    auto hero = Player::create();
+    Singletons::player = hero;
+    level->addCreature(hero, 10, 6);
+    self->setRanged(true);
+    ASSERT_TRUE(self->getItemArray()->addItem(Item::createItem("Bow", true)));
+    ASSERT_TRUE(self->getItemArray()->addItem(Item::createItem("Arrow", true)));
+    ASSERT_TRUE(AI::equipItem(level, self));
+    ASSERT_TRUE(AI::equipArrows(level, self));
+    ASSERT_TRUE(AI::hasRangedWeaponEquipped(self));
+    enemyAt(5, 3);
+    expectList(observe(), {{Decision::FLEE, -2, 0, 50}, {Decision::SHOOT, 2, 0, 50}});
+
+    self->setKnownTalents(Talents::QUICK_SHOT);
+    const int energy = self->getEnergy();
+    expectList(observe(), {{Decision::FLEE, -2, 0, 100}});
+    EXPECT_TRUE(self->isQuickMoving());
+    EXPECT_EQ(self->getEnergy(), energy - 1);
+    // The follow-up turn shoots, and the flag is spent.
+    self->setQuickMoving(false);
+    self->setQuickShooting(true);
+    self->setKnownTalents(0);
+    expectList(observe(), {{Decision::SHOOT, 2, 0, 100}});
+    EXPECT_FALSE(self->isQuickShooting());
+    Singletons::player = nullptr;
 }
 
 TEST_F(AIObserve, AnImmobileThrowerMakesItsOwnRock) {
