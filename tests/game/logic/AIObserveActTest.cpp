@@ -224,6 +224,35 @@ TEST_F(AIAct, AStepOntoAFriendRestsAndOntoAFoeAttacks) {
     EXPECT_FALSE(AI::act(nullptr, self, std::make_shared<Decision>(Decision::REST, 100)));
 }
 
+TEST_F(AIAct, TheSkipFlagCarriesAWatchedStepOutAtOnce) {
+    auto hero = Player::create();
+    Singletons::player = hero;
+    level->addCreature(hero, 6, 5);
+    struct Case {
+        const char* name;
+        bool skip;
+        bool waits;
+        int x;
+    };
+    const std::vector<Case> cases = {
+        {"watched", false, true, 4},
+        {"skipped", true, false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AI::skipAllAnimations = c.skip;
+        EXPECT_EQ(AI::act(level, self, std::make_shared<Decision>(Decision::MOVE, 1, 0, 100)),
+                  c.waits);
+        // The unseen step has happened by the time act returns.
+        if (!c.waits) {
+            EXPECT_TRUE(self->isAt(c.x, 3));
+        }
+        self->setLocation(c.x, 3);
+    }
+    AI::skipAllAnimations = false;
+    Singletons::player = nullptr;
+}
+
 TEST_F(AIAct, ADriedUpWandRestsTheZapper) {
     auto wand = std::make_shared<Wand>();
     wand->setCharges(0);
