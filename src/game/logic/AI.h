@@ -2,16 +2,22 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quarn {
 
 class Animation;
 class Area;
 class Creature;
+class Decision;
 class Item;
+class Scroll;
+class Wand;
 struct Location;
 
-// How creatures perceive and decide. Only the sight test is here so far.
+// How creatures other than the hero perceive, decide and act. Static operations only: what a
+// creature remembers between turns lives on the creature itself.
 class AI {
 public:
     AI() = delete;
@@ -19,6 +25,9 @@ public:
     // Whether creature c sees the cell (x, y) of the area.
     static bool canSee(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& c, int x,
                        int y);
+    // Whether the viewer sees the target creature.
+    static bool canSee(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& viewer,
+                       const std::shared_ptr<Creature>& target);
 
     // ---- shown or unseen
     // Set from the view's input; while set no creature's action is drawn.
@@ -118,6 +127,75 @@ public:
     // The crushing boss's special attack on the creature at (dx, dy); never waits.
     static bool crushTarget(const std::shared_ptr<Area>& area,
                             const std::shared_ptr<Creature>& creature, int dx, int dy);
+
+    // ---- perception, decision and fighting options
+    // Whether the creature may use its silent-move talent now.
+    static bool canMoveSilently(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& creature);
+
+    // The candidates for the creature's turn, in order; none for a missing argument and for a
+    // creature that can neither reach its enemy nor step aside.
+    static std::optional<std::vector<std::shared_ptr<Decision>>>
+    observe(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature);
+    // Carries the decision out; true when it started an animation the creature loop must wait
+    // for.
+    static bool act(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                    const std::shared_ptr<Decision>& decision);
+
+    // The index of the candidate picked by its chance; -1 for no candidates.
+    static int decide(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                      const std::vector<std::shared_ptr<Decision>>* decisions);
+    static int decide(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+                      const std::vector<std::shared_ptr<Decision>>& decisions) {
+        return decide(area, creature, &decisions);
+    }
+
+    // Spell families: whether the caster has a spell of the family worth casting at the target.
+    static bool isDamageSpellKnown(const std::shared_ptr<Creature>& caster,
+                                   const std::shared_ptr<Creature>& target);
+    static bool isHealSpellKnown(const std::shared_ptr<Creature>& caster,
+                                 const std::shared_ptr<Creature>& target);
+    static bool isBuffSpellKnown(const std::shared_ptr<Creature>& caster,
+                                 const std::shared_ptr<Creature>& target);
+    // The bit of one such spell, drawn uniformly among the candidates; 0 for none.
+    static int getRandomDamageSpell(const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Creature>& target, int excluded);
+    static int getRandomHealSpell(const std::shared_ptr<Creature>& caster,
+                                  const std::shared_ptr<Creature>& target);
+    static int getRandomBuffSpell(const std::shared_ptr<Creature>& caster,
+                                  const std::shared_ptr<Creature>& target);
+
+    // Fighting options of the actor against the other creature.
+    static bool canCastAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& actor,
+                          const std::shared_ptr<Creature>& other);
+    static bool canShootAt(const std::shared_ptr<Area>& area,
+                           const std::shared_ptr<Creature>& actor,
+                           const std::shared_ptr<Creature>& other);
+    static bool canQuickShotAt(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& actor,
+                               const std::shared_ptr<Creature>& other);
+    static bool canThrowAt(const std::shared_ptr<Area>& area,
+                           const std::shared_ptr<Creature>& actor,
+                           const std::shared_ptr<Creature>& other);
+    static bool canZapWandAt(const std::shared_ptr<Area>& area,
+                             const std::shared_ptr<Creature>& actor,
+                             const std::shared_ptr<Creature>& other);
+    static bool canCastScrollAt(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& actor,
+                                const std::shared_ptr<Creature>& other);
+    static bool canDrinkPotion(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& actor,
+                               const std::shared_ptr<Creature>& other);
+    static bool canBlinkAt(const std::shared_ptr<Area>& area,
+                           const std::shared_ptr<Creature>& actor,
+                           const std::shared_ptr<Creature>& other);
+    static bool canChargeAt(const std::shared_ptr<Area>& area,
+                            const std::shared_ptr<Creature>& actor,
+                            const std::shared_ptr<Creature>& other);
+
+    // Drinks the potion the drinker needs most; false when it carries none.
+    static bool drinkPotion(const std::shared_ptr<Area>& area,
+                            const std::shared_ptr<Creature>& creature);
 };
 
 } // namespace quarn
