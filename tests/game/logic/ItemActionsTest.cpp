@@ -165,21 +165,46 @@ TEST_F(ItemActions, ASwapThatFindsNoRoomChangesNothing) {
     EXPECT_EQ(grid.getItem(at.x, at.y), worn);
 }
 
-TEST_F(ItemActions, ATwoHanderWhoseShieldFindsNoRoomIsRefused) {
-    auto shield = Item::createItem("Buckler", true);
-    auto staff = std::dynamic_pointer_cast<Weapon>(Item::createItem("Staff", true));
-    ASSERT_TRUE(staff && staff->isTwoHanded());
-    // One column wide: the cells it leaves cannot take the 2 x 2 shield.
-    staff->setSize(1, 3);
-    ASSERT_EQ(hero->getEquipment()->setItem(Equipment::PRI_OH, shield), nullptr);
-    ASSERT_TRUE(pack->addItem(staff));
-    fillPack(0);
-    lines();
-    EXPECT_FALSE(Actions::equipItem(level, hero, staff, false));
-    EXPECT_EQ(lines().size(), 1U);
-    EXPECT_EQ(hero->getEquippedItem(Equipment::PRI_OH), shield);
-    EXPECT_FALSE(hero->getEquippedItem(Equipment::PRI_MH));
-    EXPECT_TRUE(pack->contains(staff));
+TEST_F(ItemActions, ATwoHanderWhoseOffhandItemFindsNoRoomIsRefused) {
+    // A shield is weighed by the equipment before it lets go, and refused there with its name; a
+    // weapon in the off hand leaves it untested, so the pack's own check takes the swap back.
+    struct Case {
+        const char* name;
+        const char* offhand;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a shield", "Buckler", "You don't have enough free space to unequip your buckler."},
+        {"an off-hand weapon", "Dagger", "Not enough free space to unequip your equipped item."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        auto worn = Item::createItem(c.offhand, true);
+        auto staff = std::dynamic_pointer_cast<Weapon>(Item::createItem("Staff", true));
+        ASSERT_TRUE(worn && staff && staff->isTwoHanded());
+        // The cell the staff leaves cannot take the 2 x 2 item coming off.
+        staff->setSize(1, 1);
+        worn->setSize(2, 2);
+        ASSERT_EQ(hero->getEquipment()->setItem(Equipment::PRI_OH, worn), nullptr);
+        ASSERT_TRUE(pack->addItem(staff));
+        fillPack(0);
+        const int count = pack->getItemCount();
+        const Location at(staff->getX(), staff->getY());
+        lines();
+        output->take();
+        EXPECT_FALSE(Actions::equipItem(level, hero, staff, false));
+        EXPECT_EQ(lines(), (std::vector<std::string>{c.line}));
+        EXPECT_EQ(output->take(), (std::vector<std::string>{"sounds/actions/cantUse.wav"}));
+        EXPECT_EQ(hero->getEquippedItem(Equipment::PRI_OH), worn);
+        EXPECT_FALSE(hero->getEquippedItem(Equipment::PRI_MH));
+        EXPECT_EQ(pack->getItem(at.x, at.y), staff);
+        EXPECT_EQ(pack->getItemCount(), count);
+        EXPECT_FALSE(pack->contains(worn));
+    }
 }
 
 TEST_F(ItemActions, UnequippingNeedsAFreePackPlace) {

@@ -130,6 +130,7 @@ TEST_F(Stepping, AVisibleTrapIsOnlyWarnedOfThenSteppedOn) {
     EXPECT_TRUE(hero->isAt(2, 1));
     EXPECT_FALSE(Actions::trapWarningShown);
     EXPECT_LT(hero->getHealth(), before) << "the spikes hurt";
+    EXPECT_EQ(lines(), (std::vector<std::string>{"You step on a spike trap."}));
 
     // Back off and head for it again: warned again, since the mark was used up.
     ASSERT_TRUE(Actions::move(level, hero, -1, 0, 0, false));
