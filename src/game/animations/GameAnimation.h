@@ -50,6 +50,10 @@ public:
     std::shared_ptr<Animation> getThrowAnimation() const { return throwAnimation; }
     // None unless 0 <= kind < 6.
     std::shared_ptr<Animation> getShootAnimation(int kind) const;
+    // Plays the prepared move: one step of 200 ms from its start to its stop cell; a charge in
+    // two legs, 100 ms for each cell from start to stop.
+    virtual void startMoveAnimation();
+    virtual void startChargeAnimation();
 
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.

@@ -3,6 +3,8 @@
 #include "animations/GameAnimation.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Location.h"
+#include "gfx/AnimationEvent.h"
+#include "gfx/AnimationListener.h"
 
 #include <memory>
 #include <string>
@@ -12,8 +14,22 @@ namespace quarn::test {
 
 // The dungeon view as the rules see it, without drawing: it keeps every request it is given and
 // treats each animation as finished the moment it starts. Members join as the rules call them.
-class FakeGameAnimation : public GameAnimation {
+class FakeGameAnimation : public GameAnimation, public AnimationListener {
 public:
+    // The stop events handed in for unseen actions, by their animation.
+    void handleAnimationEvent(AnimationEvent& event) override {
+        if (event.getID() == AnimationEvent::ANIMATION_STOPPED) {
+            stopEvents.push_back(event.getSource());
+        }
+    }
+    void startMoveAnimation() override {
+        ++moveStarts;
+        GameAnimation::startMoveAnimation();
+    }
+    void startChargeAnimation() override {
+        ++chargeStarts;
+        GameAnimation::startChargeAnimation();
+    }
     // Kept, then handled as the view does (the profile marks the page as seen).
     void showTutorial(int page) override {
         tutorials.push_back(page);
@@ -76,6 +92,9 @@ public:
         SoundDefines::playSpellMiscastSound(Location{x, y});
     }
 
+    std::vector<Animation*> stopEvents;
+    int moveStarts = 0;
+    int chargeStarts = 0;
     std::vector<int> tutorials;
     std::vector<std::shared_ptr<Creature>> dialogues;
     std::vector<Location> lootWindows;
