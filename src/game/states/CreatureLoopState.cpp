@@ -5,7 +5,9 @@
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
+#include "logic/AI.h"
 #include "logic/Actions.h"
+#include "logic/Decision.h"
 #include "states/WaitForInputState.h"
 #include "util/StateMachine.h"
 
@@ -27,6 +29,13 @@ void CreatureLoopState::animationEnded() {
 
 bool CreatureLoopState::observeDecideAct(const std::shared_ptr<Area>& area,
                                          const std::shared_ptr<Creature>& creature) {
+    auto decisions = AI::observe(area, creature);
+    if (decisions) {
+        const int chosen = AI::decide(area, creature, *decisions);
+        if (chosen >= 0 && chosen < static_cast<int>(decisions->size())) {
+            return AI::act(area, creature, (*decisions)[chosen]);
+        }
+    }
     Actions::rest(area, creature);
     return false;
 }

@@ -35,9 +35,8 @@ public:
     int getIndex() const { return index; }
 
 protected:
-    // One creature's turn; true when it started an animation that the loop must wait for. The
-    // creature AI's observation, decision and action are not in the game yet: until they are,
-    // every creature rests.
+    // One creature's turn: it observes, decides and acts, or rests when it finds nothing to do.
+    // True when it started an animation that the loop must wait for.
     virtual bool observeDecideAct(const std::shared_ptr<Area>& area,
                                   const std::shared_ptr<Creature>& creature);
 

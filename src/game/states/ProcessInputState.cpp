@@ -151,8 +151,34 @@ void ProcessInputState::enter(int dx, int dy) {
     request(ENTER);
 }
 
-void ProcessInputState::actOutMood(const std::shared_ptr<Area>&, const std::shared_ptr<Player>&,
-                                   int) {}
+void ProcessInputState::actOutMood(const std::shared_ptr<Area>& area,
+                                   const std::shared_ptr<Player>& hero, int mood) {
+    switch (mood) {
+    case AFRAID:
+        AI::beAfraid(area, hero);
+        break;
+    case CHARMED:
+        AI::beCharmed(area, hero);
+        break;
+    case ENVIOUS:
+        AI::beEnvious(area, hero);
+        break;
+    case FRENZIED:
+        AI::beFrenzied(area, hero);
+        break;
+    case RECKLESS:
+        AI::beReckless(area, hero);
+        break;
+    case GREEDY:
+        AI::beGreedy(area, hero);
+        break;
+    case LUSTFUL:
+        AI::beLustful(area, hero);
+        break;
+    default:
+        break;
+    }
+}
 
 void ProcessInputState::proceed() {
     auto hero = Singletons::player;

@@ -71,8 +71,6 @@ public:
 
 protected:
     // The hero acts out the mood of the request (AFRAID .. LUSTFUL) as the creature AI would.
-    // The creature AI's mood steps are not in the game yet: until they are, the hero only loses
-    // the turn.
     virtual void actOutMood(const std::shared_ptr<Area>& area, const std::shared_ptr<Player>& hero,
                             int mood);
 

@@ -2,6 +2,7 @@
 
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
+#include "logic/AI.h"
 #include "logic/ActionsSupport.h"
 #include "states/ProcessInputState.h"
 
@@ -9,7 +10,10 @@ namespace quarn {
 
 WaitForInputState::WaitForInputState(StateMachine& stateMachine) : State(stateMachine, NAME) {}
 
-void WaitForInputState::handleStateEntry(State*) {}
+void WaitForInputState::handleStateEntry(State*) {
+    // A key pressed during the creature loop skipped its animations for that loop only.
+    AI::skipAllAnimations = false;
+}
 
 void WaitForInputState::handleStateExit(State*) {
     state = SLEEP;

@@ -38,11 +38,16 @@ public:
     using CreatureLoopState::CreatureLoopState;
     std::vector<std::shared_ptr<Creature>> acted;
     std::function<bool(const std::shared_ptr<Creature>&)> action;
+    // The creatures' own turn, recorded.
+    bool useAI = false;
 
 protected:
-    bool observeDecideAct(const std::shared_ptr<Area>&,
+    bool observeDecideAct(const std::shared_ptr<Area>& area,
                           const std::shared_ptr<Creature>& creature) override {
         acted.push_back(creature);
+        if (useAI) {
+            return CreatureLoopState::observeDecideAct(area, creature);
+        }
         return action ? action(creature) : false;
     }
 };
@@ -427,6 +432,22 @@ TEST_F(TurnStates, TravelReturnsToTheFirstLevelsWayUp) {
                                                ButtonDefines::SAVE_TEMP_DATA_EVENT}));
     EXPECT_EQ(machine().getState(), waitPtr.get());
     EXPECT_TRUE(loopPtr->acted.empty());
+}
+
+TEST_F(TurnStates, AWalledInFoeRestsAndTheTurnEnds) {
+    makeLevel({"#####", "#.#.#", "#####"}, 1, 1);
+    auto foe = addCreature(3, 1);
+    foe->setHostile(true);
+    loopPtr->useAI = true;
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(playUntilInput());
+        processPtr->rest();
+    }
+    ASSERT_TRUE(playUntilInput());
+    EXPECT_EQ(loopPtr->acted.size(), 3u);
+    EXPECT_TRUE(foe->isAt(3, 1));
+    EXPECT_TRUE(hero->isAt(1, 1));
 }
 
 TEST_F(TurnStates, AnEntranceWithAnEnemyInSightIsRefused) {
