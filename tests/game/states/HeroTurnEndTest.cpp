@@ -1,0 +1,256 @@
+#include "states/HeroTurnEnd.h"
+
+#include "creatures/Dialogue.h"
+#include "creatures/King.h"
+#include "creatures/Player.h"
+#include "defines/ButtonDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
+#include "defines/TutorialDefines.h"
+#include "dungeons/Entrance.h"
+#include "logic/Actions.h"
+#include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
+#include "support/game/ScriptedRandom.h"
+#include "support/game/TestCreature.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quarn {
+namespace {
+
+using test::D6;
+using test::GameTest;
+using test::ScriptedRandom;
+
+constexpr int ALL_HINTS = TutorialDefines::TUTORIAL_MASK;
+constexpr int PATH_STEPS = 10;
+
+// A hero at the east end of a long explored corridor whose west end holds the way up, ten
+// cells away: out of view of it.
+class HeroTurnEndTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        view = installDungeonView();
+        level = test::levelOf({"##############", "#............#", "##############"});
+        level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_UP), 1, 1);
+        hero = Player::create();
+        hero->setAbilities(7, 7, 7, 7);
+        hero->setHealth(hero->getMaxHealth());
+        level->addCreature(hero, 11, 1);
+        Singletons::player = hero;
+        for (int x = 0; x < 14; ++x) {
+            for (int y = 0; y < 3; ++y) {
+                level->setKnown(x, y, true);
+            }
+        }
+        combatLog->takePlainLines();
+        output->take();
+    }
+
+    std::shared_ptr<test::FakeGameAnimation> view;
+    std::shared_ptr<Area> level;
+    std::shared_ptr<Player> hero;
+};
+
+TEST_F(HeroTurnEndTest, ANewProfileSeesOnlyTheFirstMoveHint) {
+    keyConfig->setTutorials(0);
+    // A bottom level ready to be cleared: the test must not run in this turn.
+    HeroTurnEnd::run(level, hero);
+    EXPECT_EQ(view->tutorials, std::vector<int>{TutorialDefines::MOVE_BUTTONS_1});
+    EXPECT_FALSE(hero->isDungeonCleared());
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+
+    // The next turn goes on down the chain: the hero is hurt, so resting is advised next.
+    hero->setHealth(hero->getMaxHealth() - 1);
+    HeroTurnEnd::run(level, hero);
+    EXPECT_EQ(view->tutorials.back(), TutorialDefines::REST_BUTTONS_1);
+}
+
+TEST_F(HeroTurnEndTest, Resting_IsNotAdvisedBesideACreature) {
+    keyConfig->setTutorials(ALL_HINTS & ~TutorialDefines::REST_BUTTONS_1);
+    hero->setHealth(hero->getMaxHealth() - 1);
+    auto other = std::make_shared<test::TestCreature>();
+    level->addCreature(other, 9, 1);
+    HeroTurnEnd::run(level, hero);
+    EXPECT_TRUE(view->tutorials.empty());
+    // The chain ends there: no later hint and no clearing in this turn.
+    EXPECT_FALSE(hero->isDungeonCleared());
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+}
+
+TEST_F(HeroTurnEndTest, EveryHintSeenAndAWayDownLeftChangesNothing) {
+    keyConfig->setTutorials(ALL_HINTS);
+    level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
+    const int experience = hero->getExperience();
+    HeroTurnEnd::run(level, hero);
+    EXPECT_TRUE(view->tutorials.empty());
+    EXPECT_FALSE(hero->isDungeonCleared());
+    EXPECT_FALSE(hero->canResetDungeon());
+    EXPECT_EQ(hero->getExperience(), experience);
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+    EXPECT_TRUE(output->take().empty());
+}
+
+TEST_F(HeroTurnEndTest, ClearingTheBottomLevel) {
+    struct Case {
+        const char* name;
+        int heroLevel;
+        std::vector<test::Draw> draws;
+        std::string line;
+        bool actionMusic;
+    };
+    const std::vector<Case> cases = {
+        // Below level 10 no encounter is possible, and nothing is rolled for one.
+        {"level 9", 9, {}, "$6You have cleared the dungeon!", false},
+        {"level 10, high roll",
+         10,
+         {D6.shows(6), D6.shows(6)},
+         "$6You have cleared the dungeon!",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero->setLevel(c.heroLevel);
+        keyConfig->setTutorials(ALL_HINTS & ~TutorialDefines::TRAVEL_BUTTON);
+        hero->setDungeonCleared(false);
+        hero->setResetDungeon(false);
+        combatLog->takePlainLines();
+        view->tutorials.clear();
+        client->codes.clear();
+        const int experience = hero->getExperience();
+        {
+            // The path to the way up breaks its ties with one draw a step: ten steps.
+            std::vector<test::Draw> draws(PATH_STEPS, test::Draw(0.5, "path"));
+            draws.insert(draws.end(), c.draws.begin(), c.draws.end());
+            ScriptedRandom script{draws};
+            HeroTurnEnd::run(level, hero);
+        }
+        // The one line of the turn, in its colour.
+        // The experience may bring a level with its own lines and pages before the news.
+        ASSERT_FALSE(combatLog->getLines().empty());
+        EXPECT_EQ(combatLog->getLines().back(), c.line);
+        combatLog->takePlainLines();
+        ASSERT_FALSE(view->tutorials.empty());
+        EXPECT_EQ(view->tutorials.front(), TutorialDefines::TRAVEL_BUTTON);
+        EXPECT_TRUE(hero->isDungeonCleared());
+        EXPECT_TRUE(hero->canResetDungeon());
+        EXPECT_EQ(hero->getExperience(), experience + 20);
+        EXPECT_EQ(output->take(), std::vector<std::string>{"sounds/actions/useStairs.wav"});
+        const bool music = std::find(client->codes.begin(), client->codes.end(),
+                                     ButtonDefines::START_ACTION_BUTTON) != client->codes.end();
+        EXPECT_EQ(music, c.actionMusic);
+
+        // Once cleared and the travel hint seen, later turns do not clear it again.
+        HeroTurnEnd::run(level, hero);
+        EXPECT_TRUE(combatLog->takePlainLines().empty());
+        EXPECT_EQ(hero->getExperience(), experience + 20);
+    }
+}
+
+TEST_F(HeroTurnEndTest, AnUnexploredCellOrAHostileStopsTheClearing) {
+    keyConfig->setTutorials(ALL_HINTS & ~TutorialDefines::TRAVEL_BUTTON);
+    level->setKnown(5, 1, false);
+    HeroTurnEnd::run(level, hero);
+    EXPECT_FALSE(hero->isDungeonCleared());
+    EXPECT_TRUE(view->tutorials.empty());
+}
+
+TEST_F(HeroTurnEndTest, TheNobleNeedsFortyTwoAbilityPoints) {
+    keyConfig->setTutorials(ALL_HINTS);
+    level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
+    struct Case {
+        int strength;
+        bool gained;
+    };
+    for (const Case c : {Case{20, false}, Case{21, true}}) {
+        SCOPED_TRACE(c.strength);
+        keyConfig->setChallenge(RewardDefines::THE_NOBLE, false);
+        hero->setAbilities(c.strength, 7, 7, 7);
+        HeroTurnEnd::run(level, hero);
+        EXPECT_EQ(keyConfig->getChallenge(RewardDefines::THE_NOBLE), c.gained);
+    }
+}
+
+TEST_F(HeroTurnEndTest, ThreeTailsResetsTheCoinCounter) {
+    keyConfig->setTutorials(ALL_HINTS);
+    level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
+    Actions::tailsThrown = 2;
+    HeroTurnEnd::run(level, hero);
+    EXPECT_EQ(Actions::tailsThrown, 2);
+    keyConfig->setHeirloom(RewardDefines::THREE_TAILS, true);
+    HeroTurnEnd::run(level, hero);
+    EXPECT_EQ(Actions::tailsThrown, 0);
+}
+
+TEST_F(HeroTurnEndTest, TheFinalPhaseShowsTheKingsScenes) {
+    keyConfig->setTutorials(ALL_HINTS);
+    level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
+    auto king = std::make_shared<King>();
+    king->setHealth(king->getMaxHealth());
+    // The king holds court elsewhere: the level stays free to travel.
+    Singletons::king = king;
+    struct Case {
+        const char* name;
+        std::vector<int> phases;
+        bool kingDead;
+        std::optional<std::string> dialogue;
+        bool effect;
+    };
+    const std::vector<Case> cases = {
+        {"not in the final phase", {}, false, std::nullopt, false},
+        {"phase four", {Player::FINAL_PHASE_1, Player::FINAL_PHASE_4}, false, std::nullopt, true},
+        {"phase three, king alive",
+         {Player::FINAL_PHASE_1, Player::FINAL_PHASE_3},
+         false,
+         std::nullopt,
+         false},
+        {"phase three, king dead",
+         {Player::FINAL_PHASE_1, Player::FINAL_PHASE_3},
+         true,
+         std::string("data/dialogues/finalPhase3.xml"),
+         false},
+        {"phase one, free to travel",
+         {Player::FINAL_PHASE_1},
+         false,
+         std::string("data/dialogues/finalPhase1.xml"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int bit : {Player::FINAL_PHASE_1, Player::FINAL_PHASE_2, Player::FINAL_PHASE_3,
+                        Player::FINAL_PHASE_4}) {
+            hero->setChallenge(bit, false);
+        }
+        for (int bit : c.phases) {
+            hero->setChallenge(bit, true);
+        }
+        king->setHealth(c.kingDead ? 0 : king->getMaxHealth());
+        keyConfig->setChallenge(RewardDefines::MY_PRECIOUS, true);
+        keyConfig->setChallenge(RewardDefines::NO_MORE_PRECIOUS, false);
+        view->dialogues.clear();
+        view->effects.clear();
+        HeroTurnEnd::run(level, hero);
+        if (c.dialogue) {
+            ASSERT_EQ(view->dialogues.size(), 1u);
+            EXPECT_EQ(view->dialogues[0], king);
+            EXPECT_EQ(king->getDialogue()->getFile(), c.dialogue);
+        } else {
+            EXPECT_TRUE(view->dialogues.empty());
+        }
+        EXPECT_EQ(keyConfig->getChallenge(RewardDefines::NO_MORE_PRECIOUS), c.kingDead);
+        if (c.effect) {
+            EXPECT_EQ(view->effects, (std::vector<test::FakeGameAnimation::Effect>{
+                                         {64, king->getX(), king->getY(), 0}}));
+        } else {
+            EXPECT_TRUE(view->effects.empty());
+        }
+    }
+}
+
+} // namespace
+} // namespace quarn
