@@ -105,6 +105,14 @@ double msToSave(Client& app) {
         .count();
 }
 
+// What the last save wrote, so the figures show that every level went into the file.
+double savedKilobytes() {
+    std::error_code ec;
+    const auto size =
+        std::filesystem::file_size(Debugger::getBasePath() + "/users/ann.herodata", ec);
+    return ec ? 0.0 : double(size) / 1024.0;
+}
+
 double bestMsToSave(Client& app, int levels) {
     std::vector<std::shared_ptr<Area>> chain;
     Singletons::player = heroWithLevels(levels, chain);
@@ -125,8 +133,10 @@ void BM_OfflineHeroSave(benchmark::State& state) {
     double ten = 0;
     for (auto _ : state) {
         one = bestMsToSave(*app, 1);
+        state.counters["kb_1_level"] = savedKilobytes();
         five = bestMsToSave(*app, 5);
         ten = bestMsToSave(*app, 10);
+        state.counters["kb_10_levels"] = savedKilobytes();
     }
     const double ratio = (ten / 10.0) / std::max(one, 1e-9);
     state.counters["ms_1_level"] = one;
