@@ -36,6 +36,7 @@ TEST(LogoSheets, TheGameFolderHoldsEachPictureInTheSizeItsScreenPlacesIt) {
         {"interface/deathFrame.png", 48, 48, 66, 66},
         {"interface/termsBanner.png", 500, 50, 750, 75},
         {"interface/creditsBanner.png", 500, 50, 750, 75},
+        {"interface/createQuarn.png", 394, 90, 590, 135},
     };
     for (const auto& c : cases) {
         for (const int tile : {32, 48}) {
@@ -123,6 +124,24 @@ TEST(LogoSheets, BannersAreSolidHeadingsOfTheirOwn) {
         EXPECT_EQ(alphaOf(terms.pixel(w / 8, h / 2)), 255);
         EXPECT_EQ(alphaOf(terms.pixel(w - w / 8, h / 2)), 255);
         EXPECT_EQ(alphaOf(terms.pixel(0, 0)), 0);
+    }
+}
+
+// The heading's letters stand on a clear ground, so the screen's scene shows around them.
+TEST(LogoSheets, TheHeadingIsLetteringOnAClearGround) {
+    for (const int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        const Sheet heading = LogoSheets::heading(tile);
+        const int w = heading.width();
+        const int h = heading.height();
+        int solid = 0;
+        for (int x = 0; x < w; ++x) {
+            solid += alphaOf(heading.pixel(x, h * 2 / 5)) > 200 ? 1 : 0;
+        }
+        EXPECT_GT(solid, w / 8) << "letters across the middle";
+        EXPECT_LT(solid, w * 3 / 4) << "with gaps between them";
+        EXPECT_EQ(alphaOf(heading.pixel(0, 0)), 0);
+        EXPECT_EQ(alphaOf(heading.pixel(w - 1, h - 1)), 0);
     }
 }
 

@@ -37,6 +37,9 @@ std::vector<Layout> layouts() {
         out.push_back({folderOf(tile) + "interface/commonFilter.png", 47, 4 * row, 1, 4});
         out.push_back({folderOf(tile) + "interface/orcishFilter.png", 45, 4 * row, 1, 4});
         out.push_back({folderOf(tile) + "interface/demonicFilter.png", 50, 4 * row, 1, 4});
+        const int sign = tile == 32 ? 40 : 60;
+        out.push_back({folderOf(tile) + "interface/maleSignBox.png", sign, 4 * sign, 1, 4});
+        out.push_back({folderOf(tile) + "interface/femaleSignBox.png", sign, 4 * sign, 1, 4});
         out.push_back({folderOf(tile) + "creatures/heroCreate.png", 16 * cw, 5 * ch, 16, 5});
         out.push_back({folderOf(tile) + "creatures/heroCloaks.png", 3 * cw, 7 * ch, 3, 7});
     }
@@ -193,6 +196,32 @@ TEST(ScreenPictures, FilterRowsShowTheirStateAndEachLanguageItsGlyph) {
                 EXPECT_GT(differing, w * h / 16) << "languages " << a << " and " << b;
             }
         }
+    }
+}
+
+TEST(ScreenPictures, SignBoxesShowTheirStateAndEachSexItsSign) {
+    for (int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        const Sheet male = ScreenPictures::signStrip(false, tile);
+        const Sheet female = ScreenPictures::signStrip(true, tile);
+        const int size = male.width();
+        ASSERT_EQ(male.height(), 4 * size) << "square rows";
+        const auto differing = [size](const Sheet& a, int rowA, const Sheet& b, int rowB) {
+            int n = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    n += a.pixel(x, rowA * size + y) != b.pixel(x, rowB * size + y) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        for (const Sheet* strip : {&male, &female}) {
+            EXPECT_GT(differing(*strip, 2, *strip, 3), size * size / 10) << "ticked or not";
+            EXPECT_GT(differing(*strip, 0, *strip, 2), size * size / 10) << "enabled or not";
+            EXPECT_GT(differing(*strip, 0, *strip, 1), size * size / 40) << "disabled ticks";
+            EXPECT_EQ(alphaOf(strip->pixel(0, 3 * size)), 0) << "a clear corner";
+        }
+        EXPECT_GT(differing(male, 3, female, 3), size * size / 16) << "the two signs";
     }
 }
 

@@ -261,6 +261,26 @@ Sheet LogoSheets::banner(int tileSize, const std::string& title) {
     return sheet;
 }
 
+Sheet LogoSheets::heading(int tileSize) {
+    const Size size = Painter::highTiles(tileSize) ? Size{590, 135} : Size{394, 90};
+    Sheet sheet(size.w, size.h);
+    const Sheet::Context cr = sheet.context();
+    const Box text{size.w * 0.05, size.h * 0.1, size.w * 0.9, size.h * 0.58};
+    const double scale = size.h / 90.0;
+    const PlacedText placed = placeText(cr.get(), "Create Your Hero", text, "DejaVu Serif Bold");
+    // A soft shadow first, so the letters stand off any background.
+    cairo_save(cr.get());
+    cairo_translate(cr.get(), 2 * scale, 3 * scale);
+    textPath(cr.get(), placed);
+    Sheet::setSource(cr.get(), Rgba(0, 0, 0, 0.55));
+    cairo_fill(cr.get());
+    cairo_restore(cr.get());
+    gildedText(cr.get(), placed, text, 1.6 * scale);
+    g_object_unref(placed.layout);
+    drawRule(cr.get(), size, 0, 0);
+    return sheet;
+}
+
 std::optional<Sheet> LogoSheets::byName(const std::string& name, int tileSize) {
     if (name == "interface/quarnLogo.png") {
         return logo(tileSize);
@@ -276,6 +296,9 @@ std::optional<Sheet> LogoSheets::byName(const std::string& name, int tileSize) {
     }
     if (name == "interface/creditsBanner.png") {
         return banner(tileSize, "Credits");
+    }
+    if (name == "interface/createQuarn.png") {
+        return heading(tileSize);
     }
     return std::nullopt;
 }
@@ -295,6 +318,9 @@ void LogoSheets::addEntries(std::vector<AssetEntry>& out) {
         out.push_back({folder + "termsBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
         out.push_back(
             {folder + "creditsBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
+        const Size heading = Painter::highTiles(tile) ? Size{590, 135} : Size{394, 90};
+        out.push_back(
+            {folder + "createQuarn.png", AssetKind::Image, heading.w, heading.h, 1, 1, 0});
     }
 }
 

@@ -22,6 +22,9 @@ public:
     static Sheet frame(int tileSize);
     // A heading on a gilded ribbon.
     static Sheet banner(int tileSize, const std::string& title);
+    // The hero-creation heading: "Create Your Hero" in gilded letters over the ruled line;
+    // 394 x 90, or 590 x 135 for the large tiles.
+    static Sheet heading(int tileSize);
 
     // The sheet for a file name below "images/32x32/" or "images/48x48/"; none for a name
     // that is not one of these pictures.

@@ -464,7 +464,72 @@ void filterRow(cairo_t* cr, int language, double y, double w, double h, bool ena
     glyph(cr, language, cx, cy, std::min(bw, bh) * 0.55, ink);
 }
 
+// One square row of a sex box: the framed box, and the sign (a ring with an arrow for the male,
+// a ring over a cross for the female) bright when ticked, faint when not.
+void signRow(cairo_t* cr, bool female, double y, double size, bool enabled, bool checked) {
+    const double inset = size * 0.08;
+    const double bx = inset, by = y + inset, bw = size - 2 * inset;
+    const double radius = bw * 0.2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, bx + bw - radius, by + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, bx + bw - radius, by + bw - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, bx + radius, by + bw - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, bx + radius, by + radius, radius, M_PI, 1.5 * M_PI);
+    cairo_close_path(cr);
+    Sheet::setSource(cr, enabled ? Rgba::bytes(44, 28, 16, 235) : Rgba::bytes(56, 55, 54, 235));
+    cairo_fill_preserve(cr);
+    const Rgba rim = !enabled  ? Rgba::bytes(118, 114, 108)
+                     : checked ? Rgba::bytes(244, 196, 70)
+                               : Rgba::bytes(150, 110, 50);
+    Sheet::setSource(cr, rim);
+    cairo_set_line_width(cr, size * (checked ? 0.07 : 0.05));
+    cairo_stroke(cr);
+    const Rgba own = female ? Rgba::bytes(236, 112, 150) : Rgba::bytes(96, 156, 236);
+    const Rgba ink = !enabled  ? Rgba::bytes(150, 146, 140, checked ? 255 : 110)
+                     : checked ? own
+                               : Rgba(own.r, own.g, own.b, 0.35);
+    const double cx = size / 2, cy = y + size / 2;
+    if (checked && enabled) {
+        glow(cr, cx, cy, bw * 0.55, Rgba(own.r, own.g, own.b, 0.4));
+    }
+    const double ring = bw * 0.18;
+    const double stroke = std::max(1.5, size * 0.07);
+    Sheet::setSource(cr, ink);
+    cairo_set_line_width(cr, stroke);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (female) {
+        const double rx = cx, ry = cy - bw * 0.1;
+        cairo_arc(cr, rx, ry, ring, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        line(cr, rx, ry + ring, rx, ry + ring * 2.3, stroke, ink);
+        line(cr, rx - ring * 0.7, ry + ring * 1.65, rx + ring * 0.7, ry + ring * 1.65, stroke, ink);
+    } else {
+        const double rx = cx - bw * 0.08, ry = cy + bw * 0.08;
+        cairo_arc(cr, rx, ry, ring, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        const double d = ring * 0.7071;
+        const double tip = ring * 2.1;
+        line(cr, rx + d, ry - d, rx + tip, ry - tip, stroke, ink);
+        line(cr, rx + tip, ry - tip, rx + tip - ring * 0.8, ry - tip, stroke, ink);
+        line(cr, rx + tip, ry - tip, rx + tip, ry - tip + ring * 0.8, stroke, ink);
+    }
+}
+
 } // namespace
+
+int ScreenPictures::signSize(int tileSize) {
+    return Painter::highTiles(tileSize) ? 60 : 40;
+}
+
+Sheet ScreenPictures::signStrip(bool female, int tileSize) {
+    const int size = signSize(tileSize);
+    Sheet sheet(size, 4 * size);
+    const Sheet::Context cr = sheet.context();
+    for (int row = 0; row < 4; ++row) {
+        signRow(cr.get(), female, row * size, size, row >= 2, row % 2 == 1);
+    }
+    return sheet;
+}
 
 std::optional<Sheet> ScreenPictures::scene(const std::string& name) {
     using PaintScene = void (*)(cairo_t*);
@@ -543,6 +608,10 @@ std::vector<AssetEntry> ScreenPictures::entries() {
             out.push_back({folder + FILTERS[language], AssetKind::Image, filterWidth(language),
                            4 * filterRowHeight(tile), 1, 4, 0});
         }
+        for (const char* sign : {"interface/maleSignBox.png", "interface/femaleSignBox.png"}) {
+            out.push_back(
+                {folder + sign, AssetKind::Image, signSize(tile), 4 * signSize(tile), 1, 4, 0});
+        }
         const int cw = HeroSheets::cellWidth(tile);
         const int ch = HeroSheets::cellHeight(tile);
         out.push_back({folder + "creatures/heroCreate.png", AssetKind::Image,
@@ -568,6 +637,9 @@ std::optional<Sheet> ScreenPictures::byName(const std::string& name, int tileSiz
         if (name == FILTERS[language]) {
             return filterStrip(language, tileSize);
         }
+    }
+    if (name == "interface/maleSignBox.png" || name == "interface/femaleSignBox.png") {
+        return signStrip(name == "interface/femaleSignBox.png", tileSize);
     }
     if (name == "creatures/heroCreate.png") {
         return HeroSheets::heroCreate(tileSize);

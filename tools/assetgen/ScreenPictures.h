@@ -28,6 +28,10 @@ public:
     static Sheet filterStrip(int language, int tileSize);
     static int filterWidth(int language);
     static int filterRowHeight(int tileSize);
+    // The hero-creation sex boxes: four square rows in the same order, each with its sign;
+    // 40 (60 for the large tiles) on a side.
+    static Sheet signStrip(bool female, int tileSize);
+    static int signSize(int tileSize);
 
     // What this painter adds to the tool's manifest.
     static std::vector<AssetEntry> entries();
