@@ -55,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto target = quarn::Image::create(48, 48);
     quarn::Graphics g(target);
     for (std::int64_t at : {std::int64_t(0), std::int64_t(1), length / 3, length / 2, length - 1}) {
+        // An effect one millisecond long has ended at its first millisecond.
+        if (at >= length) {
+            continue;
+        }
         clock.set(1'000'000 + at);
         node->update(g);
         if (!node->isRunning()) {

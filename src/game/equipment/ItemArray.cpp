@@ -45,7 +45,9 @@ int ItemArray::getUsedSpace() const {
     // Wide and cut at the integer range: a damaged save may give any size.
     std::int64_t used = 0;
     for (const auto& item : items_) {
-        used += std::int64_t{item->getWidth()} * item->getHeight();
+        // Each item's share is cut first, so that no number of huge items overflows the sum.
+        used += std::clamp<std::int64_t>(std::int64_t{item->getWidth()} * item->getHeight(),
+                                         INT32_MIN, INT32_MAX);
     }
     return static_cast<int>(std::clamp<std::int64_t>(used, INT32_MIN, INT32_MAX));
 }
