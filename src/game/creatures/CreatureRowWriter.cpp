@@ -80,14 +80,14 @@ CreatureRowWriter& CreatureRowWriter::gear(const char* slot, const Gear& entries
     std::optional<std::string> strong;
     bool covered[7] = {};
     for (const auto& [which, item] : entries) {
-        const std::string_view spec(which);
-        if (spec == "*") {
+        const std::string_view range(which);
+        if (range == "*") {
             any = item;
-        } else if (spec == "+") {
+        } else if (range == "+") {
             strong = item;
         } else {
-            const int first = spec.front() - '0';
-            const int last = spec.back() - '0';
+            const int first = range.front() - '0';
+            const int last = range.back() - '0';
             for (int face = first; face <= last; ++face) {
                 faces.push_back({face, item});
                 covered[face] = true;
