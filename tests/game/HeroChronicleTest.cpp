@@ -1,6 +1,7 @@
 #include "support/game/FakeGameAnimation.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/StoredText.h"
 
 #include "animations/CombatLogAnimation.h"
 #include "creatures/King.h"
@@ -38,6 +39,9 @@
 namespace quarn {
 namespace {
 
+using test::expectSameLines;
+using test::readStoredText;
+
 constexpr const char* TRANSCRIPT = "hero-chronicle-seed7.txt";
 constexpr const char* ELEMENT = "hero-seed7.xml";
 constexpr int HERITAGES = 1 | 2 | 8 | 512;
@@ -65,40 +69,6 @@ public:
         RecordingClient::buttonPressed(code);
     }
 };
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Names the first line that differs; the whole text is kept beside the build for a diff.
-void expectSameLines(const std::string& actual, const char* stored) {
-    const std::string expected = readFile(std::filesystem::path(QUARN_TEST_DATA) / stored);
-    if (actual == expected) {
-        return;
-    }
-    const auto kept = std::filesystem::path(QUARN_BUILD_DIR) / (std::string(stored) + ".actual");
-    std::ofstream(kept, std::ios::binary) << actual;
-    std::istringstream a(actual);
-    std::istringstream e(expected);
-    std::string lineA;
-    std::string lineE;
-    for (int n = 1;; ++n) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreE = static_cast<bool>(std::getline(e, lineE));
-        if (!moreA && !moreE) {
-            break;
-        }
-        if (moreA != moreE || lineA != lineE) {
-            ADD_FAILURE() << stored << ": line " << n << " differs (the whole text is in "
-                          << kept.string() << ")\n  made:   " << (moreA ? lineA : "(end)")
-                          << "\n  stored: " << (moreE ? lineE : "(end)");
-            return;
-        }
-    }
-}
 
 // The element's text, one element per line, without the items' ids: every item read from an
 // element gets a fresh one (a shared natural weapon, which has none, too). The creatures keep
@@ -304,10 +274,10 @@ TEST_F(HeroChronicle, SeedSevenMakesSavesLoadsAndPlaysAHero) {
             }
         }
     }
-    expectSameLines(transcript, TRANSCRIPT);
+    expectSameLines(transcript, readStoredText(TRANSCRIPT), TRANSCRIPT);
 
     const std::string final = elementText(*hero);
-    expectSameLines(final, ELEMENT);
+    expectSameLines(final, readStoredText(ELEMENT), ELEMENT);
 
     // Loading the final element and saving it again gives the same element.
     const std::string finalSaved = hero->toXMLTree()->toString();

@@ -388,23 +388,33 @@ void Combat::printThrownHits(const std::shared_ptr<Creature>& thrower,
                      : one + crit + " hits " + name + ending);
 }
 
+namespace {
+
+// A thrown item's line where it comes down, with the verb of landing or of breaking; a miss
+// names the cell without its article ("misses its target and lands on the floor").
+void sayWhereThrownEnds(const std::shared_ptr<Area>& area, const std::shared_ptr<Item>& item,
+                        int roll, int x, int y, const std::string& severalVerb,
+                        const std::string& oneVerb) {
+    const bool miss = Dice::isFailure(roll);
+    const std::string cell = miss ? text(area->onHit(x, y)) : text(area->onTheHit(x, y));
+    if (isSeveral(item)) {
+        const std::string items = lower(text(item->getName()));
+        actions::say(items + (miss ? " miss their target and " : " ") + severalVerb + cell + ".");
+        return;
+    }
+    const std::string one = text(item->getTheName(true));
+    actions::say(one + (miss ? " misses its target and " : " ") + oneVerb + cell + ".");
+}
+
+} // namespace
+
 void Combat::printThrownLands(const std::shared_ptr<Area>& area,
                               const std::shared_ptr<Creature>& thrower,
                               const std::shared_ptr<Item>& item, int roll, int x, int y) {
     if (!area || !item || !isHero(thrower)) {
         return;
     }
-    const bool miss = Dice::isFailure(roll);
-    const std::string cell = miss ? text(area->onHit(x, y)) : text(area->onTheHit(x, y));
-    if (isSeveral(item)) {
-        const std::string items = lower(text(item->getName()));
-        actions::say(miss ? items + " miss their target and land on " + cell + "."
-                          : items + " land on " + cell + ".");
-        return;
-    }
-    const std::string one = text(item->getTheName(true));
-    actions::say(miss ? one + " misses its target and lands on " + cell + "."
-                      : one + " lands on " + cell + ".");
+    sayWhereThrownEnds(area, item, roll, x, y, "land on ", "lands on ");
 }
 
 void Combat::printThrownCooked(const std::shared_ptr<Creature>& thrower,
@@ -421,17 +431,7 @@ void Combat::printThrownBreaks(const std::shared_ptr<Area>& area,
     if (!area || !item || !isHero(thrower)) {
         return;
     }
-    const bool miss = Dice::isFailure(roll);
-    const std::string cell = miss ? text(area->onHit(x, y)) : text(area->onTheHit(x, y));
-    if (isSeveral(item)) {
-        const std::string items = lower(text(item->getName()));
-        actions::say(miss ? items + " miss their target and break when they hit " + cell + "."
-                          : items + " break when they hit " + cell + ".");
-        return;
-    }
-    const std::string one = text(item->getTheName(true));
-    actions::say(miss ? one + " misses its target and breaks when it hits " + cell + "."
-                      : one + " breaks when it hits " + cell + ".");
+    sayWhereThrownEnds(area, item, roll, x, y, "break when they hit ", "breaks when it hits ");
 }
 
 } // namespace quarn

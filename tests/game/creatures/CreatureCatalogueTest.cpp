@@ -1,4 +1,5 @@
 #include "support/game/GameTest.h"
+#include "support/game/StoredText.h"
 
 #include "creatures/Creature.h"
 #include "creatures/CreatureList.h"
@@ -24,42 +25,12 @@
 namespace quarn {
 namespace {
 
+using test::expectSameLines;
+using test::readStoredText;
+using test::readTextFile;
+
 const char* const LIST_FILES[] = {"beasts.xml", "humans.xml",   "daemons.xml", "undeads.xml",
                                   "orcs.xml",   "monsters.xml", "bosses.xml"};
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Names the first line that differs; the whole text is kept beside the build for a diff.
-void expectSameLines(const std::string& actual, const std::string& expected, const char* name) {
-    if (actual == expected) {
-        return;
-    }
-    const auto kept = std::filesystem::path(QUARN_BUILD_DIR) / (std::string(name) + ".actual");
-    std::ofstream(kept, std::ios::binary) << actual;
-    std::istringstream a(actual);
-    std::istringstream e(expected);
-    std::string lineA;
-    std::string lineE;
-    for (int n = 1;; ++n) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreE = static_cast<bool>(std::getline(e, lineE));
-        if (!moreA && !moreE) {
-            break;
-        }
-        if (moreA != moreE || lineA != lineE) {
-            ADD_FAILURE() << name << ": line " << n << " differs (the whole text is in "
-                          << kept.string() << ")\n  made:   " << (moreA ? lineA : "(end)")
-                          << "\n  stored: " << (moreE ? lineE : "(end)");
-            return;
-        }
-    }
-    ADD_FAILURE() << name << ": the texts differ in their line ends (see " << kept.string() << ")";
-}
 
 // An item as the catalogue lists it: its row name, a stack's count, and B, C or D for blessed,
 // cursed and damaged (the shown name depends on the hero's appearance masks).
@@ -145,7 +116,7 @@ TEST_F(CreatureCatalogue, SeedSevenGivesTheStoredListsAndCatalogue) {
     }
     const auto stored = std::filesystem::path(QUARN_TEST_DATA) / "creature-lists";
     for (const char* file : LIST_FILES) {
-        expectSameLines(readFile(dir / "data" / file), readFile(stored / file), file);
+        expectSameLines(readTextFile(dir / "data" / file), readTextFile(stored / file), file);
     }
 
     auto hero = Player::create();
@@ -167,10 +138,8 @@ TEST_F(CreatureCatalogue, SeedSevenGivesTheStoredListsAndCatalogue) {
         std::snprintf(title, sizeof title, "random %04d", n);
         entry(out, Creature::createRandomCreature(), title);
     }
-    expectSameLines(
-        out.str(),
-        readFile(std::filesystem::path(QUARN_TEST_DATA) / "creature-catalogue-seed7.txt"),
-        "creature-catalogue-seed7.txt");
+    expectSameLines(out.str(), readStoredText("creature-catalogue-seed7.txt"),
+                    "creature-catalogue-seed7.txt");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/StoredText.h"
 #include "support/game/TestCreature.h"
 
 #include "animations/CombatLogAnimation.h"
@@ -29,6 +30,9 @@
 
 namespace quarn {
 namespace {
+
+using test::expectSameLines;
+using test::readStoredText;
 
 using test::TestCreature;
 
@@ -70,39 +74,6 @@ public:
 private:
     std::string name;
 };
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Names the first line that differs; the whole text is kept beside the build for a diff.
-void expectSameLines(const std::string& actual, const std::string& expected) {
-    if (actual == expected) {
-        return;
-    }
-    const auto kept = std::filesystem::path(QUARN_BUILD_DIR) / (std::string(EXPECTED) + ".actual");
-    std::ofstream(kept, std::ios::binary) << actual;
-    std::istringstream a(actual);
-    std::istringstream e(expected);
-    std::string lineA;
-    std::string lineE;
-    for (int n = 1;; ++n) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreE = static_cast<bool>(std::getline(e, lineE));
-        if (!moreA && !moreE) {
-            break;
-        }
-        if (moreA != moreE || lineA != lineE) {
-            ADD_FAILURE() << EXPECTED << ": line " << n << " differs (the whole text is in "
-                          << kept.string() << ")\n  made:   " << (moreA ? lineA : "(end)")
-                          << "\n  stored: " << (moreE ? lineE : "(end)");
-            return;
-        }
-    }
-}
 
 // Answers the draws from a fixed list, over and over.
 class FixedDraws : public Random::Source {
@@ -249,7 +220,7 @@ TEST_F(CreatureTurnTranscript, FortyTurnsOfSeedSeven) {
             }
         }
     }
-    expectSameLines(transcript, readFile(std::filesystem::path(QUARN_TEST_DATA) / EXPECTED));
+    expectSameLines(transcript, readStoredText(EXPECTED), EXPECTED);
 }
 
 } // namespace

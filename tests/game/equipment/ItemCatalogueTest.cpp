@@ -8,6 +8,7 @@
 #include "equipment/Tool.h"
 #include "equipment/Weapon.h"
 #include "support/game/GameTest.h"
+#include "support/game/StoredText.h"
 #include "util/Random.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
@@ -22,40 +23,8 @@
 namespace quarn {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Names the first line that differs, rather than printing two whole catalogues; the whole
-// text is kept beside the build for a diff.
-void expectSameLines(const std::string& actual, const std::string& expected) {
-    if (actual == expected) {
-        return;
-    }
-    const std::string kept = std::string(QUARN_BUILD_DIR) + "/item-catalogue-seed7.actual.txt";
-    std::ofstream(kept, std::ios::binary) << actual;
-    std::istringstream a(actual);
-    std::istringstream e(expected);
-    std::string lineA;
-    std::string lineE;
-    for (int n = 1;; ++n) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreE = static_cast<bool>(std::getline(e, lineE));
-        if (!moreA && !moreE) {
-            break;
-        }
-        if (moreA != moreE || lineA != lineE) {
-            ADD_FAILURE() << "line " << n << " differs (the whole text is in " << kept
-                          << ")\n  made:   " << (moreA ? lineA : "(end)")
-                          << "\n  stored: " << (moreE ? lineE : "(end)");
-            return;
-        }
-    }
-    ADD_FAILURE() << "the texts differ in their line ends (the whole text is in " << kept << ")";
-}
+using test::expectSameLines;
+using test::readTextFile;
 
 std::string text(const std::optional<std::string>& value) {
     return value.value_or("(none)");
@@ -144,7 +113,7 @@ TEST_F(ItemCatalogue, SeedSevenGivesTheStoredCatalogue) {
     if (std::getenv("QUARN_UPDATE_REFERENCES")) {
         std::ofstream(reference, std::ios::binary) << out.str();
     }
-    expectSameLines(out.str(), readFile(reference));
+    expectSameLines(out.str(), readTextFile(reference), "item-catalogue-seed7.txt");
 }
 
 } // namespace

@@ -367,6 +367,38 @@ TEST_F(Ranged, AFragileItemBreaksOnAnEmptyCell) {
     EXPECT_TRUE(level->getItems(3, 3).empty());
 }
 
+TEST_F(Ranged, AThrownItemsLineNamesWhereItLandsOrBreaksForOneOrSeveral) {
+    struct Case {
+        int count;
+        int result;
+        bool breaks;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, Dice::SUCCESS, false, "The arrow lands on the floor."},
+        {1, Dice::FAILURE, false, "The arrow misses its target and lands on a floor."},
+        {3, Dice::SUCCESS, false, "3 arrows land on the floor."},
+        {3, Dice::FAILURE, false, "3 arrows miss their target and land on a floor."},
+        {1, Dice::SUCCESS, true, "The arrow breaks when it hits the floor."},
+        {1, Dice::FAILURE, true, "The arrow misses its target and breaks when it hits a floor."},
+        {3, Dice::SUCCESS, true, "3 arrows break when they hit the floor."},
+        {3, Dice::FAILURE, true, "3 arrows miss their target and break when they hit a floor."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto item = arrows(c.count);
+        if (c.breaks) {
+            Combat::printThrownBreaks(level, hero, item, c.result, 3, 3);
+        } else {
+            Combat::printThrownLands(level, hero, item, c.result, 3, 3);
+        }
+        EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{c.line});
+    }
+    // Only the hero's throws are told.
+    Combat::printThrownLands(level, addOrc(5, 4), arrows(1), Dice::SUCCESS, 3, 3);
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+}
+
 TEST_F(Ranged, FoodIsCookedOnAnAdjacentFireButJustLandsFartherOff) {
     struct Case {
         int x;

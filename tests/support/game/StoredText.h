@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace quarn::test {
+
+// The whole file as bytes; empty when it cannot be read (the comparison then names line 1).
+std::string readTextFile(const std::filesystem::path& path);
+
+// A file under the test area's data folder (tests/<area>/data).
+std::string readStoredText(const std::filesystem::path& name);
+
+// Compares a made text with a stored one and names the first line that differs rather than
+// printing both texts; the made text is kept beside the build as "<name>.actual" for a diff.
+void expectSameLines(const std::string& actual, const std::string& expected,
+                     const std::string& name);
+
+} // namespace quarn::test
