@@ -2,6 +2,7 @@
 
 #include "animations/AreaAnimation.h"
 #include "creatures/CreatureEvent.h"
+#include "gfx/AnimationListener.h"
 #include "util/StateMachine.h"
 
 #include <array>
@@ -17,12 +18,19 @@ class CombatTextAnimation;
 class Creature;
 class Image;
 class ParticleEffectLayer;
+class CreatureLoopState;
+class Player;
 class ProcessInputState;
 class TargetingCursor;
+class WaitForInputState;
 
 // The dungeon view: the hero's level drawn around the hero, its projectile and movement
 // animations and the tutorial panel.
-class GameAnimation : public AreaAnimation, public CreatureListener {
+//
+// Ownership: the view owns its action animations, particle layer and turn-loop states; the
+// listeners it registers (with its animations and with the hero) are raw pointers to itself,
+// which it takes back when it goes.
+class GameAnimation : public AreaAnimation, public CreatureListener, public AnimationListener {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
     // How long floating combat text stays, in ms, unless the caller says otherwise.
@@ -34,14 +42,20 @@ public:
 
     // A view of the window's size.
     explicit GameAnimation(int width = 960, int height = 600);
-    ~GameAnimation() override = default;
+    ~GameAnimation() override;
 
     // Makes the view and registers it, as building the game screen does.
     static std::shared_ptr<GameAnimation> create();
 
     std::vector<std::shared_ptr<Animation>> getChildAnimations() override { return {}; }
-    void initAnimation() override {}
-    void exitAnimation() override {}
+    // Entering play with the hero: the turn loop waits for the hero's input, the view centres
+    // on the hero, listens to it and repaints the whole level. Without a hero it leaves instead.
+    void initAnimation() override;
+    // Ends the floating texts, clears the log and forgets the centre; the loop keeps its state.
+    void exitAnimation() override;
+    // Showing also centres on the hero, takes the keyboard focus, works out the light and
+    // repaints; hiding and showing both close the loot tips.
+    void setVisible(bool flag) override;
     // The keyboard: modifiers, prompts, fixed keys and the bound actions (GameAnimationKeys).
     void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent&) override {}
@@ -60,6 +74,11 @@ public:
     // hero's held input is handed on is set apart.
     StateMachine& getStateMachine() { return stateMachine; }
     void setWaitForInputState(State* state) { waitForInputState = state; }
+    // The view's own three turn states, made on first use (the process state reads the creature
+    // lists) and linked wait -> process -> creature loop -> wait.
+    WaitForInputState* getWaitForInputState();
+    ProcessInputState* getProcessInputState();
+    CreatureLoopState* getCreatureLoopState();
     // Input that would act while a creature's animation plays is held: the first key and the
     // first click; a later one is dropped. True when it was held.
     bool holdKeyEvent(const KeyEvent& event);
@@ -97,6 +116,13 @@ public:
     // Plays the prepared arrows, 50 ms a cell of each one's own flight: the first always, the
     // other five when they have a shooter.
     virtual void startShootAnimation();
+
+    // The start and end of the action animations. An end (or a stop, which the creature AI
+    // sends for an action it does not show) hands the outcome to the rules: the spell or the
+    // item's magic, the arrow, the thrown item, the charge's strike; then the turn goes on: the
+    // hero's turn ends, or the creature loop takes up the next creature. Of a shot of several
+    // arrows only the last hands the turn back.
+    void handleAnimationEvent(AnimationEvent& event) override;
 
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.
@@ -189,8 +215,23 @@ private:
     bool waitForAnimation = false;
     bool waitForDeath = false;
 
-    // The tile sheet the markers burst pictures of.
-    std::shared_ptr<Image> getTileSheet() const;
+    // The level's tile sheet, which the markers burst pictures of.
+    std::shared_ptr<Image> getTileSheet();
+    // Hangs the action animations under the view, in their drawing order; the particle layer
+    // joins after the move animation when it is made.
+    void hangChildren();
+    void buildTurnLoop();
+    // Listens to that hero only, from now on.
+    void listenTo(const std::shared_ptr<Player>& hero);
+    // The outcome of the ended animation; the creature whose action it was, if the turn goes
+    // back to it.
+    std::shared_ptr<Creature> resolveLanding(Animation* source, bool shown);
+    void handBack(const std::shared_ptr<Creature>& owner, bool wasWaiting);
+
+    std::unique_ptr<WaitForInputState> waitState;
+    std::unique_ptr<ProcessInputState> processState;
+    std::unique_ptr<CreatureLoopState> creatureLoop;
+    std::weak_ptr<Player> listenedHero;
 
     std::shared_ptr<ParticleEffectLayer> particleEffects;
     std::array<std::shared_ptr<CombatTextAnimation>, COMBAT_TEXT_ANIMS> combatTexts;

@@ -56,13 +56,13 @@ protected:
     }
     // The creatures' turn with one of their animations playing.
     void creaturesAnimating() {
-        view->getStateMachine().setState(loop.get());
+        view->getStateMachine().setState(loop);
         view->setWaitingForAnimation(true);
     }
     // Back to the hero's turn with nothing playing; the next frame finds the hero awaited.
     void heroesTurn() {
         view->setWaitingForAnimation(false);
-        view->getStateMachine().setState(wait.get());
+        view->getStateMachine().setState(wait);
     }
 };
 
@@ -150,7 +150,7 @@ TEST_F(GameAnimationKeysTest, DirectionsStepUseScrollOrMoveTheCursor) {
             up(c.modifier);
         }
         // The request is done with: the hero is awaited again.
-        view->getStateMachine().setState(wait.get());
+        view->getStateMachine().setState(wait);
         wait->proceed();
     }
     EXPECT_FALSE(combatLog->isHistoryShown()) << "the history went with the Shift key";
@@ -168,19 +168,19 @@ TEST_F(GameAnimationKeysTest, DirectionsStepUseScrollOrMoveTheCursor) {
 }
 
 TEST_F(GameAnimationKeysTest, RequestsAreMadeOnlyWhileTheHeroIsAwaited) {
-    view->getStateMachine().setState(loop.get());
+    view->getStateMachine().setState(loop);
     EXPECT_TRUE(key(KEY_REST)) << "consumed all the same";
     EXPECT_EQ(request(), ProcessInputState::IDLE);
-    view->getStateMachine().setState(wait.get()); // entered, not yet ready
+    view->getStateMachine().setState(wait); // entered, not yet ready
     key(KEY_REST);
     EXPECT_EQ(request(), ProcessInputState::IDLE);
     wait->proceed();
     key(KEY_REST);
     EXPECT_EQ(request(), ProcessInputState::REST);
-    EXPECT_EQ(view->getStateMachine().getState(), process.get());
+    EXPECT_EQ(view->getStateMachine().getState(), process);
 
     // An unbound key does nothing but is consumed; so is everything while the hero is dead.
-    view->getStateMachine().setState(wait.get());
+    view->getStateMachine().setState(wait);
     wait->proceed();
     EXPECT_TRUE(key(KeyEvent::VK_F12));
     EXPECT_EQ(request(), ProcessInputState::IDLE);
@@ -213,12 +213,12 @@ TEST_F(GameAnimationKeysTest, CtrlWithRestHurriesTheCreaturesAndTheRestIsReplaye
     frame();
     EXPECT_EQ(request(), ProcessInputState::REST) << "the rest, replayed once";
     EXPECT_FALSE(AI::skipAllAnimations) << "the new wait ends the hurry";
-    view->getStateMachine().setState(wait.get());
+    view->getStateMachine().setState(wait);
     frame();
     EXPECT_EQ(request(), ProcessInputState::IDLE) << "the lost step never comes";
 
     // During the hero's own animation every press is dropped.
-    view->getStateMachine().setState(process.get());
+    view->getStateMachine().setState(process);
     view->setWaitingForAnimation(true);
     key(KEY_UP);
     EXPECT_FALSE(AI::skipAllAnimations);
@@ -267,7 +267,7 @@ TEST_F(GameAnimationKeysTest, EscapeCancelsAQuickShotEndsTheTurnAndOnlyTheKeyboa
     EXPECT_EQ(request(), ProcessInputState::SKIP);
     EXPECT_FALSE(view->isCursorVisible());
     EXPECT_TRUE(client->codes.empty()) << "the Escape went to the cursor, not the menu";
-    view->getStateMachine().setState(wait.get());
+    view->getStateMachine().setState(wait);
     wait->proceed();
 
     // Any other cursor, or a talent pending alone, is just cancelled.
@@ -356,7 +356,7 @@ TEST_F(GameAnimationKeysTest, TravellingFromABossLevelResetsTheDungeonAndSavesTh
         EXPECT_EQ(request(), ProcessInputState::TRAVEL);
         EXPECT_EQ(town->resets, c.resets);
         EXPECT_EQ(client->codes, c.codes);
-        view->getStateMachine().setState(wait.get());
+        view->getStateMachine().setState(wait);
         wait->proceed();
     }
     key(KEY_TRAVEL);
@@ -384,7 +384,7 @@ TEST_F(GameAnimationKeysTest, SwappingTakesTheTurnAndSortingDoesNot) {
     EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{"Secondary weapons equipped."});
     EXPECT_FALSE(hero->getEquipment()->isPrimaryWeaponSet());
     EXPECT_EQ(request(), ProcessInputState::SKIP);
-    view->getStateMachine().setState(wait.get());
+    view->getStateMachine().setState(wait);
     wait->proceed();
 
     key(KEY_SORT);

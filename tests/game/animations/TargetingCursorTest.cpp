@@ -186,8 +186,7 @@ TEST_F(TargetingCursorTest, ConfirmingCarriesOutTheKindsAction) {
     EXPECT_FALSE(combatLog->takePlainLines().empty()) << "what the hero sees";
 
     // Refusals cost nothing.
-    process->handleStateExit(nullptr); // the request is done with
-    view->getStateMachine().setState(wait.get());
+    view->getStateMachine().setState(wait);
     wait->proceed();
     const struct {
         int x;

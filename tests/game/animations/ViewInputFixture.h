@@ -20,7 +20,7 @@
 namespace quarn::test {
 
 // The dungeon view on an open lit level of 21 x 21 cells with the hero in its middle (10, 10),
-// and the three turn states chained on the view's machine, the hero's command awaited.
+// its turn loop waiting for the hero's command.
 class ViewInputTest : public GameTest {
 protected:
     void SetUp() override {
@@ -35,26 +35,16 @@ protected:
         hero->setArea(level);
         Singletons::player = hero;
         view->setArea(level);
-        auto& machine = view->getStateMachine();
-        wait = std::make_unique<WaitForInputState>(machine);
-        process = std::make_unique<ProcessInputState>(machine);
-        loop = std::make_unique<CreatureLoopState>(machine);
-        wait->setNextState(process.get());
-        process->setPrevState(wait.get());
-        process->setNextState(loop.get());
-        loop->setNextState(wait.get());
-        view->setWaitForInputState(wait.get());
-        machine.setState(wait.get());
+        wait = view->getWaitForInputState();
+        process = view->getProcessInputState();
+        loop = view->getCreatureLoopState();
+        view->getStateMachine().setState(wait);
         wait->proceed(); // READY: the hero's command is awaited
         combatLog->takePlainLines();
         output->take();
     }
     void TearDown() override {
         Singletons::player.reset();
-        view->getStateMachine().setState(nullptr);
-        loop.reset();
-        process.reset();
-        wait.reset();
         GameTest::TearDown();
     }
 
@@ -91,9 +81,10 @@ protected:
     std::shared_ptr<FakeGameAnimation> view;
     std::shared_ptr<Area> level;
     std::shared_ptr<Player> hero;
-    std::unique_ptr<WaitForInputState> wait;
-    std::unique_ptr<ProcessInputState> process;
-    std::unique_ptr<CreatureLoopState> loop;
+    // The view's own turn states.
+    WaitForInputState* wait = nullptr;
+    ProcessInputState* process = nullptr;
+    CreatureLoopState* loop = nullptr;
 };
 
 } // namespace quarn::test
