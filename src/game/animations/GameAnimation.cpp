@@ -10,6 +10,9 @@
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Location.h"
+#include "states/CreatureLoopState.h"
+#include "states/ProcessInputState.h"
+#include "states/WaitForInputState.h"
 
 namespace quarn {
 
@@ -24,10 +27,10 @@ GameAnimation::GameAnimation(int width, int height)
       moveAnimation(std::make_shared<MoveAnimation>(nullptr)),
       castAnimation(std::make_shared<CastAnimation>(nullptr)),
       throwAnimation(std::make_shared<ThrowAnimation>(nullptr)) {
-    // The flight records the launching rules fill; nothing listens to their ends yet.
     for (auto& shot : shootAnimations) {
         shot = std::make_shared<ShootAnimation>(nullptr);
     }
+    hangChildren();
 }
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {

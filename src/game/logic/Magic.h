@@ -4,9 +4,12 @@
 
 namespace quarn {
 
+class Amulet;
 class Area;
 class Creature;
 class Item;
+class Scroll;
+class Wand;
 
 // What magic does to creatures, places and items. Only class operations.
 class Magic {
@@ -34,6 +37,17 @@ public:
     static void handleSpellHit(const std::shared_ptr<Area>& area,
                                const std::shared_ptr<Creature>& caster, int spell, int result,
                                int powerLevel, int x, int y, bool showEffect);
+    // The magic of a scroll, amulet or wand that has reached (x, y). Nothing for no level, no
+    // caster or no item; an effect without a handler is logged and ignored.
+    static void handleScrollHit(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& caster,
+                                const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleAmuletHit(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& caster,
+                                const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleWandHit(const std::shared_ptr<Area>& area,
+                              const std::shared_ptr<Creature>& caster,
+                              const std::shared_ptr<Wand>& wand, int x, int y);
     // Bestow Curse on the creature of the cell: the curses of the sin soul gems the caster
     // carries, or one at random; the Curse of Agony when the creature resists the roll.
     static void handleBestowCurse(const std::shared_ptr<Area>& area,

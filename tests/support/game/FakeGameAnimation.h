@@ -14,7 +14,7 @@ namespace quarn::test {
 
 // The dungeon view as the rules see it, without drawing: it keeps every request it is given and
 // treats each animation as finished the moment it starts. Members join as the rules call them.
-class FakeGameAnimation : public GameAnimation, public AnimationListener {
+class FakeGameAnimation : public GameAnimation {
 public:
     // The stop events handed in for unseen actions, by their animation.
     void handleAnimationEvent(AnimationEvent& event) override {
