@@ -1,4 +1,4 @@
-// The landing of a spell and the lines that tell where it hit.
+// The landing of a spell on a cell or on an item.
 
 #include "animations/GameAnimation.h"
 #include "creatures/Creature.h"
@@ -20,16 +20,6 @@
 #include <string>
 
 namespace quarn {
-
-using actions::text;
-
-namespace {
-
-std::string spellName(int spell) {
-    return text(Spells::getUpperCaseName(spell));
-}
-
-} // namespace
 
 namespace {
 
@@ -138,49 +128,6 @@ void Magic::handleSpellHitOnItem(const std::shared_ptr<Creature>& caster,
         break;
     default:
         break;
-    }
-}
-
-void Magic::printSpellHits(const std::shared_ptr<Creature>& caster,
-                           const std::shared_ptr<Creature>& target, int spell, int result) {
-    if (!actions::isHero(caster) || !target || target == caster) {
-        return;
-    }
-    if (Dice::isFailure(result)) {
-        actions::say(spellName(spell) + " misses its target and hits " +
-                     text(target->getPrefixedName(false)) + " instead.");
-    } else {
-        actions::say(spellName(spell) + " hits " + text(target->getTheName(false)) + ".");
-    }
-}
-
-void Magic::printSpellHits(const std::shared_ptr<Area>& area,
-                           const std::shared_ptr<Creature>& caster, int spell, int result, int x,
-                           int y) {
-    if (!area || !actions::isHero(caster)) {
-        return;
-    }
-    if (Dice::isFailure(result)) {
-        actions::say(spellName(spell) + " misses its target and hits " + text(area->onHit(x, y)) +
-                     " instead.");
-    } else {
-        actions::say(spellName(spell) + " hits " + text(area->onTheHit(x, y)) + ".");
-    }
-}
-
-void Magic::printSpellHasNoEffect(const std::shared_ptr<Creature>& caster,
-                                  const std::shared_ptr<Creature>& target, int spell) {
-    if (actions::isHero(caster) && target) {
-        actions::say(spellName(spell) + " has no effect on " + text(target->getTheName(false)) +
-                     ".");
-    }
-}
-
-void Magic::printSpellHasNoEffect(const std::shared_ptr<Area>& area,
-                                  const std::shared_ptr<Creature>& caster, int spell, int x,
-                                  int y) {
-    if (area && actions::isHero(caster)) {
-        actions::say(spellName(spell) + " has no effect on " + text(area->onTheHit(x, y)) + ".");
     }
 }
 
