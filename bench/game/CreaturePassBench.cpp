@@ -34,9 +34,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace quarn {
@@ -52,6 +54,28 @@ class Silence : public SoundDefines::Output {
 public:
     bool isPlaying(const std::string&) override { return false; }
     void play(const std::string&) override {}
+};
+
+// A base path of the run's own: making the hero writes the item lists where they are missing,
+// and they must not land in whatever folder the benchmark was started from.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        dir = std::filesystem::temp_directory_path() /
+              ("quarn_bench_creature_pass_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        Debugger::setBasePath(dir.string());
+    }
+    ~ScratchFolder() {
+        Debugger::setBasePath("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+private:
+    std::filesystem::path dir;
 };
 
 // The dungeon view without drawing: the unseen actions' stop events are heard and dropped.
@@ -235,6 +259,7 @@ double threadCpuMs() {
 // The best mean time of one pass over a few runs, in milliseconds of one core's time, on a fresh
 // crowd each run.
 double msPerPass(int n, int& livingAfter) {
+    ScratchFolder folder;
     double best = 0;
     for (int run = 0; run < kRuns; ++run) {
         Pass pass(n);
