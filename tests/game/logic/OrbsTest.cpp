@@ -349,6 +349,22 @@ TEST_F(Orbs, TheRiderNeedsDamageThenTheRollOrAWeakness) {
     }
 }
 
+TEST_F(Orbs, ADivineShieldThatAbsorbsTheBlowLeavesTheRiderToTheDamageRolled) {
+    ASSERT_TRUE(goblin->getEffects()->addMagicEffect(Effects::DIVINE_SHIELD, 200, 5, std::nullopt));
+    const int before = goblin->getHealth();
+    {
+        // 4 + 1 absorbed whole: no cue; the roll 5 + 5 + 1 still puts the fire on.
+        ScriptedRandom script{D6.shows(4), D6.shows(5), D6.shows(5), D6.shows(2)};
+        Magic::handleFlamingOrb(level, hero, 1, Dice::SUCCESS, 3, 1);
+    }
+    EXPECT_EQ(goblin->getHealth(), before);
+    EXPECT_TRUE(goblin->isAffectedBy(Effects::ON_FIRE));
+    EXPECT_EQ(combatLog->takePlainLines(),
+              (std::vector<std::string>{"Flaming orb hits the goblin.",
+                                        "Your attack is fully absorbed by some magical effect.",
+                                        "Goblin is set on fire."}));
+}
+
 TEST_F(Orbs, AnAmuletOfReflectionTurnsTheOrbBackOnItsCaster) {
     struct Case {
         const char* name;
