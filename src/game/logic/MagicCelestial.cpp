@@ -1,5 +1,6 @@
 // The celestial spells that have landed: curing, dispelling, blessing, healing and turning
-// the undead.
+// the undead. The dispatchers, scrolls and amulets call these handlers from the render or the
+// input thread; each takes the (recursive) scene lock itself.
 
 #include "creatures/Creature.h"
 #include "creatures/Effect.h"
@@ -9,6 +10,7 @@
 #include "dungeons/Area.h"
 #include "dungeons/Tile.h"
 #include "equipment/Item.h"
+#include "gfx/Sequencer.h"
 #include "knowledge/Spells.h"
 #include "logic/ActionsRules.h"
 #include "logic/Dice.h"
@@ -16,6 +18,7 @@
 #include "util/Debugger.h"
 
 #include <memory>
+#include <mutex>
 
 namespace quarn {
 
@@ -54,6 +57,7 @@ void cureAt(const AreaPtr& area, const CreaturePtr& caster, int spell, int power
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     if (const auto target = area->getCreature(x, y)) {
         cure(caster, target, spell, powerLevel, result, find);
     } else {
@@ -67,6 +71,7 @@ void bless(const AreaPtr& area, const CreaturePtr& caster, int spell, int kind, 
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const auto target = area->getCreature(x, y);
     if (!target) {
         missCell(area, caster, spell, result, x, y);
@@ -110,6 +115,7 @@ void Magic::handleDispelMagic(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::DISPEL_MAGIC;
     if (const auto target = area->getCreature(x, y)) {
         cure(caster, target, spell, powerLevel, result, &Effects::findMagicEffect);
@@ -131,6 +137,7 @@ void Magic::handleDispelMagic(const std::shared_ptr<Creature>& caster,
     if (!caster || !item) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::DISPEL_MAGIC;
     if (item->isDispellable() && rollAgainst(Dice::HARD, powerLevel, result)) {
         // Taken from the pack first so the line never names an item still carried.
@@ -188,6 +195,7 @@ void Magic::handleHealingTouch(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::HEALING_TOUCH;
     const auto target = area->getCreature(x, y);
     if (!target) {
@@ -214,6 +222,7 @@ void Magic::handleHealingWave(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::HEALING_WAVE;
     const auto target = area->getCreature(x, y);
     if (target) {
@@ -259,6 +268,7 @@ void Magic::handleTurnUndead(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::TURN_UNDEAD;
     const auto target = area->getCreature(x, y);
     if (!target) {

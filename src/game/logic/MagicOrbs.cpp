@@ -8,12 +8,14 @@
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "dungeons/Tile.h"
+#include "gfx/Sequencer.h"
 #include "knowledge/Spells.h"
 #include "logic/ActionsRules.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
 
 #include <memory>
+#include <mutex>
 
 namespace quarn {
 
@@ -157,6 +159,8 @@ void explode(const Element& element, const std::shared_ptr<Area>& area, const Cr
     if (!area || !caster) {
         return;
     }
+    // The wand rules call the orbs directly, from whichever thread applies the wand.
+    std::lock_guard scene(Sequencer::sceneLock());
     // Taken first: an Enlarge Orb effect is spent even when the orb then hits nothing.
     const int radius = Magic::removeEnlargeOrb(caster);
     if (hitLine) {
