@@ -16,79 +16,14 @@ void pending(const char* name) {
 
 } // namespace
 
-void Magic::handleCureDisease(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleCureDisease");
-}
-
-void Magic::handleCurePoison(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                             int, int, int) {
-    pending("handleCurePoison");
-}
-
-void Magic::handleDispelMagic(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleDispelMagic");
-}
-
-void Magic::handleDivineGrace(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleDivineGrace");
-}
-
-void Magic::handleDivineMight(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleDivineMight");
-}
-
-void Magic::handleDivineReach(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleDivineReach");
-}
-
-void Magic::handleHealingTouch(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                               int, int, int) {
-    pending("handleHealingTouch");
-}
-
-void Magic::handleHealingWave(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleHealingWave");
-}
-
-void Magic::handleRenewingTouch(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                                int, int, int) {
-    pending("handleRenewingTouch");
-}
-
-void Magic::handleTurnUndead(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                             int, int, int) {
-    pending("handleTurnUndead");
-}
-
 void Magic::handleAmplifyMagic(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
                                int, int, int) {
     pending("handleAmplifyMagic");
 }
 
-void Magic::handleElectricOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleElectricOrb");
-}
-
 void Magic::handleEnlargeOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
                              int, int, int) {
     pending("handleEnlargeOrb");
-}
-
-void Magic::handleFlamingOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                             int, int, int) {
-    pending("handleFlamingOrb");
-}
-
-void Magic::handleFrozenOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                            int, int, int) {
-    pending("handleFrozenOrb");
 }
 
 void Magic::handleIllumination(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
@@ -149,21 +84,6 @@ void Magic::handleReleaseSoul(const std::shared_ptr<Area>&, const std::shared_pt
 void Magic::handleSummonDaemon(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
                                int, int, int) {
     pending("handleSummonDaemon");
-}
-
-void Magic::handleVenomousOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleVenomousOrb");
-}
-
-void Magic::handleVirulentOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleVirulentOrb");
-}
-
-void Magic::handleDispelMagic(const std::shared_ptr<Creature>&, const std::shared_ptr<Item>&, int,
-                              int) {
-    pending("handleDispelMagic");
 }
 
 void Magic::handleRemoveCurse(const std::shared_ptr<Creature>&, const std::shared_ptr<Item>&, int,
