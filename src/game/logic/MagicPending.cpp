@@ -66,19 +66,9 @@ void Magic::handleTurnUndead(const std::shared_ptr<Area>&, const std::shared_ptr
     pending("handleTurnUndead");
 }
 
-void Magic::handleAmplifyMagic(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                               int, int, int) {
-    pending("handleAmplifyMagic");
-}
-
 void Magic::handleElectricOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
                               int, int, int) {
     pending("handleElectricOrb");
-}
-
-void Magic::handleEnlargeOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                             int, int, int) {
-    pending("handleEnlargeOrb");
 }
 
 void Magic::handleFlamingOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
@@ -89,66 +79,6 @@ void Magic::handleFlamingOrb(const std::shared_ptr<Area>&, const std::shared_ptr
 void Magic::handleFrozenOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
                             int, int, int) {
     pending("handleFrozenOrb");
-}
-
-void Magic::handleIllumination(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                               int, int, int) {
-    pending("handleIllumination");
-}
-
-void Magic::handleMageArmour(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                             int, int, int) {
-    pending("handleMageArmour");
-}
-
-void Magic::handleMirrorImage(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleMirrorImage");
-}
-
-void Magic::handleRemoveCurse(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleRemoveCurse");
-}
-
-void Magic::handleTelekinesis(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleTelekinesis");
-}
-
-void Magic::handleBanishDaemon(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                               int, int, int) {
-    pending("handleBanishDaemon");
-}
-
-void Magic::handleCaptureSoul(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleCaptureSoul");
-}
-
-void Magic::handleDemonicVisage(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                                int, int, int) {
-    pending("handleDemonicVisage");
-}
-
-void Magic::handleEnslaveDaemon(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                                int, int, int) {
-    pending("handleEnslaveDaemon");
-}
-
-void Magic::handlePlaneShift(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                             int, int, int) {
-    pending("handlePlaneShift");
-}
-
-void Magic::handleReleaseSoul(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                              int, int, int) {
-    pending("handleReleaseSoul");
-}
-
-void Magic::handleSummonDaemon(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
-                               int, int, int) {
-    pending("handleSummonDaemon");
 }
 
 void Magic::handleVenomousOrb(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int,
@@ -166,14 +96,10 @@ void Magic::handleDispelMagic(const std::shared_ptr<Creature>&, const std::share
     pending("handleDispelMagic");
 }
 
-void Magic::handleRemoveCurse(const std::shared_ptr<Creature>&, const std::shared_ptr<Item>&, int,
-                              int) {
-    pending("handleRemoveCurse");
-}
-
-void Magic::handleReleaseSoul(const std::shared_ptr<Creature>&, const std::shared_ptr<Item>&, int,
-                              int) {
-    pending("handleReleaseSoul");
+// Enchanting by a creature's magic comes with the item magic; until then Release Soul on an item
+// that takes enchants only writes this line.
+void Magic::enchantItem(const std::shared_ptr<Creature>&, const std::shared_ptr<Item>&) {
+    pending("enchantItem");
 }
 
 } // namespace quarn
