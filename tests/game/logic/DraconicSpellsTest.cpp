@@ -7,6 +7,7 @@
 #include "dungeons/Door.h"
 #include "dungeons/Gate.h"
 #include "dungeons/Lever.h"
+#include "dungeons/Storage.h"
 #include "dungeons/Trap.h"
 #include "dungeons/Trigger.h"
 #include "equipment/Item.h"
@@ -587,6 +588,27 @@ TEST_F(Telekinesis, TrapsAreDisarmedUnlessTheyCannotBe) {
         EXPECT_EQ(hero->getExperience(), experience + c.experience);
         level->removeTile(trap);
     }
+}
+
+TEST_F(Telekinesis, AChestIsPickedThenOnlyBrowsedWithNoLootWindow) {
+    auto chest = std::make_shared<Storage>(Storage::CHEST);
+    chest->setLockable(true);
+    chest->setLocked(true);
+    chest->setTrapped(false);
+    chest->setTriggerable(true); // its lock already found
+    chest->setTriggered(false);
+    level->addTile(chest, 3, 1);
+    const int experience = hero->getExperience();
+    const std::string hit = "Telekinesis hits " + level->onTheHit(3, 1).value_or("?") + ".";
+    EXPECT_EQ(castAt(3, 1), (Lines{hit, "You successfully pick the lock."}));
+    EXPECT_FALSE(chest->isLocked());
+    EXPECT_EQ(hero->getExperience(), experience + 5);
+    const auto browsed = castAt(3, 1);
+    ASSERT_EQ(browsed.size(), 2U);
+    EXPECT_TRUE(browsed[1].starts_with("You browse through the contents of the ")) << browsed[1];
+    EXPECT_TRUE(view->lootWindows.empty()) << "nothing is handed over from afar";
+    EXPECT_EQ(level->getTile(3, 1), chest);
+    EXPECT_EQ(hero->getExperience(), experience + 5);
 }
 
 TEST_F(Telekinesis, AnotherCasterUsesTheTileWithoutItsLines) {

@@ -166,6 +166,39 @@ TEST_F(InfernalSpells, BanishDaemonHurtsThenMayKillOutright) {
     }
 }
 
+TEST_F(InfernalSpells, ADaemonHeroBanishedHasTheRightCauseOfDeath) {
+    hero->setDaemon(true);
+    struct Case {
+        const char* name;
+        int health;
+        std::vector<test::Draw> draws;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        // The damage kills: no instant-death roll follows.
+        {"the damage kills", 2, {D6.shows(3), 0.0}, "He died of magic damage caused by "},
+        // It survives 3 + 0 damage, then 6 + 6 reaches 10: killed outright.
+        {"killed outright",
+         50,
+         {D6.shows(3), 0.0, D6.shows(6), D6.shows(6), 0.0},
+         "He died of an instant death effect caused by "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero->setHealth(c.health);
+        hero->setCauseOfDeath(std::nullopt);
+        {
+            ScriptedRandom script(c.draws);
+            cast(Spells::BANISH_DAEMON, Dice::SUCCESS, 0, 1, 2, daemon);
+        }
+        EXPECT_TRUE(hero->isDead());
+        ASSERT_TRUE(hero->getCauseOfDeath());
+        EXPECT_TRUE(hero->getCauseOfDeath()->starts_with(c.cause)) << *hero->getCauseOfDeath();
+        EXPECT_TRUE(hero->getCauseOfDeath()->ends_with("'s banish daemon."))
+            << *hero->getCauseOfDeath();
+    }
+}
+
 TEST_F(InfernalSpells, BanishDaemonPassesOverAllButDaemons) {
     auto orc = TestCreature::make("Orc");
     level->addCreature(orc, 3, 3);
