@@ -62,6 +62,11 @@ public:
     static void handleSpellHit(const std::shared_ptr<Area>& area,
                                const std::shared_ptr<Creature>& caster, int spell, int result,
                                int powerLevel, int x, int y, bool showEffect);
+    // The handler the landing calls for one spell bit, in its short form; none for a value that
+    // is not exactly one of the thirty spells.
+    using SpellHandler = void (*)(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&,
+                                  int, int, int, int);
+    static SpellHandler getSpellHandler(int spell);
     // Applies Dispel Magic, Remove Curse or Release Soul cast on an item the caster carries;
     // any other spell is ignored silently.
     static void handleSpellHitOnItem(const std::shared_ptr<Creature>& caster,

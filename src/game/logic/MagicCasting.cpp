@@ -7,6 +7,7 @@
 #include "defines/Singletons.h"
 #include "equipment/Item.h"
 #include "equipment/Wand.h"
+#include "gfx/Sequencer.h"
 #include "knowledge/Talents.h"
 #include "logic/ActionsRules.h"
 #include "logic/ActionsSupport.h"
@@ -15,6 +16,7 @@
 #include "logic/ReRolls.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace quarn {
@@ -41,6 +43,7 @@ int Magic::spellToHitCheck(const std::shared_ptr<Creature>& caster, int modifier
     if (!caster) {
         return Dice::IMPOSSIBLE;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     if (caster->isChanneling()) {
         // The channelled item gives its fixed result and serves exactly one cast.
         const auto channeler = caster->getChanneler();
@@ -83,6 +86,7 @@ void Magic::handleMiscast(const std::shared_ptr<Creature>& caster) {
     if (!caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     tell(*caster, "You have a feeling that the spell didn't come out right.");
     if (Singletons::gameAnimation) {
         Singletons::gameAnimation->showMiscastEffect(caster->getX(), caster->getY());

@@ -6,6 +6,7 @@
 #include "defines/Singletons.h"
 #include "equipment/Amulet.h"
 #include "equipment/Enchantable.h"
+#include "equipment/Equipment.h"
 #include "equipment/Potion.h"
 #include "equipment/Ring.h"
 #include "equipment/Scroll.h"
@@ -99,16 +100,16 @@ void Magic::identifyItem(const std::shared_ptr<Creature>& creature,
         learn(*hero, *kind);
     }
     const auto* enchantable = dynamic_cast<const Enchantable*>(item.get());
-    if (!enchantable || enchantable->getEnchant() <= 0) {
-        return;
-    }
-    const int enchants = enchantable->getEnchant();
-    for (int bit = 0; bit < ENCHANT_BITS; ++bit) {
+    const int enchants = enchantable ? enchantable->getEnchant() : 0;
+    for (int bit = 0; enchants > 0 && bit < ENCHANT_BITS; ++bit) {
         const int value = 1 << bit;
         if ((enchants & value) != 0) {
             learn(*hero, {value, Enchants::getLowerCaseName(value), &Player::isEnchantKnown,
                           &Player::setEnchantKnown});
         }
+    }
+    if (hero->getEquipment()) {
+        hero->getEquipment()->checkSilverSpoonHeritage();
     }
 }
 

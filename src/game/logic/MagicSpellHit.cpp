@@ -23,8 +23,7 @@ namespace quarn {
 
 namespace {
 
-using Handler = void (*)(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&, int, int,
-                         int, int);
+using Handler = Magic::SpellHandler;
 
 // One handler per spell bit, in bit order; the orbs and the flagged spells in their short forms.
 constexpr std::array<Handler, Spells::ENTRIES> HANDLERS = {
@@ -73,6 +72,11 @@ void spendSoulGem(const Creature& caster) {
 
 } // namespace
 
+Magic::SpellHandler Magic::getSpellHandler(int spell) {
+    const int index = handlerIndex(spell);
+    return index < 0 ? nullptr : HANDLERS[static_cast<std::size_t>(index)];
+}
+
 void Magic::handleSpellHit(const std::shared_ptr<Area>& area,
                            const std::shared_ptr<Creature>& caster, int spell, int result,
                            int powerLevel, int x, int y, bool showEffect) {
@@ -83,8 +87,8 @@ void Magic::handleSpellHit(const std::shared_ptr<Area>& area,
     if (!landsAtAll("handleSpellHit", result)) {
         return;
     }
-    const int index = handlerIndex(spell);
-    if (index < 0) {
+    const auto handler = getSpellHandler(spell);
+    if (!handler) {
         Debugger::println("Magic.handleSpellHit is trying to handle " + std::to_string(spell) +
                               " even when it shouldn't!",
                           Debugger::ERROR);
@@ -98,7 +102,7 @@ void Magic::handleSpellHit(const std::shared_ptr<Area>& area,
     if (spell == Spells::RELEASE_SOUL) {
         spendSoulGem(*caster);
     }
-    HANDLERS[static_cast<std::size_t>(index)](area, caster, powerLevel, result, x, y);
+    handler(area, caster, powerLevel, result, x, y);
 }
 
 void Magic::handleSpellHitOnItem(const std::shared_ptr<Creature>& caster,
