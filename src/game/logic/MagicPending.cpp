@@ -96,10 +96,4 @@ void Magic::handleDispelMagic(const std::shared_ptr<Creature>&, const std::share
     pending("handleDispelMagic");
 }
 
-// Enchanting by a creature's magic comes with the item magic; until then Release Soul on an item
-// that takes enchants only writes this line.
-void Magic::enchantItem(const std::shared_ptr<Creature>&, const std::shared_ptr<Item>&) {
-    pending("enchantItem");
-}
-
 } // namespace quarn

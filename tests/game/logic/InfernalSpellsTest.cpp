@@ -8,6 +8,7 @@
 #include "defines/RewardDefines.h"
 #include "dungeons/Door.h"
 #include "dungeons/Trap.h"
+#include "equipment/Enchantable.h"
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Tool.h"
@@ -515,6 +516,39 @@ TEST_F(InfernalSpells, ReleaseSoulOnAnItemThatTakesNoEnchantTurnsOnTheCaster) {
     Magic::handleReleaseSoul(hero, nullptr, 1, Dice::SUCCESS);
     Magic::handleReleaseSoul(nullptr, potion, 1, Dice::SUCCESS);
     EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(InfernalSpells, ReleaseSoulEnchantsAnItemThatTakesEnchantsOnARollAgainstTen) {
+    auto sword = Item::createItem("Sword", true);
+    ASSERT_TRUE(sword);
+    ASSERT_GT(sword->getEnchantCost(), 0);
+    auto* enchantable = dynamic_cast<Enchantable*>(sword.get());
+    ASSERT_TRUE(enchantable);
+    enchantable->setEnchant(0);
+    hero->getItemArray()->addItem(sword);
+    const int health = hero->getHealth();
+    {
+        // 5 + 5 + power 0 reaches 10; the enchant drawn is the item magic's business.
+        test::PlannedRandom planned({D6.shows(5).value, D6.shows(5).value});
+        Magic::handleReleaseSoul(hero, sword, 0, Dice::SUCCESS);
+    }
+    const auto enchanted = lines();
+    ASSERT_FALSE(enchanted.empty());
+    EXPECT_EQ(enchanted.back(), "The sword glows blue for a moment.")
+        << "after the hero learns the new enchant";
+    EXPECT_NE(enchantable->getEnchant(), 0);
+    EXPECT_EQ(hero->getHealth(), health);
+
+    // 5 + 4 misses: the soul turns on the caster, 2D6 of it.
+    enchantable->setEnchant(0);
+    {
+        ScriptedRandom script{D6.shows(5), D6.shows(4), D6.shows(1), D6.shows(1), 0.0};
+        Magic::handleReleaseSoul(hero, sword, 0, Dice::SUCCESS);
+    }
+    EXPECT_EQ(lines(), (Lines{"Release soul has no effect on the sword.",
+                              "The soul's magical energy hits you."}));
+    EXPECT_EQ(enchantable->getEnchant(), 0);
+    EXPECT_EQ(hero->getHealth(), health - 2);
 }
 
 TEST_F(InfernalSpells, HandlersDoNothingWithoutALevelOrACaster) {
