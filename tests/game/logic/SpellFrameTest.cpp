@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -232,6 +233,27 @@ TEST_F(SpellFrame, EveryOneOfTheThirtyBitsHasItsOwnHandler) {
     for (const int value : {0, -1, Spells::ARCANE_SPELLS, Spells::FLAMING_ORB | Spells::CURE_POISON,
                             Spells::CELESTIAL_MASK}) {
         EXPECT_EQ(Magic::getSpellHandler(value), nullptr) << value;
+    }
+}
+
+TEST_F(SpellFrame, EachBitLandsThroughItsOwnHandlerWithTheResultInItsPlace) {
+    // A failed result has the handler write the miss form of its hit line with its own spell's
+    // name: with power and result swapped it would read the power 0 as a plain hit.
+    for (int index = 0; index < Spells::ENTRIES; ++index) {
+        const int spell = 1 << index;
+        const auto name = Spells::getUpperCaseName(spell).value_or("?");
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        {
+            test::PlannedRandom rest({});
+            Magic::handleSpellHit(level, hero, spell, Dice::FAILURE, 0, 4, 2, false);
+        }
+        const auto lines = combatLog->takePlainLines();
+        const auto miss = name + " misses its target and hits ";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(miss, 0) == 0;
+        })) << ::testing::PrintToString(lines);
     }
 }
 
