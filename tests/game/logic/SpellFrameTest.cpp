@@ -340,17 +340,15 @@ TEST_F(SpellFrame, ReleaseSoulSpendsOneGemEvenOnAnEmptyCell) {
 TEST_F(SpellFrame, TheEnlargedFormIsAskedBeforeTheOrbCanUseItUp) {
     hero->getEffects()->addMagicEffect(Effects::ENLARGE_ORB, 20, 1, hero->getID());
     {
-        // The orb itself is built elsewhere; whatever it rolls is not planned here.
+        // Whatever the orb rolls is not planned here.
         test::PlannedRandom rest({});
         Magic::handleSpellHit(level, hero, Spells::FLAMING_ORB, Dice::SUCCESS, 1, 4, 2, true);
     }
     ASSERT_EQ(view->spellEffects.size(), 1u);
     EXPECT_EQ(view->spellEffects[0].spell, Spells::FLAMING_ORB);
     EXPECT_TRUE(view->spellEffects[0].alternative);
-    // Without the effect the plain form shows.
-    if (auto effect = hero->getEffects()->findEffect(Effects::ENLARGE_ORB)) {
-        hero->getEffects()->removeEffect(effect);
-    }
+    EXPECT_FALSE(hero->isAffectedBy(Effects::ENLARGE_ORB)) << "the orb used it up";
+    // So the next orb shows the plain form.
     {
         test::PlannedRandom rest({});
         Magic::handleSpellHit(level, hero, Spells::FLAMING_ORB, Dice::SUCCESS, 1, 4, 2, true);
