@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -235,6 +236,27 @@ TEST_F(SpellFrame, EveryOneOfTheThirtyBitsHasItsOwnHandler) {
     }
 }
 
+TEST_F(SpellFrame, EachBitLandsThroughItsOwnHandlerWithTheResultInItsPlace) {
+    // A failed result has the handler write the miss form of its hit line with its own spell's
+    // name: with power and result swapped it would read the power 0 as a plain hit.
+    for (int index = 0; index < Spells::ENTRIES; ++index) {
+        const int spell = 1 << index;
+        const auto name = Spells::getUpperCaseName(spell).value_or("?");
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        {
+            test::PlannedRandom rest({});
+            Magic::handleSpellHit(level, hero, spell, Dice::FAILURE, 0, 4, 2, false);
+        }
+        const auto lines = combatLog->takePlainLines();
+        const auto miss = name + " misses its target and hits ";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(miss, 0) == 0;
+        })) << ::testing::PrintToString(lines);
+    }
+}
+
 TEST_F(SpellFrame, TheLandingHandsPowerBeforeResultToTheHandler) {
     // Power 4 halves to a curse of power 2; a critical result curses without the 2D6.
     auto gem = std::dynamic_pointer_cast<Tool>(Item::createItem("Black Soul Gem", true));
@@ -318,17 +340,15 @@ TEST_F(SpellFrame, ReleaseSoulSpendsOneGemEvenOnAnEmptyCell) {
 TEST_F(SpellFrame, TheEnlargedFormIsAskedBeforeTheOrbCanUseItUp) {
     hero->getEffects()->addMagicEffect(Effects::ENLARGE_ORB, 20, 1, hero->getID());
     {
-        // The orb itself is built elsewhere; whatever it rolls is not planned here.
+        // Whatever the orb rolls is not planned here.
         test::PlannedRandom rest({});
         Magic::handleSpellHit(level, hero, Spells::FLAMING_ORB, Dice::SUCCESS, 1, 4, 2, true);
     }
     ASSERT_EQ(view->spellEffects.size(), 1u);
     EXPECT_EQ(view->spellEffects[0].spell, Spells::FLAMING_ORB);
     EXPECT_TRUE(view->spellEffects[0].alternative);
-    // Without the effect the plain form shows.
-    if (auto effect = hero->getEffects()->findEffect(Effects::ENLARGE_ORB)) {
-        hero->getEffects()->removeEffect(effect);
-    }
+    EXPECT_FALSE(hero->isAffectedBy(Effects::ENLARGE_ORB)) << "the orb used it up";
+    // So the next orb shows the plain form.
     {
         test::PlannedRandom rest({});
         Magic::handleSpellHit(level, hero, Spells::FLAMING_ORB, Dice::SUCCESS, 1, 4, 2, true);

@@ -48,6 +48,7 @@ public:
         GameAnimation::showTutorial(page);
     }
 
+    void clearCursor() override { ++cursorClears; }
     void showBloodSpatter(int x, int y) override { bloodSpatters.emplace_back(x, y); }
     void showDialogue(const std::shared_ptr<Creature>& creature) override {
         dialogues.push_back(creature);
@@ -110,6 +111,7 @@ public:
     int castStarts = 0;
     int shootStarts = 0;
     int throwStarts = 0;
+    int cursorClears = 0;
     std::vector<int> tutorials;
     std::vector<std::shared_ptr<Creature>> dialogues;
     std::vector<Location> lootWindows;
