@@ -3,6 +3,8 @@
 // Benchmark report the program measures both once more and states whether a credits frame
 // takes under 8 ms and at most twice a login frame.
 
+#include "DungeonViewBench.h"
+
 #include "defines/ImageDefines.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/ImageAnimation.h"
@@ -147,5 +149,6 @@ int main(int argc, char** argv) {
                 "%.2f), ratio %.2f (limit 2), frame limit 8 ms: %s\n",
                 s.letters, c.subject.median, c.subject.fastest, c.reference.median,
                 c.reference.fastest, c.ratio, ok ? "PASS" : "FAIL");
-    return ok ? 0 : 1;
+    const bool viewOk = quarn::dungeonViewVerdict();
+    return ok && viewOk ? 0 : 1;
 }

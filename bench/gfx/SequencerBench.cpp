@@ -3,110 +3,37 @@
 // After the Google Benchmark report the program measures both once more and states whether the
 // walk costs at most 1.5 times the straight blits and a frame takes under 8 ms.
 
-#include "gfx/Sequencer.h"
-#include "gfx/animations/ImageAnimation.h"
-#include "gfx/animations/LayerAnimation.h"
 #include "platform/Image.h"
 #include "support/FrameBench.h"
-#include "util/Debugger.h"
+#include "support/TileScene.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace quarn {
 namespace {
 
-constexpr int WIDTH = 1440;
-constexpr int HEIGHT = 900;
-constexpr int TILES = 2000;
-constexpr int TILE = 48;
-constexpr int COLUMNS = 8; // cells across the sheet
-constexpr int ROWS = 4;
+constexpr int WIDTH = TileScene::WIDTH;
+constexpr int HEIGHT = TileScene::HEIGHT;
+constexpr int TILE = TileScene::TILE;
+constexpr int COLUMNS = TileScene::COLUMNS;
 
-struct Tile {
-    int x, y, cell;
-    int angle;
-    double opacity;
-};
-
-std::vector<Tile> layout() {
-    std::vector<Tile> tiles;
-    for (int i = 0; i < TILES; ++i) {
-        Tile t{(i * 37) % (WIDTH - TILE), (i * 53) % (HEIGHT - TILE), i % (COLUMNS * ROWS), 0, 1};
-        if (i % 10 == 0) {
-            t.angle = 15 + i % 60;
-        } else if (i % 10 == 5) {
-            t.opacity = 0.5;
-        }
-        // Only a tenth are special: every twentieth turned, every twentieth translucent.
-        if (i % 20 == 10) {
-            t.angle = 0;
-            t.opacity = 1;
-        }
-        if (i % 20 == 15) {
-            t.opacity = 1;
-        }
-        tiles.push_back(t);
-    }
-    return tiles;
-}
-
-std::shared_ptr<Image> makeSheet() {
-    auto sheet = Image::create(COLUMNS * TILE, ROWS * TILE);
-    for (int y = 0; y < sheet->getHeight(); ++y) {
-        for (int x = 0; x < sheet->getWidth(); ++x) {
-            int cell = (y / TILE) * COLUMNS + x / TILE;
-            bool edge = x % TILE < 3 || y % TILE < 3;
-            std::uint32_t c = edge ? 0x80FFFFFFu
-                                   : 0xFF000000u | std::uint32_t((cell * 40) % 256) << 16 |
-                                         std::uint32_t((x * 5) % 256) << 8 |
-                                         std::uint32_t((y * 3) % 256);
-            sheet->setRGB(x, y, c);
-        }
-    }
-    return sheet;
-}
-
+// The shared tile scene, and the same blits issued straight to cairo.
 class Scene {
 public:
-    Scene() : surface(WIDTH, HEIGHT) {
-        dir = std::filesystem::temp_directory_path() / ("quarn_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        Debugger::setBasePath(dir.string());
-        sheet = makeSheet();
-        sheet->savePng((dir / "tiles.png").string());
-        root = std::make_shared<LayerAnimation>(0, 0, WIDTH, HEIGHT, "root");
-        root->setVisible(true);
-        for (const Tile& t : layout()) {
-            auto node = std::make_shared<ImageAnimation>("tiles.png", t.x, t.y, COLUMNS, ROWS);
-            node->setImageIndex(t.cell);
-            node->setAngle(t.angle);
-            node->setPivot(0.5);
-            node->setOpacity(t.opacity);
-            node->setVisible(true);
-            root->addChild(node);
-        }
-        surface.setRoot(root);
-        surface.setFillColor(Color(0, 0, 0));
+    Scene() {
+        sheet = Image::load(sheetPath());
         target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WIDTH, HEIGHT);
-        tiles = layout();
+        tiles = TileScene::layout();
     }
-    ~Scene() {
-        cairo_surface_destroy(target);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~Scene() { cairo_surface_destroy(target); }
 
-    void walkFrame() {
-        surface.drawFrame();
-        benchmark::DoNotOptimize(surface.takeFrame());
-    }
+    void walkFrame() { walk.frame(); }
 
     // The same work by hand: background, then each tile's cell with its transform and alpha.
     void straightFrame() {
@@ -115,7 +42,7 @@ public:
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        for (const Tile& t : tiles) {
+        for (const TileScene::Tile& t : tiles) {
             cairo_save(cr);
             cairo_translate(cr, t.x + TILE / 2.0, t.y + TILE / 2.0);
             if (t.angle != 0) {
@@ -139,12 +66,13 @@ public:
         cairo_surface_flush(target);
     }
 
-    Sequencer surface;
-    std::shared_ptr<LayerAnimation> root;
+    TileScene walk;
     std::shared_ptr<Image> sheet;
-    std::vector<Tile> tiles;
+    std::vector<TileScene::Tile> tiles;
     cairo_surface_t* target = nullptr;
-    std::filesystem::path dir;
+
+private:
+    std::string sheetPath() const { return walk.sheetFile().string(); }
 };
 
 Scene& scene() {

@@ -99,6 +99,11 @@ void AreaAnimation::loadSheets() {
     }
 }
 
+std::shared_ptr<Image> AreaAnimation::getLevelTileset() {
+    loadSheets();
+    return tileset;
+}
+
 void AreaAnimation::setCenterLocation(int x, int y) {
     if (!area) {
         return;

@@ -91,6 +91,8 @@ public:
 protected:
     // Draws the cells of the repaint rectangle into the map buffer's context.
     virtual void render(Graphics& g, const CellRect& cells);
+    // The tile sheet the level names (or the default), read now if the view has not drawn yet.
+    std::shared_ptr<Image> getLevelTileset();
     // The entry at that index of the list at the pixel.
     virtual void drawItem(const std::vector<std::shared_ptr<Item>>& items, int index, int px,
                           int py, Graphics& g);

@@ -3,6 +3,7 @@
 #include "animations/CastAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "animations/ShootAnimation.h"
+#include "animations/TargetingCursor.h"
 #include "animations/ThrowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
@@ -10,6 +11,9 @@
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Location.h"
+#include "states/CreatureLoopState.h"
+#include "states/ProcessInputState.h"
+#include "states/WaitForInputState.h"
 
 namespace quarn {
 
@@ -24,14 +28,18 @@ GameAnimation::GameAnimation(int width, int height)
       moveAnimation(std::make_shared<MoveAnimation>(nullptr)),
       castAnimation(std::make_shared<CastAnimation>(nullptr)),
       throwAnimation(std::make_shared<ThrowAnimation>(nullptr)) {
-    // The flight records the launching rules fill; nothing listens to their ends yet.
     for (auto& shot : shootAnimations) {
         shot = std::make_shared<ShootAnimation>(nullptr);
     }
+    hangChildren();
 }
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {
     AreaAnimation::setArea(level);
+    // A target remembered on the level left is no target here.
+    if (cursor) {
+        cursor->clearLastTarget();
+    }
     if (const auto& hero = Singletons::player) {
         setCenterLocation(hero->getX(), hero->getY());
     }

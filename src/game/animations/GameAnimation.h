@@ -2,6 +2,7 @@
 
 #include "animations/AreaAnimation.h"
 #include "creatures/CreatureEvent.h"
+#include "gfx/AnimationListener.h"
 #include "util/StateMachine.h"
 
 #include <array>
@@ -17,10 +18,19 @@ class CombatTextAnimation;
 class Creature;
 class Image;
 class ParticleEffectLayer;
+class CreatureLoopState;
+class Player;
+class ProcessInputState;
+class TargetingCursor;
+class WaitForInputState;
 
 // The dungeon view: the hero's level drawn around the hero, its projectile and movement
 // animations and the tutorial panel.
-class GameAnimation : public AreaAnimation, public CreatureListener {
+//
+// Ownership: the view owns its action animations, particle layer and turn-loop states; the
+// listeners it registers (with its animations and with the hero) are raw pointers to itself,
+// which it takes back when it goes.
+class GameAnimation : public AreaAnimation, public CreatureListener, public AnimationListener {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
     // How long floating combat text stays, in ms, unless the caller says otherwise.
@@ -32,15 +42,22 @@ public:
 
     // A view of the window's size.
     explicit GameAnimation(int width = 960, int height = 600);
-    ~GameAnimation() override = default;
+    ~GameAnimation() override;
 
     // Makes the view and registers it, as building the game screen does.
     static std::shared_ptr<GameAnimation> create();
 
     std::vector<std::shared_ptr<Animation>> getChildAnimations() override { return {}; }
-    void initAnimation() override {}
-    void exitAnimation() override {}
-    void handleKeyEvent(KeyEvent&) override {}
+    // Entering play with the hero: the turn loop waits for the hero's input, the view centres
+    // on the hero, listens to it and repaints the whole level. Without a hero it leaves instead.
+    void initAnimation() override;
+    // Ends the floating texts, clears the log and forgets the centre; the loop keeps its state.
+    void exitAnimation() override;
+    // Showing also centres on the hero, takes the keyboard focus, works out the light and
+    // repaints; hiding and showing both close the loot tips.
+    void setVisible(bool flag) override;
+    // The keyboard: modifiers, prompts, fixed keys and the bound actions (GameAnimationKeys).
+    void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}
 
@@ -57,6 +74,11 @@ public:
     // hero's held input is handed on is set apart.
     StateMachine& getStateMachine() { return stateMachine; }
     void setWaitForInputState(State* state) { waitForInputState = state; }
+    // The view's own three turn states, made on first use (the process state reads the creature
+    // lists) and linked wait -> process -> creature loop -> wait.
+    WaitForInputState* getWaitForInputState();
+    ProcessInputState* getProcessInputState();
+    CreatureLoopState* getCreatureLoopState();
     // Input that would act while a creature's animation plays is held: the first key and the
     // first click; a later one is dropped. True when it was held.
     bool holdKeyEvent(const KeyEvent& event);
@@ -89,6 +111,18 @@ public:
     virtual void startChargeAnimation();
     // Plays the prepared cast from the caster's cell to its target, 50 ms a cell.
     virtual void startCastAnimation();
+    // Plays the prepared throw, 70 ms a cell.
+    virtual void startThrowAnimation();
+    // Plays the prepared arrows, 50 ms a cell of each one's own flight: the first always, the
+    // other five when they have a shooter.
+    virtual void startShootAnimation();
+
+    // The start and end of the action animations. An end (or a stop, which the creature AI
+    // sends for an action it does not show) hands the outcome to the rules: the spell or the
+    // item's magic, the arrow, the thrown item, the charge's strike; then the turn goes on: the
+    // hero's turn ends, or the creature loop takes up the next creature. Of a shot of several
+    // arrows only the last hands the turn back.
+    void handleAnimationEvent(AnimationEvent& event) override;
 
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.
@@ -99,9 +133,6 @@ public:
     virtual void showLootAnimation(int, int) {}
     // Shows the blood spatter picture bursting at the cell; no effect on the game.
     virtual void showBloodSpatter(int x, int y);
-    // The rules have moved a creature: the targeting cursor forgets its remembered target.
-    // Nothing to forget until the cursor keeps one.
-    virtual void clearCursor() {}
     // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a
     // negative index.
     virtual void showTileExplosion(int x, int y, int imageIndex);
@@ -135,6 +166,41 @@ public:
     // The player closed the page: the follow-up page, if any, takes its place.
     void closeTutorial();
 
+    // ---- keyboard state
+    // Whether the keys bound to "Loot", "Pri. Use" and "Sec. Use" are held.
+    bool isAltPressed() const { return altPressed; }
+    bool isCtrlPressed() const { return ctrlPressed; }
+    bool isShiftPressed() const { return shiftPressed; }
+    // The jump and travel prompts; the next key answers them.
+    bool isWaitingForJump() const { return waitForJump; }
+    bool isWaitingForTravel() const { return waitForTravel; }
+
+    // ---- the targeting cursor (GameAnimationCursor)
+    static constexpr int ATTACK_CURSOR = 1;
+    static constexpr int CHARGE_CURSOR = 2;
+    static constexpr int SHOOT_CURSOR = 3;
+    static constexpr int THROW_CURSOR = 4;
+    static constexpr int CAST_CURSOR = 5;
+    static constexpr int LOOK_CURSOR = 6;
+    static constexpr int SCROLL_CURSOR = 7;
+    static constexpr int AMULET_CURSOR = 8;
+    static constexpr int WAND_CURSOR = 9;
+    static constexpr int FOCUS_CURSOR = 10;
+    // The view's one cursor, made hidden on first use; its marker is to hang under the view.
+    const std::shared_ptr<TargetingCursor>& getTargetingCursor();
+    virtual bool isCursorVisible() const;
+    // Hides the cursor and forgets the last target: the rules call it when they move creatures
+    // so that a remembered target would be stale.
+    virtual void clearCursor();
+    // The cursor is shown near the top of the view over the hero's column, where the health
+    // bar is drawn.
+    virtual bool isCursorUnderHealthBar() const;
+    // Carries out the shown cursor's action on its cell, then hides it.
+    virtual void finishCursorAction();
+    // The cursor for the wielded weapon's reach or shot, with the talent; a reason is told
+    // when the weapon cannot attack from afar.
+    void showAttackCursor(int talent);
+
 protected:
     // Checks for the hero's death before the cells are drawn.
     void render(Graphics& g, const CellRect& cells) override;
@@ -149,8 +215,23 @@ private:
     bool waitForAnimation = false;
     bool waitForDeath = false;
 
-    // The tile sheet the markers burst pictures of.
-    std::shared_ptr<Image> getTileSheet() const;
+    // The level's tile sheet, which the markers burst pictures of.
+    std::shared_ptr<Image> getTileSheet();
+    // Hangs the action animations under the view, in their drawing order; the particle layer
+    // joins after the move animation when it is made.
+    void hangChildren();
+    void buildTurnLoop();
+    // Listens to that hero only, from now on.
+    void listenTo(const std::shared_ptr<Player>& hero);
+    // The outcome of the ended animation; the creature whose action it was, if the turn goes
+    // back to it.
+    std::shared_ptr<Creature> resolveLanding(Animation* source, bool shown);
+    void handBack(const std::shared_ptr<Creature>& owner, bool wasWaiting);
+
+    std::unique_ptr<WaitForInputState> waitState;
+    std::unique_ptr<ProcessInputState> processState;
+    std::unique_ptr<CreatureLoopState> creatureLoop;
+    std::weak_ptr<Player> listenedHero;
 
     std::shared_ptr<ParticleEffectLayer> particleEffects;
     std::array<std::shared_ptr<CombatTextAnimation>, COMBAT_TEXT_ANIMS> combatTexts;
@@ -159,6 +240,49 @@ private:
     std::shared_ptr<Animation> throwAnimation;
     std::shared_ptr<Animation> shootAnimations[SHOOT_ANIMATIONS];
     int shownTutorial = 0;
+
+    // ---- keyboard (GameAnimationKeys)
+    void handleKeyRelease(int action);
+    // The held press during a creature's animation; true when the press ends there.
+    bool holdDuringAnimation(KeyEvent& event, int action);
+    void answerJumpPrompt(const KeyEvent& event, int action);
+    void answerTravelPrompt(const KeyEvent& event, int action);
+    // The keys no binding changes; false when the key is none of them. Sets `passOn` for a key
+    // left to the window system.
+    bool handleFixedKey(const KeyEvent& event, bool& passOn);
+    void handleAction(int action);
+    void handleDirection(int action);
+    void handleEnterAction();
+    // The turn states' request taker; none until the turn loop is built.
+    ProcessInputState* getInputRequests() const;
+    bool isCreatureLoopRunning() const;
+    bool isAwaitingHero() const;
+    // No cursor shown and no window open that takes the keys.
+    bool isFree() const;
+    void stopActionAnimations();
+    // The hero's cell and the one above, as a step, charge, shot or throw redraws them.
+    void repaintHeroColumn();
+    void jump(int direction);
+    void swapWeapons();
+    void sortInventory();
+
+    bool altPressed = false;
+    bool ctrlPressed = false;
+    bool shiftPressed = false;
+    bool waitForJump = false;
+    bool waitForTravel = false;
+    bool sixthSenseWarningShown = false;
+    // The game windows' open flags; the windows set them when they open.
+    bool talentWindowVisible = false;
+    bool castWindowVisible = false;
+    bool inventoryVisible = false;
+    bool lootWindowVisible = false;
+    bool dialogueVisible = false;
+
+    // ---- targeting cursor (GameAnimationCursor)
+    // The rule prepared an animation of that kind: start it, else end the turn at once.
+    void startOrSkip(const std::shared_ptr<Animation>& prepared, void (GameAnimation::*start)());
+    std::shared_ptr<TargetingCursor> cursor;
 };
 
 } // namespace quarn

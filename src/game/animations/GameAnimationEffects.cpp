@@ -19,8 +19,17 @@ constexpr int SHEET_COLUMNS = 16;
 std::shared_ptr<ParticleEffectLayer> GameAnimation::getParticleEffects() {
     if (!particleEffects) {
         // Made on first use, so that a view the rules' tests stand in for reads no effect files.
-        particleEffects = std::make_shared<ParticleEffectLayer>(0, 0);
+        particleEffects = std::make_shared<ParticleEffectLayer>(getWidth(), getHeight());
         particleEffects->setVisible(true);
+        // Drawn above the moving creature and below the flying spells and missiles.
+        int after = 0;
+        while (after < countChildren() && getChild(after) != moveAnimation) {
+            ++after;
+        }
+        addChild(particleEffects, after + 1);
+        if (area) {
+            particleEffects->setLocation(getDisplayX(), getDisplayY());
+        }
         // After the particle nodes, so that the texts are drawn above them.
         for (auto& text : combatTexts) {
             text = std::make_shared<CombatTextAnimation>();
@@ -46,8 +55,8 @@ void GameAnimation::hideCombatTexts() {
     }
 }
 
-std::shared_ptr<Image> GameAnimation::getTileSheet() const {
-    return ImageDefines::loadImage(TILESET);
+std::shared_ptr<Image> GameAnimation::getTileSheet() {
+    return getLevelTileset();
 }
 
 void GameAnimation::showCombatText(const std::string& text, int x, int y, int duration) {

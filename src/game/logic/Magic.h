@@ -72,6 +72,17 @@ public:
     static void handleSpellHitOnItem(const std::shared_ptr<Creature>& caster,
                                      const std::shared_ptr<Item>& item, int spell, int result,
                                      int powerLevel);
+    // The magic of a scroll, amulet or wand that has reached (x, y). Nothing for no level, no
+    // caster or no item; an effect without a handler is logged and ignored.
+    static void handleScrollHit(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& caster,
+                                const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleAmuletHit(const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& caster,
+                                const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleWandHit(const std::shared_ptr<Area>& area,
+                              const std::shared_ptr<Creature>& caster,
+                              const std::shared_ptr<Wand>& wand, int x, int y);
 
     // ---- elemental orbs; the short form writes the orb's own hit line
     static void handleElectricOrb(const std::shared_ptr<Area>& area,

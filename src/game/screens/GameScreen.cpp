@@ -1,6 +1,7 @@
 #include "screens/GameScreen.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/GameAnimation.h"
 #include "animations/ConsoleAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "defines/Singletons.h"
@@ -9,6 +10,15 @@
 namespace quarn {
 
 GameScreen::GameScreen(int w, int h) : StandInScreen(w, h, "Game") {
+    // The level fills the screen; everything else draws over it.
+    titleLabel->setVisible(false);
+    dungeonView = std::make_shared<GameAnimation>(w, h);
+    Singletons::gameAnimation = dungeonView;
+    screenRoot->addChild(dungeonView, 0);
+    for (const auto& window : dungeonView->getChildAnimations()) {
+        add(window);
+    }
+
     // The loot tip's bottom-right corner lies on its anchor; it is added near the end so that it
     // draws over the windows.
     const int tipX = pick(w / 2 + 207, w / 2 + 308);
@@ -44,12 +54,18 @@ void GameScreen::exitEditor() {
 }
 
 void GameScreen::showGameAnimations() {
+    if (dungeonView && dungeonView->getArea()) {
+        dungeonView->setVisible(true);
+    }
     if (Singletons::combatLog) {
         Singletons::combatLog->setVisible(true);
     }
 }
 
 void GameScreen::hideGameAnimations() {
+    if (dungeonView) {
+        dungeonView->setVisible(false);
+    }
     if (Singletons::combatLog) {
         Singletons::combatLog->setVisible(false);
     }

@@ -7,11 +7,12 @@
 namespace quarn {
 
 class Area;
+class GameAnimation;
 
-// The screen the game is played on. So far it builds and publishes what the rest of the game
-// reaches through the registry (the loot tip, the combat log, the console and the shared
-// tooltip) in their places of the drawing order; the dungeon view, the town, the editor and the
-// HUD grow in between.
+// The screen the game is played on. It builds and publishes what the rest of the game reaches
+// through the registry (the dungeon view, the loot tip, the combat log, the console and the
+// shared tooltip) in their places of the drawing order; the town, the editor and the HUD grow
+// in between.
 class GameScreen : public StandInScreen {
 public:
     GameScreen(int width, int height);
@@ -31,6 +32,8 @@ private:
     // The level the hero entered play on, held while the hero plays (a creature only refers to
     // its level); the dungeon view holds the level it shows as well.
     std::shared_ptr<Area> playLevel;
+    // Built once, for the program's lifetime, and registered for the rules.
+    std::shared_ptr<GameAnimation> dungeonView;
 
     void showGameAnimations();
     void hideGameAnimations();

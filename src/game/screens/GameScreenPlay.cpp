@@ -45,14 +45,23 @@ void GameScreen::enterGame() {
         hero->setLocation(entrance->x, entrance->y);
         hero->setArea(level);
         playLevel = level;
-        if (Singletons::gameAnimation) {
-            Singletons::gameAnimation->setArea(level);
-        }
         Debugger::println("GameScreen.enterGame: " + level->toString(), Debugger::DEBUG);
+    }
+    if (!playLevel) {
+        playLevel = hero->getArea();
+    }
+    if (dungeonView) {
+        dungeonView->setArea(hero->getArea());
+        dungeonView->initAnimation();
+        dungeonView->setVisible(true);
     }
 }
 
 void GameScreen::exitGame() {
+    if (dungeonView) {
+        dungeonView->exitAnimation();
+        dungeonView->setVisible(false);
+    }
     playLevel.reset();
     setVisible(false);
 }

@@ -14,7 +14,7 @@ namespace quarn::test {
 
 // The dungeon view as the rules see it, without drawing: it keeps every request it is given and
 // treats each animation as finished the moment it starts. Members join as the rules call them.
-class FakeGameAnimation : public GameAnimation, public AnimationListener {
+class FakeGameAnimation : public GameAnimation {
 public:
     // The stop events handed in for unseen actions, by their animation.
     void handleAnimationEvent(AnimationEvent& event) override {
@@ -40,7 +40,11 @@ public:
         GameAnimation::showTutorial(page);
     }
 
-    void clearCursor() override { ++cursorClears; }
+    // Counted, then the cursor forgets its target as the view's does.
+    void clearCursor() override {
+        ++cursorClears;
+        GameAnimation::clearCursor();
+    }
     void showBloodSpatter(int x, int y) override { bloodSpatters.emplace_back(x, y); }
     void showDialogue(const std::shared_ptr<Creature>& creature) override {
         dialogues.push_back(creature);

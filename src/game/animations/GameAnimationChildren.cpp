@@ -1,0 +1,152 @@
+// What the view holds and how it comes and goes: its action animations, the turn loop's states,
+// entering and leaving play, showing and hiding.
+
+#include "animations/CastAnimation.h"
+#include "animations/CombatLogAnimation.h"
+#include "animations/CombatTextAnimation.h"
+#include "animations/GameAnimation.h"
+#include "animations/LootTipAnimation.h"
+#include "animations/MoveAnimation.h"
+#include "animations/ParticleEffectLayer.h"
+#include "animations/ShootAnimation.h"
+#include "animations/ThrowAnimation.h"
+#include "creatures/Player.h"
+#include "defines/Singletons.h"
+#include "defines/TutorialDefines.h"
+#include "dungeons/Area.h"
+#include "interfaces/ClientInterface.h"
+#include "states/CreatureLoopState.h"
+#include "states/ProcessInputState.h"
+#include "states/WaitForInputState.h"
+
+namespace quarn {
+
+GameAnimation::~GameAnimation() {
+    if (auto hero = listenedHero.lock()) {
+        hero->removeCreatureListener(this);
+    }
+    // The animations may outlive the view in a caller's hands; they must not call back into it.
+    for (const auto& node : {moveAnimation, castAnimation, throwAnimation}) {
+        node->removeAnimationListener(this);
+    }
+    for (const auto& shot : shootAnimations) {
+        shot->removeAnimationListener(this);
+    }
+}
+
+void GameAnimation::hangChildren() {
+    // Drawing order above the level: the moving creature, the particles (hung when first made,
+    // right after it), the spell, the thrown item and the arrows.
+    addChild(moveAnimation);
+    addChild(castAnimation);
+    addChild(throwAnimation);
+    for (const auto& shot : shootAnimations) {
+        addChild(shot);
+    }
+    for (const auto& node : {moveAnimation, castAnimation, throwAnimation}) {
+        node->addAnimationListener(this);
+    }
+    for (const auto& shot : shootAnimations) {
+        shot->addAnimationListener(this);
+    }
+}
+
+void GameAnimation::buildTurnLoop() {
+    if (waitState) {
+        return;
+    }
+    waitState = std::make_unique<WaitForInputState>(stateMachine);
+    processState = std::make_unique<ProcessInputState>(stateMachine);
+    creatureLoop = std::make_unique<CreatureLoopState>(stateMachine);
+    waitState->setNextState(processState.get());
+    processState->setPrevState(waitState.get());
+    processState->setNextState(creatureLoop.get());
+    creatureLoop->setNextState(waitState.get());
+    waitForInputState = waitState.get();
+}
+
+WaitForInputState* GameAnimation::getWaitForInputState() {
+    buildTurnLoop();
+    return waitState.get();
+}
+
+ProcessInputState* GameAnimation::getProcessInputState() {
+    buildTurnLoop();
+    return processState.get();
+}
+
+CreatureLoopState* GameAnimation::getCreatureLoopState() {
+    buildTurnLoop();
+    return creatureLoop.get();
+}
+
+void GameAnimation::listenTo(const std::shared_ptr<Player>& hero) {
+    auto before = listenedHero.lock();
+    if (before && before != hero) {
+        before->removeCreatureListener(this);
+    }
+    listenedHero = hero;
+    if (hero) {
+        hero->addCreatureListener(this);
+    }
+}
+
+void GameAnimation::initAnimation() {
+    const auto hero = Singletons::player;
+    if (!hero) {
+        exitAnimation();
+        return;
+    }
+    if (Singletons::lootTips) {
+        Singletons::lootTips->setVisible(false);
+    }
+    if (Singletons::combatLog) {
+        Singletons::combatLog->clear();
+    }
+    waitForAnimation = false;
+    waitForDeath = false;
+    delayedKeyEvent.reset();
+    delayedMouseEvent.reset();
+    buildTurnLoop();
+    // Entered again when it is current already, so that its entry runs once more.
+    stateMachine.setState(waitState.get());
+    setCenterLocation(hero->getX(), hero->getY());
+    listenTo(hero);
+    repaintAll(true);
+    showTutorial(TutorialDefines::INTRO_PAGE_1);
+}
+
+void GameAnimation::exitAnimation() {
+    hideCombatTexts();
+    if (Singletons::combatLog) {
+        Singletons::combatLog->clear();
+    }
+    cx = 0;
+    cy = 0;
+    dx = 0;
+    dy = 0;
+}
+
+void GameAnimation::setVisible(bool flag) {
+    AreaAnimation::setVisible(flag);
+    if (Singletons::lootTips) {
+        Singletons::lootTips->setVisible(false);
+    }
+    if (!flag) {
+        return;
+    }
+    const auto& hero = Singletons::player;
+    if (hero) {
+        setCenterLocation(hero->getX(), hero->getY());
+    }
+    if (auto self = weak_from_this().lock(); self && Singletons::client) {
+        Singletons::client->requestFocus(self);
+    }
+    if (area) {
+        area->createShadows();
+    }
+    repaintAll(true);
+    getParticleEffects()->setVisible(true);
+}
+
+} // namespace quarn
