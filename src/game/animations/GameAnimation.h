@@ -133,9 +133,6 @@ public:
     virtual void showLootAnimation(int, int) {}
     // Shows the blood spatter picture bursting at the cell; no effect on the game.
     virtual void showBloodSpatter(int x, int y);
-    // The rules have moved a creature: the targeting cursor forgets its remembered target.
-    // Nothing to forget until the cursor keeps one.
-    virtual void clearCursor() {}
     // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a
     // negative index.
     virtual void showTileExplosion(int x, int y, int imageIndex);

@@ -77,6 +77,10 @@ const char* shotVerb(int talent) {
 const std::shared_ptr<TargetingCursor>& GameAnimation::getTargetingCursor() {
     if (!cursor) {
         cursor = std::make_shared<TargetingCursor>(this);
+        // Below everything else the view draws over the level.
+        if (cursor->getImage()) {
+            addChild(cursor->getImage(), 0);
+        }
     }
     return cursor;
 }

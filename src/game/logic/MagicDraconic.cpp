@@ -17,6 +17,7 @@
 #include "dungeons/Triggerable.h"
 #include "dungeons/Usable.h"
 #include "equipment/Item.h"
+#include "gfx/Sequencer.h"
 #include "knowledge/Spells.h"
 #include "logic/Actions.h"
 #include "logic/ActionsRules.h"
@@ -25,6 +26,7 @@
 #include "logic/Magic.h"
 #include "util/Debugger.h"
 
+#include <mutex>
 #include <string>
 
 namespace quarn {
@@ -73,6 +75,7 @@ void enchantCreature(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const auto target = area->getCreature(x, y);
     if (!target || !target->getEffects()) {
         missesEverything(area, caster, spell, result, x, y);
@@ -160,6 +163,7 @@ void Magic::handleMirrorImage(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::MIRROR_IMAGE;
     if (const auto target = area->getCreature(x, y)) {
         passesOver(caster, target, spell, result);
@@ -197,6 +201,7 @@ void Magic::handleRemoveCurse(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::REMOVE_CURSE;
     if (const auto target = area->getCreature(x, y)) {
         printSpellHits(caster, target, spell, result);
@@ -226,6 +231,7 @@ void Magic::handleRemoveCurse(const std::shared_ptr<Creature>& caster,
     if (!caster || !item) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::REMOVE_CURSE;
     if (item->isDecursable() && rollAgainst(DECURSE_DIFFICULTY, powerLevel, result)) {
         // The holder lets go of it; an item no longer held is left alone.
@@ -253,6 +259,7 @@ void Magic::handleTelekinesis(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::TELEKINESIS;
     if (const auto target = area->getCreature(x, y)) {
         passesOver(caster, target, spell, result);

@@ -17,6 +17,7 @@
 #include "equipment/Enchantable.h"
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
+#include "gfx/Sequencer.h"
 #include "knowledge/Spells.h"
 #include "logic/Actions.h"
 #include "logic/ActionsRules.h"
@@ -26,6 +27,7 @@
 #include "util/Random.h"
 
 #include <array>
+#include <mutex>
 
 namespace quarn {
 
@@ -133,6 +135,7 @@ void Magic::handleBanishDaemon(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::BANISH_DAEMON;
     const auto target = area->getCreature(x, y);
     if (!target) {
@@ -177,6 +180,7 @@ void Magic::handleEnslaveDaemon(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::ENSLAVE_DAEMON;
     const auto target = area->getCreature(x, y);
     if (!target) {
@@ -218,6 +222,7 @@ void Magic::handleSummonDaemon(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::SUMMON_DAEMON;
     if (const auto target = area->getCreature(x, y)) {
         passesOver(caster, target, spell, result, announce);
@@ -255,6 +260,7 @@ void Magic::handleCaptureSoul(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::CAPTURE_SOUL;
     const auto target = area->getCreature(x, y);
     if (!target) {
@@ -277,6 +283,7 @@ void Magic::handleDemonicVisage(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::DEMONIC_VISAGE;
     const auto target = area->getCreature(x, y);
     if (!target || !target->getEffects()) {
@@ -294,6 +301,7 @@ void Magic::handlePlaneShift(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::PLANE_SHIFT;
     if (const auto target = area->getCreature(x, y)) {
         passesOver(caster, target, spell, result, true);
@@ -321,6 +329,7 @@ void Magic::handleReleaseSoul(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::RELEASE_SOUL;
     const auto target = area->getCreature(x, y);
     if (!target) {
@@ -338,6 +347,7 @@ void Magic::handleReleaseSoul(const std::shared_ptr<Creature>& caster,
     if (!caster || !item) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::RELEASE_SOUL;
     if (dynamic_cast<Enchantable*>(item.get()) && item->getEnchantCost() > 0 &&
         rollAgainst(RELEASE_DIFFICULTY, powerLevel, result)) {
@@ -359,6 +369,7 @@ void Magic::handleBestowCurse(const std::shared_ptr<Area>& area,
     if (!area || !caster) {
         return;
     }
+    std::lock_guard scene(Sequencer::sceneLock());
     const int spell = Spells::BESTOW_CURSE;
     const auto target = area->getCreature(x, y);
     if (!target) {

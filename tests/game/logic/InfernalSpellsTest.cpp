@@ -385,6 +385,24 @@ TEST_F(InfernalSpells, TheBlessedSummoningCallsAnInfernalBoundAndUnannounced) {
     EXPECT_TRUE(written[1].ends_with(" is affected by enslave daemon.")) << written[1];
 }
 
+TEST_F(InfernalSpells, TheHeroSeesADaemonAppearWhereAnotherCasterCallsIt) {
+    Lines written;
+    {
+        // A critical call needs no roll; the daemon's making is left to the seeded source.
+        test::PlannedRandom making({});
+        cast(Spells::SUMMON_DAEMON, Dice::CRITICAL_SUCCESS, 0, 2, 3, daemon);
+        written = lines();
+    }
+    const auto called = level->getCreature(2, 3);
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(called->isAt(2, 3));
+    ASSERT_EQ(written.size(), 1U) << "only the appearance is seen, the caster is not the hero";
+    EXPECT_TRUE(written[0].ends_with(" appears out of thin air.")) << written[0];
+    const auto bond = called->getEffects()->findEffect(Effects::ENSLAVE_DAEMON);
+    ASSERT_TRUE(bond);
+    EXPECT_EQ(bond->getSource(), std::optional<std::string>(daemon->getID()));
+}
+
 TEST_F(InfernalSpells, SoulAndVisageEffectsAreGainedThenRefreshed) {
     struct Case {
         int spell;

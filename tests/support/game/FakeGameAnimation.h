@@ -48,7 +48,11 @@ public:
         GameAnimation::showTutorial(page);
     }
 
-    void clearCursor() override { ++cursorClears; }
+    // Counted, then the cursor forgets its target as the view's does.
+    void clearCursor() override {
+        ++cursorClears;
+        GameAnimation::clearCursor();
+    }
     void showBloodSpatter(int x, int y) override { bloodSpatters.emplace_back(x, y); }
     void showDialogue(const std::shared_ptr<Creature>& creature) override {
         dialogues.push_back(creature);
