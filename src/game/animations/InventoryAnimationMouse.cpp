@@ -75,7 +75,10 @@ void InventoryAnimation::fireAs(int reads, int id, const std::shared_ptr<Item>& 
     const int stored = mode;
     mode = reads;
     fire(id, item);
-    mode = stored;
+    // A listener that switched the mode meanwhile keeps its choice.
+    if (mode == reads) {
+        mode = stored;
+    }
 }
 
 void InventoryAnimation::switchBuySell(MouseEvent& event, bool& handled) {
@@ -126,7 +129,9 @@ void InventoryAnimation::handleMouseEvent(MouseEvent& event) {
                 const int stored = mode;
                 mode = THROW_ITEM;
                 handleGridMouseEvent(event);
-                mode = stored;
+                if (mode == THROW_ITEM) {
+                    mode = stored;
+                }
                 return;
             }
             if (mode == DROP_ITEM || mode == THROW_ITEM || mode == SELL_ITEM ||

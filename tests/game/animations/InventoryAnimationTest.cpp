@@ -3,6 +3,7 @@
 #include "animations/InventoryAnimation.h"
 #include "animations/InventoryHost.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/TownAnimation.h"
 #include "creatures/Player.h"
 #include "equipment/Armour.h"
 #include "equipment/Equipment.h"
@@ -31,8 +32,18 @@ public:
     }
     int getInventoryMode() const override { return window ? window->getMode() : 0; }
     void clearMouseCursors() override {}
+    void handleKeyEvent(KeyEvent& event) override { keys.push_back(event.getKeyCode()); }
     std::vector<int> requested;
+    std::vector<int> keys;
     InventoryAnimation* window = nullptr;
+};
+
+// The town as far as a middle click reaches it.
+class KeyedTown : public TownAnimation {
+public:
+    KeyedTown() : TownAnimation(960, 600) {}
+    void handleKeyEvent(KeyEvent& event) override { keys.push_back(event.getKeyCode()); }
+    std::vector<int> keys;
 };
 
 class Inventory : public ItemWindowTest {
@@ -81,6 +92,16 @@ TEST_F(Inventory, ARightClickInEquipModeReadsAsThrowDuringTheEvent) {
     EXPECT_EQ(log.reports[0].readDuring, Inv::THROW_ITEM);
     EXPECT_EQ(log.reports[0].item, potion);
     EXPECT_EQ(inv->getMode(), Inv::EQUIP_ITEM);
+
+    // A view that closes the window while it handles the pick keeps the window closed.
+    log.during = [this] {
+        const int read = inv->getMode();
+        inv->setMode(Inv::UNDEFINED);
+        return read;
+    };
+    click(cellX(*inv, 2), cellY(*inv, 3), MouseEvent::BUTTON3);
+    EXPECT_EQ(log.reports.back().readDuring, Inv::THROW_ITEM);
+    EXPECT_EQ(inv->getMode(), Inv::UNDEFINED);
 }
 
 TEST_F(Inventory, RightClicksAreIgnoredInDropThrowSellAndTownModes) {
@@ -295,6 +316,28 @@ TEST_F(Inventory, MissingPanelPicturesAreReportedOnceAndTheRestStillDraws) {
     // The helmet is drawn centred in its slot all the same.
     const auto& slot = inv->getSlot(Equipment::HELMET);
     EXPECT_EQ(frame->getRGB(16 + slot.x + slot.w / 2, 36 + slot.y + slot.h / 2) >> 24, 255u);
+}
+
+TEST_F(Inventory, AMiddleClickOrWheelActsAsEscapeOnTheViewShown) {
+    auto view = std::make_shared<HostView>();
+    auto town = std::make_shared<KeyedTown>();
+    Singletons::gameAnimation = view;
+    Singletons::townAnimation = town;
+    view->setVisible(true);
+    town->setVisible(true);
+    click(cellX(*inv, 1), cellY(*inv, 1), MouseEvent::BUTTON2);
+    EXPECT_EQ(view->keys, std::vector<int>{KeyEvent::VK_ESCAPE});
+    view->setVisible(false);
+    MouseEvent wheel(MouseEvent::MOUSE_WHEEL, 0, 0, slotX(Equipment::HELMET),
+                     slotY(Equipment::HELMET), 0, false, 0, 1);
+    inv->handleMouseEvent(wheel);
+    EXPECT_EQ(town->keys, std::vector<int>{KeyEvent::VK_ESCAPE});
+    EXPECT_EQ(view->keys.size(), 1u);
+    // A press of the middle button alone does nothing.
+    press(cellX(*inv, 1), cellY(*inv, 1), MouseEvent::BUTTON2);
+    EXPECT_EQ(town->keys.size(), 1u);
+    release(cellX(*inv, 1), cellY(*inv, 1), MouseEvent::BUTTON2);
+    EXPECT_EQ(town->keys.size(), 2u);
 }
 
 } // namespace
