@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -247,17 +248,42 @@ Sheet WindowSheets::weaponSlots(int tileSize) {
     return sheet;
 }
 
+// What a button does, as a small sign beside its mouse: take (an arrow into a box), use (a
+// star) and close (a cross).
+void hintSign(cairo_t* c, int button, double x, double h) {
+    const double s = h * 0.7;
+    const double top = (h - s) / 2;
+    Sheet::setSource(c, HINT);
+    cairo_set_line_width(c, std::max(1.2, h / 12));
+    if (button == 0) {
+        cairo_rectangle(c, x + 0.5, top + s * 0.55, s, s * 0.45);
+        cairo_stroke(c);
+        cairo_move_to(c, x + s / 2, top);
+        cairo_line_to(c, x + s / 2, top + s * 0.7);
+        cairo_stroke(c);
+        GlyphPen::polygon(c, {x + s * 0.25, top + s * 0.45, x + s * 0.75, top + s * 0.45, x + s / 2,
+                              top + s * 0.75});
+        cairo_fill(c);
+    } else if (button == 1) {
+        GlyphPen::star(c, x + s / 2, top + s / 2, s / 2, s / 4.5);
+        cairo_fill(c);
+    } else {
+        cairo_move_to(c, x + 1, top + 1);
+        cairo_line_to(c, x + s - 1, top + s - 1);
+        cairo_move_to(c, x + s - 1, top + 1);
+        cairo_line_to(c, x + 1, top + s - 1);
+        cairo_stroke(c);
+    }
+}
+
 Sheet WindowSheets::mouseMenutip(int tileSize) {
     const bool hi = tileSize == 48;
     const int h = hi ? 24 : 16;
     Sheet sheet(hi ? 344 : 232, h);
     Sheet::Context context = sheet.context();
     cairo_t* c = context.get();
-    const char* words[] = {"pick", "use", "close"};
     const double mw = h * 0.6;
     double x = 1;
-    cairo_select_font_face(c, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(c, h * 0.7);
     for (int button = 0; button < 3; ++button) {
         // A mouse with the button that does it lit: left, right, then the wheel.
         roundedRect(c, x + 0.5, 1.5, mw, h - 3, mw / 2.5);
@@ -273,9 +299,7 @@ Sheet WindowSheets::mouseMenutip(int tileSize) {
             cairo_rectangle(c, x + mw / 2 - 0.5, 2.5, 2, h * 0.35);
         }
         cairo_fill(c);
-        Sheet::setSource(c, HINT);
-        cairo_move_to(c, x + mw + 4, h * 0.78);
-        cairo_show_text(c, words[button]);
+        hintSign(c, button, x + mw + 4, h);
         x += (hi ? 344.0 : 232.0) / 3;
     }
     return sheet;
