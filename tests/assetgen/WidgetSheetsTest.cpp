@@ -2,12 +2,14 @@
 #include "AssetManifest.h"
 #include "AssetTestSupport.h"
 #include "ContactSheet.h"
+#include "WindowSheets.h"
 #include "gfx/ImageManager.h"
 #include "platform/Image.h"
 #include "util/Debugger.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -311,8 +313,13 @@ TEST(WidgetSheets, ContactSheetShowsEverySheetWhole) {
             continue;
         }
         const std::string name = p.path.substr(p.path.find('/', 7) + 1);
-        // The item pictures below the widgets have their own test.
+        // The item pictures below the widgets have their own test, and so have the item
+        // windows' sheets.
         if (name.rfind("interface/", 0) != 0 && p.path.find("shared") == std::string::npos) {
+            continue;
+        }
+        const auto& windows = WindowSheets::names();
+        if (std::find(windows.begin(), windows.end(), name) != windows.end()) {
             continue;
         }
         const int tile = p.path.find("48x48") != std::string::npos ? 48 : 32;

@@ -13,6 +13,7 @@
 #include "ViewSheets.h"
 #include "WavWriter.h"
 #include "WidgetSheets.h"
+#include "WindowSheets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet && set != "shared") {
         sheet = ViewSheets::byName(name, tile);
+    }
+    if (!sheet && set != "shared") {
+        sheet = WindowSheets::byName(name, tile);
     }
     if (!sheet && set != "shared") {
         sheet = CreatureSheets::byName(name, tile);

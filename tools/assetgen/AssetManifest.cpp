@@ -39,6 +39,10 @@ const SheetSize INTERFACE_SHEETS[] = {
     {"interface/defaultLightset.png", {192, 32}, {288, 48}, 6, 1},
     {"interface/targetingCursor.png", {144, 48}, {144, 48}, 3, 1},
     {"interface/spellAnims.png", {384, 160}, {576, 240}, 12, 5},
+    {"interface/equipmentSlots.png", {232, 198}, {344, 294}, 1, 1},
+    {"interface/weaponSlots.png", {18, 19}, {28, 29}, 1, 1},
+    {"interface/mouseMenutip.png", {232, 16}, {344, 24}, 1, 1},
+    {"interface/dollarSign.png", {12, 14}, {18, 21}, 1, 1},
 };
 
 std::vector<AssetEntry> build() {

@@ -4,6 +4,7 @@
 #include "CreatureSheets.h"
 #include "ItemSheets.h"
 #include "WidgetSheets.h"
+#include "WindowSheets.h"
 
 #include <algorithm>
 #include <cairo-ft.h>
@@ -457,6 +458,42 @@ void drawItems(cairo_t* cr, const std::vector<ContactSheet::Placement>& placemen
     }
 }
 
+// The item windows' pictures of both tile sizes side by side, in one row per size. Returns the
+// height used.
+double layoutWindows(double y, std::vector<ContactSheet::Placement>& placements) {
+    double top = y + 40;
+    for (int tile : {32, 48}) {
+        const std::string prefix =
+            "images/" + std::to_string(tile) + "x" + std::to_string(tile) + "/";
+        double x = 20;
+        double tallest = 0;
+        for (const std::string& name : WindowSheets::names()) {
+            const AssetEntry* entry = AssetManifest::find(prefix + name);
+            if (entry == nullptr) {
+                continue;
+            }
+            placements.push_back({prefix + name, static_cast<int>(x), static_cast<int>(top),
+                                  entry->width, entry->height});
+            x += entry->width + 24;
+            tallest = std::max(tallest, static_cast<double>(entry->height));
+        }
+        top += tallest + 30;
+    }
+    return top - y;
+}
+
+void drawWindows(cairo_t* cr, const std::vector<ContactSheet::Placement>& placements) {
+    for (const ContactSheet::Placement& p : placements) {
+        const int tile = p.path.find("48x48") != std::string::npos ? 48 : 32;
+        const std::string name = p.path.substr(p.path.find('/', 7) + 1);
+        const std::string file = name.substr(name.find('/') + 1);
+        label(cr, std::to_string(tile) + " " + file.substr(0, file.size() - 4), p.x, p.y - 6);
+        if (const std::optional<Sheet> sheet = WindowSheets::byName(name, tile)) {
+            drawSheet(cr, *sheet, p.x, p.y);
+        }
+    }
+}
+
 } // namespace
 
 Sheet ContactSheet::render(std::vector<Placement>* placements) {
@@ -492,7 +529,9 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
     for (int tile : {32, 48}) {
         itemsHeight += layoutItems(tile, HEIGHT + creaturesHeight + itemsHeight, width, items);
     }
-    Sheet out(width, HEIGHT + static_cast<int>(creaturesHeight + itemsHeight));
+    std::vector<Placement> windows;
+    const double windowsHeight = layoutWindows(HEIGHT + creaturesHeight + itemsHeight, windows);
+    Sheet out(width, HEIGHT + static_cast<int>(creaturesHeight + itemsHeight + windowsHeight));
     const Sheet::Context context = out.context();
     cairo_t* cr = context.get();
     Sheet::setSource(cr, BACKGROUND);
@@ -520,6 +559,11 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
         }
     }
     drawItems(cr, items);
+    if (!windows.empty()) {
+        caption(cr, "item windows (interface)", 18, true, GOLD_TEXT, 20, windows.front().y - 36,
+                600, 26, false);
+    }
+    drawWindows(cr, windows);
     double y = 10;
     for (int tile : {32, 48}) {
         const Set set = makeSet(tile);
@@ -537,6 +581,7 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
                           pointer.width(), pointer.height()});
     placements.insert(placements.end(), creatures.begin(), creatures.end());
     placements.insert(placements.end(), items.begin(), items.end());
+    placements.insert(placements.end(), windows.begin(), windows.end());
     return out;
 }
 

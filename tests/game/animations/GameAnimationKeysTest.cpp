@@ -41,6 +41,7 @@ constexpr int KEY_ALT = 18, KEY_CTRL = 17, KEY_SHIFT = 16, KEY_ENTER = 10, KEY_U
 // A town whose dungeon reset is only counted.
 class CountingTown : public TownAnimation {
 public:
+    CountingTown() : TownAnimation(960, 600) {}
     void resetDungeon() override { ++resets; }
     int resets = 0;
 };
