@@ -17,6 +17,8 @@ class CombatTextAnimation;
 class Creature;
 class Image;
 class ParticleEffectLayer;
+class ProcessInputState;
+class TargetingCursor;
 
 // The dungeon view: the hero's level drawn around the hero, its projectile and movement
 // animations and the tutorial panel.
@@ -40,7 +42,8 @@ public:
     std::vector<std::shared_ptr<Animation>> getChildAnimations() override { return {}; }
     void initAnimation() override {}
     void exitAnimation() override {}
-    void handleKeyEvent(KeyEvent&) override {}
+    // The keyboard: modifiers, prompts, fixed keys and the bound actions (GameAnimationKeys).
+    void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}
 
@@ -89,6 +92,11 @@ public:
     virtual void startChargeAnimation();
     // Plays the prepared cast from the caster's cell to its target, 50 ms a cell.
     virtual void startCastAnimation();
+    // Plays the prepared throw, 70 ms a cell.
+    virtual void startThrowAnimation();
+    // Plays the prepared arrows, 50 ms a cell of each one's own flight: the first always, the
+    // other five when they have a shooter.
+    virtual void startShootAnimation();
 
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.
@@ -132,6 +140,41 @@ public:
     // The player closed the page: the follow-up page, if any, takes its place.
     void closeTutorial();
 
+    // ---- keyboard state
+    // Whether the keys bound to "Loot", "Pri. Use" and "Sec. Use" are held.
+    bool isAltPressed() const { return altPressed; }
+    bool isCtrlPressed() const { return ctrlPressed; }
+    bool isShiftPressed() const { return shiftPressed; }
+    // The jump and travel prompts; the next key answers them.
+    bool isWaitingForJump() const { return waitForJump; }
+    bool isWaitingForTravel() const { return waitForTravel; }
+
+    // ---- the targeting cursor (GameAnimationCursor)
+    static constexpr int ATTACK_CURSOR = 1;
+    static constexpr int CHARGE_CURSOR = 2;
+    static constexpr int SHOOT_CURSOR = 3;
+    static constexpr int THROW_CURSOR = 4;
+    static constexpr int CAST_CURSOR = 5;
+    static constexpr int LOOK_CURSOR = 6;
+    static constexpr int SCROLL_CURSOR = 7;
+    static constexpr int AMULET_CURSOR = 8;
+    static constexpr int WAND_CURSOR = 9;
+    static constexpr int FOCUS_CURSOR = 10;
+    // The view's one cursor, made hidden on first use; its marker is to hang under the view.
+    const std::shared_ptr<TargetingCursor>& getTargetingCursor();
+    virtual bool isCursorVisible() const;
+    // Hides the cursor and forgets the last target: the rules call it when they move creatures
+    // so that a remembered target would be stale.
+    virtual void clearCursor();
+    // The cursor is shown near the top of the view over the hero's column, where the health
+    // bar is drawn.
+    virtual bool isCursorUnderHealthBar() const;
+    // Carries out the shown cursor's action on its cell, then hides it.
+    virtual void finishCursorAction();
+    // The cursor for the wielded weapon's reach or shot, with the talent; a reason is told
+    // when the weapon cannot attack from afar.
+    void showAttackCursor(int talent);
+
 protected:
     // Checks for the hero's death before the cells are drawn.
     void render(Graphics& g, const CellRect& cells) override;
@@ -156,6 +199,49 @@ private:
     std::shared_ptr<Animation> throwAnimation;
     std::shared_ptr<Animation> shootAnimations[SHOOT_ANIMATIONS];
     int shownTutorial = 0;
+
+    // ---- keyboard (GameAnimationKeys)
+    void handleKeyRelease(int action);
+    // The held press during a creature's animation; true when the press ends there.
+    bool holdDuringAnimation(KeyEvent& event, int action);
+    void answerJumpPrompt(const KeyEvent& event, int action);
+    void answerTravelPrompt(const KeyEvent& event, int action);
+    // The keys no binding changes; false when the key is none of them. Sets `passOn` for a key
+    // left to the window system.
+    bool handleFixedKey(const KeyEvent& event, bool& passOn);
+    void handleAction(int action);
+    void handleDirection(int action);
+    void handleEnterAction();
+    // The turn states' request taker; none until the turn loop is built.
+    ProcessInputState* getInputRequests() const;
+    bool isCreatureLoopRunning() const;
+    bool isAwaitingHero() const;
+    // No cursor shown and no window open that takes the keys.
+    bool isFree() const;
+    void stopActionAnimations();
+    // The hero's cell and the one above, as a step, charge, shot or throw redraws them.
+    void repaintHeroColumn();
+    void jump(int direction);
+    void swapWeapons();
+    void sortInventory();
+
+    bool altPressed = false;
+    bool ctrlPressed = false;
+    bool shiftPressed = false;
+    bool waitForJump = false;
+    bool waitForTravel = false;
+    bool sixthSenseWarningShown = false;
+    // The game windows' open flags; the windows set them when they open.
+    bool talentWindowVisible = false;
+    bool castWindowVisible = false;
+    bool inventoryVisible = false;
+    bool lootWindowVisible = false;
+    bool dialogueVisible = false;
+
+    // ---- targeting cursor (GameAnimationCursor)
+    // The rule prepared an animation of that kind: start it, else end the turn at once.
+    void startOrSkip(const std::shared_ptr<Animation>& prepared, void (GameAnimation::*start)());
+    std::shared_ptr<TargetingCursor> cursor;
 };
 
 } // namespace quarn
