@@ -10,6 +10,7 @@
 #include "ScreenPictures.h"
 #include "SoundRecipes.h"
 #include "SplashPictures.h"
+#include "HudSheets.h"
 #include "ViewSheets.h"
 #include "WavWriter.h"
 #include "WidgetSheets.h"
@@ -54,6 +55,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet && set != "shared") {
         sheet = ViewSheets::byName(name, tile);
+    }
+    if (!sheet && set != "shared") {
+        sheet = HudSheets::byName(name, tile);
     }
     if (!sheet && set != "shared") {
         sheet = CreatureSheets::byName(name, tile);

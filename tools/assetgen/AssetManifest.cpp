@@ -39,6 +39,18 @@ const SheetSize INTERFACE_SHEETS[] = {
     {"interface/defaultLightset.png", {192, 32}, {288, 48}, 6, 1},
     {"interface/targetingCursor.png", {144, 48}, {144, 48}, 3, 1},
     {"interface/spellAnims.png", {384, 160}, {576, 240}, 12, 5},
+    {"interface/levelScreen.png", {320, 70}, {480, 106}, 1, 1},
+    {"interface/physicalResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/diseaseResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/poisonResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/fireResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/frostResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/shockResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/healthBar.png", {266, 90}, {397, 135}, 1, 1},
+    {"interface/healthLevel.png", {160, 25}, {240, 37}, 1, 1},
+    {"interface/energyLevel.png", {42, 21}, {56, 28}, 2, 1},
+    {"interface/effectIcons.png", {300, 300}, {450, 450}, 10, 10},
+    {"interface/effectClock.png", {264, 24}, {396, 36}, 11, 1},
 };
 
 std::vector<AssetEntry> build() {
