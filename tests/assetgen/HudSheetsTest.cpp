@@ -66,6 +66,11 @@ TEST(HudSheets, SheetsHaveTheSizesAndGridsTheHudCutsThemInto) {
         {"interface/energyLevel.png", 42, 21, 56, 28, 2, 1},
         {"interface/effectIcons.png", 300, 300, 450, 450, 10, 10},
         {"interface/effectClock.png", 264, 24, 396, 36, 11, 1},
+        {"interface/spellSchools.png", 192, 52, 258, 72, 1, 4},
+        {"interface/spellIcons.png", 320, 128, 480, 192, 10, 4},
+        {"interface/talentIcons.png", 256, 96, 384, 144, 8, 3},
+        {"interface/hotkeys.png", 66, 42, 98, 66, 2, 6},
+        {"interface/actionBar.png", 51, 303, 64, 430, 1, 1},
     };
     for (const Layout& l : layouts) {
         for (int tile : {32, 48}) {
@@ -176,6 +181,48 @@ TEST(HudSheets, ResistanceIconsAreDimAndDistinctAndPipsTellFullFromEmpty) {
             return sum;
         };
         EXPECT_GT(brightness(pip), brightness(0) * 2);
+    }
+}
+
+// Every cell of a grid differs clearly from every other.
+void expectDistinctCells(const Sheet& sheet, int columns, int rows) {
+    const int w = sheet.width() / columns, h = sheet.height() / rows;
+    for (int a = 0; a < columns * rows; ++a) {
+        for (int b = a + 1; b < columns * rows; ++b) {
+            EXPECT_GT(differing(sheet, (a % columns) * w, (a / columns) * h, (b % columns) * w,
+                                (b / columns) * h, w, h),
+                      std::min(w, h))
+                << a << " and " << b << " look alike";
+        }
+    }
+}
+
+TEST(HudSheets, SpellTalentAndHotkeyPicturesAreAllTheirOwn) {
+    for (int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        expectDistinctCells(HudSheets::spellIcons(tile), 10, 4);
+        expectDistinctCells(HudSheets::talentIcons(tile), 8, 3);
+        expectDistinctCells(HudSheets::hotkeys(tile), 2, 6);
+        expectDistinctCells(HudSheets::spellSchools(tile), 1, 4);
+    }
+}
+
+TEST(HudSheets, TheActionBarFramesEachSlotAndLeavesItsInsideDark) {
+    struct Slots {
+        int tile, left, top, pitch;
+    };
+    for (const Slots& s : {Slots{32, 7, 27, 43}, Slots{48, 10, 34, 62}}) {
+        SCOPED_TRACE(s.tile);
+        const Sheet bar = HudSheets::actionBar(s.tile);
+        for (int k = 0; k < 6; ++k) {
+            const int y = s.top + k * s.pitch;
+            // Inside the slot: opaque and dark, so an icon stands out; the frame just outside.
+            const std::uint32_t inside = bar.pixel(s.left + s.tile / 2, y + s.tile / 2);
+            EXPECT_GT(alphaOf(inside), 200) << k;
+            EXPECT_LT(((inside >> 16) & 0xFF) + ((inside >> 8) & 0xFF) + (inside & 0xFF), 120) << k;
+            EXPECT_GE(y + s.tile, 0);
+            EXPECT_LE(y + s.tile + 2, bar.height()) << k;
+        }
     }
 }
 

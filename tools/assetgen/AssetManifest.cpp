@@ -51,6 +51,11 @@ const SheetSize INTERFACE_SHEETS[] = {
     {"interface/energyLevel.png", {42, 21}, {56, 28}, 2, 1},
     {"interface/effectIcons.png", {300, 300}, {450, 450}, 10, 10},
     {"interface/effectClock.png", {264, 24}, {396, 36}, 11, 1},
+    {"interface/spellSchools.png", {192, 52}, {258, 72}, 1, 4},
+    {"interface/spellIcons.png", {320, 128}, {480, 192}, 10, 4},
+    {"interface/talentIcons.png", {256, 96}, {384, 144}, 8, 3},
+    {"interface/hotkeys.png", {66, 42}, {98, 66}, 2, 6},
+    {"interface/actionBar.png", {51, 303}, {64, 430}, 1, 1},
 };
 
 std::vector<AssetEntry> build() {

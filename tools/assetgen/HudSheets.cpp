@@ -168,6 +168,46 @@ void drawArrowMark(cairo_t* c, double s) {
     cairo_fill(c);
 }
 
+// ---- spell and talent icons ----
+
+const char* const SPELL_ABBREVIATIONS[40] = {
+    // celestial: cure disease ... turn undead
+    "CD", "CP", "DM", "DG", "Mi", "DR", "HT", "HW", "RT", "TU",
+    // draconic: amplify magic ... telekinesis
+    "AM", "EO", "EN", "FO", "ZO", "Il", "MA", "MI", "RC", "Tk",
+    // infernal: banish daemon ... virulent orb
+    "BD", "BC", "CS", "DV", "ED", "PS", "RS", "SD", "VO", "Vi",
+    // the arcane spells, then the two arcane hotkeys without a spell
+    "Ab", "Cj", "Dv", "Ec", "Ev", "Is", "Ne", "Tm", "?", "x"};
+
+const Rgba SCHOOL_COLOURS[4] = {Rgba::bytes(210, 180, 60), Rgba::bytes(190, 60, 40),
+                                Rgba::bytes(110, 50, 150), Rgba::bytes(60, 130, 170)};
+
+const char* const TALENT_ABBREVIATIONS[24] = {"AS", "MS", "QS", "SS", "BF", "DT", "HC", "CB",
+                                              "KB", "SB", "Bh", "SM", "Rd", "Ce", "Dr", "If",
+                                              "FC", "SC", "DV", "DW", "KE", "6S", "SW", "TM"};
+
+// A tile-sized icon: a rounded square in the colour with two letters.
+void letterTile(Sheet& sheet, int x, int y, int tile, const Rgba& ground, const char* letters) {
+    Sheet::Context context = sheet.context();
+    cairo_t* c = context.get();
+    cairo_translate(c, x, y);
+    roundedRect(c, 1, 1, tile - 2, tile - 2, tile / 6.0);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, tile);
+    const Rgba top = ground.scaled(1.3);
+    const Rgba bottom = ground.scaled(0.7);
+    cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(c, fill);
+    cairo_fill_preserve(c);
+    cairo_pattern_destroy(fill);
+    Sheet::setSource(c, Rgba::bytes(16, 12, 8));
+    cairo_set_line_width(c, 1.2);
+    cairo_stroke(c);
+    label(c, letters, tile * 0.16, tile * 0.26, tile * 0.68, tile * 0.48,
+          Rgba::bytes(250, 246, 236));
+}
+
 } // namespace
 
 bool HudSheets::isUsedEffectIcon(int icon) {
@@ -352,6 +392,109 @@ Sheet HudSheets::effectClock(int tileSize) {
     return sheet;
 }
 
+Sheet HudSheets::spellSchools(int tileSize) {
+    const bool hi = high(tileSize);
+    const int w = hi ? 258 : 192, strip = hi ? 18 : 13;
+    const std::array<int, 4> ends =
+        hi ? std::array<int, 4>{61, 121, 171, 258} : std::array<int, 4>{43, 86, 125, 192};
+    static constexpr const char* GLYPHS[4] = {"Sun", "Fire", "Pit", "Arc"};
+    Sheet sheet(w, 4 * strip);
+    for (int lit = 0; lit < 4; ++lit) {
+        Sheet::Context context = sheet.context();
+        cairo_t* c = context.get();
+        int start = 0;
+        for (int tab = 0; tab < 4; ++tab) {
+            const double x = start, y = lit * strip, tw = ends[std::size_t(tab)] - start;
+            cairo_rectangle(c, x + 0.5, y + 0.5, tw - 1, strip - 1);
+            const Rgba ground = tab == lit ? SCHOOL_COLOURS[tab] : SCHOOL_COLOURS[tab].scaled(0.35);
+            Sheet::setSource(c, ground);
+            cairo_fill_preserve(c);
+            Sheet::setSource(c, tab == lit ? FRAME_GOLD : Rgba::bytes(60, 50, 40));
+            cairo_set_line_width(c, 1);
+            cairo_stroke(c);
+            label(c, GLYPHS[tab], x + 2, y + 2, tw - 4, strip - 4,
+                  tab == lit ? Rgba::bytes(255, 250, 235) : Rgba::bytes(150, 140, 130));
+            start = ends[std::size_t(tab)];
+        }
+    }
+    return sheet;
+}
+
+Sheet HudSheets::spellIcons(int tileSize) {
+    Sheet sheet(10 * tileSize, 4 * tileSize);
+    for (int n = 0; n < 40; ++n) {
+        const int row = n / 10;
+        // Each spell of a school in its own shade, so that icons with like letters still differ.
+        Rgba ground = SCHOOL_COLOURS[row].scaled(0.65 + 0.07 * (n % 10));
+        if (n >= 38) {
+            ground = Rgba::bytes(90, 90, 96);
+        }
+        letterTile(sheet, (n % 10) * tileSize, row * tileSize, tileSize, ground,
+                   SPELL_ABBREVIATIONS[n]);
+    }
+    return sheet;
+}
+
+Sheet HudSheets::talentIcons(int tileSize) {
+    Sheet sheet(8 * tileSize, 3 * tileSize);
+    for (int i = 0; i < 24; ++i) {
+        // Active talents on a bronze ground, passive ones on slate.
+        const Rgba base = i < 12 ? Rgba::bytes(150, 100, 50) : Rgba::bytes(70, 90, 110);
+        const Rgba ground = base.scaled(0.65 + 0.06 * (i % 12));
+        letterTile(sheet, (i % 8) * tileSize, (i / 8) * tileSize, tileSize, ground,
+                   TALENT_ABBREVIATIONS[i]);
+    }
+    return sheet;
+}
+
+Sheet HudSheets::hotkeys(int tileSize) {
+    const bool hi = high(tileSize);
+    const int bw = hi ? 49 : 33, bh = hi ? 11 : 7;
+    Sheet sheet(2 * bw, 6 * bh);
+    for (int k = 0; k < 6; ++k) {
+        for (int selected = 0; selected < 2; ++selected) {
+            Sheet::Context context = sheet.context();
+            cairo_t* c = context.get();
+            const double x = selected * bw, y = k * bh;
+            cairo_rectangle(c, x + 0.5, y + 0.5, bw - 1, bh - 1);
+            // Each number on its own shade as well: the digits alone are a few pixels apart.
+            const double shade = 0.6 + 0.12 * k;
+            Sheet::setSource(c, selected ? Rgba::bytes(30, 120, 30).scaled(shade)
+                                         : Rgba::bytes(50, 50, 50).scaled(shade));
+            cairo_fill_preserve(c);
+            Sheet::setSource(c, selected ? Rgba::bytes(47, 255, 47) : Rgba::bytes(120, 120, 120));
+            cairo_set_line_width(c, 1);
+            cairo_stroke(c);
+            label(c, std::to_string(k + 1), x + bw * 0.35, y + 1, bw * 0.3, bh - 2,
+                  Rgba::bytes(255, 255, 255));
+        }
+    }
+    return sheet;
+}
+
+Sheet HudSheets::actionBar(int tileSize) {
+    const bool hi = high(tileSize);
+    const int w = hi ? 64 : 51, h = hi ? 430 : 303;
+    const int left = hi ? 10 : 7, top = hi ? 34 : 27, pitch = hi ? 62 : 43;
+    Sheet sheet(w, h);
+    Sheet::Context context = sheet.context();
+    cairo_t* c = context.get();
+    plate(c, 0, 0, w, h, w / 5.0, hi ? 3 : 2);
+    for (int k = 0; k < 6; ++k) {
+        const double y = top + k * pitch;
+        cairo_rectangle(c, left - 1.5, y - 1.5, tileSize + 3, tileSize + 3);
+        Sheet::setSource(c, Rgba::bytes(14, 10, 8, 240));
+        cairo_fill_preserve(c);
+        Sheet::setSource(c, FRAME_GOLD);
+        cairo_set_line_width(c, 1);
+        cairo_stroke(c);
+        // The hotkey's number in the margin above its slot.
+        label(c, std::to_string(k + 1), left, y - (hi ? 16 : 12), tileSize, hi ? 12 : 9,
+              FRAME_GOLD);
+    }
+    return sheet;
+}
+
 std::optional<Sheet> HudSheets::byName(const std::string& name, int tileSize) {
     static constexpr std::array<const char*, 6> RESISTANCE_FILES = {
         "interface/physicalResistance.png", "interface/diseaseResistance.png",
@@ -379,6 +522,21 @@ std::optional<Sheet> HudSheets::byName(const std::string& name, int tileSize) {
     }
     if (name == "interface/effectClock.png") {
         return effectClock(tileSize);
+    }
+    if (name == "interface/spellSchools.png") {
+        return spellSchools(tileSize);
+    }
+    if (name == "interface/spellIcons.png") {
+        return spellIcons(tileSize);
+    }
+    if (name == "interface/talentIcons.png") {
+        return talentIcons(tileSize);
+    }
+    if (name == "interface/hotkeys.png") {
+        return hotkeys(tileSize);
+    }
+    if (name == "interface/actionBar.png") {
+        return actionBar(tileSize);
     }
     return std::nullopt;
 }

@@ -8,7 +8,9 @@
 namespace quarn {
 
 // The pictures of the HUD: the level-up banner, the six resistance icons, the health bar with
-// its fill and energy pips, the status-effect icons and their clock faces.
+// its fill and energy pips, the status-effect icons and their clock faces; and those of the
+// spell and talent windows and the action bar: school tabs, spell and talent icons, hotkey
+// badges and the bar's slots.
 class HudSheets {
 public:
     static constexpr int EFFECT_GRID = 10;
@@ -26,6 +28,17 @@ public:
     static Sheet energyLevel(int tileSize);
     static Sheet effectIcons(int tileSize);
     static Sheet effectClock(int tileSize);
+
+    // The spell and talent windows and the action bar.
+    static Sheet spellSchools(int tileSize);
+    // Ten tiles a row: rows 0 to 2 the spells of each school in bit order; row 3 the eight
+    // arcane spells, then the arcane hotkey without an amulet and an amulet without a spell.
+    static Sheet spellIcons(int tileSize);
+    // Eight tiles a row, talent bit i at (i mod 8, i / 8).
+    static Sheet talentIcons(int tileSize);
+    // Badges for hotkeys 1 to 6 down, plain on the left and on a selected row on the right.
+    static Sheet hotkeys(int tileSize);
+    static Sheet actionBar(int tileSize);
 
     // The sheet for a file name below "images/32x32/" or "images/48x48/"; none for a name
     // that is not one of these.
