@@ -3,6 +3,7 @@
 #include "CreatureSheets.h"
 #include "DungeonSheets.h"
 #include "EffectFiles.h"
+#include "HudSheets.h"
 #include "ItemSheets.h"
 #include "LogoSheets.h"
 #include "MusicComposer.h"
@@ -58,6 +59,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet && set != "shared") {
         sheet = WindowSheets::byName(name, tile);
+    }
+    if (!sheet && set != "shared") {
+        sheet = HudSheets::byName(name, tile);
     }
     if (!sheet && set != "shared") {
         sheet = CreatureSheets::byName(name, tile);

@@ -43,6 +43,23 @@ const SheetSize INTERFACE_SHEETS[] = {
     {"interface/weaponSlots.png", {18, 19}, {28, 29}, 1, 1},
     {"interface/mouseMenutip.png", {232, 16}, {344, 24}, 1, 1},
     {"interface/dollarSign.png", {12, 14}, {18, 21}, 1, 1},
+    {"interface/levelScreen.png", {320, 70}, {480, 106}, 1, 1},
+    {"interface/physicalResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/diseaseResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/poisonResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/fireResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/frostResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/shockResistance.png", {40, 40}, {60, 60}, 1, 1},
+    {"interface/healthBar.png", {266, 90}, {397, 135}, 1, 1},
+    {"interface/healthLevel.png", {160, 25}, {240, 37}, 1, 1},
+    {"interface/energyLevel.png", {42, 21}, {56, 28}, 2, 1},
+    {"interface/effectIcons.png", {300, 300}, {450, 450}, 10, 10},
+    {"interface/effectClock.png", {264, 24}, {396, 36}, 11, 1},
+    {"interface/spellSchools.png", {192, 52}, {258, 72}, 1, 4},
+    {"interface/spellIcons.png", {320, 128}, {480, 192}, 10, 4},
+    {"interface/talentIcons.png", {256, 96}, {384, 144}, 8, 3},
+    {"interface/hotkeys.png", {66, 42}, {98, 66}, 2, 6},
+    {"interface/actionBar.png", {51, 303}, {64, 430}, 1, 1},
 };
 
 std::vector<AssetEntry> build() {

@@ -208,6 +208,12 @@ void addInterface(Table& t) {
         chime(s, {523.25, 659.25, 783.99, 1046.5}, 140, 0.5, 1000);
         s.tone(420, 1000, 523.25, 523.25, 0.2, W::Triangle, 80, 1.2);
     });
+    // A rising fifth and octave, brighter and shorter than the heritage's chime.
+    t.add("sounds/interface/levelUpDing.wav", 1200, [](SoundSynth& s) {
+        s.bell(0, 783.99, 0.45, 500);
+        s.bell(120, 1174.66, 0.4, 600);
+        s.bell(240, 1567.98, 0.35, 800);
+    });
 }
 
 void addActions(Table& t) {

@@ -199,6 +199,10 @@ void SoundDefines::playSound(const std::string& path) {
     out->play(path);
 }
 
+void SoundDefines::playManagedSound(const std::string& path) {
+    output()->play(path);
+}
+
 bool SoundDefines::isWithinHearRange(const std::shared_ptr<Creature>& c) {
     auto hero = Singletons::player;
     if (!c || !hero) {

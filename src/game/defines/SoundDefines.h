@@ -60,6 +60,9 @@ public:
                                                        int effect);
 
     // Interface sounds.
+    // A sound of the interface rather than of the level: it plays even for a deaf hero and
+    // even while it is already playing.
+    static void playManagedSound(const std::string& path);
     static void playDefaultClickSound();
     static void playDefaultCheckSound();
     static void playDefaultTabSound();
