@@ -186,7 +186,7 @@ public:
     static constexpr int AMULET_CURSOR = 8;
     static constexpr int WAND_CURSOR = 9;
     static constexpr int FOCUS_CURSOR = 10;
-    // The view's one cursor, made hidden on first use; its marker is to hang under the view.
+    // The view's one cursor, made hidden on first use with its marker hung under the view.
     const std::shared_ptr<TargetingCursor>& getTargetingCursor();
     virtual bool isCursorVisible() const;
     // Hides the cursor and forgets the last target: the rules call it when they move creatures

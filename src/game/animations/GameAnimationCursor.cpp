@@ -76,7 +76,9 @@ const char* shotVerb(int talent) {
 
 const std::shared_ptr<TargetingCursor>& GameAnimation::getTargetingCursor() {
     if (!cursor) {
+        // Hung last, so that the marker draws over the level and whatever flies over it.
         cursor = std::make_shared<TargetingCursor>(this);
+        addChild(cursor->getImage());
     }
     return cursor;
 }

@@ -6,6 +6,7 @@
 #include "defines/ImageDefines.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
+#include "dungeons/Light.h"
 #include "dungeons/Torch.h"
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
