@@ -59,7 +59,8 @@ public:
     // The keyboard: modifiers, prompts, fixed keys and the bound actions (GameAnimationKeys).
     void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent&) override {}
-    void handleFocusEvent(FocusEvent&) override {}
+    // Losing the keyboard focus lets go of the modifiers, so that none stays stuck.
+    void handleFocusEvent(FocusEvent& event) override;
 
     // Shows the level (none allowed) with its light worked out, centred on the hero.
     void setArea(const std::shared_ptr<Area>& level) override;

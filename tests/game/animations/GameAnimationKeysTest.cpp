@@ -262,6 +262,14 @@ TEST_F(GameAnimationKeysTest, AltF4GoesToTheWindowSystemOnlyWithTheLootKeyHeld) 
     EXPECT_TRUE(key(KEY_F4));
     EXPECT_EQ(client->codes.size(), 2u);
 
+    // Alt-tabbing away: the release goes elsewhere, and the flag must not stay set.
+    key(76);
+    FocusEvent lost(FocusEvent::FOCUS_LOST, 0);
+    view->handleFocusEvent(lost);
+    EXPECT_FALSE(view->isAltPressed());
+    EXPECT_TRUE(key(KEY_F4));
+    EXPECT_EQ(client->codes.size(), 3u);
+
     const struct {
         int code;
         int button;
