@@ -3,6 +3,7 @@
 #include "animations/CastAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "animations/ShootAnimation.h"
+#include "animations/TargetingCursor.h"
 #include "animations/ThrowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
@@ -35,6 +36,10 @@ GameAnimation::GameAnimation(int width, int height)
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {
     AreaAnimation::setArea(level);
+    // A target remembered on the level left is no target here.
+    if (cursor) {
+        cursor->clearLastTarget();
+    }
     if (const auto& hero = Singletons::player) {
         setCenterLocation(hero->getX(), hero->getY());
     }

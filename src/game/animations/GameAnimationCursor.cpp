@@ -76,9 +76,11 @@ const char* shotVerb(int talent) {
 
 const std::shared_ptr<TargetingCursor>& GameAnimation::getTargetingCursor() {
     if (!cursor) {
-        // Hung last, so that the marker draws over the level and whatever flies over it.
         cursor = std::make_shared<TargetingCursor>(this);
-        addChild(cursor->getImage());
+        // Below everything else the view draws over the level.
+        if (cursor->getImage()) {
+            addChild(cursor->getImage(), 0);
+        }
     }
     return cursor;
 }
