@@ -1,4 +1,5 @@
 #include "defines/SoundDefines.h"
+#include "defines/SoundVariants.h"
 
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
@@ -170,6 +171,15 @@ std::string trim(const std::string& text) {
 }
 
 } // namespace
+
+void forgetLastSoundVariants() {
+    std::lock_guard<std::mutex> guard(memoryMutex);
+    for (int* memory :
+         {&lastMoveSound, &lastDualSound, &lastSearchSound, &lastCurseSound, &lastCoughSound,
+          &lastGroanSound, &lastLaughSound, &lastIdentifySound, &lastGaspSound}) {
+        *memory = -1;
+    }
+}
 
 void SoundDefines::setOutput(std::shared_ptr<Output> replacement) {
     std::lock_guard<std::mutex> guard(outputMutex);

@@ -4,13 +4,18 @@
 
 #include "creatures/Player.h"
 #include "defines/ImageDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
+#include "defines/SoundVariants.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
+#include "dungeons/Door.h"
 #include "dungeons/Light.h"
 #include "dungeons/Torch.h"
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
 #include "equipment/Item.h"
+#include "gfx/ImageManager.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/LayerAnimation.h"
 #include "logic/Actions.h"
@@ -36,14 +41,14 @@
 namespace quarn {
 namespace {
 
-// The hero's room and the corridor beyond a closed door. "~" the overlay's floor, "+" the door,
-// "^" a visible trap; the torch hangs on the north wall above (6, 1), items and creatures are
-// placed below.
+// The hero's room and the corridor beyond a door (made closed below, on the "'"). "~" the
+// overlay's floor, "^" a visible trap; the torch hangs on the north wall above (6, 1), items and
+// creatures are placed below.
 const std::vector<std::string> kPicture = {
     "####################", //
     "#~~~~.......#......#", //
     "#~~~~.......#......#", //
-    "#...........+......#", //
+    "#...........'......#", //
     "#.....^.....#......#", //
     "#...........#......#", //
     "#...........########", //
@@ -87,12 +92,13 @@ public:
         notes.push_back("move animation");
         GameAnimation::startMoveAnimation();
     }
+    void startThrowAnimation() override {
+        notes.push_back("throw animation");
+        GameAnimation::startThrowAnimation();
+    }
     void startShootAnimation() override {
         notes.push_back("shoot animation");
         GameAnimation::startShootAnimation();
-    }
-    void handleKeyEvent(KeyEvent& event) override {
-        notes.push_back("key " + std::to_string(event.getKeyCode()) + " replayed");
     }
     std::vector<std::string> notes;
 };
@@ -109,10 +115,21 @@ protected:
         }
         keyConfig->setTutorials(TutorialDefines::TUTORIAL_MASK);
         Random::setSeed(20261219);
+        forgetLastSoundVariants();
     }
     void TearDown() override {
         view.reset();
         surface.reset();
+        // The pictures read from the game folder stay out of the later tests' way, which paint
+        // their own under the same names.
+        const std::filesystem::path images = std::filesystem::path(QUARN_CLIENT_DIR) / "images";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(images, ec)) {
+            if (entry.is_regular_file()) {
+                ImageManager::unloadManagedImage(
+                    "images/" + std::filesystem::relative(entry.path(), images).string());
+            }
+        }
         ImageDefines::setTileSize(32);
         GameTest::TearDown();
     }
@@ -128,6 +145,8 @@ protected:
         root->addChild(view);
 
         level = test::levelOf(kPicture);
+        level->removeTile(12, 3);
+        level->addTile(std::make_shared<Door>(0), 12, 3);
         auto torch = std::make_shared<Torch>(Torch::SOUTH);
         torch->setLightRadius(Torch::LIT_RADIUS);
         level->addTile(torch, 6, 0);
@@ -138,7 +157,10 @@ protected:
         }
         hero = Player::create();
         hero->setName("Hero");
-        hero->setAbilities(7, 7, 7, 7);
+        hero->setAbilities(8, 8, 10, 6);
+        // Seasoned enough to walk the whole scene through the rat's bites.
+        hero->setLevel(8);
+        hero->setLightRadius(5);
         hero->setHealth(hero->getMaxHealth());
         hero->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Bow"));
         auto quiver = std::dynamic_pointer_cast<Arrow>(Item::createItem("Arrow"));
@@ -148,11 +170,11 @@ protected:
         level->addCreature(hero, 4, 4);
         hero->setArea(level);
         Singletons::player = hero;
-        // Two that come for the hero, one asleep in the corridor, two far in the east.
+        // A rat and a snail in the hero's room, a wolf, a snake and a spider beyond the door.
         for (const auto& [name, x, y] :
-             {std::tuple{"Giant rat", 9, 2}, std::tuple{"Dire wolf", 10, 6},
-              std::tuple{"Snake", 15, 2}, std::tuple{"Spider", 17, 4},
-              std::tuple{"Giant snail", 16, 5}}) {
+             {std::tuple{"Giant rat", 9, 5}, std::tuple{"Giant snail", 2, 7},
+              std::tuple{"Dire wolf", 17, 2}, std::tuple{"Snake", 15, 5},
+              std::tuple{"Spider", 17, 5}}) {
             auto c = Creature::createNamedCreature(std::string(name));
             ASSERT_TRUE(c) << name;
             level->addCreature(c, x, y);
@@ -160,8 +182,11 @@ protected:
         view->setArea(level);
         view->initAnimation();
         view->setVisible(true);
+        // The wait state takes one frame to ask for the player's command.
+        playTurn();
         combatLog->takePlainLines();
         output->take();
+        view->notes.clear();
     }
 
     // One frame of the window, 20 ms after the last.
@@ -175,10 +200,16 @@ protected:
             view->notes.push_back(std::string("turn ") + (now ? now->getName() : "none"));
         }
     }
+    // The next frame, copied: the surface hands over the buffer it draws the frame after in.
     std::shared_ptr<Image> shot() {
         clock.advance(20);
         surface->drawFrame();
-        return surface->takeFrame();
+        auto frame = surface->takeFrame();
+        auto copy = Image::create(frame->getWidth(), frame->getHeight());
+        Graphics g(copy);
+        g.drawImage(*frame, 0, 0);
+        g.flush();
+        return copy;
     }
     bool waitingForInput() {
         return view->getStateMachine().getState() == view->getWaitForInputState() &&
@@ -186,7 +217,8 @@ protected:
     }
     // Frames until the hero may act again; each turn is bounded.
     void playTurn(const std::function<void()>& during = {}) {
-        for (int i = 0; i < 400 && !(i > 0 && waitingForInput()); ++i) {
+        for (int i = 0; i < 400 && !(i > 0 && waitingForInput() && !view->isWaitingForAnimation());
+             ++i) {
             frame();
             if (during) {
                 during();
@@ -215,40 +247,68 @@ protected:
                 std::to_string(hero->getHealth()) + "\n";
     }
 
+    // A key of the player's bindings, pressed (and released), as the window hands it on.
+    void key(int id, int action) {
+        KeyEvent event(id, 0, 0, keyConfig->getKeyCode(action), KeyEvent::CHAR_UNDEFINED);
+        view->handleKeyEvent(event);
+    }
+    void press(int action) {
+        key(KeyEvent::KEY_PRESSED, action);
+        key(KeyEvent::KEY_RELEASED, action);
+    }
+    void pressCode(int code) {
+        KeyEvent event(KeyEvent::KEY_PRESSED, 0, 0, code, KeyEvent::CHAR_UNDEFINED);
+        view->handleKeyEvent(event);
+    }
+
     // The scene, with two frames kept: arrows in flight and the zoomed view at the end.
     std::shared_ptr<Image> play() {
-        auto* process = view->getProcessInputState();
-        record("step east", [&] { process->move(1, 0); });
-        record("rest", [&] { process->rest(); });
-        record("search", [&] { process->search(); });
-        record("step to the door", [&] { process->move(1, -1); });
-        // Keep walking until the door is next to the hero, east of it.
-        for (int i = 0; i < 6 && hero->getX() < 11; ++i) {
-            record("step east", [&] { process->move(1, 0); });
-        }
-        record("use the door", [&] { process->use(hero->getX() < 11 ? 1 : 0, 3 - hero->getY()); });
+        record("step east", [&] { press(KeyDefines::MOVE_E); });
+        record("rest", [&] { press(KeyDefines::REST); });
+        record("search", [&] { press(KeyDefines::SEARCH); });
         std::shared_ptr<Image> inFlight;
-        bool keyHeld = false;
+        bool keyPressed = false;
         record(
-            "shoot at the rat's cell",
+            "shoot at the nearest foe",
             [&] {
-                if (Actions::shootAt(level, hero, 9, 2, 0)) {
-                    view->startShootAnimation();
-                }
+                press(KeyDefines::ATTACK);
+                press(KeyDefines::ENTER);
                 inFlight = shot();
             },
             [&] {
-                // A key pressed while a creature's animation plays waits for the hero's turn.
-                if (!keyHeld && view->isWaitingForAnimation() &&
+                // A key pressed while a creature's animation plays is held for the hero's turn.
+                if (!keyPressed && view->isWaitingForAnimation() &&
                     view->getStateMachine().getState() == view->getCreatureLoopState()) {
-                    keyHeld = view->holdKeyEvent(
-                        KeyEvent(KeyEvent::KEY_PRESSED, 0, 0, KeyEvent::VK_SPACE, U' '));
+                    keyPressed = true;
+                    view->notes.push_back("east pressed during a creature's animation");
+                    press(KeyDefines::MOVE_E);
                 }
             });
-        record("rest again", [&] { process->rest(); });
-        for (int i = 0; i < 4; ++i) {
-            view->zoomIn();
+        record("step north-east", [&] { press(KeyDefines::MOVE_NE); });
+        // On to the door, which is east of the hero's row 3.
+        for (int i = 0; i < 8 && hero->getX() < 11; ++i) {
+            record("step east", [&] { press(KeyDefines::MOVE_E); });
         }
+        record("use the door", [&] {
+            key(KeyEvent::KEY_PRESSED, KeyDefines::CTRL);
+            press(KeyDefines::MOVE_E);
+            key(KeyEvent::KEY_RELEASED, KeyDefines::CTRL);
+        });
+        record("look one cell west", [&] {
+            press(KeyDefines::LOOK);
+            press(KeyDefines::MOVE_W);
+            press(KeyDefines::ENTER);
+        });
+        record("jump south", [&] {
+            press(KeyDefines::JUMP);
+            press(KeyDefines::MOVE_S);
+        });
+        key(KeyEvent::KEY_PRESSED, KeyDefines::CTRL);
+        for (int i = 0; i < 4; ++i) {
+            pressCode(KeyEvent::VK_ADD);
+        }
+        key(KeyEvent::KEY_RELEASED, KeyDefines::CTRL);
+        text += "== zoom in four times\nscale " + std::to_string(view->getScaleX()) + "\n";
         frame();
         auto zoomed = shot();
         // Both frames one above the other.
