@@ -18,6 +18,7 @@
 #include "interfaces/ClientInterface.h"
 #include "platform/Clock.h"
 #include "util/Debugger.h"
+#include "util/Identifier.h"
 #include "util/Random.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
@@ -103,6 +104,8 @@ public:
         }
         setenv("TZ", "UTC", 1);
         tzset();
+        // Identifiers an earlier test made at the real time would hold these back.
+        Identifier::forgetHandedOut();
         auto now = std::make_shared<std::atomic<std::int64_t>>(1'500'000'000'000);
         Clock::setSource([now] { return now->fetch_add(1000); });
     }

@@ -90,6 +90,12 @@ std::string Identifier::createUniqueID() {
     return createStamp(stamp) + formatValue(counter, 3);
 }
 
+void Identifier::forgetHandedOut() {
+    std::lock_guard<std::mutex> guard(idMutex);
+    uniqueID.reset();
+    uniquefier = 0;
+}
+
 std::string Identifier::formatValue(int value, int width) {
     std::string text = std::to_string(value);
     if (width > 0 && text.size() < static_cast<std::size_t>(width)) {

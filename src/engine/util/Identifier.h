@@ -20,6 +20,9 @@ public:
     // when the clock shows that second or an earlier one; the 1001st identifier of a stamp takes
     // the following second at once instead of waiting for the clock to show it.
     static std::string createUniqueID();
+    // Forgets the identifiers handed out so far, as a new process would, so that a run replayed
+    // under a clock of its own makes the identifiers it made the first time.
+    static void forgetHandedOut();
     // The decimal text of value with zeros put in front until it has at least width characters;
     // the sign is not treated specially (-5 at width 3 gives 0-5) and nothing is ever cut.
     static std::string formatValue(int value, int width);

@@ -1,8 +1,8 @@
 #include "screens/GameScreen.h"
 
 #include "animations/CombatLogAnimation.h"
-#include "animations/GameAnimation.h"
 #include "animations/ConsoleAnimation.h"
+#include "animations/GameAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "defines/Singletons.h"
 #include "gfx/animations/ToolTipAnimation.h"

@@ -17,7 +17,10 @@
 #include "logic/AI.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
+#include "xml/XMLNode.h"
+#include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +30,7 @@ namespace quarn {
 namespace {
 
 using test::D6;
-using test::ScriptedRandom;
+using test::PlannedRandom;
 
 constexpr const char* CANT_USE = "sounds/actions/cantUse.wav";
 
@@ -211,10 +214,15 @@ TEST_F(GameAnimationKeysTest, CtrlWithRestHurriesTheCreaturesAndTheRestIsReplaye
     EXPECT_EQ(request(), ProcessInputState::IDLE);
 
     heroesTurn();
+    ASSERT_TRUE(view->getRepaint()) << "the level is still to be drawn";
+    frame();
+    EXPECT_EQ(request(), ProcessInputState::IDLE)
+        << "a frame that only draws leaves the wait asleep: the rest stays held";
     frame();
     EXPECT_EQ(request(), ProcessInputState::REST) << "the rest, replayed once";
     EXPECT_FALSE(AI::skipAllAnimations) << "the new wait ends the hurry";
     view->getStateMachine().setState(wait);
+    frame();
     frame();
     EXPECT_EQ(request(), ProcessInputState::IDLE) << "the lost step never comes";
 
@@ -229,8 +237,18 @@ TEST_F(GameAnimationKeysTest, CtrlWithRestHurriesTheCreaturesAndTheRestIsReplaye
 }
 
 TEST_F(GameAnimationKeysTest, AltF4GoesToTheWindowSystemOnlyWithTheLootKeyHeld) {
-    keyConfig->setKey(KeyDefines::ALT, 76); // Loot on L
+    // Loot on L alone: the profile as stored with its first binding changed.
+    auto stored = keyConfig->toXMLTree();
+    for (const auto& child : stored->getRoot()->children()) {
+        if (child->getName() == "key") {
+            child->setOrAddAttribute("primary", std::string("76"));
+            child->setOrAddAttribute("secondary", std::string("-1"));
+            break;
+        }
+    }
+    keyConfig->fromXMLNode(stored->getRoot());
     ASSERT_EQ(keyConfig->getKey(76), KeyDefines::ALT);
+    ASSERT_EQ(keyConfig->getKey(KEY_ALT), -1);
     key(KEY_ALT);
     EXPECT_FALSE(view->isAltPressed()) << "Alt is no longer the Loot key";
     EXPECT_TRUE(key(KEY_F4));
@@ -244,6 +262,14 @@ TEST_F(GameAnimationKeysTest, AltF4GoesToTheWindowSystemOnlyWithTheLootKeyHeld) 
     EXPECT_FALSE(view->isAltPressed());
     EXPECT_TRUE(key(KEY_F4));
     EXPECT_EQ(client->codes.size(), 2u);
+
+    // Alt-tabbing away: the release goes elsewhere, and the flag must not stay set.
+    key(76);
+    FocusEvent lost(FocusEvent::FOCUS_LOST, 0);
+    view->handleFocusEvent(lost);
+    EXPECT_FALSE(view->isAltPressed());
+    EXPECT_TRUE(key(KEY_F4));
+    EXPECT_EQ(client->codes.size(), 3u);
 
     const struct {
         int code;
@@ -311,7 +337,7 @@ TEST_F(GameAnimationKeysTest, TheJumpPromptWaitsForAStraightDirection) {
     // A clean jump east is drawn; the turn ends when the hero lands.
     key(KEY_JUMP);
     {
-        ScriptedRandom dice{D6.shows(6), D6.shows(6)};
+        PlannedRandom dice({D6.shows(6).value, D6.shows(6).value});
         key(KEY_RIGHT);
     }
     EXPECT_FALSE(view->isWaitingForJump());
@@ -429,7 +455,9 @@ TEST_F(GameAnimationKeysTest, WhatNoLongerFitsAfterSortingIsDroppedAtTheHeroesFe
     EXPECT_FALSE(pack->contains(grown));
     EXPECT_TRUE(pack->contains(kept));
     EXPECT_EQ(level->getItems(10, 10), std::vector<std::shared_ptr<Item>>{grown});
-    EXPECT_EQ(view->getRepaint(), (AreaAnimation::CellRect{0, 0, 21, 21})) << "a full repaint";
+    EXPECT_EQ(view->getRepaint(),
+              (AreaAnimation::CellRect{0, 0, view->getTotalWidth(), view->getTotalHeight()}))
+        << "a full repaint";
     EXPECT_EQ(request(), ProcessInputState::IDLE) << "sorting takes no turn";
 }
 

@@ -237,6 +237,8 @@ TEST_F(TargetingCursorTest, AShotAimedWithTheCursorFliesAndTheTurnWaitsForIt) {
     EXPECT_EQ(at(), std::make_pair(4, 0)) << "opens on the orc";
 
     view->finishCursorAction();
+    EXPECT_EQ(combatLog->takePlainLines(),
+              std::vector<std::string>{"You shoot an arrow at an orc."});
     auto arrow = std::dynamic_pointer_cast<ShootAnimation>(view->getShootAnimation(0));
     EXPECT_EQ(arrow->getSource(), hero);
     EXPECT_EQ(arrow->getStopX(), orc->getX());

@@ -35,6 +35,7 @@ protected:
         hero->setArea(level);
         Singletons::player = hero;
         view->setArea(level);
+        level->fillShadows(10, 10, 30); // the whole level in the light
         wait = view->getWaitForInputState();
         process = view->getProcessInputState();
         loop = view->getCreatureLoopState();

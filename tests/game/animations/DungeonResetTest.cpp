@@ -1,0 +1,56 @@
+#include "animations/TownAnimation.h"
+
+#include "creatures/Player.h"
+#include "defines/Singletons.h"
+#include "dungeons/Area.h"
+#include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
+#include "support/game/TestCreature.h"
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+class DungeonReset : public test::GameTest {};
+
+TEST_F(DungeonReset, TheHeroAndItsFriendsStartAFreshDungeonWithoutTheirQuarrels) {
+    TownAnimation town;
+    town.resetDungeon(); // no hero: nothing to do
+
+    auto view = installDungeonView();
+    auto old = test::levelOf({".......", ".......", "......."});
+    auto hero = Player::create();
+    old->addCreature(hero, 3, 1);
+    hero->setArea(old);
+    Singletons::player = hero;
+    auto pal = test::TestCreature::make("Pal");
+    old->addCreature(pal, 4, 1);
+    pal->addFriend(hero, false);
+    auto foe = test::TestCreature::make("Foe");
+    old->addCreature(foe, 0, 0);
+    foe->addEnemy(hero);
+    hero->addEnemy(foe);
+    pal->addEnemy(foe);
+    hero->setResetDungeon(true);
+    hero->setDungeonCleared(true);
+
+    town.resetDungeon();
+    const auto level = hero->getArea();
+    ASSERT_TRUE(level);
+    EXPECT_NE(level, old);
+    const auto up = level->getEntranceUp();
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(hero->isAt(up->x, up->y)) << "on the way up of the new level";
+    EXPECT_EQ(level->getCreature(up->x, up->y), hero);
+    EXPECT_EQ(view->getArea(), level) << "the view shows it";
+    EXPECT_EQ(level->getCreature(pal->getID()), pal) << "the friend came along";
+    EXPECT_EQ(hero->getEnemyCount(), 0);
+    EXPECT_EQ(pal->getEnemyCount(), 0);
+    EXPECT_FALSE(hero->canResetDungeon());
+    EXPECT_FALSE(hero->isDungeonCleared());
+    EXPECT_TRUE(combatLog->takePlainLines().empty()) << "nobody got lost";
+}
+
+} // namespace
+} // namespace quarn
