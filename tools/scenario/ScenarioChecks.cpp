@@ -100,11 +100,10 @@ std::optional<std::string> ScenarioChecks::takeCensus(const Area& level, Census&
         census.items.push_back(item);
         census.places.push_back(place);
     };
-    for (int y = 0; y < level.getTotalHeight(); ++y) {
-        for (int x = 0; x < level.getTotalWidth(); ++x) {
-            for (const auto& item : level.getItems(x, y)) {
-                add(item, "the floor at " + cellText(x, y));
-            }
+    for (int i = 0; i < level.getItemCount(); ++i) {
+        auto item = level.getItem(i);
+        if (item) {
+            add(item, "the floor at " + cellText(item->getX(), item->getY()));
         }
     }
     for (int i = 0; i < level.getCreatureCount(); ++i) {
