@@ -45,6 +45,8 @@ public:
     static constexpr int MAX_TURNS = 100000;
     // Far more than a turn of a level of this size takes, even with every creature watched.
     static constexpr int MAX_FRAMES_PER_TURN = 2000;
+    // Turns the hero may be made to miss (asleep, paralysed, in a mood) before it acts again.
+    static constexpr int MAX_FORCED_TURNS = 1000;
     // How long the view shows an animation before it lands.
     static constexpr int ANIMATION_FRAMES = 3;
 

@@ -52,8 +52,10 @@ void ScenarioRunner::frame() {
 }
 
 bool ScenarioRunner::untilInput(int turn, std::string& error) {
-    // A turn the wait state forces on the hero (asleep, afraid) counts as a turn of its own.
+    // A turn the wait state forces on the hero (asleep, afraid) counts as a turn of its own,
+    // but only so many of them may pass before the player gets the hero back.
     const State* last = states->machine.getState();
+    int forced = 0;
     for (int frames = 0; frames < MAX_FRAMES_PER_TURN; ++frames) {
         if (states->waitsForInput() || hero->getArea() != level) {
             return true;
@@ -61,12 +63,18 @@ bool ScenarioRunner::untilInput(int turn, std::string& error) {
         frame();
         const State* now = states->machine.getState();
         if (now == &states->wait && last != &states->wait) {
+            if (++forced > MAX_FORCED_TURNS) {
+                error = turnError(turn, "the hero missed more than " +
+                                            std::to_string(MAX_FORCED_TURNS) + " turns in a row");
+                return false;
+            }
             frames = 0;
         }
         last = now;
     }
+    const State* stuck = states->machine.getState();
     error = turnError(turn, "did not end within " + std::to_string(MAX_FRAMES_PER_TURN) +
-                                " frames (" + states->machine.getState()->getName() + ")");
+                                " frames (in " + (stuck ? stuck->getName() : "no state") + ")");
     return false;
 }
 
