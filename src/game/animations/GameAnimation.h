@@ -89,6 +89,10 @@ public:
     virtual void startChargeAnimation();
     // Plays the prepared cast from the caster's cell to its target, 50 ms a cell.
     virtual void startCastAnimation();
+    // Plays the prepared shot: arrow 0 always, arrows 1 to 5 when in use, 50 ms a cell each.
+    virtual void startShootAnimation();
+    // Plays the prepared throw from the thrower's cell to its target, 70 ms a cell.
+    virtual void startThrowAnimation();
 
     // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
     // and marks it in the profile; 0 or an already shown page hides the panel.

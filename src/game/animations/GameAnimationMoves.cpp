@@ -1,6 +1,8 @@
 #include "animations/CastAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/MoveAnimation.h"
+#include "animations/ShootAnimation.h"
+#include "animations/ThrowAnimation.h"
 #include "defines/ImageDefines.h"
 #include "logic/Actions.h"
 
@@ -11,6 +13,8 @@ namespace {
 constexpr int kStepDuration = 200;
 constexpr int kChargeCellDuration = 100;
 constexpr int kCastCellDuration = 50;
+constexpr int kShotCellDuration = 50;
+constexpr int kThrowCellDuration = 70;
 
 struct Pixel {
     int x;
@@ -60,6 +64,33 @@ void GameAnimation::startCastAnimation() {
     const Pixel a = pixelOf(*this, anim->getStartX(), anim->getStartY());
     const Pixel b = pixelOf(*this, anim->getStopX(), anim->getStopY());
     anim->animate(a.x, a.y, b.x, b.y, cells * kCastCellDuration);
+}
+
+void GameAnimation::startShootAnimation() {
+    for (int i = 0; i < SHOOT_ANIMATIONS; ++i) {
+        auto anim = std::dynamic_pointer_cast<ShootAnimation>(shootAnimations[i]);
+        // The first arrow always flies; the others only when a multi shot filled them.
+        if (!anim || (i > 0 && !anim->getSource())) {
+            continue;
+        }
+        const int cells = Actions::getDistance(anim->getStartX(), anim->getStartY(),
+                                               anim->getStopX(), anim->getStopY());
+        const Pixel a = pixelOf(*this, anim->getStartX(), anim->getStartY());
+        const Pixel b = pixelOf(*this, anim->getStopX(), anim->getStopY());
+        anim->animate(a.x, a.y, b.x, b.y, cells * kShotCellDuration);
+    }
+}
+
+void GameAnimation::startThrowAnimation() {
+    auto anim = std::dynamic_pointer_cast<ThrowAnimation>(throwAnimation);
+    if (!anim) {
+        return;
+    }
+    const int cells = Actions::getDistance(anim->getStartX(), anim->getStartY(), anim->getStopX(),
+                                           anim->getStopY());
+    const Pixel a = pixelOf(*this, anim->getStartX(), anim->getStartY());
+    const Pixel b = pixelOf(*this, anim->getStopX(), anim->getStopY());
+    anim->animate(a.x, a.y, b.x, b.y, cells * kThrowCellDuration);
 }
 
 } // namespace quarn

@@ -193,6 +193,32 @@ public:
                             const std::shared_ptr<Creature>& actor,
                             const std::shared_ptr<Creature>& other);
 
+    // The launches of a fight. Each aims at the cell (dx, dy) away, is drawn when the hero
+    // would watch it and otherwise lands at once through the view's stop event; true only when
+    // it started an animation the creature loop must wait for.
+    //
+    // A damage spell at the creature there; a spell that places something and finds no room is
+    // left out and another drawn. With nothing left (or nobody there) the caster rests.
+    static bool castAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& caster,
+                       int dx, int dy, int excluded = 0);
+    // A healing or strengthening spell at the creature there; rests when it has none to give.
+    static bool healAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& caster,
+                       int dx, int dy);
+    static bool buffAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& caster,
+                       int dx, int dy);
+    // A shot from the wielded bow with the shot talent that suits the aim.
+    static bool shootAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& shooter,
+                        int dx, int dy);
+    // Each false without acting when the item is missing.
+    static bool throwAt(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& thrower,
+                        int dx, int dy, const std::shared_ptr<Item>& item);
+    static bool zapWandAt(const std::shared_ptr<Area>& area,
+                          const std::shared_ptr<Creature>& zapper, int dx, int dy,
+                          const std::shared_ptr<Wand>& wand);
+    static bool castScrollAt(const std::shared_ptr<Area>& area,
+                             const std::shared_ptr<Creature>& reader, int dx, int dy,
+                             const std::shared_ptr<Scroll>& scroll);
+
     // Drinks the potion the drinker needs most; false when it carries none.
     static bool drinkPotion(const std::shared_ptr<Area>& area,
                             const std::shared_ptr<Creature>& creature);

@@ -2,6 +2,7 @@
 #include "dungeons/Area.h"
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
+#include "equipment/Scroll.h"
 #include "equipment/Wand.h"
 #include "logic/AI.h"
 #include "logic/Actions.h"
@@ -74,6 +75,21 @@ bool AI::act(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>&
         return chargeAt(area, creature, dx, dy);
     case Decision::FLEE:
         return moveAwayFrom(area, creature, dx, dy, false);
+    case Decision::CAST:
+        return castAt(area, creature, dx, dy);
+    case Decision::HEAL:
+        return healAt(area, creature, dx, dy);
+    case Decision::BUFF:
+        return buffAt(area, creature, dx, dy);
+    case Decision::SHOOT:
+        return shootAt(area, creature, dx, dy);
+    case Decision::THROW:
+        // Nothing left to throw spends the turn without an action.
+        return throwAt(area, creature, dx, dy,
+                       creature->getItemArray() ? creature->getItemArray()->getRandomThrownWeapon()
+                                                : nullptr);
+    case Decision::BLINK:
+        return blinkAt(area, creature, dx, dy);
     case Decision::EQUIP:
         if (!equipItem(area, creature)) {
             Actions::rest(area, creature);
@@ -108,7 +124,17 @@ bool AI::act(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>&
         if (!wand || wand->getCharges() <= 0) {
             return restOnly(area, creature);
         }
-        return restOrSearch(area, creature);
+        return zapWandAt(area, creature, dx, dy, wand);
+    }
+    case Decision::READ: {
+        auto scroll = creature->getItemArray()
+                          ? std::dynamic_pointer_cast<Scroll>(
+                                creature->getItemArray()->getFirstItemByType("scroll"))
+                          : nullptr;
+        if (!scroll) {
+            return restOnly(area, creature);
+        }
+        return castScrollAt(area, creature, dx, dy, scroll);
     }
     case Decision::DRINK:
         if (!drinkPotion(area, creature)) {

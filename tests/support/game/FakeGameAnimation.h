@@ -30,6 +30,14 @@ public:
         ++castStarts;
         GameAnimation::startCastAnimation();
     }
+    void startShootAnimation() override {
+        ++shootStarts;
+        GameAnimation::startShootAnimation();
+    }
+    void startThrowAnimation() override {
+        ++throwStarts;
+        GameAnimation::startThrowAnimation();
+    }
     void startChargeAnimation() override {
         ++chargeStarts;
         GameAnimation::startChargeAnimation();
@@ -100,6 +108,8 @@ public:
     int moveStarts = 0;
     int chargeStarts = 0;
     int castStarts = 0;
+    int shootStarts = 0;
+    int throwStarts = 0;
     std::vector<int> tutorials;
     std::vector<std::shared_ptr<Creature>> dialogues;
     std::vector<Location> lootWindows;
