@@ -166,9 +166,9 @@ bool ScenarioRunner::playTurns(std::ostream& transcript, std::string& error) {
         const auto command = scripted ? script.commands[next] : defend();
         // A command of several turns shows as its single request on each of them.
         const std::string shown =
-            !scripted           ? std::string("rest")
-            : command.times > 1 ? command.verb + (command.name.empty() ? "" : " " + command.name)
-                                : command.text;
+            scripted && command.times > 1
+                ? command.verb + (command.name.empty() ? "" : " " + command.name)
+                : command.text;
         transcript << "turn " << turn << ": " << shown << '\n';
         if (!request(command, error)) {
             return false;
