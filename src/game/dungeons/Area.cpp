@@ -1255,18 +1255,107 @@ Area::Path Area::getShortestPath(int x0, int y0, int x1, int y1, bool doors, boo
         return {};
     }
     CreaturePtr mover = getCreature(x0, y0);
-    MapUtils::Grid grid(std::size_t(totalWidth),
-                        std::vector<std::int32_t>(std::size_t(totalHeight), MapUtils::WALL));
-    for (int x = 0; x < totalWidth; ++x) {
-        for (int y = 0; y < totalHeight; ++y) {
-            if (isCellOpenForPath(x, y, mover, doors, traps, friends)) {
-                grid[std::size_t(x)][std::size_t(y)] = MapUtils::FLOOR;
-            }
+    // The fill numbers the cells by their steps from the start as MapUtils::floodFillDistance
+    // does, but learns whether a cell is open (as isCellOpenForPath answers) only when the fill
+    // reaches it, and stops once the goal has its number: creatures ask for paths many times a
+    // turn, mostly to someone close by, and working out the whole level for each made a turn
+    // cost the level's size times its crowd. The top tile and the creature of each cell come from
+    // one walk of each list.
+    constexpr std::int32_t kUnknown = -2;
+    const std::size_t cells = std::size_t(totalWidth) * std::size_t(totalHeight);
+    std::vector<const Tile*> topTile(cells, nullptr);
+    for (const TilePtr& tile : tiles) {
+        if (tile && contains(tile->getX(), tile->getY())) {
+            topTile[std::size_t(cellIndex(tile->getX(), tile->getY()))] = tile.get();
         }
     }
+    std::vector<const Creature*> standing(cells, nullptr);
+    for (const CreaturePtr& c : creatures) {
+        if (c && !c->isDead() && contains(c->getX(), c->getY())) {
+            standing[std::size_t(cellIndex(c->getX(), c->getY()))] = c.get();
+        }
+    }
+    const bool bossCovers = boss && !boss->isDead();
+    auto isOpen = [&](int x, int y) {
+        const std::size_t at = std::size_t(cellIndex(x, y));
+        if (const Tile* top = topTile[at]) {
+            const bool closedDoor = top->getType() == "door" && top->isClosed();
+            if (!(!(top->isClosed() && !top->isBroken()) && !top->isImpassable()) &&
+                !(doors && closedDoor)) {
+                return false;
+            }
+        } else if (!isFloor(x, y)) {
+            return false;
+        }
+        const Creature* there = standing[at];
+        if (bossCovers && boss->isLocatedOver(x, y)) {
+            there = boss.get();
+        }
+        if (there && !there->isInvisible() && !(friends && there->isFriend(mover))) {
+            return false;
+        }
+        const Tile* top = topTile[at];
+        return traps || !(top && top->isVisible() &&
+                          (top->getType() == "trap" || top->getType() == "trigger"));
+    };
+    MapUtils::Grid grid(std::size_t(totalWidth),
+                        std::vector<std::int32_t>(std::size_t(totalHeight), kUnknown));
+    // The start and the goal are open whatever stands there.
     grid[std::size_t(x0)][std::size_t(y0)] = MapUtils::FLOOR;
     grid[std::size_t(x1)][std::size_t(y1)] = MapUtils::FLOOR;
-    MapUtils::floodFillDistance(&grid, x0, y0, totalWidth, totalHeight);
+    auto value = [&](int x, int y) -> std::int32_t& {
+        std::int32_t& v = grid[std::size_t(x)][std::size_t(y)];
+        if (v == kUnknown) {
+            v = isOpen(x, y) ? MapUtils::FLOOR : MapUtils::WALL;
+        }
+        return v;
+    };
+    // A cell's number is one more than the smallest number around it (numbers from
+    // MAX_DISTANCE on do not count, so they wrap as the plain fill's do).
+    auto number = [&](int x, int y) {
+        std::int32_t best = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int cx = x - 1 + i % 3;
+            const int cy = y - 1 + i / 3;
+            if (!contains(cx, cy)) {
+                continue;
+            }
+            const std::int32_t v = grid[std::size_t(cx)][std::size_t(cy)];
+            if (v > 0 && v < MapUtils::MAX_DISTANCE && (best == 0 || v < best)) {
+                best = v;
+            }
+        }
+        grid[std::size_t(x)][std::size_t(y)] = best + 1;
+        return best + 1;
+    };
+    std::vector<Location> queue;
+    auto enqueueAround = [&](int x, int y) {
+        for (int i = 0; i < 9; ++i) {
+            const int cx = x - 1 + i % 3;
+            const int cy = y - 1 + i / 3;
+            if (contains(cx, cy) && value(cx, cy) == MapUtils::FLOOR) {
+                queue.emplace_back(cx, cy);
+            }
+        }
+    };
+    // The queue holds the cells in the order of their steps from the start, so every cell one
+    // step nearer than the goal is numbered before the goal is; past the wrap the fill runs on.
+    bool reached = number(x0, y0) < MapUtils::MAX_DISTANCE && x0 == x1 && y0 == y1;
+    if (!reached) {
+        enqueueAround(x0, y0);
+    }
+    for (std::size_t head = 0; !reached && head < queue.size(); ++head) {
+        const Location cell = queue[head];
+        if (grid[std::size_t(cell.x)][std::size_t(cell.y)] != MapUtils::FLOOR) {
+            continue;
+        }
+        const std::int32_t n = number(cell.x, cell.y);
+        if (cell.x == x1 && cell.y == y1 && n < MapUtils::MAX_DISTANCE) {
+            reached = true;
+            break;
+        }
+        enqueueAround(cell.x, cell.y);
+    }
     if (grid[std::size_t(x1)][std::size_t(y1)] <= 1) {
         return {};
     }

@@ -3,6 +3,7 @@
 
 #include "dungeons/Area.h"
 
+#include "creatures/Boss.h"
 #include "creatures/Creature.h"
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
@@ -257,14 +258,38 @@ std::optional<std::vector<Area::CreaturePtr>> Area::getCreaturesWithin(int x, in
     // Cells outside the level hold no one, so only the part inside is walked.
     const Span rows = spanWithin(y, radius, totalHeight);
     const Span columns = spanWithin(x, radius, totalWidth);
+    if (rows.first > rows.last || columns.first > columns.last) {
+        return std::nullopt;
+    }
+    // Who stands on each cell of the square, as getCreature answers it (the boss over the cells
+    // it covers, else the last living creature listed there), from one walk of the list: asking
+    // cell by cell made a wide look around cost its area times the crowd.
+    const int squareWidth = columns.last - columns.first + 1;
+    const int squareHeight = rows.last - rows.first + 1;
+    std::vector<const CreaturePtr*> there(std::size_t(squareWidth) * std::size_t(squareHeight),
+                                          nullptr);
+    auto slot = [&](int cx, int cy) -> const CreaturePtr*& {
+        return there[std::size_t(cy - rows.first) * std::size_t(squareWidth) +
+                     std::size_t(cx - columns.first)];
+    };
+    for (const CreaturePtr& c : creatures) {
+        if (c && !c->isDead() && c->getX() >= columns.first && c->getX() <= columns.last &&
+            c->getY() >= rows.first && c->getY() <= rows.last) {
+            slot(c->getX(), c->getY()) = &c;
+        }
+    }
+    const CreaturePtr coveringBoss = boss && !boss->isDead() ? boss : nullptr;
     for (int cy = rows.first; cy <= rows.last; ++cy) {
         for (int cx = columns.first; cx <= columns.last; ++cx) {
             if (!centre && cx == x && cy == y) {
                 continue;
             }
-            auto standing = getCreature(cx, cy);
-            if (standing && !standing->isInvisible()) {
-                found.push_back(std::move(standing));
+            const CreaturePtr* standing = slot(cx, cy);
+            if (coveringBoss && boss->isLocatedOver(cx, cy)) {
+                standing = &coveringBoss;
+            }
+            if (standing && *standing && !(*standing)->isInvisible()) {
+                found.push_back(*standing);
             }
         }
     }
