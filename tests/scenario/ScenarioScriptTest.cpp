@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 
 namespace quarn::scenario {
@@ -75,6 +77,17 @@ TEST(ScenarioScriptTest, ReadsTheLevelItsContentsAndTheCommands) {
     EXPECT_EQ(script->commands[6].name, "Rock");
 }
 
+TEST(ScenarioScriptTest, TheHerosAbilitiesAreOptional) {
+    auto [plain, plainError] = ScenarioScript::parse(kLevel);
+    ASSERT_TRUE(plain) << plainError->toString();
+    EXPECT_FALSE(plain->heroAbilities.has_value());
+    auto [strong, strongError] =
+        ScenarioScript::parse("map\n#####\n#...#\n#####\nend\nhero 1 1 9 8 20 1\n");
+    ASSERT_TRUE(strong) << strongError->toString();
+    EXPECT_EQ(strong->heroAbilities, (std::array<int, 4>{9, 8, 20, 1}));
+    EXPECT_EQ(strong->hero, std::make_pair(1, 1));
+}
+
 TEST(ScenarioScriptTest, TheLargestLevelIsThirtyOneByThirtyOne) {
     auto [fits, error] = ScenarioScript::parse("map\n" + rows(31, 31) + "end\nhero 30 30\n");
     ASSERT_TRUE(fits) << error->toString();
@@ -99,6 +112,9 @@ TEST(ScenarioScriptTest, AFaultNamesItsLine) {
         {"map\n.\nend\nhero -1 0\n", 4, "\"-1\" is no cell coordinate"},
         {"map\n.\nend\nhero 1x 0\n", 4, "\"1x\" is no cell coordinate"},
         {"map\n.\nend\nhero 99999999999 0\n", 4, "is no cell coordinate"},
+        {"map\n.\nend\nhero 0 0 7 7\n", 4, "hero X Y [STRENGTH AGILITY STAMINA CHARISMA]"},
+        {"map\n.\nend\nhero 0 0 7 7 7 21\n", 4, "\"21\" is no ability (1 to 20)"},
+        {"map\n.\nend\nhero 0 0 0 7 7 7\n", 4, "\"0\" is no ability"},
         {kLevel + "at 1 1 subtype\n", 7, "\"subtype\" is no KEY=VALUE"},
         {kLevel + "at 1 1 =4\n", 7, "\"=4\" is no KEY=VALUE"},
         {kLevel + "item Arrow 1 1 0\n", 7, "\"0\" is no count"},

@@ -2,11 +2,13 @@
 //
 //   assetgen FOLDER                  fill the game folder
 //   assetgen --contact-sheet FILE    one PNG of every widget sheet at both tile sizes
+//   assetgen --dialogues SOURCE TARGET   the dialogue trees of SOURCE signed into TARGET
 //
-// Both can be given together.
+// Any of them can be given together.
 
 #include "AssetGenerator.h"
 #include "ContactSheet.h"
+#include "DialogueFiles.h"
 
 #include <cstdio>
 #include <string>
@@ -14,20 +16,34 @@
 int main(int argc, char** argv) {
     std::string folder;
     std::string contactSheet;
+    std::string dialogueSource;
+    std::string dialogueTarget;
+    const char* usage =
+        "usage: assetgen [FOLDER] [--contact-sheet FILE] [--dialogues SOURCE TARGET]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--contact-sheet" && i + 1 < argc) {
             contactSheet = argv[++i];
+        } else if (arg == "--dialogues" && i + 2 < argc) {
+            dialogueSource = argv[++i];
+            dialogueTarget = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
             folder = arg;
         } else {
-            std::fprintf(stderr, "usage: assetgen [FOLDER] [--contact-sheet FILE]\n");
+            std::fputs(usage, stderr);
             return 2;
         }
     }
-    if (folder.empty() && contactSheet.empty()) {
-        std::fprintf(stderr, "usage: assetgen [FOLDER] [--contact-sheet FILE]\n");
+    if (folder.empty() && contactSheet.empty() && dialogueSource.empty()) {
+        std::fputs(usage, stderr);
         return 2;
+    }
+    if (!dialogueSource.empty()) {
+        std::string error;
+        if (!quarn::DialogueFiles::signFolder(dialogueSource, dialogueTarget, error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
     }
     if (!folder.empty()) {
         std::string error;

@@ -16,42 +16,16 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
-#include "support/game/FakeGameAnimation.h"
+#include "ScenarioChecks.h"
+#include "ScenarioTurnStates.h"
+#include "ScenarioView.h"
+#include "TranscriptLog.h"
 
 #include <vector>
 
 namespace quarn::scenario {
 
-// The registry's combat log for a run: it draws nothing and keeps the lines as the player reads
-// them (colour codes taken out) until the transcript takes them.
-class TranscriptLog : public CombatLogAnimation {
-public:
-    TranscriptLog() : CombatLogAnimation(0, 0, 640) {}
-
-    void println(const std::optional<std::string>& line) override {
-        lines.push_back(LabelAnimation::getShadowString(line.value_or("")));
-    }
-
-    std::vector<std::string> take() { return std::exchange(lines, {}); }
-
-private:
-    std::vector<std::string> lines;
-};
-
 namespace {
-
-constexpr std::pair<std::string_view, Location> kSteps[] = {
-    {"n", {0, -1}}, {"ne", {1, -1}}, {"e", {1, 0}},  {"se", {1, 1}},
-    {"s", {0, 1}},  {"sw", {-1, 1}}, {"w", {-1, 0}}, {"nw", {-1, -1}}};
-
-Location stepOf(const std::string& direction) {
-    for (const auto& [name, step] : kSteps) {
-        if (name == direction) {
-            return step;
-        }
-    }
-    return {0, 0};
-}
 
 std::optional<int> jumpOf(const std::string& direction) {
     if (direction == "n") {
@@ -115,10 +89,11 @@ std::shared_ptr<Item> makeItem(const std::string& name, int count) {
 
 } // namespace
 
-ScenarioRunner::ScenarioRunner(ScenarioScript source)
-    : script(std::move(source)), log(std::make_shared<TranscriptLog>()) {}
+ScenarioRunner::ScenarioRunner(ScenarioScript source, Options chosen)
+    : script(std::move(source)), options(chosen), log(std::make_shared<TranscriptLog>()) {}
 
 ScenarioRunner::~ScenarioRunner() {
+    states.reset();
     Singletons::player.reset();
     Singletons::gameAnimation.reset();
     Singletons::combatLog.reset();
@@ -129,13 +104,17 @@ bool ScenarioRunner::run(std::ostream& transcript, std::string& error) {
     Singletons::keyConfig = std::make_shared<KeyConfig>();
     Singletons::combatLog = log;
     // A view that shows nothing and ends every animation at once, as the rules expect of it.
-    view = std::make_shared<test::FakeGameAnimation>();
+    view = std::make_shared<ScenarioView>();
     Singletons::gameAnimation = view;
     if (!buildLevel(error) || !placeThings(error)) {
         return false;
     }
+    view->setLevel(level);
     // Placing the creatures is no part of the story.
     log->take();
+    if (options.turns) {
+        return playTurns(transcript, error);
+    }
     for (const auto& command : script.commands) {
         transcript << "> " << command.text << '\n';
         const bool played = play(command, error);
@@ -156,6 +135,13 @@ bool ScenarioRunner::buildLevel(std::string& error) {
         return false;
     }
     hero = Player::create();
+    // The lines that name the hero, as the player's own hero has a name.
+    hero->setName(std::string("Tamsin"));
+    if (script.heroAbilities) {
+        const auto& a = *script.heroAbilities;
+        hero->setAbilities(a[0], a[1], a[2], a[3]);
+        hero->setHealth(hero->getMaxHealth());
+    }
     const auto [x, y] = *script.hero;
     if (!level->isPassable(x, y) || level->getCreature(x, y)) {
         error = lineError(script.heroLine, "the hero's cell " + std::to_string(x) + ", " +
@@ -228,14 +214,29 @@ std::shared_ptr<Item> ScenarioRunner::underfoot(const std::string& name) const {
 }
 
 bool ScenarioRunner::play(const ScenarioScript::Command& command, std::string& error) {
+    if (command.verb == "pack" || command.verb == "wear" || command.verb == "fill") {
+        return handOver(command, error);
+    }
+    if (command.verb == "step" || command.verb == "rest") {
+        for (int i = 0; i < command.times && !hero->isDead(); ++i) {
+            if (i > 0) {
+                endTurn();
+            }
+            act(command, error);
+        }
+    } else if (!act(command, error)) {
+        return false;
+    }
+    endTurn();
+    return true;
+}
+
+bool ScenarioRunner::act(const ScenarioScript::Command& command, std::string& error) {
     const std::string& verb = command.verb;
     auto missing = [&](const char* where) {
         error = lineError(command.line, "no \"" + command.name + "\" " + where);
         return false;
     };
-    if (verb == "pack" || verb == "wear" || verb == "fill") {
-        return handOver(command, error);
-    }
     if (verb == "equip") {
         auto item = carried(command.name);
         if (!item) {
@@ -268,13 +269,8 @@ bool ScenarioRunner::play(const ScenarioScript::Command& command, std::string& e
         }
         Actions::useItem(level, hero, item);
     } else if (verb == "step") {
-        const Location step = stepOf(command.name);
-        for (int i = 0; i < command.times && !hero->isDead(); ++i) {
-            Actions::move(level, hero, step.x, step.y, 0);
-            if (i + 1 < command.times) {
-                endTurn();
-            }
-        }
+        const auto [dx, dy] = ScenarioScript::stepOf(command.name);
+        Actions::move(level, hero, dx, dy, 0);
     } else if (verb == "jump") {
         auto direction = jumpOf(command.name);
         if (!direction) {
@@ -285,19 +281,13 @@ bool ScenarioRunner::play(const ScenarioScript::Command& command, std::string& e
     } else if (verb == "charge") {
         charge(command.x, command.y);
     } else if (verb == "rest") {
-        for (int i = 0; i < command.times && !hero->isDead(); ++i) {
-            Actions::rest(level, hero);
-            if (i + 1 < command.times) {
-                endTurn();
-            }
-        }
+        Actions::rest(level, hero);
     } else if (verb == "search") {
         Actions::search(level, hero, false);
     } else {
         error = lineError(command.line, "\"" + verb + "\" cannot be played");
         return false;
     }
-    endTurn();
     return true;
 }
 

@@ -174,7 +174,11 @@ private:
             }
             script.cells.push_back(std::move(cell));
         } else if (verb == "hero") {
-            if (!arity(words, 3, 3, "hero X Y")) {
+            if (!arity(words, 3, 7, "hero X Y [STRENGTH AGILITY STAMINA CHARISMA]")) {
+                return;
+            }
+            if (words.size() != 3 && words.size() != 7) {
+                fail(number, "expected: hero X Y [STRENGTH AGILITY STAMINA CHARISMA]");
                 return;
             }
             if (script.hero) {
@@ -183,10 +187,23 @@ private:
             }
             auto x = coordinate(words[1]);
             auto y = x ? coordinate(words[2]) : std::nullopt;
-            if (x && y) {
-                script.hero = {*x, *y};
-                script.heroLine = number;
+            if (!x || !y) {
+                return;
             }
+            if (words.size() == 7) {
+                std::array<int, 4> abilities{};
+                for (std::size_t i = 0; i < abilities.size(); ++i) {
+                    auto value = numberOf(words[3 + i], 1, ScenarioScript::MAX_ABILITY);
+                    if (!value) {
+                        fail(number, "\"" + words[3 + i] + "\" is no ability (1 to 20)");
+                        return;
+                    }
+                    abilities[i] = *value;
+                }
+                script.heroAbilities = abilities;
+            }
+            script.hero = {*x, *y};
+            script.heroLine = number;
         } else if (verb == "creature" || verb == "item") {
             const bool item = verb == "item";
             if (!arity(words, 4, item ? 5 : 4,
@@ -314,6 +331,17 @@ private:
 };
 
 } // namespace
+
+std::pair<int, int> ScenarioScript::stepOf(std::string_view direction) {
+    constexpr std::pair<int, int> kOffsets[] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                                {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+    for (std::size_t i = 0; i < kDirections.size(); ++i) {
+        if (kDirections[i] == direction) {
+            return kOffsets[i];
+        }
+    }
+    return {0, 0};
+}
 
 std::string ScenarioScript::Error::toString() const {
     return "line " + std::to_string(line) + ": " + message;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace quarn::scenario {
 //   #..^..#                      missing cells rock
 //   end
 //   at X Y KEY=VALUE...          map-file cell properties of the feature on (X, Y)
-//   hero X Y                     where the hero stands (once)
+//   hero X Y [S A T C]           where the hero stands (once), and its strength, agility,
+//                                stamina and charisma (1 to 20) instead of the new hero's
 //   creature NAME X Y            a creature from the creature lists
 //   item NAME X Y [COUNT]        an item from the item lists on the floor
 //
@@ -40,6 +42,7 @@ public:
     static constexpr int MAX_CELLS = 31;
     static constexpr int MAX_COUNT = 100000;
     static constexpr int MAX_TIMES = 100;
+    static constexpr int MAX_ABILITY = 20;
 
     struct Cell {
         int x = 0;
@@ -79,11 +82,14 @@ public:
     // statements.
     static std::pair<std::optional<ScenarioScript>, std::optional<Error>>
     parse(std::string_view text);
+    // The cell offset of a direction word (n, ne, ... nw); (0, 0) for any other word.
+    static std::pair<int, int> stepOf(std::string_view direction);
 
     std::vector<std::string> rows;
     std::vector<Cell> cells;
     std::optional<std::pair<int, int>> hero;
     int heroLine = 0;
+    std::optional<std::array<int, 4>> heroAbilities;
     std::vector<Thing> things;
     std::vector<Command> commands;
 };

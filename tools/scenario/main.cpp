@@ -1,7 +1,11 @@
 // scenario: plays a scripted scenario (see ScenarioScript.h) and prints its transcript: each
 // hero command and the combat log lines it caused.
 //
-//   scenario --seed N SCRIPT
+//   scenario --seed N [--turns T [--skip-animations]] SCRIPT
+//
+// With --turns the turn states play T turns of the whole level, and the level is checked after
+// every one (see ScenarioRunner.h); a failed check ends the run with exit status 1 and its text
+// on the error output.
 //
 // Relative paths (the creature and item lists) start at the working folder, which is the game
 // folder when the tests run it.
@@ -25,7 +29,7 @@ namespace {
 constexpr std::streamsize kMaxScriptBytes = 1 << 20;
 
 int usage() {
-    std::fprintf(stderr, "usage: scenario --seed N SCRIPT\n");
+    std::fprintf(stderr, "usage: scenario --seed N [--turns T [--skip-animations]] SCRIPT\n");
     return 2;
 }
 
@@ -48,6 +52,7 @@ std::optional<std::string> readScript(const std::string& path) {
 int main(int argc, char** argv) {
     std::optional<unsigned long long> seed;
     std::string path;
+    quarn::scenario::ScenarioRunner::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
         if (word == "--seed" && i + 1 < argc) {
@@ -56,13 +61,22 @@ int main(int argc, char** argv) {
             if (*end != '\0') {
                 return usage();
             }
+        } else if (word == "--turns" && i + 1 < argc) {
+            char* end = nullptr;
+            const long turns = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || turns < 1 || turns > quarn::scenario::ScenarioRunner::MAX_TURNS) {
+                return usage();
+            }
+            options.turns = int(turns);
+        } else if (word == "--skip-animations") {
+            options.skipAnimations = true;
         } else if (path.empty() && !word.starts_with("--")) {
             path = word;
         } else {
             return usage();
         }
     }
-    if (!seed || path.empty()) {
+    if (!seed || path.empty() || (options.skipAnimations && !options.turns)) {
         return usage();
     }
     auto text = readScript(path);
@@ -84,7 +98,7 @@ int main(int argc, char** argv) {
     std::string error;
     bool played = false;
     {
-        quarn::scenario::ScenarioRunner runner(std::move(*script));
+        quarn::scenario::ScenarioRunner runner(std::move(*script), options);
         played = runner.run(transcript, error);
     }
     transcript.flush();

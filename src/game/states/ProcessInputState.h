@@ -3,6 +3,7 @@
 #include "util/State.h"
 
 #include <memory>
+#include <utility>
 
 namespace quarn {
 
@@ -68,6 +69,8 @@ public:
     int getSearches() const { return searches; }
     // The speaker of the exit question; none when it could not be made.
     const std::shared_ptr<Creature>& getExitPrompt() const { return exitPrompt; }
+    // Another speaker (none: the question cannot be asked, as when the lists lack the wolf).
+    void setExitPrompt(std::shared_ptr<Creature> speaker) { exitPrompt = std::move(speaker); }
 
 protected:
     // The hero acts out the mood of the request (AFRAID .. LUSTFUL) as the creature AI would.

@@ -14,10 +14,13 @@
 #include "support/game/LevelPicture.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
+#include "xml/XMLNode.h"
+#include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace quarn {
 namespace {
@@ -249,6 +252,40 @@ TEST_F(HeroTurnEndTest, TheFinalPhaseShowsTheKingsScenes) {
         } else {
             EXPECT_TRUE(view->effects.empty());
         }
+    }
+}
+
+// The texts the game folder ships, signed by the build, read by the king in each phase.
+TEST_F(HeroTurnEndTest, TheKingSpeaksTheShippedTextOfEachPhaseFromItsFirstNode) {
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::copy(std::filesystem::path(QUARN_CLIENT_DIR) / "data/dialogues",
+                          dir / "data/dialogues", std::filesystem::copy_options::recursive);
+    keyConfig->setTutorials(ALL_HINTS);
+    level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
+    auto king = std::make_shared<King>();
+    Singletons::king = king;
+    struct Case {
+        int phase;
+        bool kingDead;
+        const char* result;
+    };
+    for (const Case c : {Case{Player::FINAL_PHASE_1, false, "SET_FINAL_PHASE_2"},
+                         Case{Player::FINAL_PHASE_2, false, "SET_FINAL_PHASE_3"},
+                         Case{Player::FINAL_PHASE_3, true, "SET_FINAL_PHASE_4"}}) {
+        SCOPED_TRACE(c.result);
+        hero->setChallenge(Player::FINAL_PHASE_1, true);
+        hero->setChallenge(c.phase, true);
+        king->setHealth(c.kingDead ? 0 : king->getMaxHealth());
+        view->dialogues.clear();
+        HeroTurnEnd::run(level, hero);
+        ASSERT_EQ(view->dialogues.size(), 1u);
+        auto talk = king->getDialogue();
+        auto root = talk->getData()->getRoot();
+        ASSERT_NE(root, nullptr) << "the shipped text passes its checksum";
+        EXPECT_EQ(talk->getEntry(), std::optional<std::string>("intro"));
+        auto intro = root->findChildByAttribute("id", *talk->getEntry());
+        ASSERT_NE(intro, nullptr);
+        EXPECT_NE(intro->findChildByAttribute("result", c.result), nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "states/WaitForInputState.h"
 
 #include "creatures/Boss.h"
+#include "creatures/Dialogue.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
@@ -17,12 +18,18 @@
 #include "support/game/LevelPicture.h"
 #include "support/game/PlannedRandom.h"
 #include "support/game/TestCreature.h"
+#include "util/Debugger.h"
 #include "util/StateMachine.h"
+#include "xml/XMLNode.h"
+#include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace quarn {
@@ -394,24 +401,119 @@ TEST_F(TurnStates, DescendingMakesANewLevelThatEndsOrGoesOnAsTheChainSays) {
     }
 }
 
-TEST_F(TurnStates, ABossLevelWithoutTheExitQuestionDropsTheRequest) {
-    makeLevel({"######", "#....#", "######"}, 1, 1);
+// The exit question as the game folder ships it, signed by the build, in the test's base path;
+// `change` alters its text after signing.
+void shipExitPrompt(const std::filesystem::path& base,
+                    const std::function<void(std::string&)>& change = {}) {
+    std::ifstream in(std::filesystem::path(QUARN_CLIENT_DIR) / "data/dialogues/exitPrompt.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << "the build signs the dialogues into the game folder";
+    if (change) {
+        change(text);
+    }
+    std::filesystem::create_directories(base / "data/dialogues");
+    std::ofstream(base / "data/dialogues/exitPrompt.xml", std::ios::binary) << text;
+}
+
+// A level with a boss, the hero on its way down and the way up beside it.
+void addBossAndEntrances(const std::shared_ptr<Area>& level) {
     level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 1, 1);
-    auto boss = std::make_shared<Boss>();
-    level->addCreature(boss, 4, 1);
+    level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_UP), 2, 1);
+    level->addCreature(std::make_shared<Boss>(), 4, 1);
     level->checkAndSetBoss();
+}
+
+TEST_F(TurnStates, ABossLevelAsksTheExitQuestionAndConfirmingItLeadsToTheTown) {
+    shipExitPrompt(dir);
+    makeLevel({"######", "#....#", "######"}, 1, 1);
+    addBossAndEntrances(level);
     ASSERT_NE(level->getBoss(), nullptr);
+    auto speaker = processPtr->getExitPrompt();
+    ASSERT_NE(speaker, nullptr);
     ASSERT_TRUE(playUntilInput());
-    // No dialogue file is shipped in the test's base path: the question cannot be asked.
-    processPtr->enter(0, 0);
-    EXPECT_EQ(processPtr->getState(), ProcessInputState::IDLE);
-    EXPECT_EQ(machine().getState(), waitPtr.get());
-    EXPECT_TRUE(view->dialogues.empty());
-    EXPECT_FALSE(logLines("The exit question cannot be asked").empty());
+    // A conversation left elsewhere starts over: every question opens on its first node.
+    speaker->getDialogue()->setEntry(std::string("elsewhere"));
+    for (int ask = 0; ask < 2; ++ask) {
+        SCOPED_TRACE(ask);
+        processPtr->enter(0, 0);
+        EXPECT_EQ(processPtr->getState(), ProcessInputState::IDLE);
+        EXPECT_EQ(machine().getState(), waitPtr.get());
+        ASSERT_EQ(view->dialogues.size(), std::size_t(ask + 1));
+        EXPECT_EQ(view->dialogues.back(), speaker);
+        EXPECT_EQ(speaker->getDialogue()->getEntry(), std::optional<std::string>("intro"));
+    }
+    // The question's tree: the player confirms with the answer that finishes the quest.
+    auto root = speaker->getDialogue()->getData()->getRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "exitPrompt");
+    auto node = root->findChildByAttribute("id", "intro");
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->findChildByAttribute("result", "FINISH_QUEST"), nullptr);
     EXPECT_EQ(hero->getArea(), level);
-    // The player can still act.
-    processPtr->rest();
-    EXPECT_EQ(processPtr->getState(), ProcessInputState::REST);
+
+    // What the view does on that answer.
+    client->codes.clear();
+    processPtr->travel();
+    frame();
+    EXPECT_EQ(combatLog->takePlainLines(),
+              std::vector<std::string>{"You leave the dungeon and enter the town above."});
+    EXPECT_EQ(client->codes, (std::vector<int>{ButtonDefines::ENTER_TOWN_BUTTON,
+                                               ButtonDefines::SAVE_TEMP_DATA_EVENT}));
+    EXPECT_TRUE(hero->isAt(2, 1));
+    EXPECT_EQ(machine().getState(), waitPtr.get());
+    EXPECT_TRUE(loopPtr->acted.empty());
+}
+
+TEST_F(TurnStates, AnExitQuestionThatCannotBeAskedDropsTheRequestAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        bool shipped;
+        bool tampered;
+        bool speaker;
+        // What the debug log says besides the dropped request.
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"no file", false, false, true, "exitPrompt.xml is missing or fails its checksum"},
+        {"a changed text", true, true, true, "exitPrompt.xml is missing or fails its checksum"},
+        {"no speaker", true, false, false, "The exit question cannot be asked"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "data/dialogues");
+        if (c.shipped) {
+            shipExitPrompt(dir, [&](std::string& text) {
+                if (c.tampered) {
+                    const auto at = text.find("town");
+                    ASSERT_NE(at, std::string::npos);
+                    text.replace(at, 4, "tomb");
+                }
+            });
+        }
+        // The speaker reads the file again at its next question.
+        auto speaker = processPtr->getExitPrompt();
+        ASSERT_NE(speaker, nullptr);
+        speaker->getDialogue()->setFile(std::string("data/dialogues/exitPrompt.xml"));
+        if (!c.speaker) {
+            processPtr->setExitPrompt(nullptr);
+        }
+        makeLevel({"######", "#....#", "######"}, 1, 1);
+        addBossAndEntrances(level);
+        ASSERT_TRUE(playUntilInput());
+        Debugger::setOutputStream(logFile);
+        processPtr->enter(0, 0);
+        EXPECT_EQ(processPtr->getState(), ProcessInputState::IDLE);
+        EXPECT_EQ(machine().getState(), waitPtr.get());
+        EXPECT_TRUE(view->dialogues.empty());
+        EXPECT_EQ(logLines("The exit question cannot be asked").size(), 1u);
+        EXPECT_FALSE(logLines(c.cause).empty());
+        EXPECT_EQ(hero->getArea(), level);
+        EXPECT_TRUE(combatLog->takePlainLines().empty());
+        // The player can still act, and the turn goes on as usual.
+        processPtr->rest();
+        EXPECT_EQ(processPtr->getState(), ProcessInputState::REST);
+        ASSERT_TRUE(playUntilInput());
+        EXPECT_TRUE(hero->isAt(1, 1));
+    }
 }
 
 TEST_F(TurnStates, TravelReturnsToTheFirstLevelsWayUp) {
