@@ -79,7 +79,7 @@ private:
 };
 
 // The dungeon view without drawing: the unseen actions' stop events are heard and dropped.
-class QuietView : public GameAnimation, public AnimationListener {
+class QuietView : public GameAnimation {
 public:
     void handleAnimationEvent(AnimationEvent&) override {}
     void showCombatText(const std::string&, int, int, int) override {}

@@ -9,6 +9,7 @@
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
 #include "logic/Damage.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +237,11 @@ TEST_F(TargetingCursorTest, AShotAimedWithTheCursorFliesAndTheTurnWaitsForIt) {
     EXPECT_EQ(cursor().getRadius(), Actions::MAX_SHOOT_RADIUS);
     EXPECT_EQ(at(), std::make_pair(4, 0)) << "opens on the orc";
 
-    view->finishCursorAction();
+    {
+        // A plain hit, so that the arrow flies to the orc rather than drifting to a neighbour.
+        test::PlannedRandom dice({test::D6.shows(4).value, test::D6.shows(4).value});
+        view->finishCursorAction();
+    }
     EXPECT_EQ(combatLog->takePlainLines(),
               std::vector<std::string>{"You shoot an arrow at an orc."});
     auto arrow = std::dynamic_pointer_cast<ShootAnimation>(view->getShootAnimation(0));
