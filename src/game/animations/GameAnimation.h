@@ -59,7 +59,8 @@ public:
     // The keyboard: modifiers, prompts, fixed keys and the bound actions (GameAnimationKeys).
     void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent&) override {}
-    void handleFocusEvent(FocusEvent&) override {}
+    // Losing the keyboard focus lets go of the modifiers, so that none stays stuck.
+    void handleFocusEvent(FocusEvent& event) override;
 
     // Shows the level (none allowed) with its light worked out, centred on the hero.
     void setArea(const std::shared_ptr<Area>& level) override;
@@ -186,7 +187,7 @@ public:
     static constexpr int AMULET_CURSOR = 8;
     static constexpr int WAND_CURSOR = 9;
     static constexpr int FOCUS_CURSOR = 10;
-    // The view's one cursor, made hidden on first use; its marker is to hang under the view.
+    // The view's one cursor, made hidden on first use with its marker hung under the view.
     const std::shared_ptr<TargetingCursor>& getTargetingCursor();
     virtual bool isCursorVisible() const;
     // Hides the cursor and forgets the last target: the rules call it when they move creatures

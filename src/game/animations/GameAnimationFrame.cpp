@@ -8,6 +8,7 @@
 #include "defines/Singletons.h"
 #include "defines/TutorialDefines.h"
 #include "interfaces/ClientInterface.h"
+#include "states/WaitForInputState.h"
 
 namespace quarn {
 
@@ -21,7 +22,11 @@ void GameAnimation::update(Graphics& g) {
     if (state && !getRepaint()) {
         state->proceed();
     }
-    if (state && state == waitForInputState) {
+    // A held event waits until the hero's command is awaited: a frame that only draws a
+    // pending repaint leaves the wait state asleep, and the event would be handled for nothing.
+    const auto* waiting = dynamic_cast<const WaitForInputState*>(state);
+    const bool awaited = !waiting || waiting->getState() == WaitForInputState::READY;
+    if (state && state == waitForInputState && awaited) {
         // One held event a frame, keys first.
         if (delayedKeyEvent) {
             KeyEvent key = *delayedKeyEvent;

@@ -175,6 +175,15 @@ void GameAnimation::handleKeyEvent(KeyEvent& event) {
     event.consume();
 }
 
+void GameAnimation::handleFocusEvent(FocusEvent& event) {
+    // The releases go to whichever window has the focus now.
+    if (event.getID() == FocusEvent::FOCUS_LOST) {
+        altPressed = false;
+        ctrlPressed = false;
+        shiftPressed = false;
+    }
+}
+
 void GameAnimation::handleKeyRelease(int action) {
     switch (action) {
     case KeyDefines::ALT:
