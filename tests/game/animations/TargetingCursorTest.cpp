@@ -239,7 +239,7 @@ TEST_F(TargetingCursorTest, AShotAimedWithTheCursorFliesAndTheTurnWaitsForIt) {
 
     {
         // A plain hit, so that the arrow flies to the orc rather than drifting to a neighbour.
-        test::PlannedRandom dice({test::D6.shows(4).value, test::D6.shows(4).value});
+        test::PlannedRandom dice({test::D6.shows(5).value, test::D6.shows(5).value});
         view->finishCursorAction();
     }
     EXPECT_EQ(combatLog->takePlainLines(),
