@@ -42,8 +42,9 @@ void GameScreen::enterGame() {
                               Debugger::ERROR);
             return;
         }
-        hero->setLocation(entrance->x, entrance->y);
-        hero->setArea(level);
+        // On the level's list, as every creature is: the level draws, lights and moves only
+        // what it holds.
+        level->addCreature(hero, entrance->x, entrance->y);
         playLevel = level;
         Debugger::println("GameScreen.enterGame: " + level->toString(), Debugger::DEBUG);
     }
