@@ -15,7 +15,7 @@ namespace {
 class DungeonReset : public test::GameTest {};
 
 TEST_F(DungeonReset, TheHeroAndItsFriendsStartAFreshDungeonWithoutTheirQuarrels) {
-    TownAnimation town;
+    TownAnimation town(960, 600);
     town.resetDungeon(); // no hero: nothing to do
 
     auto view = installDungeonView();
