@@ -190,7 +190,9 @@ void Creature::setHealth(int value, const std::optional<std::string>& source) {
         handleDeath(source);
     }
     if (value != before) {
-        if (!isHero() && value < before && Singletons::gameAnimation) {
+        // Only a creature standing on a level bleeds where the view can show it: one still
+        // being built (an image taking its first health) has no cell yet.
+        if (!isHero() && value < before && !area.expired() && Singletons::gameAnimation) {
             Singletons::gameAnimation->showBloodSpatter(x, y);
         }
         notify(CreatureEvent::HEALTH_MODIFIED, before);

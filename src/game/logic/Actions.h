@@ -280,6 +280,11 @@ public:
     static bool castSpellAt(const std::shared_ptr<Area>& area,
                             const std::shared_ptr<Creature>& caster, int x, int y, int spell,
                             bool print = true);
+    // The spell lands at once on the caster's own cell, with the result rolled here (a failure
+    // too: nothing drifts). The price is paid before the target kind is asked; a critical
+    // failure miscasts and uses no turn. `print` governs only a caster other than the hero.
+    static bool selfCast(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& caster,
+                         int spell, bool print = true);
     // The scroll is read, and gone, at launch.
     static bool castScrollAt(const std::shared_ptr<Area>& area,
                              const std::shared_ptr<Creature>& caster,

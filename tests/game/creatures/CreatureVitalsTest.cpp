@@ -7,6 +7,7 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Experience.h"
+#include "creatures/Illusion.h"
 #include "creatures/Player.h"
 #include "creatures/Statistics.h"
 #include "defines/RewardDefines.h"
@@ -488,6 +489,24 @@ TEST_F(CreatureVitalsTest, AnInstantDeathIgnoresTheDivineShieldButNotNineLives) 
         survivor->killInstantly(std::nullopt);
     }
     EXPECT_EQ(survivor->getHealth(), survivor->getMaxHealth());
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+TEST_F(CreatureVitalsTest, OnlyACreatureOnALevelBleedsOnItsCell) {
+    auto view = installDungeonView();
+    rat->setHealth(1);
+    using Cell = std::vector<Location>;
+    EXPECT_EQ(view->bloodSpatters, (Cell{{2, 1}}));
+    // An image of the hero starts at one health before it is placed: no blood in the corner.
+    hero->setLocation(5, 5);
+    Illusion image(*hero);
+    EXPECT_EQ(image.getHealth(), 1);
+    EXPECT_EQ(view->bloodSpatters, (Cell{{2, 1}}));
 }
 
 } // namespace
