@@ -104,6 +104,11 @@ protected:
     int dy = 0;
     std::shared_ptr<Image> mapBuffer;
     std::shared_ptr<Image> fogBuffer;
+    // The level and the fog as last composed for a frame, with what they were composed for.
+    std::shared_ptr<Image> frameBuffer;
+    int frameX = 0;
+    int frameY = 0;
+    bool frameSees = false;
     std::shared_ptr<Image> fogset;
     std::shared_ptr<Image> tileset;
     std::shared_ptr<Image> overset;

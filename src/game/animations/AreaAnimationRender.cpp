@@ -110,17 +110,35 @@ void AreaAnimation::update(Graphics& g) {
         map.flush();
         map.release();
     }
-    if (mapBuffer && (editable || heroSees())) {
-        g.drawImage(*mapBuffer, dx, dy);
-    } else {
-        g.setColor(ColorDefines::OVERLAY_COLOR);
-        g.fillRect(dx, dy, w, h);
-    }
+    const bool sees = editable || heroSees();
     if (taken && ImageManager::ensureSize(fogBuffer, getWidth(), getHeight())) {
         rebuildFog();
     }
-    if (fogBuffer) {
-        g.drawImage(*fogBuffer, 0, 0);
+    // The level and its fog go into one picture of the view's size, made again only when
+    // either changed, the level moved under the view or the hero's sight came or went: a frame
+    // without changes then copies one picture rather than composing two.
+    const bool stale = taken || !frameBuffer || dx != frameX || dy != frameY || sees != frameSees ||
+                       frameBuffer->getWidth() != getWidth() ||
+                       frameBuffer->getHeight() != getHeight();
+    if (stale && ImageManager::ensureSize(frameBuffer, getWidth(), getHeight())) {
+        Graphics frame(frameBuffer);
+        frame.clearRect(0, 0, getWidth(), getHeight());
+        if (mapBuffer && sees) {
+            frame.drawImage(*mapBuffer, dx, dy);
+        } else {
+            frame.setColor(ColorDefines::OVERLAY_COLOR);
+            frame.fillRect(dx, dy, w, h);
+        }
+        if (fogBuffer) {
+            frame.drawImage(*fogBuffer, 0, 0);
+        }
+        frame.release();
+        frameX = dx;
+        frameY = dy;
+        frameSees = sees;
+    }
+    if (frameBuffer) {
+        g.drawImage(*frameBuffer, 0, 0);
     }
 }
 
