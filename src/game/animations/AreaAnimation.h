@@ -109,6 +109,7 @@ protected:
     int frameX = 0;
     int frameY = 0;
     bool frameSees = false;
+    bool frameValid = false;
     std::shared_ptr<Image> fogset;
     std::shared_ptr<Image> tileset;
     std::shared_ptr<Image> overset;

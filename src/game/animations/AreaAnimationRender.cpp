@@ -114,31 +114,45 @@ void AreaAnimation::update(Graphics& g) {
     if (taken && ImageManager::ensureSize(fogBuffer, getWidth(), getHeight())) {
         rebuildFog();
     }
-    // The level and its fog go into one picture of the view's size, made again only when
-    // either changed, the level moved under the view or the hero's sight came or went: a frame
-    // without changes then copies one picture rather than composing two.
-    const bool stale = taken || !frameBuffer || dx != frameX || dy != frameY || sees != frameSees ||
-                       frameBuffer->getWidth() != getWidth() ||
-                       frameBuffer->getHeight() != getHeight();
-    if (stale && ImageManager::ensureSize(frameBuffer, getWidth(), getHeight())) {
-        Graphics frame(frameBuffer);
-        frame.clearRect(0, 0, getWidth(), getHeight());
+    // A frame that repainted draws the level and its fog as they are. The frames after it,
+    // while nothing changes and the level stays put under the view, copy one picture of both
+    // instead of composing two: it is made once, at the first of them.
+    const auto drawLevel = [&](Graphics& target) {
         if (mapBuffer && sees) {
-            frame.drawImage(*mapBuffer, dx, dy);
+            target.drawImage(*mapBuffer, dx, dy);
         } else {
-            frame.setColor(ColorDefines::OVERLAY_COLOR);
-            frame.fillRect(dx, dy, w, h);
+            target.setColor(ColorDefines::OVERLAY_COLOR);
+            target.fillRect(dx, dy, w, h);
         }
         if (fogBuffer) {
-            frame.drawImage(*fogBuffer, 0, 0);
+            target.drawImage(*fogBuffer, 0, 0);
         }
-        frame.release();
-        frameX = dx;
-        frameY = dy;
-        frameSees = sees;
+    };
+    if (taken) {
+        frameValid = false;
+        drawLevel(g);
+        return;
     }
-    if (frameBuffer) {
+    const bool stale = !frameValid || !frameBuffer || dx != frameX || dy != frameY ||
+                       sees != frameSees || frameBuffer->getWidth() != getWidth() ||
+                       frameBuffer->getHeight() != getHeight();
+    if (stale) {
+        frameValid = false;
+        if (ImageManager::ensureSize(frameBuffer, getWidth(), getHeight())) {
+            Graphics frame(frameBuffer);
+            frame.clearRect(0, 0, getWidth(), getHeight());
+            drawLevel(frame);
+            frame.release();
+            frameX = dx;
+            frameY = dy;
+            frameSees = sees;
+            frameValid = true;
+        }
+    }
+    if (frameValid) {
         g.drawImage(*frameBuffer, 0, 0);
+    } else {
+        drawLevel(g);
     }
 }
 
