@@ -1,6 +1,8 @@
 #include "animations/GameAnimation.h"
 
 #include "animations/CastAnimation.h"
+#include "animations/InventoryAnimation.h"
+#include "animations/ItemArrayAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "animations/ShootAnimation.h"
 #include "animations/TargetingCursor.h"
@@ -11,6 +13,7 @@
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Location.h"
+#include "gfx/mutators/LocationMutator.h"
 #include "states/CreatureLoopState.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
@@ -32,6 +35,7 @@ GameAnimation::GameAnimation(int width, int height)
         shot = std::make_shared<ShootAnimation>(nullptr);
     }
     hangChildren();
+    buildItemWindows();
 }
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {

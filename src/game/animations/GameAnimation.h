@@ -1,8 +1,10 @@
 #pragma once
 
 #include "animations/AreaAnimation.h"
+#include "animations/InventoryHost.h"
 #include "creatures/CreatureEvent.h"
 #include "gfx/AnimationListener.h"
+#include "gfx/MutatorListener.h"
 #include "util/StateMachine.h"
 
 #include <array>
@@ -17,6 +19,9 @@ class Area;
 class CombatTextAnimation;
 class Creature;
 class Image;
+class InventoryAnimation;
+class ItemArrayAnimation;
+class LocationMutator;
 class ParticleEffectLayer;
 class CreatureLoopState;
 class Player;
@@ -30,7 +35,11 @@ class WaitForInputState;
 // Ownership: the view owns its action animations, particle layer and turn-loop states; the
 // listeners it registers (with its animations and with the hero) are raw pointers to itself,
 // which it takes back when it goes.
-class GameAnimation : public AreaAnimation, public CreatureListener, public AnimationListener {
+class GameAnimation : public AreaAnimation,
+                      public CreatureListener,
+                      public AnimationListener,
+                      public InventoryHost,
+                      public MutatorListener {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
     // How long floating combat text stays, in ms, unless the caller says otherwise.
@@ -47,7 +56,9 @@ public:
     // Makes the view and registers it, as building the game screen does.
     static std::shared_ptr<GameAnimation> create();
 
-    std::vector<std::shared_ptr<Animation>> getChildAnimations() override { return {}; }
+    // The windows over the view, which the game screen hangs above it: the loot window, then the
+    // inventory.
+    std::vector<std::shared_ptr<Animation>> getChildAnimations() override;
     // Entering play with the hero: the turn loop waits for the hero's input, the view centres
     // on the hero, listens to it and repaints the whole level. Without a hero it leaves instead.
     void initAnimation() override;
@@ -202,6 +213,30 @@ public:
     // when the weapon cannot attack from afar.
     void showAttackCursor(int talent);
 
+    // ---- the item windows (GameAnimationInventory)
+    static constexpr int SLIDE_TIME = 150;
+    static constexpr const char* STR_LOOT_ITEM = "Loot item:";
+    static constexpr const char* STR_BUY_ITEM = "Buy item:";
+    static constexpr const char* SHOW_WINDOW_SOUND = "sounds/interface/showWindow.wav";
+    static constexpr const char* HIDE_WINDOW_SOUND = "sounds/interface/hideWindow.wav";
+    // Opens the inventory in a mode, switches its mode, or closes it (mode 0). While a
+    // merchant's wares are shown, 5 gives the focus to the wares and 6 to the hero's backpack,
+    // the other side dimmed.
+    void toggleInventory(int mode) override;
+    int getInventoryMode() const override;
+    // Both item windows let go of an item held on the pointer.
+    void clearMouseCursors() override;
+    bool isInventoryVisible() const { return inventoryVisible; }
+    const std::shared_ptr<ItemArrayAnimation>& getLootAnimation() const { return lootAnimation; }
+    const std::shared_ptr<InventoryAnimation>& getInventoryAnimation() const {
+        return inventoryAnimation;
+    }
+    // Where the inventory rests while it is open.
+    int getInventoryRestX() const;
+    int getInventoryRestY() const;
+    // A finished slide out parks the inventory unseen.
+    void handleMutatorEvent(MutatorEvent& event) override;
+
 protected:
     // Checks for the hero's death before the cells are drawn.
     void render(Graphics& g, const CellRect& cells) override;
@@ -279,6 +314,12 @@ private:
     bool inventoryVisible = false;
     bool lootWindowVisible = false;
     bool dialogueVisible = false;
+
+    // ---- item windows (GameAnimationInventory)
+    void buildItemWindows();
+    std::shared_ptr<ItemArrayAnimation> lootAnimation;
+    std::shared_ptr<InventoryAnimation> inventoryAnimation;
+    std::unique_ptr<LocationMutator> inventoryMover;
 
     // ---- targeting cursor (GameAnimationCursor)
     // The rule prepared an animation of that kind: start it, else end the turn at once.

@@ -14,6 +14,7 @@
 #include "defines/Singletons.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
+#include "gfx/mutators/LocationMutator.h"
 #include "interfaces/ClientInterface.h"
 #include "states/CreatureLoopState.h"
 #include "states/ProcessInputState.h"

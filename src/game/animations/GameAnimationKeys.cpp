@@ -181,6 +181,8 @@ void GameAnimation::handleFocusEvent(FocusEvent& event) {
         altPressed = false;
         ctrlPressed = false;
         shiftPressed = false;
+        // Nor does an item stay on the pointer while another window has the keys.
+        clearMouseCursors();
     }
 }
 

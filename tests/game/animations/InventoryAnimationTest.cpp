@@ -21,8 +21,9 @@ namespace {
 using E = MouseInterfaceEvent;
 using Inv = InventoryAnimation;
 
-// A dungeon view that owns an inventory: it switches the window's mode when asked.
-class HostView : public FakeGameAnimation, public InventoryHost {
+// A dungeon view that only records the switches asked of it and applies them to the window
+// under test.
+class HostView : public FakeGameAnimation {
 public:
     void toggleInventory(int m) override {
         requested.push_back(m);

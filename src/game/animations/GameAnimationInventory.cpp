@@ -1,0 +1,157 @@
+// The view's two item windows: the loot grid under the level and the hero's inventory, which
+// slides in from the right edge, and the inventory's mode, which tells what a pick means.
+
+#include "animations/GameAnimation.h"
+#include "animations/InventoryAnimation.h"
+#include "animations/ItemArrayAnimation.h"
+#include "animations/LootTipAnimation.h"
+#include "creatures/Player.h"
+#include "defines/Singletons.h"
+#include "defines/SoundDefines.h"
+#include "defines/TutorialDefines.h"
+#include "gfx/MutatorEvent.h"
+#include "gfx/mutators/LocationMutator.h"
+#include "sfx/SoundManager.h"
+
+namespace quarn {
+
+namespace {
+
+bool tradeMode(int mode) {
+    return mode == InventoryAnimation::BUY_ITEM || mode == InventoryAnimation::SELL_ITEM;
+}
+
+} // namespace
+
+void GameAnimation::buildItemWindows() {
+    const int h = getHeight();
+    // The loot grid places items apart from where their own container keeps them, and grows
+    // from its top centre when it opens.
+    lootAnimation = std::make_shared<ItemArrayAnimation>(12, 3, true, STR_LOOT_ITEM);
+    lootAnimation->setLocation((getWidth() - lootAnimation->getWidth()) / 2,
+                               h - lootAnimation->getHeight() - getVerticalWindowOffset());
+    lootAnimation->setDragEnabled(true);
+    lootAnimation->setPivot(0.5, 0.0);
+    lootAnimation->setScale(0.0);
+
+    // The inventory rests just beyond the right edge, shown, until it slides in.
+    inventoryAnimation = std::make_shared<InventoryAnimation>(7, 7);
+    inventoryAnimation->setLocation(getWidth(), getInventoryRestY());
+    inventoryAnimation->setVisible(true);
+    inventoryMover = std::make_unique<LocationMutator>(inventoryAnimation.get(), this);
+}
+
+std::vector<std::shared_ptr<Animation>> GameAnimation::getChildAnimations() {
+    return {lootAnimation, inventoryAnimation};
+}
+
+int GameAnimation::getInventoryRestX() const {
+    return getWidth() / 2 + getMinimumWindowWidth() / 2 - inventoryAnimation->getWidth() -
+           getHorizontalWindowOffset();
+}
+
+int GameAnimation::getInventoryRestY() const {
+    return getHeight() - inventoryAnimation->getHeight() - getVerticalWindowOffset();
+}
+
+int GameAnimation::getInventoryMode() const {
+    return inventoryAnimation->getMode();
+}
+
+void GameAnimation::clearMouseCursors() {
+    lootAnimation->clearMouseCursor();
+    inventoryAnimation->clearMouseCursor();
+}
+
+void GameAnimation::toggleInventory(int mode) {
+    // Closing a closed inventory would replay the sound and the slide.
+    if (mode == 0 && !inventoryVisible) {
+        return;
+    }
+    if (const auto& hero = Singletons::player; hero && hero->getItemArray()) {
+        inventoryAnimation->setItemArray(hero->getItemArray());
+    }
+    const int restX = getInventoryRestX();
+    const int restY = getInventoryRestY();
+    inventoryMover->stop();
+    inventoryMover->clearKeyFrames();
+    inventoryAnimation->setVisible(true);
+    const auto& tips = Singletons::lootTips;
+    if (inventoryVisible) {
+        const int current = inventoryAnimation->getMode();
+        const bool repeat = mode == current && (mode == InventoryAnimation::EQUIP_ITEM ||
+                                                mode == InventoryAnimation::DROP_ITEM ||
+                                                mode == InventoryAnimation::THROW_ITEM);
+        if (mode == 0 || repeat ||
+            (mode == InventoryAnimation::EQUIP_ITEM &&
+             current == InventoryAnimation::UNEQUIP_ITEM)) {
+            SoundManager::playManagedSound(HIDE_WINDOW_SOUND);
+            inventoryAnimation->setMode(0);
+            inventoryMover->addKeyFrame(
+                LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, getWidth(), restY));
+            inventoryVisible = false;
+            inventoryMover->start();
+            if (tips) {
+                if (lootWindowVisible) {
+                    tips->setItem(lootAnimation->getItem());
+                } else {
+                    tips->hide();
+                }
+            }
+        } else {
+            // Handing the focus between the trade windows is silent; Tab plays its own cue.
+            if (!tradeMode(mode)) {
+                SoundDefines::playDefaultClickSound();
+            }
+            inventoryAnimation->setMode(mode);
+        }
+    } else {
+        SoundManager::playManagedSound(SHOW_WINDOW_SOUND);
+        inventoryMover->addKeyFrame(
+            LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, restX, restY));
+        inventoryAnimation->setMode(mode);
+        inventoryVisible = true;
+        inventoryMover->start();
+        if (tips) {
+            if (!lootWindowVisible || lootAnimation->getScaleX() < 1.0) {
+                tips->setItem(inventoryAnimation->getItem());
+                tips->show();
+            } else {
+                tips->setItem(lootAnimation->getItem());
+            }
+        }
+        if (mode == InventoryAnimation::EQUIP_ITEM) {
+            showTutorial(TutorialDefines::EQUIP_BUTTONS_2);
+        }
+    }
+    // The side of a trade without the focus is dimmed.
+    if (mode == InventoryAnimation::BUY_ITEM) {
+        inventoryAnimation->setOpacity(0.4);
+        lootAnimation->setOpacity(1.0);
+        lootAnimation->setTitle(STR_BUY_ITEM);
+        if (tips) {
+            tips->setItem(lootAnimation->getItem());
+        }
+    } else if (mode == InventoryAnimation::SELL_ITEM) {
+        inventoryAnimation->setOpacity(1.0);
+        lootAnimation->setOpacity(0.4);
+        lootAnimation->setTitle(STR_BUY_ITEM);
+        if (tips) {
+            tips->setItem(inventoryAnimation->getItem());
+        }
+    } else {
+        inventoryAnimation->setOpacity(1.0);
+        lootAnimation->setOpacity(1.0);
+        lootAnimation->setTitle(STR_LOOT_ITEM);
+    }
+}
+
+void GameAnimation::handleMutatorEvent(MutatorEvent& event) {
+    // A stopped slide (a reversal) is not an end.
+    if (event.getSource() == inventoryMover.get() && event.getID() == MutatorEvent::MUTATOR_ENDED &&
+        inventoryAnimation->getX() == getWidth()) {
+        inventoryAnimation->setVisible(false);
+    }
+}
+
+} // namespace quarn
