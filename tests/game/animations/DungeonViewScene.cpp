@@ -120,16 +120,7 @@ protected:
     void TearDown() override {
         view.reset();
         surface.reset();
-        // The pictures read from the game folder stay out of the later tests' way, which paint
-        // their own under the same names.
-        const std::filesystem::path images = std::filesystem::path(QUARN_CLIENT_DIR) / "images";
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(images, ec)) {
-            if (entry.is_regular_file()) {
-                ImageManager::unloadManagedImage(
-                    "images/" + std::filesystem::relative(entry.path(), images).string());
-            }
-        }
+        unloadGameFolderPictures();
         ImageDefines::setTileSize(32);
         GameTest::TearDown();
     }

@@ -124,6 +124,7 @@ protected:
     void TearDown() override {
         hud.clear();
         view.reset();
+        unloadGameFolderPictures();
         ItemWindowTest::TearDown();
     }
 

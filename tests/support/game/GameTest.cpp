@@ -2,6 +2,7 @@
 
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
+#include "gfx/ImageManager.h"
 #include "platform/Clock.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
@@ -75,6 +76,17 @@ void GameTest::clearRegistry() {
     Singletons::lootTips.reset();
     Singletons::console.reset();
     Singletons::tooltip.reset();
+}
+
+void GameTest::unloadGameFolderPictures() {
+    const std::filesystem::path images = std::filesystem::path(QUARN_CLIENT_DIR) / "images";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(images, ec)) {
+        if (entry.is_regular_file()) {
+            ImageManager::unloadManagedImage(
+                "images/" + std::filesystem::relative(entry.path(), images).string());
+        }
+    }
 }
 
 std::shared_ptr<FakeGameAnimation> GameTest::installDungeonView() {

@@ -61,6 +61,10 @@ protected:
     static void clearRegistry();
     // Registers a fake dungeon view and returns it.
     std::shared_ptr<FakeGameAnimation> installDungeonView();
+    // Drops every picture of the built game folder from the picture cache, so that a test that
+    // read the real sheets leaves none behind for the later tests, which paint their own under
+    // the same names.
+    static void unloadGameFolderPictures();
 
     // Everything logged so far.
     std::string logText() const;
