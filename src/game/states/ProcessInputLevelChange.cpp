@@ -40,7 +40,9 @@ std::shared_ptr<Area> ProcessInputState::createNextArea(const std::shared_ptr<Ar
         // Deeper chains make a bottom level ever more likely; from six levels on, always.
         const int exits = Dice::roll(std::string("2D3")) - chain > 0 ? 2 : 1;
         auto level = Area::createArea(exits, stairs, true);
-        if (level && level->getEntranceUp()) {
+        // A level meant to go on down that came out without its way down is drawn again, as
+        // one without a way up is: the dungeon would otherwise end early on a random draw.
+        if (level && level->getEntranceUp() && (exits == 1 || level->getEntranceDown())) {
             return level;
         }
     }
