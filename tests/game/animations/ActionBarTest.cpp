@@ -38,11 +38,13 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ImageDefines::setTileSize(32);
-        write(ActionBarAnimation::ACTION_BAR, 51, 303, [](int, int) { return 0xFF101010u; });
-        write(ActionBarAnimation::SPELL_ICONS, 320, 128,
-              [](int x, int y) { return 0xFF000000u | std::uint32_t((y / 32) * 10 + x / 32); });
-        write(ActionBarAnimation::TALENT_ICONS, 256, 96,
-              [](int x, int y) { return 0xFF000000u | std::uint32_t((y / 32) * 8 + x / 32) << 8; });
+        writeSheet(ActionBarAnimation::ACTION_BAR, 51, 303, [](int, int) { return 0xFF101010u; });
+        writeSheet(ActionBarAnimation::SPELL_ICONS, 320, 128, [](int x, int y) {
+            return 0xFF000000u | std::uint32_t((y / 32) * 10 + x / 32);
+        });
+        writeSheet(ActionBarAnimation::TALENT_ICONS, 256, 96, [](int x, int y) {
+            return 0xFF000000u | std::uint32_t((y / 32) * 8 + x / 32) << 8;
+        });
         hero = Player::create();
         bar = std::make_unique<ActionBarAnimation>();
         bar->addMouseInterfaceListener(&log);
@@ -54,19 +56,6 @@ protected:
             ImageManager::unloadManagedImage(*ImageDefines::getImagePath(name));
         }
         GameTest::TearDown();
-    }
-    template <typename Paint>
-    void write(const char* name, int w, int h, Paint paint) {
-        const std::string path = *ImageDefines::getImagePath(name);
-        ImageManager::unloadManagedImage(path);
-        auto image = Image::create(w, h);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                image->setRGB(x, y, paint(x, y));
-            }
-        }
-        std::filesystem::create_directories((dir / path).parent_path());
-        ASSERT_TRUE(image->savePng((dir / path).string()));
     }
     // The middle of slot k's icon.
     static int slotX() { return 7 + 16; }

@@ -202,10 +202,10 @@ class HealthBarDrawing : public HudGauges {
 protected:
     void SetUp() override {
         HudGauges::SetUp();
-        write(HealthBarAnimation::HEALTH_BAR, 266, 90, [](int, int) { return 0u; });
-        write(HealthBarAnimation::HEALTH_LEVEL, 160, 25, [](int, int) { return 0xFFFF0000u; });
-        write(HealthBarAnimation::ENERGY_LEVEL, 42, 21,
-              [](int x, int) { return x < 21 ? 0xFF0000FFu : 0xFF00FF00u; });
+        writeSheet(HealthBarAnimation::HEALTH_BAR, 266, 90, [](int, int) { return 0u; });
+        writeSheet(HealthBarAnimation::HEALTH_LEVEL, 160, 25, [](int, int) { return 0xFFFF0000u; });
+        writeSheet(HealthBarAnimation::ENERGY_LEVEL, 42, 21,
+                   [](int x, int) { return x < 21 ? 0xFF0000FFu : 0xFF00FF00u; });
     }
     void TearDown() override {
         for (const char* name : {HealthBarAnimation::HEALTH_BAR, HealthBarAnimation::HEALTH_LEVEL,
@@ -213,19 +213,6 @@ protected:
             ImageManager::unloadManagedImage(*ImageDefines::getImagePath(name));
         }
         HudGauges::TearDown();
-    }
-    template <typename Paint>
-    void write(const char* name, int w, int h, Paint paint) {
-        const std::string path = *ImageDefines::getImagePath(name);
-        ImageManager::unloadManagedImage(path);
-        auto image = Image::create(w, h);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                image->setRGB(x, y, paint(x, y));
-            }
-        }
-        std::filesystem::create_directories((dir / path).parent_path());
-        ASSERT_TRUE(image->savePng((dir / path).string()));
     }
     static std::shared_ptr<Image> draw(HealthBarAnimation& bar) {
         auto target = Image::create(bar.getWidth(), bar.getHeight());

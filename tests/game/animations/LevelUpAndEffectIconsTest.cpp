@@ -124,10 +124,10 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ImageDefines::setTileSize(32);
-        write(EffectAnimation::EFFECT_ICONS, 300, 300,
-              [](int x, int y) { return iconColour((y / 30) * 10 + x / 30); });
-        write(EffectAnimation::EFFECT_CLOCK, 264, 24,
-              [](int x, int) { return clockColour(x / 24); });
+        writeSheet(EffectAnimation::EFFECT_ICONS, 300, 300,
+                   [](int x, int y) { return iconColour((y / 30) * 10 + x / 30); });
+        writeSheet(EffectAnimation::EFFECT_CLOCK, 264, 24,
+                   [](int x, int) { return clockColour(x / 24); });
         hero = Player::create();
         Singletons::tooltip = std::make_shared<ToolTipAnimation>();
     }
@@ -140,19 +140,6 @@ protected:
     static std::uint32_t iconColour(int icon) { return 0xFF000000u | std::uint32_t(icon + 1); }
     static std::uint32_t clockColour(int face) {
         return 0xFF000000u | std::uint32_t(face + 1) << 16;
-    }
-    template <typename Paint>
-    void write(const char* name, int w, int h, Paint paint) {
-        const std::string path = *ImageDefines::getImagePath(name);
-        ImageManager::unloadManagedImage(path);
-        auto image = Image::create(w, h);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                image->setRGB(x, y, paint(x, y));
-            }
-        }
-        std::filesystem::create_directories((dir / path).parent_path());
-        ASSERT_TRUE(image->savePng((dir / path).string()));
     }
     static std::shared_ptr<Image> draw(EffectAnimation& icon) {
         auto target = Image::create(icon.getWidth(), icon.getHeight());

@@ -1,9 +1,11 @@
 #include "support/game/GameTest.h"
 
 #include "creatures/Player.h"
+#include "defines/ImageDefines.h"
 #include "defines/Singletons.h"
 #include "gfx/ImageManager.h"
 #include "platform/Clock.h"
+#include "platform/Image.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 
@@ -87,6 +89,20 @@ void GameTest::unloadGameFolderPictures() {
                 "images/" + std::filesystem::relative(entry.path(), images).string());
         }
     }
+}
+
+void GameTest::writeSheet(const char* name, int width, int height,
+                          const std::function<std::uint32_t(int, int)>& paint) {
+    const std::string path = *ImageDefines::getImagePath(name);
+    ImageManager::unloadManagedImage(path);
+    auto image = Image::create(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image->setRGB(x, y, paint(x, y));
+        }
+    }
+    std::filesystem::create_directories((dir / path).parent_path());
+    ASSERT_TRUE(image->savePng((dir / path).string()));
 }
 
 std::shared_ptr<FakeGameAnimation> GameTest::installDungeonView() {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ protected:
     // read the real sheets leaves none behind for the later tests, which paint their own under
     // the same names.
     static void unloadGameFolderPictures();
+    // Writes a picture of the current tile set under the test's base folder, each pixel
+    // painted by paint(x, y), and drops any cached picture of that name.
+    void writeSheet(const char* name, int width, int height,
+                    const std::function<std::uint32_t(int, int)>& paint);
 
     // Everything logged so far.
     std::string logText() const;
