@@ -71,6 +71,9 @@ TEST(HudSheets, SheetsHaveTheSizesAndGridsTheHudCutsThemInto) {
         {"interface/talentIcons.png", 256, 96, 384, 144, 8, 3},
         {"interface/hotkeys.png", 66, 42, 98, 66, 2, 6},
         {"interface/actionBar.png", 51, 303, 64, 430, 1, 1},
+        {"interface/hungerIcon.png", 16, 16, 24, 24, 1, 1},
+        {"interface/thirstIcon.png", 16, 16, 24, 24, 1, 1},
+        {"interface/talentConnectors.png", 24, 30, 36, 45, 2, 1},
     };
     for (const Layout& l : layouts) {
         for (int tile : {32, 48}) {

@@ -495,6 +495,69 @@ Sheet HudSheets::actionBar(int tileSize) {
     return sheet;
 }
 
+namespace {
+
+// A line-high sign: filled in its colour with a dark rim, so that it reads on the log's shade and
+// on a bright floor alike.
+Sheet statusSign(int tileSize, const Rgba& colour, void (*glyph)(cairo_t*)) {
+    const int s = high(tileSize) ? 24 : 16;
+    Sheet sheet(s, s);
+    Sheet::Context context = sheet.context();
+    cairo_t* c = context.get();
+    cairo_scale(c, s, s);
+    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+    glyph(c);
+    Sheet::setSource(c, colour);
+    cairo_fill_preserve(c);
+    Sheet::setSource(c, Rgba::bytes(20, 14, 8));
+    cairo_set_line_width(c, 0.08);
+    cairo_stroke(c);
+    return sheet;
+}
+
+void glyphLoaf(cairo_t* c) {
+    cairo_move_to(c, 0.12, 0.78);
+    cairo_curve_to(c, 0.04, 0.3, 0.96, 0.3, 0.88, 0.78);
+    cairo_close_path(c);
+    // The baker's cuts across the top.
+    for (double x : {0.34, 0.5, 0.66}) {
+        cairo_move_to(c, x - 0.05, 0.44);
+        cairo_line_to(c, x + 0.05, 0.56);
+        cairo_line_to(c, x - 0.05, 0.44);
+    }
+}
+
+} // namespace
+
+Sheet HudSheets::hungerIcon(int tileSize) {
+    return statusSign(tileSize, Rgba::bytes(205, 150, 70), glyphLoaf);
+}
+
+Sheet HudSheets::thirstIcon(int tileSize) {
+    return statusSign(tileSize, Rgba::bytes(80, 150, 230), glyphDrop);
+}
+
+Sheet HudSheets::talentConnectors(int tileSize) {
+    const bool hi = high(tileSize);
+    const int w = hi ? 18 : 12, h = hi ? 45 : 30;
+    Sheet sheet(2 * w, h);
+    Sheet::Context context = sheet.context();
+    cairo_t* c = context.get();
+    cairo_set_line_width(c, hi ? 3 : 2);
+    Sheet::setSource(c, Rgba::bytes(223, 159, 0));
+    // The bend sits level with the middle of the dependent row's box.
+    const double bend = h * 2.0 / 3.0;
+    for (int frame = 0; frame < 2; ++frame) {
+        const double x = frame * w + w / 4.0;
+        // The first dependent row's line starts just under its parent's box.
+        cairo_move_to(c, x, frame == 0 ? h / 8.0 : 0);
+        cairo_line_to(c, x, bend);
+        cairo_line_to(c, (frame + 1) * w, bend);
+        cairo_stroke(c);
+    }
+    return sheet;
+}
+
 std::optional<Sheet> HudSheets::byName(const std::string& name, int tileSize) {
     static constexpr std::array<const char*, 6> RESISTANCE_FILES = {
         "interface/physicalResistance.png", "interface/diseaseResistance.png",
@@ -537,6 +600,15 @@ std::optional<Sheet> HudSheets::byName(const std::string& name, int tileSize) {
     }
     if (name == "interface/actionBar.png") {
         return actionBar(tileSize);
+    }
+    if (name == "interface/hungerIcon.png") {
+        return hungerIcon(tileSize);
+    }
+    if (name == "interface/thirstIcon.png") {
+        return thirstIcon(tileSize);
+    }
+    if (name == "interface/talentConnectors.png") {
+        return talentConnectors(tileSize);
     }
     return std::nullopt;
 }

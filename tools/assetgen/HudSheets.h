@@ -39,6 +39,12 @@ public:
     // Badges for hotkeys 1 to 6 down, plain on the left and on a selected row on the right.
     static Sheet hotkeys(int tileSize);
     static Sheet actionBar(int tileSize);
+    // The small signs in front of the hunger and thirst lines: a loaf of bread and a drop.
+    static Sheet hungerIcon(int tileSize);
+    static Sheet thirstIcon(int tileSize);
+    // The trainer overlay's lines from a talent down to the ones that need it: the first
+    // dependent row's on the left, a further row's (continuing the line above) on the right.
+    static Sheet talentConnectors(int tileSize);
 
     // The sheet for a file name below "images/32x32/" or "images/48x48/"; none for a name
     // that is not one of these.

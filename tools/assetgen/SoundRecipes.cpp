@@ -214,6 +214,23 @@ void addInterface(Table& t) {
         s.bell(120, 1174.66, 0.4, 600);
         s.bell(240, 1567.98, 0.35, 800);
     });
+    // The gain overlays: a soft rising swish as the window slides up, a thud as it lands, and a
+    // bright chord for a learnt talent.
+    t.add("sounds/interface/startGainAbility.wav", 450,
+          [](SoundSynth& s) { s.noise(0, 400, F::BandPass, 500, 2400, 2, 0.45, 150, 1.2); });
+    t.add("sounds/interface/stopGainAbility.wav", 260, [](SoundSynth& s) {
+        s.tone(0, 200, 160, 90, 0.6, W::Sine, 2, 2.5);
+        s.noise(0, 40, F::LowPass, 900, 600, 1, 0.4, 1, 3);
+    });
+    t.add("sounds/interface/startGainTalent.wav", 420,
+          [](SoundSynth& s) { s.noise(0, 380, F::BandPass, 700, 3000, 2, 0.4, 140, 1.2); });
+    t.add("sounds/interface/stopGainTalent.wav", 240, [](SoundSynth& s) {
+        s.tone(0, 180, 200, 110, 0.55, W::Sine, 2, 2.5);
+        s.noise(0, 30, F::LowPass, 1100, 700, 1, 0.35, 1, 3);
+    });
+    t.add("sounds/interface/talentGained.wav", 1300, [](SoundSynth& s) {
+        chime(s, {587.33, 739.99, 880.0, 1174.66}, 110, 0.45, 900);
+    });
 }
 
 void addActions(Table& t) {

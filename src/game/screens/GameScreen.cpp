@@ -1,30 +1,53 @@
 #include "screens/GameScreen.h"
 
+#include "animations/AbilityAnimation.h"
 #include "animations/CombatLogAnimation.h"
 #include "animations/ConsoleAnimation.h"
+#include "animations/EditorAnimation.h"
+#include "animations/EffectAnimation.h"
 #include "animations/GameAnimation.h"
+#include "animations/HealthBarAnimation.h"
+#include "animations/LevelUpAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/ResistanceAnimation.h"
+#include "animations/StatusAnimation.h"
+#include "animations/TownAnimation.h"
+#include "creatures/Player.h"
+#include "defines/ImageDefines.h"
 #include "defines/Singletons.h"
+#include "gfx/animations/ImageAnimation.h"
 #include "gfx/animations/ToolTipAnimation.h"
+#include "screens/AbilityGainScreen.h"
+#include "screens/TalentGainScreen.h"
 
 namespace quarn {
 
-GameScreen::GameScreen(int w, int h) : StandInScreen(w, h, "Game") {
-    // The level fills the screen; everything else draws over it.
-    titleLabel->setVisible(false);
-    dungeonView = std::make_shared<GameAnimation>(w, h);
-    Singletons::gameAnimation = dungeonView;
-    screenRoot->addChild(dungeonView, 0);
-    for (const auto& window : dungeonView->getChildAnimations()) {
-        add(window);
-    }
+namespace {
 
+// The gauges overlap their neighbours by this much, so that their frames share one edge.
+constexpr int GAUGE_OVERLAP = 13;
+
+} // namespace
+
+// The order of the additions is the drawing order: later nodes draw over earlier ones.
+GameScreen::GameScreen(int w, int h) : ScreenBase(w, h, "GameScreen") {
     // The loot tip's bottom-right corner lies on its anchor; it is added near the end so that it
-    // draws over the windows.
+    // draws over the windows and the HUD.
     const int tipX = pick(w / 2 + 207, w / 2 + 308);
     const int tipY = pick((h - 261) - (h - 600) / 2, (h - 378) - (h - 900) / 2);
     Singletons::lootTips =
         std::make_shared<LootTipAnimation>(tipX, tipY, LootTipAnimation::PIVOT_SOUTH_EAST);
+
+    dungeonView = add(std::make_shared<GameAnimation>(w, h));
+    Singletons::gameAnimation = dungeonView;
+    for (const auto& window : dungeonView->getChildAnimations()) {
+        add(window);
+    }
+    townView = add(TownAnimation::create(w, h));
+    editorView = add(EditorAnimation::create());
+
+    addEffectIcons();
+    addGauges();
 
     const int half = pick(470, 705);
     const int bottom = pick(64, 94);
@@ -36,39 +59,159 @@ GameScreen::GameScreen(int w, int h) : StandInScreen(w, h, "Game") {
     add(combatLog);
     combatLog->setVisible(true);
 
+    addStatusLines();
+
+    levelUpAnimation = add(std::make_shared<LevelUpAnimation>(
+        w / 2 - pick(160, 240), -pick(100, 150), w / 2 - pick(160, 240), pick(100, 150)));
+    abilityGainScreen = std::make_unique<AbilityGainScreen>(w, h);
+    add(abilityGainScreen->getScreenRoot());
+    talentGainScreen = std::make_unique<TalentGainScreen>(w, h);
+    add(talentGainScreen->getScreenRoot());
+
+    healthBar = add(std::make_shared<HealthBarAnimation>(w / 2 - pick(133, 199), 0));
+    healthBar->setVisible(true);
+
     add(Singletons::lootTips);
     Singletons::console = add(std::make_shared<ConsoleAnimation>(w, h));
     // Last, so that tooltips draw over everything.
     Singletons::tooltip = add(std::make_shared<ToolTipAnimation>());
 }
 
-void GameScreen::enterEditor(bool /*newMap*/) {
-    screenRoot->setEnabled(true, true);
-    screenRoot->setVisible(true);
-    screenRoot->setOpacity(1.0);
-    hideGameAnimations();
+GameScreen::~GameScreen() = default;
+
+void GameScreen::addEffectIcons() {
+    const int centre = width / 2;
+    const int pitch = pick(27, 41);
+    const int top = pick(8, 12);
+    // Buff icons fill leftwards from the middle, debuff icons rightwards, three to a row.
+    for (int i = 0; i < EFFECT_ICONS; ++i) {
+        const int column = i % 3;
+        const int row = i / 3;
+        buffIcons[std::size_t(i)] = add(std::make_shared<EffectAnimation>(
+            centre - pick(161, 243) - column * pitch, top + row * pitch));
+        debuffIcons[std::size_t(i)] = add(std::make_shared<EffectAnimation>(
+            centre + pick(133, 196) + column * pitch, top + row * pitch));
+    }
 }
 
-void GameScreen::exitEditor() {
-    showGameAnimations();
+void GameScreen::addGauges() {
+    const int layerWidth = pick(960, 1440);
+    const int gaugeHeight = AbilityAnimation::getWindowHeight();
+    displayLayer = add(std::make_shared<LayerAnimation>(width / 2 - layerWidth / 2,
+                                                        height - gaugeHeight + pick(5, 3),
+                                                        layerWidth, gaugeHeight, "DisplayLayer"));
+    // The layer's lower edge hangs below the window, so the gauges' bottom rims are cut off.
+    const int abilityPitch = AbilityAnimation::getWindowWidth() - GAUGE_OVERLAP;
+    for (int kind = 0; kind < 4; ++kind) {
+        displayLayer->addChild(
+            std::make_shared<AbilityAnimation>(kind, kind * abilityPitch - 5, 0));
+    }
+    const int resistanceStart = 4 * abilityPitch;
+    const int resistancePitch = ResistanceAnimation::getWindowWidth() - GAUGE_OVERLAP;
+    static constexpr std::array<int, 6> RESISTANCE_ORDER = {
+        ResistanceAnimation::PHYSICAL, ResistanceAnimation::FIRE,   ResistanceAnimation::FROST,
+        ResistanceAnimation::SHOCK,    ResistanceAnimation::POISON, ResistanceAnimation::DISEASE};
+    for (std::size_t k = 0; k < RESISTANCE_ORDER.size(); ++k) {
+        displayLayer->addChild(std::make_shared<ResistanceAnimation>(
+            RESISTANCE_ORDER[k], resistanceStart + int(k) * resistancePitch - 5, 0));
+    }
+}
+
+void GameScreen::addStatusLines() {
+    const int centre = width / 2;
+    const int half = pick(470, 705);
+    const int bottom = pick(64, 94);
+    const int pitch = CombatLogAnimation::getLineOffset();
+    const int lineHeight = CombatLogAnimation::getLineHeight();
+    const auto icon = [this](const char* name, int x, int y) {
+        auto node = add(std::make_shared<ImageAnimation>(
+            ImageDefines::getImagePath(std::string(name)).value_or(std::string()), x, y));
+        node->setVisible(true);
+        return node;
+    };
+    const int iconX = centre + pick(456, 684);
+    const int iconDrop = pick(4, 6);
+    hungerIcon = icon("interface/hungerIcon.png", iconX, height - bottom - 2 * pitch + iconDrop);
+    thirstIcon = icon("interface/thirstIcon.png", iconX, height - bottom - pitch + iconDrop);
+
+    const int meterWidth = half - pick(16, 24);
+    hungerLevel =
+        add(std::make_shared<StatusAnimation>(StatusAnimation::HUNGER_LEVEL, centre,
+                                              height - bottom - 2 * pitch, meterWidth, lineHeight));
+    thirstLevel = add(std::make_shared<StatusAnimation>(
+        StatusAnimation::THIRST_LEVEL, centre, height - bottom - pitch, meterWidth, lineHeight));
+    experience = add(std::make_shared<StatusAnimation>(StatusAnimation::EXPERIENCE, centre,
+                                                       height - bottom, half, lineHeight));
+}
+
+void GameScreen::visibilityChanged(bool shown) {
+    if (shown) {
+        if (const auto& hero = Singletons::player) {
+            if (hero->isInTown()) {
+                townView->setVisible(true);
+            } else {
+                dungeonView->setVisible(true);
+            }
+        }
+    } else {
+        dungeonView->setVisible(false);
+        townView->setVisible(false);
+    }
+    hungerLevel->setVisible(shown);
+    thirstLevel->setVisible(shown);
+    experience->setVisible(shown);
+    showGauges(shown);
 }
 
 void GameScreen::showGameAnimations() {
-    if (dungeonView && dungeonView->getArea()) {
-        dungeonView->setVisible(true);
-    }
     if (Singletons::combatLog) {
         Singletons::combatLog->setVisible(true);
     }
+    const auto& hero = Singletons::player;
+    if (!hero) {
+        return;
+    }
+    const bool inTown = hero->isInTown();
+    townView->setVisible(inTown);
+    dungeonView->setVisible(!inTown);
+    hungerIcon->setVisible(true);
+    thirstIcon->setVisible(true);
+    hungerLevel->setVisible(true);
+    thirstLevel->setVisible(true);
+    experience->setVisible(true);
+    showGauges(true);
+    healthBar->setOpacity(1.0);
+    healthBar->setRepaint(true);
+    healthBar->setVisible(true);
+    updateEffects(hero.get());
 }
 
 void GameScreen::hideGameAnimations() {
-    if (dungeonView) {
-        dungeonView->setVisible(false);
-    }
     if (Singletons::combatLog) {
         Singletons::combatLog->setVisible(false);
     }
+    dungeonView->setVisible(false);
+    townView->setVisible(false);
+    hungerIcon->setVisible(false);
+    thirstIcon->setVisible(false);
+    hungerLevel->setVisible(false);
+    thirstLevel->setVisible(false);
+    experience->setVisible(false);
+    displayLayer->setVisible(false);
+    healthBar->setVisible(false);
+    updateEffects(nullptr);
+}
+
+void GameScreen::showGauges(bool shown) {
+    displayLayer->setVisible(shown);
+    // Each gauge itself, not its parts: a gauge listens to the hero while it is shown.
+    for (int i = 0; i < displayLayer->countChildren(); ++i) {
+        displayLayer->getChild(i)->setVisible(shown);
+    }
+}
+
+void GameScreen::focusDungeonView() {
+    focus(dungeonView);
 }
 
 } // namespace quarn

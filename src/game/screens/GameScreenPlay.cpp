@@ -1,11 +1,18 @@
-// Entering and leaving play on the game screen.
+// Entering and leaving play and the editor on the game screen.
 
 #include "screens/GameScreen.h"
 
+#include "animations/EditorAnimation.h"
 #include "animations/GameAnimation.h"
+#include "animations/HealthBarAnimation.h"
+#include "creatures/Beast.h"
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
+#include "logic/Target.h"
 #include "util/Debugger.h"
 
 namespace quarn {
@@ -15,6 +22,13 @@ namespace {
 // A generated first level without an up entrance is replaced; the tries are bounded so that a
 // broken generator cannot hang the dispatcher.
 constexpr int FIRST_LEVEL_TRIES = 100;
+
+// The account's dog comes along on a new hero's first steps, not to a hero who has played or
+// already has company.
+bool bringsTheDog(const Player& hero) {
+    return hero.getStatistic(Statistics::TURNS_PLAYED) == 0 && hero.getFriendCount() == 0 &&
+           Singletons::keyConfig && Singletons::keyConfig->getHeirloom(RewardDefines::CANIS_WOOFUS);
+}
 
 } // namespace
 
@@ -26,45 +40,72 @@ void GameScreen::enterGame() {
         exitGame();
         return;
     }
+    heroListening.attach(hero);
+    healthBar->listenToHero();
     // The dungeon chain a load read is kept while the hero plays on it.
     if (auto chain = hero->takeLoadedDungeon()) {
         playLevel = chain;
     }
-    if (!hero->getArea()) {
-        auto level = Area::createArea(2, true, true);
-        auto entrance = level ? level->getEntranceUp() : std::nullopt;
-        for (int tries = 1; (!level || !entrance) && tries < FIRST_LEVEL_TRIES; ++tries) {
-            level = Area::createArea(2, true);
-            entrance = level ? level->getEntranceUp() : std::nullopt;
-        }
-        if (!level || !entrance) {
-            Debugger::println("GameScreen.enterGame: no first level with an up entrance",
-                              Debugger::ERROR);
-            return;
-        }
-        // On the level's list, as every creature is: the level draws, lights and moves only
-        // what it holds.
-        level->addCreature(hero, entrance->x, entrance->y);
-        playLevel = level;
-        Debugger::println("GameScreen.enterGame: " + level->toString(), Debugger::DEBUG);
+    if (!hero->getArea() && !placeOnFirstLevel(hero)) {
+        exitGame();
+        return;
     }
     if (!playLevel) {
         playLevel = hero->getArea();
     }
-    if (dungeonView) {
-        dungeonView->setArea(hero->getArea());
-        dungeonView->initAnimation();
-        dungeonView->setVisible(true);
+    if (const auto level = hero->getArea()) {
+        Debugger::println("GameScreen.enterGame: " + level->toString(), Debugger::DEBUG);
     }
+    dungeonView->setArea(hero->getArea());
+    dungeonView->initAnimation();
+    showGameAnimations();
+}
+
+bool GameScreen::placeOnFirstLevel(const std::shared_ptr<Player>& hero) {
+    auto level = Area::createArea(2, true, true);
+    auto entrance = level ? level->getEntranceUp() : std::nullopt;
+    for (int tries = 1; (!level || !entrance) && tries < FIRST_LEVEL_TRIES; ++tries) {
+        level = Area::createArea(2, true);
+        entrance = level ? level->getEntranceUp() : std::nullopt;
+    }
+    if (!level || !entrance) {
+        Debugger::println("GameScreen.enterGame: no first level with an up entrance",
+                          Debugger::ERROR);
+        return false;
+    }
+    if (bringsTheDog(*hero)) {
+        if (const auto next = level->getRandomAdjacentLocation(entrance->x, entrance->y)) {
+            auto dog = std::make_shared<Beast>(Beast::PLAYER_DOG_NAME);
+            level->addCreature(dog, next->x, next->y);
+            dog->setTarget(std::make_shared<Target>(std::static_pointer_cast<Creature>(hero)));
+            dog->addFriend(std::static_pointer_cast<Creature>(hero));
+        }
+    }
+    // On the level's list, as every creature is: the level draws, lights and moves only what it
+    // holds.
+    level->addCreature(hero, entrance->x, entrance->y);
+    playLevel = level;
+    return true;
 }
 
 void GameScreen::exitGame() {
-    if (dungeonView) {
-        dungeonView->exitAnimation();
-        dungeonView->setVisible(false);
-    }
+    updateEffects(nullptr);
+    // The health bar stays registered: it follows whichever hero plays next.
+    heroListening.detach();
+    dungeonView->exitAnimation();
     playLevel.reset();
     setVisible(false);
+}
+
+void GameScreen::enterEditor(bool /*newMap*/) {
+    screenRoot->setEnabled(true, true);
+    screenRoot->setVisible(true);
+    screenRoot->setOpacity(1.0);
+    hideGameAnimations();
+}
+
+void GameScreen::exitEditor() {
+    showGameAnimations();
 }
 
 } // namespace quarn

@@ -1,0 +1,322 @@
+#include "animations/AbilityAnimation.h"
+#include "animations/EffectAnimation.h"
+#include "animations/GameAnimation.h"
+#include "animations/HealthBarAnimation.h"
+#include "animations/LevelUpAnimation.h"
+#include "animations/LootTipAnimation.h"
+#include "animations/StatusAnimation.h"
+#include "animations/TownAnimation.h"
+#include "creatures/CreatureEvent.h"
+#include "creatures/Effects.h"
+#include "creatures/Player.h"
+#include "creatures/Statistics.h"
+#include "defines/ImageDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
+#include "dungeons/Area.h"
+#include "equipment/Amulet.h"
+#include "equipment/Arrow.h"
+#include "equipment/Equipment.h"
+#include "equipment/Item.h"
+#include "gfx/animations/ToolTipAnimation.h"
+#include "logic/Target.h"
+#include "screens/AbilityGainScreen.h"
+#include "screens/GameScreen.h"
+#include "screens/TalentGainScreen.h"
+#include "support/game/GameTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+class GameScreenHud : public test::GameTest {
+protected:
+    void TearDown() override {
+        screen.reset();
+        ImageDefines::setTileSize(32);
+        GameTest::TearDown();
+    }
+    GameScreen& build(int w, int h) {
+        ImageDefines::setTileSize(h >= 900 ? 48 : 32);
+        screen = std::make_unique<GameScreen>(w, h);
+        return *screen;
+    }
+    std::shared_ptr<Player> makeHero() {
+        auto hero = Player::create();
+        hero->setName("Ann");
+        Singletons::player = hero;
+        return hero;
+    }
+    void tell(const std::shared_ptr<Player>& hero, int id, int oldValue = 0) {
+        screen->handleCreatureEvent(CreatureEvent(id, hero.get(), oldValue));
+    }
+    std::vector<int> shownBuffs() const { return shown(true); }
+    std::vector<int> shownDebuffs() const { return shown(false); }
+
+    std::unique_ptr<GameScreen> screen;
+
+private:
+    std::vector<int> shown(bool buffs) const {
+        std::vector<int> icons;
+        for (int i = 0; i < GameScreen::EFFECT_ICONS; ++i) {
+            const auto& icon = buffs ? screen->getBuffIcon(i) : screen->getDebuffIcon(i);
+            if (icon->isVisible()) {
+                icons.push_back(icon->getSpecialEffect());
+            }
+        }
+        return icons;
+    }
+};
+
+TEST_F(GameScreenHud, PlacesTheHudForBothTileSizes) {
+    struct Layout {
+        int w, h;
+        int buffX, buffY, debuffX, pitch;
+        std::vector<int> gaugeX;
+        int tipX, tipY, barX;
+    };
+    const std::vector<Layout> layouts = {
+        {960,
+         600,
+         319,
+         8,
+         613,
+         27,
+         {-5, 110, 225, 340, 455, 538, 621, 704, 787, 870},
+         687,
+         339,
+         347},
+        {1440,
+         900,
+         477,
+         12,
+         916,
+         41,
+         {-5, 168, 341, 514, 687, 811, 935, 1059, 1183, 1307},
+         1028,
+         522,
+         521},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.w);
+        GameScreen& s = build(l.w, l.h);
+        EXPECT_EQ(s.getBuffIcon(0)->getX(), l.buffX);
+        EXPECT_EQ(s.getBuffIcon(0)->getY(), l.buffY);
+        EXPECT_EQ(s.getDebuffIcon(0)->getX(), l.debuffX);
+        // Three to a row, buffs leftwards and debuffs rightwards.
+        EXPECT_EQ(s.getBuffIcon(4)->getX(), l.buffX - l.pitch);
+        EXPECT_EQ(s.getBuffIcon(4)->getY(), l.buffY + l.pitch);
+        EXPECT_EQ(s.getDebuffIcon(14)->getX(), l.debuffX + 2 * l.pitch);
+        EXPECT_EQ(s.getDebuffIcon(14)->getY(), l.buffY + 4 * l.pitch);
+
+        const auto& layer = s.getDisplayLayer();
+        ASSERT_EQ(layer->countChildren(), 10);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(layer->getChild(i)->getX(), l.gaugeX[std::size_t(i)]) << i;
+        }
+        EXPECT_EQ(layer->getX(), l.w / 2 - (l.h >= 900 ? 720 : 480));
+        EXPECT_GT(layer->getY() + layer->getHeight(), l.h);
+
+        EXPECT_EQ(Singletons::lootTips->getAnchorX(), l.tipX);
+        EXPECT_EQ(Singletons::lootTips->getAnchorY(), l.tipY);
+        EXPECT_EQ(s.getHealthBar()->getX(), l.barX);
+        EXPECT_EQ(s.getHealthBar()->getY(), 0);
+        EXPECT_EQ(s.getScreenRoot()->getLastChild(), Singletons::tooltip);
+        EXPECT_FALSE(s.isVisible());
+    }
+}
+
+TEST_F(GameScreenHud, EffectIconsShowAtMostFifteenOfEachAndTheGearSigns) {
+    GameScreen& s = build(960, 600);
+    auto hero = makeHero();
+
+    int added = 0;
+    for (int kind = 0; kind < 100 && added < 17; ++kind) {
+        if (Effects::isBuffEffect(kind) && hero->getEffects()->addEffect(kind, 20, 1, "test")) {
+            ++added;
+        }
+    }
+    ASSERT_EQ(added, 17);
+    tell(hero, CreatureEvent::EFFECTS_CHANGED);
+    EXPECT_EQ(shownBuffs().size(), 15u);
+    EXPECT_TRUE(shownDebuffs().empty());
+
+    // Gear alone: a bow with its arrows, an amulet cooling down.
+    while (hero->getEffects()->getEffectCount() > 0) {
+        hero->getEffects()->removeEffect(hero->getEffects()->getEffect(0));
+    }
+    hero->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Bow"));
+    struct Quiver {
+        const char* name;
+        int count;
+        std::vector<int> buffs;
+    };
+    const std::vector<Quiver> quivers = {
+        {"Arrow", 20, {EffectAnimation::ARROWS_REMAINING + 11}},
+        {"Arrow", 1, {EffectAnimation::ARROWS_REMAINING}},
+        {"Bolt", 20, {}},
+    };
+    for (const Quiver& q : quivers) {
+        SCOPED_TRACE(q.name);
+        auto missiles = std::dynamic_pointer_cast<Arrow>(Item::createItem(q.name));
+        ASSERT_TRUE(missiles);
+        missiles->setItemCount(q.count);
+        hero->getEquipment()->setItem(Equipment::PRI_OH, missiles);
+        tell(hero, CreatureEvent::EQUIPMENT_CHANGED);
+        EXPECT_EQ(shownBuffs(), q.buffs);
+    }
+    hero->getEquipment()->setItem(Equipment::PRI_OH, nullptr);
+    tell(hero, CreatureEvent::EQUIPMENT_CHANGED);
+    EXPECT_TRUE(shownBuffs().empty());
+
+    auto amulet = std::dynamic_pointer_cast<Amulet>(Item::createItem("Amulet of Protection"));
+    ASSERT_TRUE(amulet);
+    amulet->setCooldown(7);
+    hero->getEquipment()->setItem(Equipment::AMULET, amulet);
+    tell(hero, CreatureEvent::EQUIPMENT_CHANGED);
+    ASSERT_EQ(shownDebuffs(), std::vector<int>{EffectAnimation::AMULET_COOLDOWN});
+    EXPECT_EQ(s.getDebuffIcon(0)->getSpecialDuration(), 7);
+}
+
+TEST_F(GameScreenHud, SixUnspentTalentChoicesCompleteTheProdigy) {
+    build(960, 600);
+    for (const int level : {15, 18}) {
+        SCOPED_TRACE(level);
+        keyConfig->setChallenges(0);
+        auto hero = makeHero();
+        hero->setLevel(level);
+        const int unspent = hero->getTalentChoices() - hero->getNumberOfKnownTalents();
+        tell(hero, CreatureEvent::TALENT_FORGOTTEN);
+        EXPECT_EQ(shownBuffs(),
+                  std::vector<int>(std::size_t(unspent), EffectAnimation::TALENT_AVAILABLE));
+        EXPECT_EQ(keyConfig->getChallenge(RewardDefines::THE_PRODIGY), unspent >= 6);
+    }
+}
+
+TEST_F(GameScreenHud, TheHeroesNoticesSwitchViewsAndCloseTheBannerOnDeath) {
+    GameScreen& s = build(960, 600);
+    auto hero = makeHero();
+    s.enterGame();
+    ASSERT_TRUE(hero->getArea());
+    const auto view = Singletons::gameAnimation;
+    const auto town = Singletons::townAnimation;
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(town->isVisible());
+
+    tell(hero, CreatureEvent::TOWN_ENTERED);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_TRUE(town->isVisible());
+    tell(hero, CreatureEvent::TOWN_EXITED);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(town->isVisible());
+
+    // A level gained with an ability point to spend opens the overlay; dying closes it and the
+    // banner and hands the focus back to the view.
+    hero->setLevel(2);
+    tell(hero, CreatureEvent::LEVEL_GAINED);
+    EXPECT_TRUE(s.getLevelUpAnimation()->isVisible());
+    EXPECT_TRUE(s.getAbilityGainScreen().isVisible());
+    client->focusRequests.clear();
+    hero->setHealth(0);
+    tell(hero, CreatureEvent::HEALTH_MODIFIED);
+    EXPECT_FALSE(s.getLevelUpAnimation()->isVisible());
+    EXPECT_FALSE(s.getAbilityGainScreen().isEnabled());
+    ASSERT_FALSE(client->focusRequests.empty());
+    EXPECT_EQ(client->focusRequests.back(), view);
+
+    // A trainer opens the talent overlay on its kind.
+    tell(hero, CreatureEvent::TRAINER_ACTIVATED, 4);
+    EXPECT_TRUE(s.getTalentGainScreen().isVisible());
+    EXPECT_EQ(s.getTalentGainScreen().getSubType(), 4);
+    s.exitGame();
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(GameScreenHud, AnAbilityPointWaitsForTheNextStepInTheDungeon) {
+    GameScreen& s = build(960, 600);
+    auto hero = makeHero();
+    // Gained before play, so that only the step can open the overlay.
+    hero->setLevel(2);
+    ASSERT_GT(hero->getAbilityChoices(), 0);
+    s.enterGame();
+    ASSERT_FALSE(s.getAbilityGainScreen().isVisible());
+
+    tell(hero, CreatureEvent::TOWN_ENTERED);
+    tell(hero, CreatureEvent::LOCATION_CHANGED);
+    EXPECT_FALSE(s.getAbilityGainScreen().isVisible());
+    tell(hero, CreatureEvent::TOWN_EXITED);
+    tell(hero, CreatureEvent::LOCATION_CHANGED);
+    EXPECT_TRUE(s.getAbilityGainScreen().isVisible());
+    s.exitGame();
+}
+
+TEST_F(GameScreenHud, ShowingTheScreenInTownLeavesTheDungeonViewAsItWas) {
+    GameScreen& s = build(960, 600);
+    auto hero = makeHero();
+    s.enterGame();
+    const auto view = Singletons::gameAnimation;
+    const auto town = Singletons::townAnimation;
+    s.setVisible(false);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(town->isVisible());
+    EXPECT_FALSE(s.getExperience()->isVisible());
+
+    hero->setInTown(true);
+    s.setVisible(true);
+    EXPECT_TRUE(town->isVisible());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(s.getExperience()->isVisible());
+    EXPECT_TRUE(s.getDisplayLayer()->getChild(0)->isVisible());
+    s.exitGame();
+}
+
+TEST_F(GameScreenHud, TheAccountsDogJoinsOnlyANewHeroWithoutCompany) {
+    struct Case {
+        bool heirloom;
+        int turnsPlayed;
+        bool dog;
+    };
+    for (const Case c : {Case{true, 0, true}, Case{false, 0, false}, Case{true, 3, false}}) {
+        SCOPED_TRACE(testing::Message() << c.heirloom << " " << c.turnsPlayed);
+        keyConfig->setHeirlooms(c.heirloom ? RewardDefines::CANIS_WOOFUS : 0);
+        GameScreen& s = build(960, 600);
+        auto hero = makeHero();
+        hero->setStatistic(Statistics::TURNS_PLAYED, c.turnsPlayed);
+        s.enterGame();
+        const auto level = hero->getArea();
+        ASSERT_TRUE(level);
+        std::shared_ptr<Creature> dog;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            if (level->getCreature(i)->getName() == std::optional<std::string>("Woof")) {
+                dog = level->getCreature(i);
+            }
+        }
+        ASSERT_EQ(dog != nullptr, c.dog);
+        if (dog) {
+            EXPECT_LE(std::abs(dog->getX() - hero->getX()), 1);
+            EXPECT_LE(std::abs(dog->getY() - hero->getY()), 1);
+            EXPECT_TRUE(dog->isFriend(hero));
+            ASSERT_TRUE(dog->getTarget());
+            EXPECT_EQ(dog->getTarget()->getCreature(), hero);
+        }
+        s.exitGame();
+        screen.reset();
+    }
+}
+
+TEST_F(GameScreenHud, NoticesWithoutASourceAreIgnored) {
+    GameScreen& s = build(960, 600);
+    s.handleCreatureEvent(CreatureEvent(CreatureEvent::TRAINER_ACTIVATED, nullptr, 0));
+    s.handleCreatureEvent(CreatureEvent(CreatureEvent::TOWN_ENTERED, nullptr, 0));
+    EXPECT_FALSE(s.getTalentGainScreen().isVisible());
+    EXPECT_FALSE(Singletons::townAnimation->isVisible());
+}
+
+} // namespace
+} // namespace quarn
