@@ -179,6 +179,10 @@ BENCHMARK(BM_TileSceneFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+void dungeonViewSteadyFrame() {
+    viewScene().steadyFrame();
+}
+
 bool dungeonViewVerdict() {
     ViewScene& view = viewScene();
     TileScene& tiles = tileScene();

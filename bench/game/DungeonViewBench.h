@@ -6,4 +6,8 @@ namespace quarn {
 // true when both goals are met.
 bool dungeonViewVerdict();
 
+// One steady frame of that dungeon view (nothing changed since the last), which other views'
+// frames are held to in the same run.
+void dungeonViewSteadyFrame();
+
 } // namespace quarn

@@ -4,6 +4,7 @@
 // takes under 8 ms and at most twice a login frame.
 
 #include "DungeonViewBench.h"
+#include "EditorBench.h"
 
 #include "defines/ImageDefines.h"
 #include "gfx/Sequencer.h"
@@ -150,5 +151,6 @@ int main(int argc, char** argv) {
                 s.letters, c.subject.median, c.subject.fastest, c.reference.median,
                 c.reference.fastest, c.ratio, ok ? "PASS" : "FAIL");
     const bool viewOk = quarn::dungeonViewVerdict();
-    return ok && viewOk ? 0 : 1;
+    const bool editorOk = quarn::editorVerdict();
+    return ok && viewOk && editorOk ? 0 : 1;
 }

@@ -106,11 +106,23 @@ public:
     static constexpr int VK_BACK_QUOTE = 192;
     static constexpr int VK_QUOTE = 222;
 
-    KeyEvent(int id, std::int64_t when, int modifiers, int keyCode, char32_t keyChar)
-        : InputEvent(id, when, modifiers), keyCode_(keyCode), keyChar_(keyChar) {}
+    // Where the key sits on the keyboard. The window gives every real press and release a
+    // location; an event made up in code (and a typed event) has none, which lets a handler
+    // tell a key the player pressed from one another part of the game sent.
+    static constexpr int KEY_LOCATION_UNKNOWN = 0;
+    static constexpr int KEY_LOCATION_STANDARD = 1;
+    static constexpr int KEY_LOCATION_LEFT = 2;
+    static constexpr int KEY_LOCATION_RIGHT = 3;
+    static constexpr int KEY_LOCATION_NUMPAD = 4;
+
+    KeyEvent(int id, std::int64_t when, int modifiers, int keyCode, char32_t keyChar,
+             int keyLocation = KEY_LOCATION_UNKNOWN)
+        : InputEvent(id, when, modifiers), keyCode_(keyCode), keyChar_(keyChar),
+          keyLocation_(keyLocation) {}
 
     int getKeyCode() const { return keyCode_; }
     char32_t getKeyChar() const { return keyChar_; }
+    int getKeyLocation() const { return keyLocation_; }
     // The key character as UTF-8 (empty for CHAR_UNDEFINED).
     std::string getKeyText() const;
     std::string toString() const;
@@ -118,6 +130,7 @@ public:
 private:
     int keyCode_;
     char32_t keyChar_;
+    int keyLocation_;
 };
 
 class MouseEvent : public InputEvent {

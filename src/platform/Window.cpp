@@ -282,6 +282,26 @@ bool Window::setClipboardText(const std::string& text) {
     return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
+int Window::keyLocation(int sym) {
+    if (sym >= SDLK_KP_DIVIDE && sym <= SDLK_KP_PERIOD) {
+        return KeyEvent::KEY_LOCATION_NUMPAD;
+    }
+    switch (sym) {
+    case SDLK_LSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_LALT:
+    case SDLK_LGUI:
+        return KeyEvent::KEY_LOCATION_LEFT;
+    case SDLK_RSHIFT:
+    case SDLK_RCTRL:
+    case SDLK_RALT:
+    case SDLK_RGUI:
+        return KeyEvent::KEY_LOCATION_RIGHT;
+    default:
+        return KeyEvent::KEY_LOCATION_STANDARD;
+    }
+}
+
 int Window::virtualKeyCode(int sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) {
         return KeyEvent::VK_A + (sym - SDLK_a);
@@ -493,7 +513,7 @@ void Window::translateKey(const SDL_Event& e, WindowListener& listener) {
         }
     }
     int id = e.type == SDL_KEYDOWN ? KeyEvent::KEY_PRESSED : KeyEvent::KEY_RELEASED;
-    KeyEvent key(id, now, mods, code, ch);
+    KeyEvent key(id, now, mods, code, ch, keyLocation(sym));
     listener.keyEvent(key);
     if (id == KeyEvent::KEY_PRESSED && control != KeyEvent::CHAR_UNDEFINED) {
         KeyEvent typed(KeyEvent::KEY_TYPED, now, mods, KeyEvent::VK_UNDEFINED, control);

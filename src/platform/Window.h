@@ -85,6 +85,9 @@ public:
 
     // The virtual key code of an SDL key symbol; VK_UNDEFINED for keys without one.
     static int virtualKeyCode(int sdlKeycode);
+    // Where the key of an SDL key symbol sits: the keypad, the left or right modifier, else the
+    // standard part of the keyboard (never unknown: the key is real).
+    static int keyLocation(int sdlKeycode);
     // The engine's modifier bits for SDL key modifiers and mouse button state.
     static int modifiers(int sdlKeymod, std::uint32_t sdlButtons);
 

@@ -2,7 +2,10 @@
 //
 // The map-file reader, as a dropped map reaches it (parsed without the checksum). Any text
 // read in play and in editor mode gives a level of one to four rooms whose tiles and creatures
-// all stand inside it, and the editor makes no creature.
+// all stand inside it, and the editor makes no creature. The map editor, given the level as a
+// dropped map reaches it, selects, checks and refuses to save a level of more than one room
+// without touching a cell beyond it.
+#include "animations/EditorAnimation.h"
 #include "creatures/Creature.h"
 #include "dungeons/Area.h"
 #include "dungeons/Tile.h"
@@ -55,6 +58,25 @@ void checkLevel(const std::shared_ptr<Area>& level, const std::string& text, boo
     (void)level->toString();
 }
 
+void editLevel(const std::shared_ptr<Area>& level, const std::string& text) {
+    static const auto editor = std::make_shared<quarn::EditorAnimation>(960, 600);
+    editor->setArea(level);
+    const int w = level->getTotalWidth(), h = level->getTotalHeight();
+    editor->select(0, 0, w, h, true);
+    editor->invertSelection();
+    editor->select(w - 1, h - 1, -w - 5, -h - 5, true);
+    editor->select(w - 2, h - 2, 40, 40, true);
+    if (!editor->isSelected(w - 1, h - 1) || editor->isSelected(w, h - 1)) {
+        fail("the selection does not cover the level", text, std::to_string(w));
+    }
+    (void)editor->checkMapErrors();
+    (void)editor->isRandomLevel();
+    if ((level->getWidth() != 1 || level->getHeight() != 1) &&
+        editor->saveArea(std::string("maps/fuzz.qhm"))) {
+        fail("a level of several rooms was saved", text, std::to_string(w));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkLevel(Area::createAreaFromData(tree, true, false), text, false);
-    checkLevel(Area::createAreaFromData(tree, false, true), text, true);
+    const auto edited = Area::createAreaFromData(tree, false, true);
+    checkLevel(edited, text, true);
+    editLevel(edited, text);
     return 0;
 }

@@ -30,9 +30,27 @@ TEST(WindowTest, KeySymbolsBecomeVirtualKeyCodes) {
                   InputEvent::BUTTON3_DOWN_MASK);
 }
 
+TEST(WindowTest, RealKeysCarryWhereTheySitOnTheKeyboard) {
+    struct Case {
+        int sym;
+        int location;
+    } cases[] = {
+        {SDLK_ESCAPE, KeyEvent::KEY_LOCATION_STANDARD}, {SDLK_a, KeyEvent::KEY_LOCATION_STANDARD},
+        {SDLK_KP_ENTER, KeyEvent::KEY_LOCATION_NUMPAD}, {SDLK_KP_0, KeyEvent::KEY_LOCATION_NUMPAD},
+        {SDLK_LALT, KeyEvent::KEY_LOCATION_LEFT},       {SDLK_RCTRL, KeyEvent::KEY_LOCATION_RIGHT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Window::keyLocation(c.sym), c.location) << SDL_GetKeyName(c.sym);
+    }
+    // An event made up in code has no location.
+    KeyEvent made(KeyEvent::KEY_PRESSED, 0, 0, KeyEvent::VK_ESCAPE, KeyEvent::CHAR_UNDEFINED);
+    EXPECT_EQ(made.getKeyLocation(), KeyEvent::KEY_LOCATION_UNKNOWN);
+}
+
 struct Recorder : WindowListener {
     void keyEvent(KeyEvent& e) override {
         keys.push_back({e.getID(), e.getKeyCode(), e.getKeyChar(), e.getModifiers()});
+        locations.push_back(e.getKeyLocation());
     }
     void mouseEvent(MouseEvent& e) override {
         mice.push_back(
@@ -53,6 +71,7 @@ struct Recorder : WindowListener {
         bool operator==(const Mouse&) const = default;
     };
     std::vector<Key> keys;
+    std::vector<int> locations;
     std::vector<Mouse> mice;
     std::vector<int> windows;
     std::vector<std::string> files;
@@ -123,6 +142,10 @@ TEST_F(WindowEvents, KeysArriveAsPressedTypedAndReleasedRecords) {
     EXPECT_EQ(recorder.keys[4], (K{401, 10, U'\n', 0}));
     EXPECT_EQ(recorder.keys[5], (K{400, 0, U'\n', 0}));
     EXPECT_EQ(recorder.keys[6].code, 103);
+    // Real presses and releases say where the key is; typed records do not.
+    const int standard = KeyEvent::KEY_LOCATION_STANDARD, none = KeyEvent::KEY_LOCATION_UNKNOWN;
+    EXPECT_EQ(recorder.locations, (std::vector<int>{standard, none, none, standard, standard, none,
+                                                    KeyEvent::KEY_LOCATION_NUMPAD}));
 }
 
 TEST_F(WindowEvents, MouseButtonsMotionAndWheelBecomeMouseRecords) {
