@@ -44,7 +44,11 @@ GameScreen::GameScreen(int w, int h) : ScreenBase(w, h, "GameScreen") {
         add(window);
     }
     townView = add(TownAnimation::create(w, h));
-    editorView = add(EditorAnimation::create());
+    editorView = add(EditorAnimation::create(w, h));
+    editorView->setEditable(true);
+    for (const auto& palette : editorView->getChildAnimations()) {
+        add(palette);
+    }
 
     addEffectIcons();
     addGauges();

@@ -97,14 +97,20 @@ void GameScreen::exitGame() {
     setVisible(false);
 }
 
-void GameScreen::enterEditor(bool /*newMap*/) {
+void GameScreen::enterEditor(bool newMap) {
     screenRoot->setEnabled(true, true);
     screenRoot->setVisible(true);
     screenRoot->setOpacity(1.0);
     hideGameAnimations();
+    editorView->initAnimation(newMap);
+    // The editor takes the keyboard focus itself.
+    editorView->setVisible(true);
 }
 
 void GameScreen::exitEditor() {
+    editorView->setVisible(false);
+    // Leaving saves the edited map.
+    editorView->exitAnimation();
     showGameAnimations();
 }
 
