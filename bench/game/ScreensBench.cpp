@@ -5,6 +5,7 @@
 
 #include "DungeonViewBench.h"
 #include "EditorBench.h"
+#include "GameScreenBench.h"
 
 #include "defines/ImageDefines.h"
 #include "gfx/Sequencer.h"
@@ -152,5 +153,6 @@ int main(int argc, char** argv) {
                 c.reference.fastest, c.ratio, ok ? "PASS" : "FAIL");
     const bool viewOk = quarn::dungeonViewVerdict();
     const bool editorOk = quarn::editorVerdict();
-    return ok && viewOk && editorOk ? 0 : 1;
+    const bool screenOk = quarn::gameScreenVerdict();
+    return ok && viewOk && editorOk && screenOk ? 0 : 1;
 }
