@@ -187,9 +187,10 @@ TEST_F(TerrainWands, ExcavationDropsWalkersNotFloatersAndClearsOnlyCorpses) {
 
 TEST_F(TerrainWands, ShiftingSwapsAndEachCellActsOnItsNewcomer) {
     const auto ogre = creature("Ogre", 5, 3);
-    // Webs hold whoever comes onto them.
-    trap(Trap::SPIDER_WEB, 2, 3, false);
-    trap(Trap::SPIDER_WEB, 5, 3, false);
+    // Each trap sounds its own cue when it takes its newcomer.
+    trap(Trap::BEAR_TRAP, 2, 3, false);
+    trap(Trap::SPIKE_TRAP, 5, 3, false);
+    const int heroHealth = hero->getHealth();
     zap(Wands::SHIFTING, 5, 3);
     EXPECT_TRUE(hero->isAt(5, 3));
     EXPECT_TRUE(ogre->isAt(2, 3));
@@ -197,6 +198,13 @@ TEST_F(TerrainWands, ShiftingSwapsAndEachCellActsOnItsNewcomer) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "The wand of shifting hits the ogre.");
     EXPECT_EQ(lines[1], "You switch places with the ogre.");
+    // The zapper's new cell acts first, then the ogre's.
+    const auto cues = output->take();
+    ASSERT_EQ(cues.size(), 4u);
+    EXPECT_EQ(cues[0], "sounds/actions/spikeTrap.wav");
+    EXPECT_EQ(cues[2], "sounds/actions/bearTrap.wav");
+    EXPECT_LT(hero->getHealth(), heroHealth);
+    EXPECT_LT(ogre->getHealth(), ogre->getMaxHealth());
     EXPECT_EQ(view->wandEffects,
               (std::vector<Shown>{{Wands::SHIFTING, 5, 3}, {Wands::SHIFTING, 2, 3}}));
 }

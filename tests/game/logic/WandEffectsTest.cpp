@@ -3,6 +3,7 @@
 #include "creatures/Player.h"
 #include "dungeons/Area.h"
 #include "equipment/Wand.h"
+#include "gfx/Sequencer.h"
 #include "knowledge/Wands.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,19 @@ TEST_F(WandEffects, TheZapTeachesItsKindAndSpendsAChargeAfterTheEffect) {
     Magic::handleWandHit(level, hero, nullptr, 3, 0);
     EXPECT_EQ(w->getCharges(), 3);
     EXPECT_FALSE(hero->isWandKnown(Wands::BURNING));
+}
+
+TEST_F(WandEffects, AZapFromAnotherThreadWaitsForTheSceneLock) {
+    const auto w = known(Wands::BURNING);
+    std::future<void> zap;
+    {
+        std::lock_guard scene(Sequencer::sceneLock());
+        zap = std::async(std::launch::async, [&] { Magic::handleWandHit(level, hero, w, 3, 0); });
+        EXPECT_EQ(zap.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        EXPECT_EQ(w->getCharges(), 3);
+    }
+    zap.get();
+    EXPECT_EQ(w->getCharges(), 2);
 }
 
 TEST_F(WandEffects, BothOrbFlagsAreFalseAfterEveryHandler) {
