@@ -206,6 +206,21 @@ TEST_F(WandEffects, ChillingStreamsDownTheLineWithTrailsAndOneSingleCellOrb) {
     EXPECT_EQ(view->effects, (std::vector<Trail>{{62, 2, 2, 100}, {62, 3, 2, 200}}));
 }
 
+TEST_F(WandEffects, AStreamWithoutALineHasNoEffectButStillCosts) {
+    const auto w = known(Wands::SHOCKING);
+    {
+        ScriptedRandom none{};
+        // Far beyond any level: no line at all.
+        Magic::handleWandHit(level, hero, w, 1 << 21, 2);
+    }
+    const auto lines = combatLog->takePlainLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "The wand of shocking didn't seem to have any effect.");
+    EXPECT_TRUE(view->effects.empty());
+    EXPECT_EQ(w->getCharges(), 2);
+    EXPECT_FALSE(Magic::amplified);
+}
+
 TEST_F(WandEffects, ACursedStreamStrikesItsUser) {
     auto w = known(Wands::BURNING);
     w->setCursed(true);
