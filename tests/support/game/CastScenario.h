@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn::test {
@@ -70,9 +71,10 @@ protected:
         }
     }
 
-    // One line per creature or tile whose state changed since the last look.
+    // One line per creature or tile whose state changed since the last look, in the order of
+    // the level's lists (never by address, which differs from run to run).
     void census() {
-        std::map<const void*, std::string> now;
+        std::vector<std::pair<const void*, std::string>> now;
         for (int i = 0; i < level->getCreatureCount(); ++i) {
             const auto c = level->getCreature(i);
             std::string line = (c->isHero() ? std::string("hero") : c->getName().value_or("?")) +
@@ -92,15 +94,17 @@ protected:
                     line += "; " + effects;
                 }
             }
-            now[c.get()] = line;
+            now.emplace_back(c.get(), line);
         }
         for (int i = 0; i < level->getTileCount(); ++i) {
             const auto t = level->getTile(i);
-            now[t.get()] = "tile " + t->getName().value_or("?") + " at " +
-                           cellText(t->getX(), t->getY()) + (t->isHidden() ? ", hidden" : "");
+            now.emplace_back(t.get(), "tile " + t->getName().value_or("?") + " at " +
+                                          cellText(t->getX(), t->getY()) +
+                                          (t->isHidden() ? ", hidden" : ""));
         }
-        for (const auto& [key, line] : seen) {
-            if (!now.count(key)) {
+        std::map<const void*, std::string> lookup(now.begin(), now.end());
+        for (const auto& [key, line] : seenOrder) {
+            if (!lookup.count(key)) {
                 gone.push_back(line);
             }
         }
@@ -110,7 +114,8 @@ protected:
                 state.push_back(line);
             }
         }
-        seen = std::move(now);
+        seen = std::move(lookup);
+        seenOrder = std::move(now);
     }
 
     // Everything one launch caused, in the order the transcript keeps it.
@@ -165,6 +170,7 @@ protected:
     std::shared_ptr<LandingView> view;
     std::shared_ptr<Area> level;
     std::map<const void*, std::string> seen;
+    std::vector<std::pair<const void*, std::string>> seenOrder;
     std::vector<std::string> state;
     std::vector<std::string> gone;
     std::string text;
