@@ -160,6 +160,9 @@ public:
     // The particle effects of one spell bit on the cell; `alternative` asks for the exploding
     // form of the orbs. Nothing for a value that is not one spell.
     virtual void showSpellEffect(int spell, int x, int y, bool alternative);
+    // The particle effects of one wand bit on the cell; nothing for a value that is not one
+    // wand.
+    virtual void showWandEffect(int effect, int x, int y);
     // The glow on the holder of a blessed potion that refills or a wand that renews itself.
     virtual void showRefillEffect(int x, int y);
     // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.

@@ -20,7 +20,8 @@ class Wand;
 // The definitions are split by family: Magic.cpp (values), MagicCasting.cpp (to-hit and
 // miscast), MagicSpellHit.cpp (the dispatchers), MagicLines.cpp (the log lines),
 // MagicOrbs.cpp, MagicCelestial.cpp, MagicDraconic.cpp, MagicInfernal.cpp (the spells),
-// MagicIdentify.cpp and MagicItems.cpp (identification, enchanting, transmuting).
+// MagicIdentify.cpp and MagicItems.cpp (identification, enchanting, transmuting),
+// MagicWands.cpp and MagicWandsTerrain.cpp (the wands).
 //
 // Every entry point that applies a landed spell takes Sequencer::sceneLock(), whichever thread
 // calls it; the handlers take no lock of their own beyond the per-object setters.
@@ -80,6 +81,8 @@ public:
     static void handleAmuletHit(const std::shared_ptr<Area>& area,
                                 const std::shared_ptr<Creature>& caster,
                                 const std::shared_ptr<Amulet>& amulet, int x, int y);
+    // A wand then teaches the hero its kind (when its value names one) and spends one charge,
+    // also when the effect came to nothing or was unknown.
     static void handleWandHit(const std::shared_ptr<Area>& area,
                               const std::shared_ptr<Creature>& caster,
                               const std::shared_ptr<Wand>& wand, int x, int y);
@@ -416,6 +419,93 @@ public:
     static void transmuteItem(const std::shared_ptr<Area>& area,
                               const std::shared_ptr<Creature>& creature,
                               const std::shared_ptr<Item>& item, bool doubled);
+
+private:
+    // ---- wand effects: what a zapped wand does where its bolt lands (MagicWands.cpp, the four
+    // that change the level or move creatures in MagicWandsTerrain.cpp). Each handler takes
+    // (level, caster, wand, x, y), does nothing for a null level, caster or wand, and leaves
+    // the charge and the hero's knowledge to handleWandHit.
+    using WandHandler = void (*)(const std::shared_ptr<Area>&, const std::shared_ptr<Creature>&,
+                                 const std::shared_ptr<Wand>&, int, int);
+    // The handler of one dispatched wand bit; none for Channeling, Wishing or a value that is
+    // not exactly one of the twenty.
+    static WandHandler getWandHandler(int effect);
+    static void handleWandOfBlizzard(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& caster,
+                                     const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfBurning(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfChilling(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& caster,
+                                     const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfCorruption(const std::shared_ptr<Area>& area,
+                                       const std::shared_ptr<Creature>& caster,
+                                       const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfCrippling(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& caster,
+                                      const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfCrushing(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& caster,
+                                     const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfEntrapment(const std::shared_ptr<Area>& area,
+                                       const std::shared_ptr<Creature>& caster,
+                                       const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfExcavation(const std::shared_ptr<Area>& area,
+                                       const std::shared_ptr<Creature>& caster,
+                                       const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfFreezing(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& caster,
+                                     const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfInfection(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& caster,
+                                      const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfInferno(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfKnocking(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& caster,
+                                     const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfMaelstrom(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& caster,
+                                      const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfMelting(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfPollution(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& caster,
+                                      const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfShifting(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& caster,
+                                     const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfShocking(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& caster,
+                                     const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfTempest(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfWonders(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Wand>& wand, int x, int y);
+    static void handleWandOfZapping(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Wand>& wand, int x, int y);
+    // Freezing, Melting and Zapping, told once: the element's damage, the death roll, the rider.
+    static void zapInstantDeath(int effect, const std::shared_ptr<Area>& area,
+                                const std::shared_ptr<Creature>& caster,
+                                const std::shared_ptr<Wand>& wand, int x, int y);
+    // The target dies on 2D6 + value reaching 8 + its size modifier, unless immune.
+    static void handleWandInstantDeath(const std::shared_ptr<Creature>& caster,
+                                       const std::shared_ptr<Creature>& target,
+                                       const std::shared_ptr<Wand>& wand, int value);
+    // The hero's cause of death by a wand: the damage word of `effect` (the kind that did the
+    // damage, which for a Wand of Wonders is the one it drew), or the instant death, named
+    // after the wand in hand.
+    static std::string getWandCauseOfDeath(const std::shared_ptr<Creature>& caster,
+                                           const std::shared_ptr<Wand>& wand, int effect);
+    static std::string getWandCauseOfDeath(const std::shared_ptr<Creature>& caster,
+                                           const std::shared_ptr<Wand>& wand, int effect,
+                                           bool instant);
 };
 
 } // namespace quarn

@@ -1,8 +1,7 @@
-// Where the magic of scrolls, amulets and wands lands; each effect's own work joins here.
+// Where the magic of scrolls and amulets lands; each effect's own work joins here.
 
 #include "equipment/Amulet.h"
 #include "equipment/Scroll.h"
-#include "equipment/Wand.h"
 #include "logic/Magic.h"
 #include "util/Debugger.h"
 
@@ -36,15 +35,6 @@ void Magic::handleAmuletHit(const std::shared_ptr<Area>& area,
         return;
     }
     unhandled("handleAmuletHit", amulet->getEffect());
-}
-
-void Magic::handleWandHit(const std::shared_ptr<Area>& area,
-                          const std::shared_ptr<Creature>& caster,
-                          const std::shared_ptr<Wand>& wand, int, int) {
-    if (!area || !caster || !wand) {
-        return;
-    }
-    unhandled("handleWandHit", wand->getEffect());
 }
 
 } // namespace quarn

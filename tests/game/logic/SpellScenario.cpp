@@ -14,6 +14,7 @@
 #include "knowledge/Spells.h"
 #include "logic/Actions.h"
 #include "platform/Clock.h"
+#include "support/game/CastScenario.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/StoredText.h"
@@ -32,14 +33,7 @@
 namespace quarn {
 namespace {
 
-// The recording view, ending its cast flights as the real view does: the landing is resolved by
-// the view's own hand-off when the flight has played to its end.
-class LandingView : public test::FakeGameAnimation {
-public:
-    void handleAnimationEvent(AnimationEvent& event) override {
-        GameAnimation::handleAnimationEvent(event);
-    }
-};
+using test::LandingView;
 
 // The hero's room: a web in the west, a locked door in the south wall and the corridor beyond.
 const std::vector<std::string> kPicture = {

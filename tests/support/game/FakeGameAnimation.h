@@ -102,6 +102,15 @@ public:
     void showSpellEffect(int spell, int x, int y, bool alternative) override {
         spellEffects.push_back({spell, x, y, alternative});
     }
+    struct WandEffect {
+        int effect;
+        int x;
+        int y;
+        bool operator==(const WandEffect&) const = default;
+    };
+    void showWandEffect(int effect, int x, int y) override {
+        wandEffects.push_back({effect, x, y});
+    }
     void showRefillEffect(int x, int y) override { refillEffects.emplace_back(x, y); }
     // Kept, and the miscast cue sounds as the view's does; no particle layer is built.
     void showMiscastEffect(int x, int y) override {
@@ -122,6 +131,7 @@ public:
     std::vector<Location> bloodSpatters;
     std::vector<TileBurst> tileBursts;
     std::vector<SpellEffect> spellEffects;
+    std::vector<WandEffect> wandEffects;
     std::vector<Location> refillEffects;
     std::vector<Location> miscastEffects;
     std::vector<CombatText> combatTexts;
