@@ -36,6 +36,7 @@ TEST(LogoSheets, TheGameFolderHoldsEachPictureInTheSizeItsScreenPlacesIt) {
         {"interface/deathFrame.png", 48, 48, 66, 66},
         {"interface/termsBanner.png", 500, 50, 750, 75},
         {"interface/creditsBanner.png", 500, 50, 750, 75},
+        {"interface/highscoreBanner.png", 500, 50, 750, 75},
         {"interface/createQuarn.png", 394, 90, 590, 135},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "defines/KeyConfig.h"
 #include "gfx/animations/ActionEvent.h"
 #include "gfx/animations/MessageBoxAnimation.h"
+#include "gfx/animations/TextAreaAnimation.h"
 #include "gfx/animations/TextFieldAnimation.h"
 #include "platform/Clock.h"
 #include "screens/AccountScreen.h"
@@ -303,23 +304,19 @@ TEST_F(ClientFlowTest, CommandCodes) {
              EXPECT_TRUE(a.isFunctionPressed());
              EXPECT_EQ(a.getBackground()->getBackground(), BackgroundAnimation::MENU_SCREEN);
          }},
-        {"high scores from the menu ask for the list",
-         on(MENU_SCREEN, {MENU}),
-         ButtonDefines::HIGHSCORES_BUTTON,
-         {"HighscoreList"},
-         HIGHSCORE_SCREEN,
-         {MENU},
-         none},
-        {"high scores fresh from ten seconds ago",
+        {"high scores offline show the account's own list, asking nobody",
          [](RecordingApplication& a) {
              onScreen(a, MENU_SCREEN, {MENU});
-             a.getHighscoreScreen()->setUpdateTime(Clock::millis() - 5000);
+             Singletons::keyConfig->addHighscore(std::string("Ann"), 500, true);
          },
          ButtonDefines::HIGHSCORES_BUTTON,
          {},
          HIGHSCORE_SCREEN,
          {MENU},
-         none},
+         [](RecordingApplication& a) {
+             const auto text = a.getHighscoreScreen()->getHighscoreArea()->getText();
+             EXPECT_NE(text.value_or("").find("01. Ann "), std::string::npos);
+         }},
         {"editor codes while the game screen is hidden",
          on(MENU_SCREEN, {MENU}),
          ButtonDefines::SHOW_EDITOR_BUTTON,
@@ -512,6 +509,23 @@ TEST_F(ClientFlowTest, CommandCodes) {
         EXPECT_EQ(app->playing, c.music);
         c.check(*app);
     }
+}
+
+// Online the server is asked for the list again only once the last one is ten seconds old.
+TEST_F(ClientFlowTest, OnlineHighScoresAreAskedForAtMostEveryTenSeconds) {
+    ManualClock clock(100'000);
+    app->setOffline(false);
+    onScreen(*app, MENU_SCREEN, {MENU});
+    app->buttonPressed(ButtonDefines::HIGHSCORES_BUTTON);
+    EXPECT_EQ(app->calls, std::vector<std::string>{"HighscoreList"});
+    app->getHighscoreScreen()->showHighscores(nullptr);
+    app->calls.clear();
+    clock.advance(5000);
+    app->buttonPressed(ButtonDefines::HIGHSCORES_BUTTON);
+    EXPECT_TRUE(app->calls.empty());
+    clock.advance(5001);
+    app->buttonPressed(ButtonDefines::HIGHSCORES_BUTTON);
+    EXPECT_EQ(app->calls, std::vector<std::string>{"HighscoreList"});
 }
 
 TEST_F(ClientFlowTest, ConsoleTextIsBroadcastOnceAndCleared) {

@@ -297,6 +297,9 @@ std::optional<Sheet> LogoSheets::byName(const std::string& name, int tileSize) {
     if (name == "interface/creditsBanner.png") {
         return banner(tileSize, "Credits");
     }
+    if (name == "interface/highscoreBanner.png") {
+        return banner(tileSize, "High Scores");
+    }
     if (name == "interface/createQuarn.png") {
         return heading(tileSize);
     }
@@ -318,6 +321,8 @@ void LogoSheets::addEntries(std::vector<AssetEntry>& out) {
         out.push_back({folder + "termsBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
         out.push_back(
             {folder + "creditsBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
+        out.push_back(
+            {folder + "highscoreBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
         const Size heading = Painter::highTiles(tile) ? Size{590, 135} : Size{394, 90};
         out.push_back(
             {folder + "createQuarn.png", AssetKind::Image, heading.w, heading.h, 1, 1, 0});

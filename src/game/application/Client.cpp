@@ -850,7 +850,11 @@ void Client::buttonPressed(int code) {
         break;
     case ButtonDefines::HIGHSCORES_BUTTON:
         openFromGameOrMenu(highscoreScreen, false);
-        if (Clock::millis() - highscoreScreen->getUpdateTime() > HIGHSCORE_UPDATE_INTERVAL) {
+        // Offline the account's own list is shown afresh every time; online the server is asked
+        // again only once its last list has grown old.
+        if (isOffline()) {
+            highscoreScreen->showOfflineHighscores();
+        } else if (Clock::millis() - highscoreScreen->getUpdateTime() > HIGHSCORE_UPDATE_INTERVAL) {
             HighscoreList();
         }
         break;
