@@ -105,6 +105,10 @@ void GameAnimation::showSpellEffect(int spell, int x, int y, bool alternative) {
     getParticleEffects()->showSpellEffect(spell, x, y, alternative);
 }
 
+void GameAnimation::showAmuletEffect(const std::shared_ptr<Amulet>& amulet, int x, int y) {
+    getParticleEffects()->showAmuletEffect(amulet, x, y);
+}
+
 void GameAnimation::showRefillEffect(int x, int y) {
     getParticleEffects()->showRefillEffect(x, y);
 }

@@ -1,6 +1,5 @@
 // Where the magic of scrolls, amulets and wands lands; each effect's own work joins here.
 
-#include "equipment/Amulet.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
 #include "logic/Magic.h"
@@ -27,15 +26,6 @@ void Magic::handleScrollHit(const std::shared_ptr<Area>& area,
         return;
     }
     unhandled("handleScrollHit", scroll->getEffect());
-}
-
-void Magic::handleAmuletHit(const std::shared_ptr<Area>& area,
-                            const std::shared_ptr<Creature>& caster,
-                            const std::shared_ptr<Amulet>& amulet, int, int) {
-    if (!area || !caster || !amulet) {
-        return;
-    }
-    unhandled("handleAmuletHit", amulet->getEffect());
 }
 
 void Magic::handleWandHit(const std::shared_ptr<Area>& area,
