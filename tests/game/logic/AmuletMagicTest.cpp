@@ -466,6 +466,15 @@ TEST_F(AmuletMagic, CloneCreatureNeedsATargetThatIsNotHugeAndRoomBesideIt) {
         ASSERT_FALSE(again.empty());
         EXPECT_EQ(again[0], "Clone creature has no effect on the floor.");
     }
+    // With the giant beside it the goblin has no room left for a likeness.
+    {
+        test::PlannedRandom dice({});
+        Magic::handleAmuletHit(level, hero, amulet, 1, 1);
+    }
+    const Lines crowded = lines();
+    ASSERT_FALSE(crowded.empty());
+    EXPECT_EQ(crowded[0], "Clone creature has no effect on the goblin.");
+    EXPECT_EQ(level->getCreatureCount(), 4);
 }
 
 TEST_F(AmuletMagic, AnimateDeadRaisesOnlyAHumanBodyAndTheHerosUndeadFollowTheHero) {
