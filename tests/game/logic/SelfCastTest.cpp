@@ -207,6 +207,8 @@ TEST_F(SelfCast, ASpellOnAnItemIsRefusedBeforeItsPriceAndElseLandsOnTheItem) {
         SCOPED_TRACE(c.what);
         auto dagger = Item::createItem("Dagger");
         dagger->setIdentified(true);
+        // A random dagger may have come blessed.
+        dagger->setBlessed(false);
         dagger->setCursed(true);
         hero->getItemArray()->addItem(dagger);
         hero->adjustEnergy(hero->getMaxEnergy() - hero->getEnergy());
