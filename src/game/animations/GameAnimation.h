@@ -15,6 +15,7 @@
 
 namespace quarn {
 
+class Amulet;
 class Area;
 class CombatTextAnimation;
 class Creature;
@@ -163,6 +164,8 @@ public:
     // The particle effects of one wand bit on the cell; nothing for a value that is not one
     // wand.
     virtual void showWandEffect(int effect, int x, int y);
+    // The particle effects of the amulet's spell on the cell; nothing for an amulet without one.
+    virtual void showAmuletEffect(const std::shared_ptr<Amulet>& amulet, int x, int y);
     // The glow on the holder of a blessed potion that refills or a wand that renews itself.
     virtual void showRefillEffect(int x, int y);
     // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.

@@ -109,6 +109,10 @@ void GameAnimation::showWandEffect(int effect, int x, int y) {
     getParticleEffects()->showWandEffect(effect, x, y);
 }
 
+void GameAnimation::showAmuletEffect(const std::shared_ptr<Amulet>& amulet, int x, int y) {
+    getParticleEffects()->showAmuletEffect(amulet, x, y);
+}
+
 void GameAnimation::showRefillEffect(int x, int y) {
     getParticleEffects()->showRefillEffect(x, y);
 }

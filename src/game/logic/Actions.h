@@ -280,11 +280,26 @@ public:
     static bool castSpellAt(const std::shared_ptr<Area>& area,
                             const std::shared_ptr<Creature>& caster, int x, int y, int spell,
                             bool print = true);
-    // The spell lands at once on the caster's own cell, with the result rolled here (a failure
-    // too: nothing drifts). The price is paid before the target kind is asked; a critical
-    // failure miscasts and uses no turn. `print` governs only a caster other than the hero.
+    // ---- magic that needs no flight and takes effect at once
+    // Each refuses (telling only the hero) before anything is paid, and then uses no turn; a
+    // cast that has been paid for, or that miscast, uses the turn.
+    //
+    // The spell lands on the caster's own cell with the result rolled here (a failure too:
+    // nothing drifts). `print` governs only a caster other than the hero.
     static bool selfCast(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& caster,
                          int spell, bool print = true);
+    // Dispel Magic, Remove Curse or Release Soul on an item of the caster's pack.
+    static bool selfCastOnItem(const std::shared_ptr<Creature>& caster,
+                               const std::shared_ptr<Item>& item, int spell);
+    // The scroll acts on its reader's cell, then leaves the reader's pack; the kinds that act
+    // on an item are refused.
+    static bool selfCastScroll(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& reader,
+                               const std::shared_ptr<Scroll>& scroll);
+    // The amulet's spell on its wearer's cell; the cooldown is the caller's to test.
+    static bool selfCastAmulet(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& wearer,
+                               const std::shared_ptr<Amulet>& amulet);
     // The scroll is read, and gone, at launch.
     static bool castScrollAt(const std::shared_ptr<Area>& area,
                              const std::shared_ptr<Creature>& caster,

@@ -21,7 +21,7 @@ class Wand;
 // miscast), MagicSpellHit.cpp (the dispatchers), MagicLines.cpp (the log lines),
 // MagicOrbs.cpp, MagicCelestial.cpp, MagicDraconic.cpp, MagicInfernal.cpp (the spells),
 // MagicIdentify.cpp and MagicItems.cpp (identification, enchanting, transmuting),
-// MagicWands.cpp and MagicWandsTerrain.cpp (the wands).
+// MagicWands.cpp and MagicWandsTerrain.cpp (the wands), MagicAmulets.cpp (the amulet spells).
 //
 // Every entry point that applies a landed spell takes Sequencer::sceneLock(), whichever thread
 // calls it; the handlers take no lock of their own beyond the per-object setters.
@@ -78,9 +78,16 @@ public:
     static void handleScrollHit(const std::shared_ptr<Area>& area,
                                 const std::shared_ptr<Creature>& caster,
                                 const std::shared_ptr<Scroll>& scroll, int x, int y);
+    // The amulet's spell at (x, y), or on an item of the caster's pack: the cooldown restarts,
+    // a cursed amulet miscasts instead, and a hero's amulet may then wear down a step. The item
+    // form needs no level, but without one the amulet does not wear.
     static void handleAmuletHit(const std::shared_ptr<Area>& area,
                                 const std::shared_ptr<Creature>& caster,
                                 const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleAmuletHitOnItem(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& caster,
+                                      const std::shared_ptr<Amulet>& amulet,
+                                      const std::shared_ptr<Item>& item);
     // A wand then teaches the hero its kind (when its value names one) and spends one charge,
     // also when the effect came to nothing or was unknown.
     static void handleWandHit(const std::shared_ptr<Area>& area,
@@ -506,6 +513,37 @@ private:
     static std::string getWandCauseOfDeath(const std::shared_ptr<Creature>& caster,
                                            const std::shared_ptr<Wand>& wand, int effect,
                                            bool instant);
+    // ---- the amulet spells (MagicAmulets.cpp), reached only through the two entry points
+    // On 2D6 minus the critical failure modifier of 2 or less: blessed loses its shine, plain
+    // is stained, stained shatters out of the slot. Only the hero's amulets wear.
+    static void handleAmuletBreak(const std::shared_ptr<Area>& area,
+                                  const std::shared_ptr<Creature>& caster,
+                                  const std::shared_ptr<Amulet>& amulet);
+    static void handleDivineShield(const std::shared_ptr<Area>& area,
+                                   const std::shared_ptr<Creature>& caster,
+                                   const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleConjureDaemon(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleElementalOrb(const std::shared_ptr<Area>& area,
+                                   const std::shared_ptr<Creature>& caster,
+                                   const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleCloneCreature(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleAnimateDead(const std::shared_ptr<Area>& area,
+                                  const std::shared_ptr<Creature>& caster,
+                                  const std::shared_ptr<Amulet>& amulet, int x, int y);
+    static void handleIdentifyItem(const std::shared_ptr<Creature>& caster,
+                                   const std::shared_ptr<Amulet>& amulet,
+                                   const std::shared_ptr<Item>& item);
+    static void handleEnchantItem(const std::shared_ptr<Creature>& caster,
+                                  const std::shared_ptr<Amulet>& amulet,
+                                  const std::shared_ptr<Item>& item);
+    static void handleTransmuteItem(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& caster,
+                                    const std::shared_ptr<Amulet>& amulet,
+                                    const std::shared_ptr<Item>& item);
 };
 
 } // namespace quarn

@@ -1,6 +1,5 @@
-// Where the magic of scrolls and amulets lands; each effect's own work joins here.
+// Where the magic of scrolls lands; each effect's own work joins here.
 
-#include "equipment/Amulet.h"
 #include "equipment/Scroll.h"
 #include "logic/Magic.h"
 #include "util/Debugger.h"
@@ -26,15 +25,6 @@ void Magic::handleScrollHit(const std::shared_ptr<Area>& area,
         return;
     }
     unhandled("handleScrollHit", scroll->getEffect());
-}
-
-void Magic::handleAmuletHit(const std::shared_ptr<Area>& area,
-                            const std::shared_ptr<Creature>& caster,
-                            const std::shared_ptr<Amulet>& amulet, int, int) {
-    if (!area || !caster || !amulet) {
-        return;
-    }
-    unhandled("handleAmuletHit", amulet->getEffect());
 }
 
 } // namespace quarn

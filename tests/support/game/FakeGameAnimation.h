@@ -3,6 +3,7 @@
 #include "animations/GameAnimation.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Location.h"
+#include "equipment/Amulet.h"
 #include "gfx/AnimationEvent.h"
 #include "gfx/AnimationListener.h"
 
@@ -111,6 +112,15 @@ public:
     void showWandEffect(int effect, int x, int y) override {
         wandEffects.push_back({effect, x, y});
     }
+    struct AmuletEffect {
+        int effect;
+        int x;
+        int y;
+        bool operator==(const AmuletEffect&) const = default;
+    };
+    void showAmuletEffect(const std::shared_ptr<Amulet>& amulet, int x, int y) override {
+        amuletEffects.push_back({amulet ? amulet->getEffect() : 0, x, y});
+    }
     void showRefillEffect(int x, int y) override { refillEffects.emplace_back(x, y); }
     // Kept, and the miscast cue sounds as the view's does; no particle layer is built.
     void showMiscastEffect(int x, int y) override {
@@ -132,6 +142,7 @@ public:
     std::vector<TileBurst> tileBursts;
     std::vector<SpellEffect> spellEffects;
     std::vector<WandEffect> wandEffects;
+    std::vector<AmuletEffect> amuletEffects;
     std::vector<Location> refillEffects;
     std::vector<Location> miscastEffects;
     std::vector<CombatText> combatTexts;
