@@ -26,6 +26,7 @@ class ParticleEffectLayer;
 class CreatureLoopState;
 class Player;
 class ProcessInputState;
+class Scroll;
 class TargetingCursor;
 class WaitForInputState;
 
@@ -160,6 +161,9 @@ public:
     // The particle effects of one spell bit on the cell; `alternative` asks for the exploding
     // form of the orbs. Nothing for a value that is not one spell.
     virtual void showSpellEffect(int spell, int x, int y, bool alternative);
+    // The particle effects of a read scroll's kind on the cell; nothing for no scroll or one
+    // whose effect is not one kind.
+    virtual void showScrollEffect(const std::shared_ptr<Scroll>& scroll, int x, int y);
     // The glow on the holder of a blessed potion that refills or a wand that renews itself.
     virtual void showRefillEffect(int x, int y);
     // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.

@@ -105,6 +105,10 @@ void GameAnimation::showSpellEffect(int spell, int x, int y, bool alternative) {
     getParticleEffects()->showSpellEffect(spell, x, y, alternative);
 }
 
+void GameAnimation::showScrollEffect(const std::shared_ptr<Scroll>& scroll, int x, int y) {
+    getParticleEffects()->showScrollEffect(scroll, x, y);
+}
+
 void GameAnimation::showRefillEffect(int x, int y) {
     getParticleEffects()->showRefillEffect(x, y);
 }

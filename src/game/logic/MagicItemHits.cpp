@@ -1,7 +1,6 @@
-// Where the magic of scrolls, amulets and wands lands; each effect's own work joins here.
+// Where the magic of amulets and wands lands; each effect's own work joins here.
 
 #include "equipment/Amulet.h"
-#include "equipment/Scroll.h"
 #include "equipment/Wand.h"
 #include "logic/Magic.h"
 #include "util/Debugger.h"
@@ -19,15 +18,6 @@ void unhandled(const char* where, int effect) {
 }
 
 } // namespace
-
-void Magic::handleScrollHit(const std::shared_ptr<Area>& area,
-                            const std::shared_ptr<Creature>& caster,
-                            const std::shared_ptr<Scroll>& scroll, int, int) {
-    if (!area || !caster || !scroll) {
-        return;
-    }
-    unhandled("handleScrollHit", scroll->getEffect());
-}
 
 void Magic::handleAmuletHit(const std::shared_ptr<Area>& area,
                             const std::shared_ptr<Creature>& caster,

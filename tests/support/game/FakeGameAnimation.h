@@ -3,6 +3,7 @@
 #include "animations/GameAnimation.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Location.h"
+#include "equipment/Scroll.h"
 #include "gfx/AnimationEvent.h"
 #include "gfx/AnimationListener.h"
 
@@ -102,6 +103,15 @@ public:
     void showSpellEffect(int spell, int x, int y, bool alternative) override {
         spellEffects.push_back({spell, x, y, alternative});
     }
+    struct ScrollEffect {
+        int effect;
+        int x;
+        int y;
+        bool operator==(const ScrollEffect&) const = default;
+    };
+    void showScrollEffect(const std::shared_ptr<Scroll>& scroll, int x, int y) override {
+        scrollEffects.push_back({scroll ? scroll->getEffect() : 0, x, y});
+    }
     void showRefillEffect(int x, int y) override { refillEffects.emplace_back(x, y); }
     // Kept, and the miscast cue sounds as the view's does; no particle layer is built.
     void showMiscastEffect(int x, int y) override {
@@ -123,6 +133,7 @@ public:
     std::vector<TileBurst> tileBursts;
     std::vector<SpellEffect> spellEffects;
     std::vector<Location> refillEffects;
+    std::vector<ScrollEffect> scrollEffects;
     std::vector<Location> miscastEffects;
     std::vector<CombatText> combatTexts;
     std::vector<Effect> effects;
