@@ -192,9 +192,9 @@ void Magic::handleAnimationScroll(const std::shared_ptr<Area>& area,
         risen->setHostile(false);
         auto talk = std::make_shared<Dialogue>(std::string(FOLLOWER_DIALOGUE));
         talk->setAlias(risen->isUniqueCharacter()
-                           ? risen->getUnmodifiedName()
+                           ? risen->getName()
                            : std::optional<std::string>(Human::getRandomName(risen->isFemale())));
-        if (risen->getUnmodifiedName() == std::optional<std::string>(TRICKSTER)) {
+        if (risen->getName() == std::optional<std::string>(TRICKSTER)) {
             risen->setEquippedItem(Equipment::AMULET, nullptr);
         }
         risen->setDialogue(talk);
@@ -384,7 +384,7 @@ void Magic::handlePolymorphScroll(const std::shared_ptr<Area>& area,
     if (heroWatches(*area, target)) {
         say(text(target->getTheName(true)) + " is polymorphed.");
     }
-    if (reader->getUnmodifiedName() == std::optional<std::string>(TRICKSTER) && isHero(target)) {
+    if (reader->getName() == std::optional<std::string>(TRICKSTER) && isHero(target)) {
         const auto cell = area->getRandomLocation();
         if (cell && !area->containsNamedCreature(TRICKSTER_FRIEND)) {
             if (const auto friendOfHis = Creature::createNamedCreature(TRICKSTER_FRIEND)) {
