@@ -98,13 +98,14 @@ protected:
         return creature;
     }
 
-    void features(std::map<const void*, std::string>& now) override {
+    void features(Looks& now) override {
         std::string doorLine = "door " + std::string(door->isClosed() ? "closed" : "open") +
                                (door->isLocked() ? ", locked" : "") +
                                (door->isTriggerable() ? ", lock found" : "") +
                                (level->getTile(5, 5) == door ? "" : ", gone");
-        now[door.get()] = doorLine;
-        now[web.get()] = std::string("web ") + (level->getTile(2, 4) == web ? "there" : "gone");
+        now.emplace_back(door.get(), doorLine);
+        now.emplace_back(web.get(),
+                         std::string("web ") + (level->getTile(2, 4) == web ? "there" : "gone"));
     }
 
     void castOnSelf(int spell) {

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn::test {
@@ -63,8 +64,10 @@ protected:
         text.clear();
     }
 
-    // The watched features' lines, keyed by the feature, added to the creatures' ones.
-    virtual void features(std::map<const void*, std::string>&) {}
+    // One state line per watched thing, keyed by the thing, in the order they are looked at.
+    using Looks = std::vector<std::pair<const void*, std::string>>;
+    // The watched features' lines, added after the creatures' ones.
+    virtual void features(Looks&) {}
 
     // The flight plays frame by frame until its mutator ends it; the view resolves the landing.
     void finishFlight() {
@@ -89,9 +92,11 @@ protected:
         }
     }
 
-    // One line per creature or feature whose state changed since the last look.
+    // One line per creature or feature whose state changed since the last look, creatures in
+    // the level's order, then the features: never in the order of their addresses, which
+    // change with whatever ran before.
     void census() {
-        std::map<const void*, std::string> now;
+        Looks now;
         for (int i = 0; i < level->getCreatureCount(); ++i) {
             const auto c = level->getCreature(i);
             std::string line = (c->isHero() ? std::string("hero") : c->getName().value_or("?")) +
@@ -116,16 +121,18 @@ protected:
                     line += "; " + effects;
                 }
             }
-            now[c.get()] = line;
+            now.emplace_back(c.get(), line);
         }
         features(now);
+        std::map<const void*, std::string> looked;
         for (const auto& [key, line] : now) {
             const auto was = seen.find(key);
             if (was == seen.end() || was->second != line) {
                 state.push_back(line);
             }
+            looked[key] = line;
         }
-        seen = std::move(now);
+        seen = std::move(looked);
     }
 
     // What the view has shown so far is forgotten.

@@ -98,13 +98,15 @@ protected:
         return creature;
     }
 
-    void features(std::map<const void*, std::string>& now) override {
-        now[door.get()] = std::string("door ") + (door->isClosed() ? "closed" : "open") +
-                          (door->isLocked() ? ", locked" : "");
-        now[trap.get()] = std::string("spike trap ") + (trap->isHidden() ? "hidden" : "found") +
-                          (level->getTile(8, 1) == trap ? "" : ", gone");
-        now[torch.get()] = std::string("torch ") + (torch->isTriggered() ? "lit once" : "unlit") +
-                           ", light " + std::to_string(torch->getLight()->getLightRadius());
+    void features(Looks& now) override {
+        now.emplace_back(door.get(), std::string("door ") + (door->isClosed() ? "closed" : "open") +
+                                         (door->isLocked() ? ", locked" : ""));
+        now.emplace_back(trap.get(), std::string("spike trap ") +
+                                         (trap->isHidden() ? "hidden" : "found") +
+                                         (level->getTile(8, 1) == trap ? "" : ", gone"));
+        now.emplace_back(torch.get(),
+                         std::string("torch ") + (torch->isTriggered() ? "lit once" : "unlit") +
+                             ", light " + std::to_string(torch->getLight()->getLightRadius()));
     }
 
     // A scroll of the kind as the item lists make it, in the hero's pack.
