@@ -27,6 +27,7 @@ class ParticleEffectLayer;
 class CreatureLoopState;
 class Player;
 class ProcessInputState;
+class Scroll;
 class TargetingCursor;
 class WaitForInputState;
 
@@ -166,6 +167,9 @@ public:
     virtual void showWandEffect(int effect, int x, int y);
     // The particle effects of the amulet's spell on the cell; nothing for an amulet without one.
     virtual void showAmuletEffect(const std::shared_ptr<Amulet>& amulet, int x, int y);
+    // The particle effects of a read scroll's kind on the cell; nothing for no scroll or one
+    // whose effect is not one kind.
+    virtual void showScrollEffect(const std::shared_ptr<Scroll>& scroll, int x, int y);
     // The glow on the holder of a blessed potion that refills or a wand that renews itself.
     virtual void showRefillEffect(int x, int y);
     // The blast of a spell gone wrong, with the miscast cue when the cell is within hearing.

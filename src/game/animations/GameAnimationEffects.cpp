@@ -113,6 +113,10 @@ void GameAnimation::showAmuletEffect(const std::shared_ptr<Amulet>& amulet, int 
     getParticleEffects()->showAmuletEffect(amulet, x, y);
 }
 
+void GameAnimation::showScrollEffect(const std::shared_ptr<Scroll>& scroll, int x, int y) {
+    getParticleEffects()->showScrollEffect(scroll, x, y);
+}
+
 void GameAnimation::showRefillEffect(int x, int y) {
     getParticleEffects()->showRefillEffect(x, y);
 }

@@ -21,7 +21,8 @@ class Wand;
 // miscast), MagicSpellHit.cpp (the dispatchers), MagicLines.cpp (the log lines),
 // MagicOrbs.cpp, MagicCelestial.cpp, MagicDraconic.cpp, MagicInfernal.cpp (the spells),
 // MagicIdentify.cpp and MagicItems.cpp (identification, enchanting, transmuting),
-// MagicWands.cpp and MagicWandsTerrain.cpp (the wands), MagicAmulets.cpp (the amulet spells).
+// MagicWands.cpp and MagicWandsTerrain.cpp (the wands), MagicAmulets.cpp (the amulet spells),
+// MagicScrolls.cpp, MagicScrollsTargeted.cpp and MagicScrollsItems.cpp (the scrolls).
 //
 // Every entry point that applies a landed spell takes Sequencer::sceneLock(), whichever thread
 // calls it; the handlers take no lock of their own beyond the per-object setters.
@@ -544,6 +545,93 @@ private:
                                     const std::shared_ptr<Creature>& caster,
                                     const std::shared_ptr<Amulet>& amulet,
                                     const std::shared_ptr<Item>& item);
+
+public:
+    // ---- scroll magic
+    // A scroll read on an item of the reader's pack: the cast line, the scroll's particle
+    // effect on the reader, the item form of Blessing, Dispel, Enchanting, Identify or
+    // Recharging. Nothing for no reader, scroll or item; the hero learns the kind afterwards,
+    // as with the cell form.
+    static void handleScrollHitOnItem(const std::shared_ptr<Creature>& reader,
+                                      const std::shared_ptr<Scroll>& scroll,
+                                      const std::shared_ptr<Item>& item);
+
+private:
+    // ---- scroll effects. The level-wide ones act on the whole level or the reader and ignore
+    // the cell; the aimed ones act at (x, y), where the reader's own cell means the reader.
+    // Each does nothing when one of its objects is missing.
+    static void handleAggravationScroll(const std::shared_ptr<Area>& area,
+                                        const std::shared_ptr<Creature>& reader,
+                                        const std::shared_ptr<Scroll>& scroll);
+    static void handleAmnesiaScroll(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& reader,
+                                    const std::shared_ptr<Scroll>& scroll);
+    static void handleBanishmentScroll(const std::shared_ptr<Area>& area,
+                                       const std::shared_ptr<Creature>& reader,
+                                       const std::shared_ptr<Scroll>& scroll);
+    static void handleDarknessScroll(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& reader,
+                                     const std::shared_ptr<Scroll>& scroll);
+    static void handleDetectionScroll(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& reader,
+                                      const std::shared_ptr<Scroll>& scroll);
+    static void handleKnowledgeScroll(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& reader,
+                                      const std::shared_ptr<Scroll>& scroll);
+    static void handleLightScroll(const std::shared_ptr<Area>& area,
+                                  const std::shared_ptr<Creature>& reader,
+                                  const std::shared_ptr<Scroll>& scroll);
+    static void handleTurningScroll(const std::shared_ptr<Area>& area,
+                                    const std::shared_ptr<Creature>& reader,
+                                    const std::shared_ptr<Scroll>& scroll);
+
+    static void handleAnimationScroll(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& reader,
+                                      const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleBlessingScroll(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& reader,
+                                     const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleDispelScroll(const std::shared_ptr<Area>& area,
+                                   const std::shared_ptr<Creature>& reader,
+                                   const std::shared_ptr<Scroll>& scroll, int x, int y);
+    // True when the target was moved (a cursed scroll: when anybody was).
+    static bool handleDislocationScroll(const std::shared_ptr<Area>& area,
+                                        const std::shared_ptr<Creature>& reader,
+                                        const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleInvisibilityScroll(const std::shared_ptr<Area>& area,
+                                         const std::shared_ptr<Creature>& reader,
+                                         const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleLevitationScroll(const std::shared_ptr<Area>& area,
+                                       const std::shared_ptr<Creature>& reader,
+                                       const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handlePolymorphScroll(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& reader,
+                                      const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleSummoningScroll(const std::shared_ptr<Area>& area,
+                                      const std::shared_ptr<Creature>& reader,
+                                      const std::shared_ptr<Scroll>& scroll, int x, int y);
+    static void handleTeleportScroll(const std::shared_ptr<Area>& area,
+                                     const std::shared_ptr<Creature>& reader,
+                                     const std::shared_ptr<Scroll>& scroll, int x, int y);
+
+    static void handleBlessingScroll(const std::shared_ptr<Creature>& reader,
+                                     const std::shared_ptr<Scroll>& scroll,
+                                     const std::shared_ptr<Item>& item);
+    static void handleDispelScroll(const std::shared_ptr<Creature>& reader,
+                                   const std::shared_ptr<Scroll>& scroll,
+                                   const std::shared_ptr<Item>& item);
+    static void handleEnchantingScroll(const std::shared_ptr<Creature>& reader,
+                                       const std::shared_ptr<Scroll>& scroll,
+                                       const std::shared_ptr<Item>& item);
+    static void handleIdentifyScroll(const std::shared_ptr<Creature>& reader,
+                                     const std::shared_ptr<Scroll>& scroll,
+                                     const std::shared_ptr<Item>& item);
+    static void handleRechargingScroll(const std::shared_ptr<Creature>& reader,
+                                       const std::shared_ptr<Scroll>& scroll,
+                                       const std::shared_ptr<Item>& item);
+    // The hero learns the kind of a scroll just read, when its effect is one kind.
+    static void learnScroll(const std::shared_ptr<Creature>& reader,
+                            const std::shared_ptr<Scroll>& scroll);
 };
 
 } // namespace quarn

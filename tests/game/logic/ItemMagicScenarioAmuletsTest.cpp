@@ -57,7 +57,7 @@ std::string cell(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-class ItemMagicScenario : public test::GameTest {
+class ItemMagicScenarioAmulets : public test::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -276,7 +276,7 @@ protected:
     std::string text;
 };
 
-TEST_F(ItemMagicScenario, Amulets) {
+TEST_F(ItemMagicScenarioAmulets, Amulets) {
     castOnSelf(Amulets::ABJURATION, true);
     castAt(Amulets::CONJURATION, 4, 1);
     castAt(Amulets::EVOCATION, 6, 2);

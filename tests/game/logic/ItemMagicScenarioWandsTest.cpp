@@ -31,10 +31,14 @@ const std::vector<std::string> kPicture = {
     "################", //
 };
 
-class ItemMagicScenario : public test::CastScenario {
+class ItemMagicScenarioWands : public test::CastScenario {
 protected:
     void SetUp() override {
         CastScenario::SetUp();
+        heroDetails = false;
+        reportGone = true;
+        effectDelays = true;
+        miscastLines = false;
         Random::setSeed(20283);
         // Cue variants avoid the last one played: start from none, whatever ran before.
         forgetLastSoundVariants();
@@ -89,11 +93,20 @@ protected:
         zapped |= effect;
     }
 
-    std::shared_ptr<Player> hero;
+    // The map features, after the creatures: what the terrain wands lay, dig and move.
+    void features(Looks& now) override {
+        for (int i = 0; i < level->getTileCount(); ++i) {
+            const auto t = level->getTile(i);
+            now.emplace_back(t.get(), "tile " + t->getName().value_or("?") + " at " +
+                                          test::cellText(t->getX(), t->getY()) +
+                                          (t->isHidden() ? ", hidden" : ""));
+        }
+    }
+
     int zapped = 0;
 };
 
-TEST_F(ItemMagicScenario, Wands) {
+TEST_F(ItemMagicScenarioWands, Wands) {
     // The orbs and streams on the creatures in the east.
     zapAt(Wands::BLIZZARD, 6, 3);
     zapAt(Wands::BURNING, 6, 3);

@@ -33,8 +33,6 @@
 namespace quarn {
 namespace {
 
-using test::LandingView;
-
 // The hero's room: a web in the west, a locked door in the south wall and the corridor beyond.
 const std::vector<std::string> kPicture = {
     "###########", //
@@ -47,19 +45,11 @@ const std::vector<std::string> kPicture = {
     "###########", //
 };
 
-std::string cell(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
-
-class SpellScenario : public test::GameTest {
+class SpellScenario : public test::CastScenario {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        view = std::make_shared<LandingView>();
-        Singletons::gameAnimation = view;
+        CastScenario::SetUp();
         Random::setSeed(20271);
-        // Cue variants avoid the last one played: start from none, whatever ran before.
-        forgetLastSoundVariants();
 
         level = test::levelOf(kPicture);
         door = std::make_shared<Door>(0);
@@ -97,12 +87,7 @@ protected:
         daemon->setLevel(8);
         daemon->setHealth(daemon->getMaxHealth());
 
-        view->setArea(level);
-        view->initAnimation();
-        combatLog->takePlainLines();
-        output->take();
-        census();
-        text.clear();
+        startWatching();
     }
 
     std::shared_ptr<test::TestCreature> living(const std::string& name, int x, int y) {
@@ -113,111 +98,14 @@ protected:
         return creature;
     }
 
-    // The flight plays frame by frame until its mutator ends it; the view resolves the landing.
-    void finishFlight() {
-        auto& cast = static_cast<CastAnimation&>(*view->getCastAnimation());
-        for (int i = 0; i < 500 && cast.isRunning(); ++i) {
-            clock.advance(20);
-            for (int m = 0; m < cast.getMutators(); ++m) {
-                cast.getMutator(m)->update(Clock::millis());
-            }
-        }
-        EXPECT_FALSE(cast.isRunning()) << "the flight never ended";
-    }
-
-    // One line per creature or feature whose state changed since the last look.
-    void census() {
-        std::map<const void*, std::string> now;
-        for (int i = 0; i < level->getCreatureCount(); ++i) {
-            const auto c = level->getCreature(i);
-            std::string line = (c->isHero() ? std::string("hero") : c->getName().value_or("?")) +
-                               " at " + cell(c->getX(), c->getY());
-            if (c->isDead()) {
-                line += ", dead";
-            } else {
-                line += ", health " + std::to_string(c->getHealth()) + "/" +
-                        std::to_string(c->getMaxHealth());
-                if (c->isHero()) {
-                    line += ", energy " + std::to_string(c->getEnergy()) + "/" +
-                            std::to_string(c->getMaxEnergy()) + ", " +
-                            std::to_string(c->getItemArray()->getItemCount()) + " in the pack";
-                }
-                std::string effects;
-                for (int e = 0; e < c->getEffects()->getEffectCount(); ++e) {
-                    const auto effect = c->getEffects()->getEffect(e);
-                    effects += (effects.empty() ? "" : ", ") + effect->toString() + " " +
-                               std::to_string(effect->getDuration());
-                }
-                if (!effects.empty()) {
-                    line += "; " + effects;
-                }
-            }
-            now[c.get()] = line;
-        }
+    void features(Looks& now) override {
         std::string doorLine = "door " + std::string(door->isClosed() ? "closed" : "open") +
                                (door->isLocked() ? ", locked" : "") +
                                (door->isTriggerable() ? ", lock found" : "") +
                                (level->getTile(5, 5) == door ? "" : ", gone");
-        now[door.get()] = doorLine;
-        now[web.get()] = std::string("web ") + (level->getTile(2, 4) == web ? "there" : "gone");
-        for (const auto& [key, line] : now) {
-            const auto was = seen.find(key);
-            if (was == seen.end() || was->second != line) {
-                state.push_back(line);
-            }
-        }
-        seen = std::move(now);
-    }
-
-    // Everything one cast caused, in the order the transcript keeps it.
-    void write(const std::string& title, bool used) {
-        text += "== " + title + (used ? "" : " (no turn)") + "\n";
-        for (const auto& line : combatLog->takePlainLines()) {
-            text += "log: " + line + "\n";
-        }
-        for (const auto& cue : output->take()) {
-            text += "cue: " + cue + "\n";
-        }
-        for (const auto& e : view->spellEffects) {
-            text += "effect: spell " + std::to_string(e.spell) + " on " + cell(e.x, e.y) +
-                    (e.alternative ? ", enlarged" : "") + "\n";
-        }
-        for (const auto& e : view->effects) {
-            text += "effect: " + std::to_string(e.effect) + " on " + cell(e.x, e.y) + "\n";
-        }
-        for (const auto& b : view->tileBursts) {
-            text +=
-                "effect: burst " + std::to_string(b.imageIndex) + " on " + cell(b.x, b.y) + "\n";
-        }
-        for (const auto& m : view->miscastEffects) {
-            text += "effect: miscast on " + cell(m.x, m.y) + "\n";
-        }
-        for (const auto& b : view->bloodSpatters) {
-            text += "effect: blood on " + cell(b.x, b.y) + "\n";
-        }
-        for (const auto& t : view->combatTexts) {
-            text += "text: \"" + t.text + "\" over " + cell(t.x, t.y) + "\n";
-        }
-        view->spellEffects.clear();
-        view->effects.clear();
-        view->tileBursts.clear();
-        view->miscastEffects.clear();
-        view->bloodSpatters.clear();
-        view->combatTexts.clear();
-        census();
-        for (const auto& line : state) {
-            text += "now: " + line + "\n";
-        }
-        state.clear();
-    }
-
-    // The hero rests between casts: every cast is paid from full energy, none from health.
-    // What the rest itself shows (the energy's floating text) is not the cast's.
-    void rest() {
-        hero->adjustEnergy(hero->getMaxEnergy() - hero->getEnergy());
-        view->combatTexts.clear();
-        census();
-        state.clear();
+        now.emplace_back(door.get(), doorLine);
+        now.emplace_back(web.get(),
+                         std::string("web ") + (level->getTile(2, 4) == web ? "there" : "gone"));
     }
 
     void castOnSelf(int spell) {
@@ -228,43 +116,19 @@ protected:
 
     void castAt(int spell, int x, int y) {
         rest();
-        const int starts = view->castStarts;
         const bool used = Actions::castSpellAt(level, hero, x, y, spell);
-        auto& cast = static_cast<CastAnimation&>(*view->getCastAnimation());
-        // A launch that left a flight loaded plays it, as the cursor's command does.
-        if (used && cast.getSource()) {
-            view->startCastAnimation();
-            EXPECT_EQ(view->castStarts, starts + 1);
-            finishFlight();
-        }
-        write(Spells::getName(spell).value_or("?") + " at " + cell(x, y), used);
+        playLoadedFlight(used);
+        write(Spells::getName(spell).value_or("?") + " at " + test::cellText(x, y), used);
     }
     void castAt(int spell, const std::shared_ptr<Creature>& target) {
         castAt(spell, target->getX(), target->getY());
     }
 
-    std::shared_ptr<Creature> newest(const std::function<bool(const Creature&)>& match) const {
-        for (int i = level->getCreatureCount() - 1; i >= 0; --i) {
-            const auto c = level->getCreature(i);
-            if (!c->isDead() && match(*c)) {
-                return c;
-            }
-        }
-        return nullptr;
-    }
-
-    ManualClock clock;
-    std::shared_ptr<LandingView> view;
-    std::shared_ptr<Area> level;
     std::shared_ptr<Door> door;
     std::shared_ptr<Trap> web;
-    std::shared_ptr<Player> hero;
     std::shared_ptr<test::TestCreature> goblin;
     std::shared_ptr<test::TestCreature> skeleton;
     std::shared_ptr<test::TestCreature> daemon;
-    std::map<const void*, std::string> seen;
-    std::vector<std::string> state;
-    std::string text;
 };
 
 TEST_F(SpellScenario, TheHeroCastsEverySpellInTurn) {

@@ -4,6 +4,7 @@
 #include "defines/SoundDefines.h"
 #include "dungeons/Location.h"
 #include "equipment/Amulet.h"
+#include "equipment/Scroll.h"
 #include "gfx/AnimationEvent.h"
 #include "gfx/AnimationListener.h"
 
@@ -103,23 +104,24 @@ public:
     void showSpellEffect(int spell, int x, int y, bool alternative) override {
         spellEffects.push_back({spell, x, y, alternative});
     }
-    struct WandEffect {
+    // What a wand, an amulet or a scroll asked to show: its effect bit and the cell.
+    struct ItemEffect {
         int effect;
         int x;
         int y;
-        bool operator==(const WandEffect&) const = default;
+        bool operator==(const ItemEffect&) const = default;
     };
+    using WandEffect = ItemEffect;
+    using AmuletEffect = ItemEffect;
+    using ScrollEffect = ItemEffect;
     void showWandEffect(int effect, int x, int y) override {
         wandEffects.push_back({effect, x, y});
     }
-    struct AmuletEffect {
-        int effect;
-        int x;
-        int y;
-        bool operator==(const AmuletEffect&) const = default;
-    };
     void showAmuletEffect(const std::shared_ptr<Amulet>& amulet, int x, int y) override {
         amuletEffects.push_back({amulet ? amulet->getEffect() : 0, x, y});
+    }
+    void showScrollEffect(const std::shared_ptr<Scroll>& scroll, int x, int y) override {
+        scrollEffects.push_back({scroll ? scroll->getEffect() : 0, x, y});
     }
     void showRefillEffect(int x, int y) override { refillEffects.emplace_back(x, y); }
     // Kept, and the miscast cue sounds as the view's does; no particle layer is built.
@@ -144,6 +146,7 @@ public:
     std::vector<WandEffect> wandEffects;
     std::vector<AmuletEffect> amuletEffects;
     std::vector<Location> refillEffects;
+    std::vector<ScrollEffect> scrollEffects;
     std::vector<Location> miscastEffects;
     std::vector<CombatText> combatTexts;
     std::vector<Effect> effects;
