@@ -4,6 +4,7 @@
 #include "equipment/Wand.h"
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
+#include "dungeons/Tile.h"
 #include "support/game/CastScenario.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/StoredText.h"
