@@ -9,15 +9,20 @@
 #include "creatures/Player.h"
 #include "creatures/Statistics.h"
 #include "defines/ButtonDefines.h"
+#include "defines/ImageDefines.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
+#include "equipment/Armour.h"
+#include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Wand.h"
+#include "gfx/ImageManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/TextAreaAnimation.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
+#include "platform/Image.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/StoredText.h"
 #include "support/game/TestCreature.h"
@@ -676,6 +681,65 @@ TEST_F(DialogueWindowTest, DamagedOrIncompleteTreesShowNothingAndDoNothing) {
     EXPECT_EQ(events.ids(), std::vector<int>{LEAVE});
     window->handleDialogueInput(0);
     EXPECT_EQ(events.ids(), std::vector<int>{LEAVE}) << "nothing runs once the talk is over";
+}
+
+TEST_F(DialogueWindowTest, ThePortraitIsComposedFromTheSheetsCells) {
+    // Cells of 4 x 4: a face cell is opaque and says where it came from; a cell of the overlay
+    // row is opaque only in its left half, so the face shows through on the right.
+    constexpr int CELL = 4;
+    writeSheet(DialogueAnimation::PORTRAITS, 8 * CELL, 9 * CELL, [](int x, int y) {
+        const std::uint32_t column = x / CELL, row = y / CELL;
+        if (row == 8 && x % CELL >= CELL / 2) {
+            return 0u;
+        }
+        return 0xFF000000u | (column << 16) | (row << 8) | 1u;
+    });
+    auto painted = std::make_shared<DialogueAnimation>();
+    auto cell = [](std::uint32_t column, std::uint32_t row) {
+        return 0xFF000000u | (column << 16) | (row << 8) | 1u;
+    };
+    struct Case {
+        const char* name;
+        int hairStyle, hairColor;
+        bool female, faceCover;
+        int helmet; // picture index; -1 none
+        std::uint32_t left, right;
+    };
+    const Case cases[] = {
+        {"plain face", 2, 1, false, false, -1, cell(2, 2), cell(2, 2)},
+        {"female face", 2, 1, true, false, -1, cell(2, 6), cell(2, 6)},
+        {"face cover", 5, 0, false, true, -1, cell(0, 8), cell(5, 3)},
+        {"helm", 5, 3, false, false, 121, cell(1, 8), cell(5, 0)},
+        {"last helm", 5, 3, false, false, 127, cell(7, 8), cell(5, 0)},
+        {"helmet index off the sheet", 5, 3, false, false, 3, cell(5, 0), cell(5, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto human = std::make_shared<Human>();
+        human->setHairStyle(c.hairStyle);
+        human->setHairColor(c.hairColor);
+        human->setFemale(c.female);
+        human->setFaceCover(c.faceCover);
+        human->getEquipment()->setItem(4, nullptr);
+        if (c.helmet >= 0) {
+            auto helmet = std::dynamic_pointer_cast<Armour>(Item::createItem("Leather Cap"));
+            ASSERT_NE(helmet, nullptr);
+            helmet->setImageIndex(c.helmet);
+            human->getEquipment()->setItem(4, helmet);
+        }
+        painted->redrawImage(human);
+        const auto& buffer = painted->getBuffer();
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(buffer->getWidth(), CELL);
+        EXPECT_EQ(buffer->getRGB(0, 1), c.left);
+        EXPECT_EQ(buffer->getRGB(CELL - 1, 1), c.right);
+    }
+    // Anything but a human, the hero or the king gets an empty portrait.
+    painted->redrawImage(speaker);
+    EXPECT_EQ(painted->getBuffer()->getRGB(0, 1), 0u);
+    // The later tests' windows load no test sheet of that name.
+    ImageManager::unloadManagedImage(
+        *ImageDefines::getImagePath(std::string(DialogueAnimation::PORTRAITS)));
 }
 
 } // namespace
