@@ -1,6 +1,7 @@
 #include "DialogueFiles.h"
 #include "AssetTestSupport.h"
 
+#include "animations/DialogueAnimation.h"
 #include "defines/Singletons.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace quarn {
@@ -91,6 +93,52 @@ TEST(DialogueFiles, TheShippedExitAndFinalPhaseTreesAreSignedAndOpenOnTheirFirst
         }
         EXPECT_NE(intro->findChildByAttribute("result", c.result), nullptr);
     }
+}
+
+// Every tree in the game folder as the dialogue window reads it: signed, opening on "intro",
+// at most three answers a node, "next" only to the tree's own nodes and no result word the
+// window would not carry out.
+TEST(DialogueFiles, EveryShippedTreeIsOneTheDialogueWindowCanRunToTheEnd) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(test::clientDir() / "data/dialogues")) {
+        if (entry.path().extension() != ".xml") {
+            continue;
+        }
+        ++files;
+        SCOPED_TRACE(entry.path().filename().string());
+        XMLTree tree(test::readText(entry.path()));
+        ASSERT_NE(tree.getRoot(), nullptr);
+        EXPECT_TRUE(Singletons::verifyChecksum(tree));
+        auto root = tree.getRoot();
+        EXPECT_EQ(root->getAttribute("entry"), std::optional<std::string>("intro"));
+        std::set<std::string> ids;
+        for (int i = 0; i < root->countChildren(); ++i) {
+            if (auto id = root->getChild(i)->getAttribute("id")) {
+                EXPECT_TRUE(ids.insert(*id).second) << "node " << *id << " twice";
+            }
+        }
+        EXPECT_TRUE(ids.count("intro"));
+        for (int i = 0; i < root->countChildren(); ++i) {
+            auto node = root->getChild(i);
+            SCOPED_TRACE(node->getAttribute("id").value_or("?"));
+            EXPECT_EQ(node->getName(), "choices");
+            EXPECT_GE(node->countChildren(), 1);
+            EXPECT_LE(node->countChildren(), DialogueAnimation::RESPONSES);
+            for (int k = 0; k < node->countChildren(); ++k) {
+                auto choice = node->getChild(k);
+                EXPECT_EQ(choice->getName(), "choice");
+                EXPECT_TRUE(choice->getAttribute("title").has_value());
+                if (auto next = choice->getAttribute("next")) {
+                    EXPECT_TRUE(ids.count(*next)) << "next " << *next;
+                }
+                if (auto result = choice->getAttribute("result")) {
+                    EXPECT_TRUE(DialogueAnimation::isKnownResult(*result)) << *result;
+                }
+            }
+        }
+    }
+    ASSERT_GT(files, 0) << "the build signs the trees into the game folder";
 }
 
 } // namespace

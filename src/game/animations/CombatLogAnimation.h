@@ -37,7 +37,7 @@ public:
     virtual void println(const std::optional<std::string>& text);
     // Replaces the newest line; the bottom label shows it at once only when not scrolled back.
     // On an empty log nothing happens.
-    void reprintln(const std::optional<std::string>& text);
+    virtual void reprintln(const std::optional<std::string>& text);
     // Empties the buffer and every label and scrolls to the newest line; the history stays as
     // shown or hidden as it was.
     void clear();

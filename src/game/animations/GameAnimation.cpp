@@ -10,7 +10,6 @@
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
-#include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Location.h"
 #include "gfx/mutators/LocationMutator.h"
@@ -36,6 +35,7 @@ GameAnimation::GameAnimation(int width, int height)
     }
     hangChildren();
     buildItemWindows();
+    buildDialogueWindow();
 }
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {
@@ -54,26 +54,6 @@ std::shared_ptr<Animation> GameAnimation::getShootAnimation(int kind) const {
         return nullptr;
     }
     return shootAnimations[kind];
-}
-
-void GameAnimation::showTutorial(int page) {
-    auto profile = Singletons::keyConfig;
-    bool unseen = page == TutorialDefines::FACE_OF_DEATH ||
-                  (page != 0 && profile && !profile->getTutorial(page));
-    if (!unseen) {
-        shownTutorial = 0;
-        return;
-    }
-    shownTutorial = page;
-    if (page != TutorialDefines::FACE_OF_DEATH && profile) {
-        profile->setTutorial(page, true);
-    }
-}
-
-void GameAnimation::closeTutorial() {
-    int page = shownTutorial;
-    shownTutorial = 0;
-    showTutorial(TutorialDefines::getNextTutorial(page));
 }
 
 } // namespace quarn

@@ -2,6 +2,7 @@
 
 #include "animations/AreaAnimation.h"
 #include "animations/InventoryHost.h"
+#include "animations/events/MouseInterfaceListener.h"
 #include "creatures/CreatureEvent.h"
 #include "gfx/AnimationListener.h"
 #include "gfx/MutatorListener.h"
@@ -19,6 +20,7 @@ class Amulet;
 class Area;
 class CombatTextAnimation;
 class Creature;
+class DialogueAnimation;
 class Image;
 class InventoryAnimation;
 class ItemArrayAnimation;
@@ -41,7 +43,8 @@ class GameAnimation : public AreaAnimation,
                       public CreatureListener,
                       public AnimationListener,
                       public InventoryHost,
-                      public MutatorListener {
+                      public MutatorListener,
+                      public MouseInterfaceListener {
 public:
     static constexpr int SHOOT_ANIMATIONS = 6;
     // How long floating combat text stays, in ms, unless the caller says otherwise.
@@ -58,8 +61,8 @@ public:
     // Makes the view and registers it, as building the game screen does.
     static std::shared_ptr<GameAnimation> create();
 
-    // The windows over the view, which the game screen hangs above it: the loot window, then the
-    // inventory.
+    // The windows over the view, which the game screen hangs above it: the loot window, the
+    // inventory, then the dialogue window.
     std::vector<std::shared_ptr<Animation>> getChildAnimations() override;
     // Entering play with the hero: the turn loop waits for the hero's input, the view centres
     // on the hero, listens to it and repaints the whole level. Without a hero it leaves instead.
@@ -138,12 +141,8 @@ public:
     // arrows only the last hands the turn back.
     void handleAnimationEvent(AnimationEvent& event) override;
 
-    // Shows a tutorial page not shown before (or the death message, -1) in the dialogue panel
-    // and marks it in the profile; 0 or an already shown page hides the panel.
-    virtual void showTutorial(int page);
-    // Opens the creature's dialogue window and the loot window of a cell; the windows belong to
-    // the game screen, which opens them when it is shown.
-    virtual void showDialogue(const std::shared_ptr<Creature>&) {}
+    // Opens the loot window of a cell; the window belongs to the game screen, which opens it
+    // when it is shown.
     virtual void showLootAnimation(int, int) {}
     // Shows the blood spatter picture bursting at the cell; no effect on the game.
     virtual void showBloodSpatter(int x, int y);
@@ -183,10 +182,31 @@ public:
     // Leaving the view ends every floating text at once.
     void hideCombatTexts();
 
-    // The page in the panel, 0 while the panel is hidden.
-    int getShownTutorial() const { return shownTutorial; }
+    // ---- the dialogue window (GameAnimationDialogue)
+    static constexpr int DIALOGUE_CLOSE_TIME = 150;
+    // Shows a tutorial page not shown before, or Death's speech (-1), in the dialogue window,
+    // sliding it in unless a page is up already; 0 or a page seen before closes the window,
+    // whatever it shows. The window marks a shown page in the profile.
+    virtual void showTutorial(int page);
+    // Opens the dialogue window on the speaker's dialogue, or moves an open conversation to
+    // the new speaker; nothing without a speaker with a dialogue file.
+    virtual void showDialogue(const std::shared_ptr<Creature>& speaker);
+    // The page in the dialogue window, 0 for none or while the window slides out.
+    int getShownTutorial() const;
     // The player closed the page: the follow-up page, if any, takes its place.
     void closeTutorial();
+    const std::shared_ptr<DialogueAnimation>& getDialogueAnimation() const {
+        return dialogueAnimation;
+    }
+    // From the start of the window's opening slide to the start of its closing slide.
+    bool isDialogueVisible() const { return dialogueVisible; }
+    // The speaker of the last conversation left: the merchant of a trade, the one who
+    // identifies for a fee. None once that creature is gone.
+    std::shared_ptr<Creature> getDialogueSource() const { return dialogueSource.lock(); }
+    // Where the window rests while it is open.
+    int getDialogueRestY() const;
+    // The gestures the game windows report. The dialogue window's are taken at any time.
+    void handleMouseInterfaceEvent(MouseInterfaceEvent& event) override;
 
     // ---- keyboard state
     // Whether the keys bound to "Loot", "Pri. Use" and "Sec. Use" are held.
@@ -254,6 +274,24 @@ protected:
 private:
     void checkDeath();
 
+    // ---- the dialogue window (GameAnimationDialogue)
+    void buildDialogueWindow();
+    // The four-leg bounce in and the slide out below the bottom edge.
+    void showDialogueAnimation();
+    void hideDialogueAnimation();
+    // Okay on Death's speech: the death is reported to the application once.
+    void handleDeath();
+    void handleDialogueEvent(MouseInterfaceEvent& event);
+    // A finished slide out parks the window and gives the keys back to the view.
+    void handleDialogueMutatorEvent(MutatorEvent& event);
+    // The keys of an open dialogue window; true when the key was taken.
+    bool handleDialogueKey(const KeyEvent& event);
+    // Escape or Tab closing the open dialogue window, as its buttons would.
+    void closeDialogueByKey();
+    std::shared_ptr<DialogueAnimation> dialogueAnimation;
+    std::unique_ptr<LocationMutator> dialogueMover;
+    std::weak_ptr<Creature> dialogueSource;
+
     StateMachine stateMachine;
     State* waitForInputState = nullptr;
     std::optional<KeyEvent> delayedKeyEvent;
@@ -285,7 +323,6 @@ private:
     std::shared_ptr<Animation> castAnimation;
     std::shared_ptr<Animation> throwAnimation;
     std::shared_ptr<Animation> shootAnimations[SHOOT_ANIMATIONS];
-    int shownTutorial = 0;
 
     // ---- keyboard (GameAnimationKeys)
     void handleKeyRelease(int action);

@@ -4,6 +4,7 @@
 #include "animations/CastAnimation.h"
 #include "animations/CombatLogAnimation.h"
 #include "animations/CombatTextAnimation.h"
+#include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "animations/MoveAnimation.h"
@@ -32,6 +33,9 @@ GameAnimation::~GameAnimation() {
     }
     for (const auto& shot : shootAnimations) {
         shot->removeAnimationListener(this);
+    }
+    if (dialogueAnimation) {
+        dialogueAnimation->removeMouseInterfaceListener(this);
     }
 }
 

@@ -1,6 +1,7 @@
 // The view's two item windows: the loot grid under the level and the hero's inventory, which
 // slides in from the right edge, and the inventory's mode, which tells what a pick means.
 
+#include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
@@ -42,7 +43,8 @@ void GameAnimation::buildItemWindows() {
 }
 
 std::vector<std::shared_ptr<Animation>> GameAnimation::getChildAnimations() {
-    return {lootAnimation, inventoryAnimation};
+    // The dialogue window is drawn over every other window.
+    return {lootAnimation, inventoryAnimation, dialogueAnimation};
 }
 
 int GameAnimation::getInventoryRestX() const {
@@ -147,6 +149,7 @@ void GameAnimation::toggleInventory(int mode) {
 }
 
 void GameAnimation::handleMutatorEvent(MutatorEvent& event) {
+    handleDialogueMutatorEvent(event);
     // A stopped slide (a reversal) is not an end.
     if (event.getSource() == inventoryMover.get() && event.getID() == MutatorEvent::MUTATOR_ENDED &&
         inventoryAnimation->getX() == getWidth()) {

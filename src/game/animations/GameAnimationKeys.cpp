@@ -156,7 +156,10 @@ void GameAnimation::handleKeyEvent(KeyEvent& event) {
     } else if (waitForTravel) {
         answerTravelPrompt(event, action);
     } else if (Singletons::player->getHealth() <= 0) {
-        // Only the history (above) and the verdict's Enter, which the death window answers.
+        // Only the history (above) and the verdict's Enter.
+        if (action == KeyDefines::ENTER) {
+            handleDeath();
+        }
     } else {
         // An item dragged in a game window shows its picture as the pointer: keys wait.
         const Sequencer* surface = Animation::gfx;
@@ -168,6 +171,8 @@ void GameAnimation::handleKeyEvent(KeyEvent& event) {
             if (passOn) {
                 return;
             }
+        } else if (handleDialogueKey(event)) {
+            // An open dialogue answers the key.
         } else if (isAwaitingHero()) {
             handleAction(action);
         }
@@ -317,6 +322,10 @@ bool GameAnimation::handleFixedKey(const KeyEvent& event, bool& passOn) {
         return true;
     case KeyEvent::VK_TAB:
         // Tab only switches and closes windows; it never cancels the cursor or opens the menu.
+        if (dialogueVisible && !talentWindowVisible && !castWindowVisible && !inventoryVisible &&
+            !lootWindowVisible) {
+            closeDialogueByKey();
+        }
         return true;
     case KeyEvent::VK_ESCAPE:
         break;
@@ -337,9 +346,10 @@ bool GameAnimation::handleFixedKey(const KeyEvent& event, bool& passOn) {
             say("Action cancelled.");
         }
         getTargetingCursor()->clearData();
-    } else if (talentWindowVisible || castWindowVisible || inventoryVisible || lootWindowVisible ||
-               dialogueVisible) {
+    } else if (talentWindowVisible || castWindowVisible || inventoryVisible || lootWindowVisible) {
         // The open window takes the Escape and closes itself.
+    } else if (dialogueVisible) {
+        closeDialogueByKey();
     } else if (event.getKeyChar() != KeyEvent::CHAR_UNDEFINED) {
         // Only an Escape from the keyboard opens the menu: the window gives it the escape
         // character, while the ones made for the mouse buttons carry none.

@@ -47,6 +47,10 @@ public:
     }
     const std::shared_ptr<ButtonAnimation>& getAcceptButton() const { return acceptButton; }
     const std::shared_ptr<WindowAnimation>& getWindow() const { return windowAnimation; }
+    int getWindowWidth() const { return windowWidth; }
+    int getWindowHeight() const { return windowHeight; }
+    int getWindowOffset() const { return windowOffset; }
+    int getNudgeOffset() const { return nudgeOffset; }
 
 private:
     std::shared_ptr<LayerAnimation> screenRoot;

@@ -9,6 +9,13 @@ void CombatLogRecorder::record(const std::string& line) {
     lines_.push_back(line);
 }
 
+void CombatLogRecorder::reprintln(const std::optional<std::string>& line) {
+    std::lock_guard lock(mutex_);
+    if (!lines_.empty()) {
+        lines_.back() = line.value_or("");
+    }
+}
+
 std::vector<std::string> CombatLogRecorder::getLines() const {
     std::lock_guard lock(mutex_);
     return lines_;

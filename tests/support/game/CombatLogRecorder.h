@@ -24,6 +24,8 @@ public:
 
     // A missing line is kept as an empty one, as the log shows it.
     void println(const std::optional<std::string>& line) override { record(line.value_or("")); }
+    // The newest line is replaced; an empty record stays empty, as the log does.
+    void reprintln(const std::optional<std::string>& line) override;
 
     // Every line as written, colour codes included.
     std::vector<std::string> getLines() const;
