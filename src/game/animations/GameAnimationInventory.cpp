@@ -1,10 +1,12 @@
 // The view's two item windows: the loot grid under the level and the hero's inventory, which
 // slides in from the right edge, and the inventory's mode, which tells what a pick means.
 
+#include "animations/CastWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
@@ -42,7 +44,7 @@ void GameAnimation::buildItemWindows() {
 }
 
 std::vector<std::shared_ptr<Animation>> GameAnimation::getChildAnimations() {
-    return {lootAnimation, inventoryAnimation};
+    return {lootAnimation, inventoryAnimation, talentWindow, castWindow};
 }
 
 int GameAnimation::getInventoryRestX() const {
@@ -67,6 +69,12 @@ void GameAnimation::toggleInventory(int mode) {
     // Closing a closed inventory would replay the sound and the slide.
     if (mode == 0 && !inventoryVisible) {
         return;
+    }
+    // The inventory takes the place of the talent list or the spell book.
+    if (mode != 0 && talentWindowVisible) {
+        toggleTalentWindow();
+    } else if (mode != 0 && castWindowVisible) {
+        toggleCastWindow(true);
     }
     if (const auto& hero = Singletons::player; hero && hero->getItemArray()) {
         inventoryAnimation->setItemArray(hero->getItemArray());
@@ -148,9 +156,20 @@ void GameAnimation::toggleInventory(int mode) {
 
 void GameAnimation::handleMutatorEvent(MutatorEvent& event) {
     // A stopped slide (a reversal) is not an end.
-    if (event.getSource() == inventoryMover.get() && event.getID() == MutatorEvent::MUTATOR_ENDED &&
-        inventoryAnimation->getX() == getWidth()) {
+    if (event.getID() != MutatorEvent::MUTATOR_ENDED) {
+        return;
+    }
+    if (event.getSource() == inventoryMover.get() && inventoryAnimation->getX() == getWidth()) {
         inventoryAnimation->setVisible(false);
+    }
+    // The talent list and the spell book park unseen beyond the left edge.
+    if (event.getSource() == talentWindowMover.get() &&
+        talentWindow->getX() == -talentWindow->getWidth()) {
+        talentWindow->setVisible(false);
+    }
+    if (event.getSource() == castWindowMover.get() &&
+        castWindow->getX() == -castWindow->getWidth()) {
+        castWindow->setVisible(false);
     }
 }
 

@@ -285,6 +285,16 @@ public:
     // failure miscasts and uses no turn. `print` governs only a caster other than the hero.
     static bool selfCast(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& caster,
                          int spell, bool print = true);
+    // The scroll is read on its reader's own cell and then leaves the pack; a scroll that acts
+    // on items only is refused. No to-hit and no price.
+    static bool selfCastScroll(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& reader,
+                               const std::shared_ptr<Scroll>& scroll);
+    // The amulet's spell lands on its wearer's own cell (its cooldown is the caller's to test);
+    // a spell for items only is refused.
+    static bool selfCastAmulet(const std::shared_ptr<Area>& area,
+                               const std::shared_ptr<Creature>& wearer,
+                               const std::shared_ptr<Amulet>& amulet);
     // The scroll is read, and gone, at launch.
     static bool castScrollAt(const std::shared_ptr<Area>& area,
                              const std::shared_ptr<Creature>& caster,

@@ -1,8 +1,10 @@
 #include "game/animations/ItemWindowFixture.h"
 
+#include "animations/CastWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/TutorialDefines.h"
@@ -93,7 +95,9 @@ TEST_F(GameViewItemWindows, WindowsArePlacedForTheWindowSize) {
         GameAnimation game(c.w, c.h);
         const auto& loot = game.getLootAnimation();
         const auto& inv = game.getInventoryAnimation();
-        EXPECT_EQ(game.getChildAnimations(), (std::vector<std::shared_ptr<Animation>>{loot, inv}));
+        EXPECT_EQ(game.getChildAnimations(),
+                  (std::vector<std::shared_ptr<Animation>>{loot, inv, game.getTalentWindow(),
+                                                           game.getCastWindow()}));
         EXPECT_EQ(loot->getTitle(), "Loot item:");
         EXPECT_EQ(loot->getHrzTiles(), 12);
         EXPECT_EQ(loot->getVrtTiles(), 3);
