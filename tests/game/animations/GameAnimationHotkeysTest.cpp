@@ -13,11 +13,13 @@
 #include "equipment/ItemArray.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
+#include "gfx/Mutator.h"
 #include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
+#include "platform/Clock.h"
 #include "support/game/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,68 @@ protected:
         wait->proceed();
     }
 };
+
+TEST_F(GameAnimationHotkeysTest, TheTalentListAndTheSpellBookTakeTurnsInOnePlace) {
+    ManualClock clock;
+    const auto finishSlides = [&] {
+        clock.advance(GameAnimation::SLIDE_TIME + 1);
+        for (Animation* window : std::initializer_list<Animation*>{
+                 view->getTalentWindow().get(), view->getCastWindow().get(),
+                 view->getInventoryAnimation().get()}) {
+            for (int i = 0; i < window->getMutators(); ++i) {
+                window->getMutator(i)->update(Clock::millis());
+            }
+        }
+    };
+    auto& list = talents();
+    // 960 x 600 with 32-pixel cells: the open place is 4 px in from the play area's left edge.
+    const int y = 600 - list.getHeight() - 104;
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(list.getX(), -list.getWidth());
+
+    view->toggleTalentWindow();
+    EXPECT_TRUE(view->isTalentWindowVisible());
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(list.isClickable());
+    finishSlides();
+    EXPECT_EQ(list.getX(), 4);
+    EXPECT_EQ(list.getY(), y);
+
+    // The spell book takes the place; the talent list slides out and is parked unseen.
+    view->toggleCastWindow(true);
+    EXPECT_FALSE(view->isTalentWindowVisible());
+    EXPECT_TRUE(view->isCastWindowVisible());
+    EXPECT_FALSE(list.isClickable());
+    finishSlides();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(book().getX(), 4);
+
+    // A spell waiting for a wand is given up only when asked.
+    auto wand = std::make_shared<Wand>();
+    hero->setChanneler(wand);
+    view->toggleCastWindow(false);
+    view->toggleCastWindow(false);
+    EXPECT_TRUE(hero->isChanneling());
+    combatLog->takePlainLines();
+    view->toggleCastWindow(true);
+    EXPECT_FALSE(hero->isChanneling());
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"Action cancelled."});
+
+    // The inventory replaces either window.
+    EXPECT_FALSE(view->isCastWindowVisible());
+    view->toggleCastWindow(true);
+    ASSERT_TRUE(view->isCastWindowVisible());
+    view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
+    EXPECT_FALSE(view->isCastWindowVisible());
+    EXPECT_TRUE(view->isInventoryVisible());
+    view->toggleTalentWindow();
+    EXPECT_FALSE(view->isInventoryVisible());
+    EXPECT_TRUE(view->isTalentWindowVisible());
+    const auto played = logLines("playManagedSound");
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_TRUE(played[0].ends_with(GameAnimation::SHOW_WINDOW_SOUND));
+    EXPECT_TRUE(played[1].ends_with(GameAnimation::HIDE_WINDOW_SOUND));
+}
 
 TEST_F(GameAnimationHotkeysTest, ASpellMovesBetweenHotkeysAndASecondPressUnbindsIt) {
     hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
