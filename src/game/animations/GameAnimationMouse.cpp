@@ -287,7 +287,8 @@ void GameAnimation::sendAction(const MouseEvent& cause, int action, bool pressed
     if (!keys) {
         return;
     }
-    const auto self = shared_from_this();
+    // A view that no shared pointer owns has no source to give its keys; it sends none.
+    const auto self = weak_from_this().lock();
     std::optional<KeyEvent> key =
         pressed ? keys->createKeyPressedEvent(self, cause.getModifiers(), action)
                 : keys->createKeyReleasedEvent(self, cause.getModifiers(), action);

@@ -14,6 +14,7 @@
 #include "equipment/ItemArray.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
+#include "gfx/MouseCursor.h"
 #include "gfx/Sequencer.h"
 #include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
@@ -233,6 +234,34 @@ TEST_F(GameAnimationMouseTest, ALeftClickDuringTheCreaturesAnimationHurriesItAnd
     frame();
     EXPECT_EQ(request(), ProcessInputState::MOVE);
     EXPECT_EQ(process->getY(), 1);
+}
+
+TEST_F(GameAnimationMouseTest, ACarriedItemKeepsItsPictureUntilItLeavesTheViewOrIsLetGo) {
+    EXPECT_EQ(view->getCursor(), nullptr);
+    auto coin = std::make_shared<Coin>();
+    hero->getItemArray()->addItem(coin);
+    view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
+    const auto carry = [&] {
+        auto picture = std::make_shared<MouseCursor>(nullptr, 0, 0);
+        picture->setDragObject(std::shared_ptr<Item>(coin));
+        surface->setMouseCursor(picture);
+        return picture;
+    };
+    auto picture = carry();
+    EXPECT_EQ(view->getCursor(), picture);
+    press(MouseEvent::BUTTON1, 40, 0, MouseEvent::MOUSE_DRAGGED);
+    EXPECT_EQ(surface->getMouseCursor(), picture);
+    press(MouseEvent::BUTTON1, -CX - 1, 0, MouseEvent::MOUSE_DRAGGED);
+    EXPECT_EQ(surface->getMouseCursor(), surface->getDefaultCursor());
+    EXPECT_EQ(view->getCursor(), nullptr);
+
+    // Let go over the level, the hero's item goes back to the pack: nothing is lost.
+    carry();
+    release(MouseEvent::BUTTON1, 64, 0);
+    EXPECT_EQ(surface->getMouseCursor(), surface->getDefaultCursor());
+    EXPECT_TRUE(hero->getItemArray()->contains(coin));
+    EXPECT_TRUE(level->getItems(11, 10).empty());
+    EXPECT_EQ(request(), ProcessInputState::IDLE);
 }
 
 // The view whose key handling records the key events the mouse stands in for.
