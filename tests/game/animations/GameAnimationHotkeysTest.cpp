@@ -9,11 +9,14 @@
 #include "defines/KeyConfig.h"
 #include "defines/KeyDefines.h"
 #include "defines/RewardDefines.h"
+#include "equipment/Amulet.h"
 #include "equipment/Coin.h"
+#include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
 #include "gfx/Mutator.h"
+#include "knowledge/Amulets.h"
 #include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
@@ -208,6 +211,70 @@ TEST_F(GameAnimationHotkeysTest, HotkeysOpenTheCursorOfTheirSpellOrTalent) {
     EXPECT_EQ(cursor().getRadius(), 3);
     EXPECT_EQ(talents().getTalent(), Talents::HEROIC_CHARGE);
     EXPECT_EQ(request(), ProcessInputState::IDLE);
+}
+
+TEST_F(GameAnimationHotkeysTest, TheSpellBooksCastIsRefusedOrAimedByItsTab) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* line;
+        int cursorType;  // 0 for none
+        bool windowOpen; // afterwards
+    };
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(Amulets::EVOCATION);
+    const auto arcane = [this, amulet](int cooldown) {
+        return [this, amulet, cooldown] {
+            hero->getEquipment()->setItem(Equipment::AMULET, amulet);
+            amulet->setCooldown(cooldown);
+            book().setSchool(CastWindowAnimation::ARCANE_TAB);
+        };
+    };
+    const Case cases[] = {
+        {"blinded", [this] { hero->addStatusEffect(Effects::BLINDED); },
+         "You can't cast spells while blinded.", 0, false},
+        {"no soul gem", [this] { book().selectSpell(Spells::RELEASE_SOUL); },
+         "You can't cast release soul without a soul gem.", 0, false},
+        {"a school's spell", [this] { book().selectSpell(Spells::ELECTRIC_ORB); },
+         "Select a target to cast electric orb at and press [Enter]:", GameAnimation::CAST_CURSOR,
+         false},
+        {"channelling through a wand",
+         [this, arcane] {
+             arcane(0)();
+             hero->setChanneler(std::make_shared<Wand>());
+         },
+         "You can't channel arcane spells through the wand.", 0, true},
+        {"the amulet resting", arcane(3), "The spell is on a cooldown with 3 turns remaining.", 0,
+         false},
+        {"the amulet's spell", arcane(0), nullptr, GameAnimation::AMULET_CURSOR, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->setSpellKnown(Spells::RELEASE_SOUL, true);
+        hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+        view->toggleCastWindow(true);
+        c.prepare();
+        combatLog->takePlainLines();
+        view->castSpellAt(true);
+        const Lines lines = combatLog->takePlainLines();
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.line) {
+            EXPECT_EQ(lines[0], c.line);
+        }
+        EXPECT_EQ(view->isCursorVisible(), c.cursorType != 0);
+        EXPECT_EQ(cursor().getType(), c.cursorType);
+        EXPECT_EQ(view->isCastWindowVisible(), c.windowOpen);
+        EXPECT_EQ(request(), ProcessInputState::IDLE);
+        // Back to a fresh hero and a closed book.
+        cursor().clearData();
+        hero->setChanneler(nullptr);
+        hero->removeStatusEffect(Effects::BLINDED);
+        hero->getEquipment()->removeItem(Equipment::AMULET);
+        book().setSchool(0);
+        if (view->isCastWindowVisible()) {
+            view->toggleCastWindow(true);
+        }
+    }
 }
 
 TEST_F(GameAnimationHotkeysTest, TalentsRefuseWhatCannotBeDoneNow) {
