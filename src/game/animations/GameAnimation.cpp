@@ -36,6 +36,8 @@ GameAnimation::GameAnimation(int width, int height)
     hangChildren();
     buildItemWindows();
     buildDialogueWindow();
+    getTalentWindow();
+    getCastWindow();
 }
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {

@@ -18,7 +18,11 @@ namespace quarn {
 
 class Amulet;
 class Area;
+class CastWindowAnimation;
 class CombatTextAnimation;
+class Item;
+class MouseCursor;
+class TalentWindowAnimation;
 class Creature;
 class DialogueAnimation;
 class Image;
@@ -74,7 +78,8 @@ public:
     void setVisible(bool flag) override;
     // The keyboard: modifiers, prompts, fixed keys and the bound actions (GameAnimationKeys).
     void handleKeyEvent(KeyEvent& event) override;
-    void handleMouseEvent(MouseEvent&) override {}
+    // The mouse over the level (GameAnimationMouse).
+    void handleMouseEvent(MouseEvent& event) override;
     // Losing the keyboard focus lets go of the modifiers, so that none stays stuck.
     void handleFocusEvent(FocusEvent& event) override;
 
@@ -267,6 +272,38 @@ public:
     // A finished slide out parks the inventory unseen.
     void handleMutatorEvent(MutatorEvent& event) override;
 
+    // ---- mouse, hotkeys and talents (GameAnimationMouse, GameAnimationHotkeys)
+    // The middle button and the wheel: by the pointer's column, the talent window, the loot
+    // window or the inventory opens or closes; a cursor that may aim at items turns to one.
+    void handleMiddleButtonPressed(MouseEvent& event);
+    // A held button repeats faster the farther the pointer is from the hero.
+    void setMouseTickDelay(const MouseEvent& event);
+    // An item picked up in a game window keeps its picture while the pointer crosses the level.
+    std::shared_ptr<MouseCursor> getCursor() override;
+    // The left button went down over the level with no cursor shown and is still held.
+    bool isLeftPressed() const { return leftPressed; }
+    // Binds the spell or talent selected in the open cast or talent window to the slot (0..5),
+    // or, with neither open, uses what the slot holds.
+    void handleHotkey(int slot);
+    // Starts an active talent: a cursor, a direction prompt or an item choice. `fromWindow`
+    // closes the talent window afterwards.
+    void useTalent(int talent, bool fromWindow);
+    // Reads a scroll, zaps a wand, or hands any other backpack item to the rules.
+    void useItem(const std::shared_ptr<Item>& item);
+    // The spell of the cast window at a target, or on the hero.
+    void castSpellAt(bool fromWindow);
+    void selfCastSpell(bool fromWindow);
+    // The talent list and the spell book share one place at the view's left, parked unseen
+    // beyond the left edge while closed.
+    const std::shared_ptr<TalentWindowAnimation>& getTalentWindow();
+    const std::shared_ptr<CastWindowAnimation>& getCastWindow();
+    bool isTalentWindowVisible() const { return talentWindowVisible; }
+    bool isCastWindowVisible() const { return castWindowVisible; }
+    // Slides the window in or out; only one of the two, or the inventory, is open at a time.
+    // `cancelChannel` also ends a spell waiting to go through a wand.
+    void toggleTalentWindow();
+    void toggleCastWindow(bool cancelChannel);
+
 protected:
     // Checks for the hero's death before the cells are drawn.
     void render(Graphics& g, const CellRect& cells) override;
@@ -372,6 +409,31 @@ private:
     // The rule prepared an animation of that kind: start it, else end the turn at once.
     void startOrSkip(const std::shared_ptr<Animation>& prepared, void (GameAnimation::*start)());
     std::shared_ptr<TargetingCursor> cursor;
+
+    // ---- mouse, hotkeys and talents (GameAnimationMouse, GameAnimationHotkeys)
+    // The cell offset from the hero under a view pixel, rounded to the nearest cell.
+    int cellOffset(int pixel, int size, double scale) const;
+    void handleLeftPress(const MouseEvent& event, int cellX, int cellY);
+    void handleRightPress(const MouseEvent& event, int cellX, int cellY);
+    void handleLeftRelease();
+    // The key events the mouse stands in for, handed to the view's own key handling.
+    void sendEscape(const MouseEvent& cause);
+    void sendAction(const MouseEvent& cause, int action, bool pressed);
+    void confirmTravel();
+    // Shared by the talent list and the spell book: slide `window` in or out.
+    void toggleListWindow(bool talents);
+    void bindArcaneSpell(int slot);
+    void bindSpell(int slot);
+    void bindTalent(int slot);
+    void useHotkey(int slot);
+    void unbindHotkey(int slot);
+    void readScroll(const std::shared_ptr<Item>& item);
+    void zapWand(const std::shared_ptr<Item>& item);
+    bool leftPressed = false;
+    std::shared_ptr<TalentWindowAnimation> talentWindow;
+    std::shared_ptr<CastWindowAnimation> castWindow;
+    std::unique_ptr<LocationMutator> talentWindowMover;
+    std::unique_ptr<LocationMutator> castWindowMover;
 };
 
 } // namespace quarn

@@ -2,10 +2,12 @@
 // slides in from the right edge, and the inventory's mode, which tells what a pick means.
 
 #include "animations/DialogueAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
@@ -43,8 +45,8 @@ void GameAnimation::buildItemWindows() {
 }
 
 std::vector<std::shared_ptr<Animation>> GameAnimation::getChildAnimations() {
-    // The dialogue window is drawn over every other window.
-    return {lootAnimation, inventoryAnimation, dialogueAnimation};
+    // In drawing order: the dialogue window over every other window.
+    return {talentWindow, castWindow, lootAnimation, inventoryAnimation, dialogueAnimation};
 }
 
 int GameAnimation::getInventoryRestX() const {
@@ -69,6 +71,12 @@ void GameAnimation::toggleInventory(int mode) {
     // Closing a closed inventory would replay the sound and the slide.
     if (mode == 0 && !inventoryVisible) {
         return;
+    }
+    // The inventory takes the place of the talent list or the spell book.
+    if (mode != 0 && talentWindowVisible) {
+        toggleTalentWindow();
+    } else if (mode != 0 && castWindowVisible) {
+        toggleCastWindow(true);
     }
     if (const auto& hero = Singletons::player; hero && hero->getItemArray()) {
         inventoryAnimation->setItemArray(hero->getItemArray());
@@ -151,9 +159,20 @@ void GameAnimation::toggleInventory(int mode) {
 void GameAnimation::handleMutatorEvent(MutatorEvent& event) {
     handleDialogueMutatorEvent(event);
     // A stopped slide (a reversal) is not an end.
-    if (event.getSource() == inventoryMover.get() && event.getID() == MutatorEvent::MUTATOR_ENDED &&
-        inventoryAnimation->getX() == getWidth()) {
+    if (event.getID() != MutatorEvent::MUTATOR_ENDED) {
+        return;
+    }
+    if (event.getSource() == inventoryMover.get() && inventoryAnimation->getX() == getWidth()) {
         inventoryAnimation->setVisible(false);
+    }
+    // The talent list and the spell book park unseen beyond the left edge.
+    if (event.getSource() == talentWindowMover.get() &&
+        talentWindow->getX() == -talentWindow->getWidth()) {
+        talentWindow->setVisible(false);
+    }
+    if (event.getSource() == castWindowMover.get() &&
+        castWindow->getX() == -castWindow->getWidth()) {
+        castWindow->setVisible(false);
     }
 }
 

@@ -275,17 +275,21 @@ void GameAnimation::answerTravelPrompt(const KeyEvent& event, int action) {
         say("Action cancelled.");
         waitForTravel = false;
     } else if (action == KeyDefines::ENTER) {
-        waitForTravel = false;
-        if (auto* requests = getInputRequests()) {
-            requests->travel();
+        confirmTravel();
+    }
+}
+
+void GameAnimation::confirmTravel() {
+    waitForTravel = false;
+    if (auto* requests = getInputRequests()) {
+        requests->travel();
+    }
+    // Leaving a boss's level gives up the dungeon: a fresh one waits, and the hero is kept.
+    if (area && area->getBoss()) {
+        if (Singletons::townAnimation) {
+            Singletons::townAnimation->resetDungeon();
         }
-        // Leaving a boss's level gives up the dungeon: a fresh one waits, and the hero is kept.
-        if (area && area->getBoss()) {
-            if (Singletons::townAnimation) {
-                Singletons::townAnimation->resetDungeon();
-            }
-            button(ButtonDefines::SAVE_HERO_BUTTON);
-        }
+        button(ButtonDefines::SAVE_HERO_BUTTON);
     }
 }
 
@@ -450,6 +454,14 @@ void GameAnimation::handleAction(int action) {
         say("Select a target to look at and press $7[Enter]$0:");
         SoundDefines::playDefaultClickSound();
         break;
+    case KeyDefines::HOTKEY_1:
+    case KeyDefines::HOTKEY_2:
+    case KeyDefines::HOTKEY_3:
+    case KeyDefines::HOTKEY_4:
+    case KeyDefines::HOTKEY_5:
+    case KeyDefines::HOTKEY_6:
+        handleHotkey(action - KeyDefines::HOTKEY_1);
+        break;
     case KeyDefines::CHAT:
         if (const auto& console = Singletons::console) {
             if (console->isVisible()) {
@@ -462,8 +474,8 @@ void GameAnimation::handleAction(int action) {
         }
         break;
     default:
-        // Modifiers, unbound keys, and the hotkeys and item and window commands, which the
-        // game windows answer.
+        // Modifiers, unbound keys, and the item and window commands, which the game windows
+        // answer.
         break;
     }
 }

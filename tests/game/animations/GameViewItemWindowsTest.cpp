@@ -1,9 +1,11 @@
 #include "game/animations/ItemWindowFixture.h"
 
 #include "animations/DialogueAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/TutorialDefines.h"
@@ -94,10 +96,10 @@ TEST_F(GameViewItemWindows, WindowsArePlacedForTheWindowSize) {
         GameAnimation game(c.w, c.h);
         const auto& loot = game.getLootAnimation();
         const auto& inv = game.getInventoryAnimation();
-        EXPECT_EQ(
-            game.getChildAnimations(),
-            (std::vector<std::shared_ptr<Animation>>{
-                loot, inv, std::static_pointer_cast<Animation>(game.getDialogueAnimation())}));
+        EXPECT_EQ(game.getChildAnimations(),
+                  (std::vector<std::shared_ptr<Animation>>{
+                      game.getTalentWindow(), game.getCastWindow(), loot, inv,
+                      std::static_pointer_cast<Animation>(game.getDialogueAnimation())}));
         EXPECT_EQ(loot->getTitle(), "Loot item:");
         EXPECT_EQ(loot->getHrzTiles(), 12);
         EXPECT_EQ(loot->getVrtTiles(), 3);

@@ -1,0 +1,481 @@
+#include "ViewInputFixture.h"
+
+#include "animations/CastWindowAnimation.h"
+#include "animations/InventoryAnimation.h"
+#include "animations/TalentWindowAnimation.h"
+#include "creatures/Dialogue.h"
+#include "creatures/Effects.h"
+#include "creatures/Illusion.h"
+#include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
+#include "defines/RewardDefines.h"
+#include "equipment/Amulet.h"
+#include "equipment/Coin.h"
+#include "equipment/Equipment.h"
+#include "equipment/ItemArray.h"
+#include "equipment/Scroll.h"
+#include "equipment/Wand.h"
+#include "gfx/Mutator.h"
+#include "knowledge/Amulets.h"
+#include "knowledge/Scrolls.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Talents.h"
+#include "knowledge/Wands.h"
+#include "logic/Actions.h"
+#include "platform/Clock.h"
+#include "support/game/ScriptedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace quarn {
+namespace {
+
+constexpr const char* CANT_USE = "sounds/actions/cantUse.wav";
+
+using Lines = std::vector<std::string>;
+
+class GameAnimationHotkeysTest : public test::ViewInputTest {
+protected:
+    int cantUseCues() {
+        const auto cues = output->take();
+        return static_cast<int>(std::count(cues.begin(), cues.end(), CANT_USE));
+    }
+    CastWindowAnimation& book() { return *view->getCastWindow(); }
+    TalentWindowAnimation& talents() { return *view->getTalentWindow(); }
+    void nextTurn() {
+        view->getStateMachine().setState(wait);
+        wait->proceed();
+    }
+};
+
+TEST_F(GameAnimationHotkeysTest, TheTalentListAndTheSpellBookTakeTurnsInOnePlace) {
+    ManualClock clock;
+    const auto finishSlides = [&] {
+        clock.advance(GameAnimation::SLIDE_TIME + 1);
+        for (Animation* window : std::initializer_list<Animation*>{
+                 view->getTalentWindow().get(), view->getCastWindow().get(),
+                 view->getInventoryAnimation().get()}) {
+            for (int i = 0; i < window->getMutators(); ++i) {
+                window->getMutator(i)->update(Clock::millis());
+            }
+        }
+    };
+    auto& list = talents();
+    // 960 x 600 with 32-pixel cells: the open place is 4 px in from the play area's left edge.
+    const int y = 600 - list.getHeight() - 104;
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(list.getX(), -list.getWidth());
+
+    view->toggleTalentWindow();
+    EXPECT_TRUE(view->isTalentWindowVisible());
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(list.isClickable());
+    finishSlides();
+    EXPECT_EQ(list.getX(), 4);
+    EXPECT_EQ(list.getY(), y);
+
+    // The spell book takes the place; the talent list slides out and is parked unseen.
+    view->toggleCastWindow(true);
+    EXPECT_FALSE(view->isTalentWindowVisible());
+    EXPECT_TRUE(view->isCastWindowVisible());
+    EXPECT_FALSE(list.isClickable());
+    finishSlides();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(book().getX(), 4);
+
+    // A spell waiting for a wand is given up only when asked.
+    auto wand = std::make_shared<Wand>();
+    hero->setChanneler(wand);
+    view->toggleCastWindow(false);
+    view->toggleCastWindow(false);
+    EXPECT_TRUE(hero->isChanneling());
+    combatLog->takePlainLines();
+    view->toggleCastWindow(true);
+    EXPECT_FALSE(hero->isChanneling());
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"Action cancelled."});
+
+    // The inventory replaces either window.
+    EXPECT_FALSE(view->isCastWindowVisible());
+    view->toggleCastWindow(true);
+    ASSERT_TRUE(view->isCastWindowVisible());
+    view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
+    EXPECT_FALSE(view->isCastWindowVisible());
+    EXPECT_TRUE(view->isInventoryVisible());
+    view->toggleTalentWindow();
+    EXPECT_FALSE(view->isInventoryVisible());
+    EXPECT_TRUE(view->isTalentWindowVisible());
+    const auto played = logLines("playManagedSound");
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_TRUE(played[0].ends_with(GameAnimation::SHOW_WINDOW_SOUND));
+    EXPECT_TRUE(played[1].ends_with(GameAnimation::HIDE_WINDOW_SOUND));
+}
+
+TEST_F(GameAnimationHotkeysTest, ASpellMovesBetweenHotkeysAndASecondPressUnbindsIt) {
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setSpellKnown(Spells::HEALING_TOUCH, true);
+    view->toggleCastWindow(true);
+    book().selectSpell(Spells::ELECTRIC_ORB);
+    combatLog->takePlainLines();
+
+    view->handleHotkey(2);
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"Hotkey 3 is now bound to Electric Orb."});
+    EXPECT_EQ(hero->getHotkeyedSpell(2), Spells::ELECTRIC_ORB);
+
+    view->handleHotkey(4);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              (Lines{"Hotkey 5 is now bound to Electric Orb.", "Hotkey 3 is now unbound."}));
+    EXPECT_EQ(hero->getHotkeyedSpell(2), 0);
+    EXPECT_EQ(hero->getHotkeyedSpell(4), Spells::ELECTRIC_ORB);
+
+    view->handleHotkey(4);
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"Hotkey 5 is now unbound."});
+    EXPECT_EQ(hero->getHotkeyedSpell(4), 0);
+
+    book().selectSpell(Spells::HEALING_TOUCH);
+    view->handleHotkey(0);
+    book().selectSpell(Spells::ELECTRIC_ORB);
+    view->handleHotkey(0);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              (Lines{"Hotkey 1 is now bound to Healing Touch.",
+                     "Hotkey 1 is now bound to Electric Orb instead of Healing Touch."}));
+
+    // The talent list replaces the spell book; a talent takes over the spell's hotkey.
+    hero->setTalentKnown(Talents::HEROIC_CHARGE, true);
+    hero->setTalentKnown(Talents::DARK_VISION, true);
+    view->toggleTalentWindow();
+    EXPECT_FALSE(view->isCastWindowVisible());
+    talents().selectTalent(Talents::HEROIC_CHARGE);
+    view->handleHotkey(0);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Hotkey 1 rebound from Electric Orb to Heroic Charge."});
+    EXPECT_EQ(hero->getHotkeyedTalent(0), Talents::HEROIC_CHARGE);
+    output->take();
+    talents().selectTalent(Talents::DARK_VISION);
+    view->handleHotkey(1);
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"You can't bind a hotkey to a passive talent."});
+    EXPECT_EQ(cantUseCues(), 1);
+    EXPECT_EQ(hero->getHotkeyedTalent(1), 0);
+
+    // The inventory's item choice has the hotkeys' keys.
+    view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
+    view->handleHotkey(3);
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+}
+
+TEST_F(GameAnimationHotkeysTest, UsingAHotkeyIsRefusedByBlindnessOrSilence) {
+    hero->setTalentKnown(Talents::HEROIC_CHARGE, true);
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setHotkey(2, 0, Talents::HEROIC_CHARGE);
+    hero->setHotkey(3, Spells::ELECTRIC_ORB, 0);
+    hero->addStatusEffect(Effects::BLINDED);
+    hero->addStatusEffect(Effects::SILENCED);
+    combatLog->takePlainLines();
+    output->take();
+
+    key(keyConfig->getKeyCode(KeyDefines::HOTKEY_3));
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"You can't use talents while blinded."});
+    EXPECT_EQ(cantUseCues(), 1);
+    EXPECT_FALSE(view->isTalentWindowVisible());
+    view->handleHotkey(3);
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"You can't cast spells while silenced."});
+    EXPECT_EQ(cantUseCues(), 1);
+    EXPECT_FALSE(view->isCursorVisible());
+    EXPECT_EQ(request(), ProcessInputState::IDLE);
+}
+
+TEST_F(GameAnimationHotkeysTest, HotkeysOpenTheCursorOfTheirSpellOrTalent) {
+    hero->setTalentKnown(Talents::HEROIC_CHARGE, true);
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setHotkey(2, Spells::ELECTRIC_ORB, 0);
+    hero->setHotkey(5, 0, Talents::HEROIC_CHARGE);
+    combatLog->takePlainLines();
+
+    key(keyConfig->getKeyCode(KeyDefines::HOTKEY_3));
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Select a target to cast electric orb at and press [Enter]:"});
+    ASSERT_TRUE(view->isCursorVisible());
+    EXPECT_EQ(cursor().getType(), GameAnimation::CAST_CURSOR);
+    EXPECT_EQ(cursor().getSpell(), Spells::ELECTRIC_ORB);
+    // The cursor takes the hotkeys away until it is done.
+    key(keyConfig->getKeyCode(KeyDefines::HOTKEY_6));
+    EXPECT_EQ(cursor().getType(), GameAnimation::CAST_CURSOR);
+    cursor().clearData();
+
+    view->handleHotkey(5);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Select a target to charge at and press [Enter]:"});
+    EXPECT_EQ(cursor().getType(), GameAnimation::CHARGE_CURSOR);
+    EXPECT_EQ(cursor().getRadius(), 3);
+    EXPECT_EQ(talents().getTalent(), Talents::HEROIC_CHARGE);
+    EXPECT_EQ(request(), ProcessInputState::IDLE);
+}
+
+TEST_F(GameAnimationHotkeysTest, TheSpellBooksCastIsRefusedOrAimedByItsTab) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* line;
+        int cursorType;  // 0 for none
+        bool windowOpen; // afterwards
+    };
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(Amulets::EVOCATION);
+    const auto arcane = [this, amulet](int cooldown) {
+        return [this, amulet, cooldown] {
+            hero->getEquipment()->setItem(Equipment::AMULET, amulet);
+            amulet->setCooldown(cooldown);
+            book().setSchool(CastWindowAnimation::ARCANE_TAB);
+        };
+    };
+    const Case cases[] = {
+        {"blinded", [this] { hero->addStatusEffect(Effects::BLINDED); },
+         "You can't cast spells while blinded.", 0, false},
+        {"no soul gem", [this] { book().selectSpell(Spells::RELEASE_SOUL); },
+         "You can't cast release soul without a soul gem.", 0, false},
+        {"a school's spell", [this] { book().selectSpell(Spells::ELECTRIC_ORB); },
+         "Select a target to cast electric orb at and press [Enter]:", GameAnimation::CAST_CURSOR,
+         false},
+        {"channelling through a wand",
+         [this, arcane] {
+             arcane(0)();
+             hero->setChanneler(std::make_shared<Wand>());
+         },
+         "You can't channel arcane spells through the wand.", 0, true},
+        {"the amulet resting", arcane(3), "The spell is on a cooldown with 3 turns remaining.", 0,
+         false},
+        {"the amulet's spell", arcane(0), nullptr, GameAnimation::AMULET_CURSOR, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->setSpellKnown(Spells::RELEASE_SOUL, true);
+        hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+        view->toggleCastWindow(true);
+        c.prepare();
+        combatLog->takePlainLines();
+        view->castSpellAt(true);
+        const Lines lines = combatLog->takePlainLines();
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.line) {
+            EXPECT_EQ(lines[0], c.line);
+        }
+        EXPECT_EQ(view->isCursorVisible(), c.cursorType != 0);
+        EXPECT_EQ(cursor().getType(), c.cursorType);
+        EXPECT_EQ(view->isCastWindowVisible(), c.windowOpen);
+        EXPECT_EQ(request(), ProcessInputState::IDLE);
+        // Back to a fresh hero and a closed book.
+        cursor().clearData();
+        hero->setChanneler(nullptr);
+        hero->removeStatusEffect(Effects::BLINDED);
+        hero->getEquipment()->removeItem(Equipment::AMULET);
+        book().setSchool(0);
+        if (view->isCastWindowVisible()) {
+            view->toggleCastWindow(true);
+        }
+    }
+}
+
+TEST_F(GameAnimationHotkeysTest, TalentsRefuseWhatCannotBeDoneNow) {
+    struct Case {
+        const char* what;
+        int talent;
+        std::function<void()> prepare;
+        const char* line;
+        bool refused;
+        int pending; // the talent the next direction or step will use
+    };
+    const Case cases[] = {
+        {"tired", Talents::HEROIC_CHARGE, [this] { hero->adjustEnergy(-hero->getEnergy()); },
+         "You are too tired to use talents at the moment.", true, 0},
+        {"passive", Talents::DARK_VISION, nullptr, "You can't use passive talents.", true, 0},
+        {"no ranged weapon", Talents::AIMED_SHOT, nullptr,
+         "You can't use that talent at the moment.", true, 0},
+        {"silent move", Talents::SILENT_MOVE, nullptr,
+         "Select a direction to move silently at:", false, Talents::SILENT_MOVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->adjustEnergy(hero->getMaxEnergy() - hero->getEnergy());
+        if (c.prepare) {
+            c.prepare();
+        }
+        hero->setTalentKnown(c.talent, true);
+        view->toggleTalentWindow();
+        output->take();
+        view->useTalent(c.talent, true);
+        EXPECT_EQ(combatLog->takePlainLines(), Lines{c.line});
+        EXPECT_EQ(cantUseCues(), c.refused ? 1 : 0);
+        EXPECT_EQ(process->getTalent(), c.pending);
+        // Only a start closes the window; a refusal leaves it for another choice.
+        EXPECT_EQ(view->isTalentWindowVisible(), c.refused);
+        if (view->isTalentWindowVisible()) {
+            view->toggleTalentWindow();
+        }
+        process->setTalent(0);
+    }
+}
+
+TEST_F(GameAnimationHotkeysTest, ScrollsNeedLiteracyAndWandsTheHeritageInstead) {
+    hero->setTalentKnown(Talents::LITERACY_COMMON, false);
+    auto scroll = std::make_shared<Scroll>();
+    scroll->setEffect(Scrolls::BLESSING);
+    auto wand = std::make_shared<Wand>();
+    wand->setEffect(Wands::BURNING);
+    wand->setCharges(3);
+    hero->getItemArray()->addItem(scroll);
+    hero->getItemArray()->addItem(wand);
+    combatLog->takePlainLines();
+    output->take();
+
+    view->useItem(scroll);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"You can't seem to figure out what to do with the scroll."});
+    EXPECT_EQ(cantUseCues(), 1);
+    view->useItem(wand);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"You can't seem to figure out what to do with the wand."});
+    EXPECT_EQ(cantUseCues(), 1);
+    EXPECT_FALSE(view->isCursorVisible());
+
+    keyConfig->setHeritage(RewardDefines::BLISSFUL_IGNORANCE, true);
+    view->useItem(wand);
+    EXPECT_EQ(cantUseCues(), 0);
+    ASSERT_TRUE(view->isCursorVisible());
+    EXPECT_EQ(cursor().getType(), GameAnimation::WAND_CURSOR);
+    EXPECT_EQ(cursor().getItem(), wand);
+    EXPECT_EQ(cursor().getRadius(), 8);
+    cursor().clearData();
+    combatLog->takePlainLines();
+
+    wand->setCharges(0);
+    view->useItem(wand);
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"You can't zap with a depleted wand."});
+    EXPECT_EQ(cantUseCues(), 1);
+    EXPECT_EQ(request(), ProcessInputState::IDLE);
+}
+
+TEST_F(GameAnimationHotkeysTest, AScrollAimsReadsItselfOrWaitsForAnItemByItsKind) {
+    struct Case {
+        int effect;
+        const char* line; // how the one line begins
+        bool shown;       // the cursor is shown on the map
+        int cursorType;   // 0: no cursor kept
+        int mode;         // the inventory's mode afterwards
+        int request;
+        bool kept; // the scroll is still in the pack
+    };
+    const Case cases[] = {
+        {Scrolls::TELEPORT, "Select a target to cast a ", true, GameAnimation::SCROLL_CURSOR, 0,
+         ProcessInputState::IDLE, true},
+        {Scrolls::BLESSING, "Select a target or item to cast a ", true,
+         GameAnimation::SCROLL_CURSOR, 0, ProcessInputState::IDLE, true},
+        {Scrolls::IDENTIFY, "Select an item to cast a ", false, GameAnimation::SCROLL_CURSOR,
+         InventoryAnimation::SELECT_ITEM, ProcessInputState::IDLE, true},
+        {Scrolls::LIGHT, "You start to cast a spell from ", false, 0, 0, ProcessInputState::SKIP,
+         false},
+    };
+    hero->setTalentKnown(Talents::LITERACY_COMMON, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto scroll = std::make_shared<Scroll>();
+        scroll->setEffect(c.effect);
+        hero->getItemArray()->addItem(scroll);
+        view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
+        combatLog->takePlainLines();
+
+        view->useItem(scroll);
+        const Lines lines = combatLog->takePlainLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].starts_with(c.line)) << lines[0];
+        EXPECT_EQ(view->isCursorVisible(), c.shown);
+        EXPECT_EQ(cursor().getType(), c.cursorType);
+        if (c.cursorType != 0) {
+            EXPECT_EQ(cursor().getItem(), scroll);
+        }
+        EXPECT_EQ(view->isInventoryVisible(), c.mode != 0);
+        EXPECT_EQ(view->getInventoryMode(), c.mode);
+        EXPECT_EQ(request(), c.request);
+        EXPECT_EQ(hero->getItemArray()->contains(scroll), c.kept);
+        hero->getItemArray()->removeItem(scroll);
+        cursor().clearData();
+        if (view->isInventoryVisible()) {
+            view->toggleInventory(0);
+        }
+        nextTurn();
+    }
+}
+
+TEST_F(GameAnimationHotkeysTest, AScrollForItemsCannotBeReadOnItsReader) {
+    auto scroll = std::make_shared<Scroll>();
+    scroll->setEffect(Scrolls::IDENTIFY);
+    hero->getItemArray()->addItem(scroll);
+    output->take();
+    EXPECT_FALSE(Actions::selfCastScroll(level, hero, scroll));
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"You can't cast " + scroll->getLowerCaseName().value_or("") + " on yourself."});
+    EXPECT_EQ(cantUseCues(), 1);
+    EXPECT_TRUE(hero->getItemArray()->contains(scroll));
+}
+
+TEST_F(GameAnimationHotkeysTest, TheWandOfWishingCallsTheGenieAtTheHerosWishes) {
+    struct Case {
+        std::vector<int> wishes;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {{}, "intro"},
+        {{Player::FIRST_WISH, Player::SECOND_WISH}, "wait_for_wish"},
+        {{Player::FIRST_WISH, Player::SECOND_WISH, Player::THIRD_WISH}, "three_wishes"},
+    };
+    const auto& genie = Illusion::EVIL_GENIE();
+    hero->setTalentKnown(Talents::LITERACY_COMMON, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        for (int wish : {Player::FIRST_WISH, Player::SECOND_WISH, Player::THIRD_WISH}) {
+            hero->setChallenge(wish,
+                               std::find(c.wishes.begin(), c.wishes.end(), wish) != c.wishes.end());
+        }
+        auto wand = std::make_shared<Wand>();
+        wand->setEffect(Wands::WISHING);
+        wand->setCharges(1);
+        hero->getItemArray()->addItem(wand);
+        view->dialogues.clear();
+        combatLog->takePlainLines();
+
+        view->useItem(wand);
+        const Lines lines = combatLog->takePlainLines();
+        ASSERT_EQ(lines.size(), 1u) << lines[0];
+        EXPECT_TRUE(lines[0].starts_with("As you begin to handle the "));
+        EXPECT_TRUE(lines[0].ends_with(" you are interrupted."));
+        EXPECT_TRUE(hero->isWandKnown(Wands::WISHING));
+        ASSERT_EQ(view->dialogues.size(), 1u);
+        EXPECT_EQ(view->dialogues[0], genie);
+        EXPECT_EQ(genie->getDialogue()->getEntry(), std::optional<std::string>(c.entry));
+        ASSERT_TRUE(genie->getItemArray());
+        EXPECT_EQ(genie->getItemArray()->getItemCount(), 1);
+        EXPECT_TRUE(genie->getItemArray()->contains(wand));
+        // The genie's answers decide whether a turn passes.
+        EXPECT_EQ(request(), ProcessInputState::IDLE);
+        hero->getItemArray()->removeItem(wand);
+    }
+    genie->getItemArray()->removeAllItems();
+}
+
+TEST_F(GameAnimationHotkeysTest, FlippingACoinEndsTheTurnThoughTheCoinStays) {
+    auto coin = std::make_shared<Coin>();
+    hero->getItemArray()->addItem(coin);
+    view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
+    combatLog->takePlainLines();
+    test::ScriptedRandom script{0.1};
+
+    view->useItem(coin);
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"You flip a coin and it lands on its head."});
+    EXPECT_TRUE(hero->getItemArray()->contains(coin));
+    EXPECT_FALSE(view->isInventoryVisible());
+    EXPECT_EQ(request(), ProcessInputState::SKIP);
+}
+
+} // namespace
+} // namespace quarn
