@@ -6,6 +6,7 @@
 #include "HudSheets.h"
 #include "ItemSheets.h"
 #include "LogoSheets.h"
+#include "PortraitSheets.h"
 #include "MusicComposer.h"
 #include "OggEncoder.h"
 #include "ScreenPictures.h"
@@ -62,6 +63,9 @@ std::optional<std::vector<std::uint8_t>> makeImage(const AssetEntry& entry, std:
     }
     if (!sheet && set != "shared") {
         sheet = HudSheets::byName(name, tile);
+    }
+    if (!sheet && set != "shared") {
+        sheet = PortraitSheets::byName(name, tile);
     }
     if (!sheet && set != "shared") {
         sheet = CreatureSheets::byName(name, tile);

@@ -4,6 +4,7 @@
 #include "EffectFiles.h"
 #include "ItemSheets.h"
 #include "LogoSheets.h"
+#include "PortraitSheets.h"
 #include "MusicComposer.h"
 #include "ScreenPictures.h"
 #include "SoundRecipes.h"
@@ -78,6 +79,7 @@ std::vector<AssetEntry> build() {
     }
     out.push_back({"images/shared/defaultCursor.png", AssetKind::Image, 32, 32, 1, 1, 0});
     LogoSheets::addEntries(out);
+    PortraitSheets::addEntries(out);
     CreatureSheets::addEntries(out);
     ItemSheets::addEntries(out);
     SplashPictures::addEntries(out);
