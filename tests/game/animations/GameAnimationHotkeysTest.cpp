@@ -359,7 +359,7 @@ TEST_F(GameAnimationHotkeysTest, ScrollsNeedLiteracyAndWandsTheHeritageInstead) 
 TEST_F(GameAnimationHotkeysTest, AScrollAimsReadsItselfOrWaitsForAnItemByItsKind) {
     struct Case {
         int effect;
-        const char* line; // how the one line begins
+        const char* line; // how the first line begins (a scroll read at once adds its own)
         bool shown;       // the cursor is shown on the map
         int cursorType;   // 0: no cursor kept
         int mode;         // the inventory's mode afterwards
@@ -387,7 +387,7 @@ TEST_F(GameAnimationHotkeysTest, AScrollAimsReadsItselfOrWaitsForAnItemByItsKind
 
         view->useItem(scroll);
         const Lines lines = combatLog->takePlainLines();
-        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines.size(), c.cursorType != 0 || c.mode != 0 ? 1u : 2u);
         EXPECT_TRUE(lines[0].starts_with(c.line)) << lines[0];
         EXPECT_EQ(view->isCursorVisible(), c.shown);
         EXPECT_EQ(cursor().getType(), c.cursorType);
