@@ -821,7 +821,10 @@ void TownAnimation::handleDragAndDrop(MouseInterfaceEvent& event) {
     std::shared_ptr<Animation> source;
     const auto& pack = inventoryAnimation->getItemArray();
     const auto& stock = tradeAnimation->getItemArray();
-    if (pack && pack->contains(item)) {
+    const std::shared_ptr<Player> hero = Singletons::player;
+    const auto& worn = hero->getEquipment();
+    // The inventory window shows the worn items too.
+    if ((pack && pack->contains(item)) || (worn && worn->contains(item))) {
         source = inventoryAnimation;
     } else if (stock && stock->contains(item)) {
         source = tradeAnimation;

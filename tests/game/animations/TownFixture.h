@@ -47,6 +47,8 @@ protected:
         town = TownAnimation::create(width, height);
         town->setMerchandise(hero->getTownItems());
         show(town);
+        // As the game screen does: its whole tree enabled, then the town shown for the hero.
+        town->setEnabled(true, true);
         town->setVisible(true);
     }
 
