@@ -15,11 +15,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quarn {
 
 class ButtonAnimation;
 class CheckBoxAnimation;
+class Effect;
 class EffectAnimation;
 class Item;
 class ItemArray;
@@ -206,6 +208,21 @@ private:
     void enchantItem(const std::shared_ptr<Item>& item);
     bool payCraft(int cost);
     void finishCraft();
+
+    // ---- shrines (TownAnimationShrines.cpp)
+    void showDispelFrame() { showShrineFrame(true); }
+    void showCureFrame() { showShrineFrame(false); }
+    void dispelEffect(int row) { removeShrineEffect(true, row); }
+    void cureEffect(int row) { removeShrineEffect(false, row); }
+    void showShrineFrame(bool dispel);
+    void removeShrineEffect(bool dispel, int row);
+    void dispelItem(const std::shared_ptr<Item>& item, int row);
+    void afterDonation(bool dispel, int row);
+    bool donate(int price);
+    std::vector<std::shared_ptr<Item>> boundItems() const;
+    std::vector<std::shared_ptr<Effect>> shrineEffects(bool dispel) const;
+    static int getDispelCost(const std::shared_ptr<Item>& item);
+    static int getCureCost(const std::shared_ptr<Effect>& effect);
 
     int screenHeightOffset;
     int minimumWindowWidth;

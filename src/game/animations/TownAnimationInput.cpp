@@ -130,6 +130,14 @@ void TownAnimation::openService(Animation* source) {
         opens(w.identifyFrame, w.identifyButton, InventoryAnimation::TOWN_IDENTIFY);
     } else if (source == w.enchantButton.get()) {
         opens(w.enchantFrame, w.enchantButton, InventoryAnimation::TOWN_ENCHANT);
+    } else if (source == w.dispelButton.get()) {
+        if (!w.dispelFrame->isVisible()) {
+            showDispelFrame();
+        }
+    } else if (source == w.cureButton.get()) {
+        if (!w.cureFrame->isVisible()) {
+            showCureFrame();
+        }
     } else if (source == w.restButton.get() || source == w.resetButton.get()) {
         const bool rest = source == w.restButton.get();
         const auto& frame = rest ? w.restFrame : w.resetFrame;
@@ -145,6 +153,14 @@ void TownAnimation::openService(Animation* source) {
         }
         focus(rest ? std::static_pointer_cast<Animation>(w.feastAndRest)
                    : std::static_pointer_cast<Animation>(w.resetQuery));
+    } else {
+        for (int i = 0; i < DEBUFF_ICONS; ++i) {
+            if (source == w.dispelButtons[i].get()) {
+                dispelEffect(i);
+            } else if (source == w.cureButtons[i].get()) {
+                cureEffect(i);
+            }
+        }
     }
 }
 
