@@ -71,7 +71,6 @@ constexpr const char* QUEST_TEXT =
 constexpr const char* CHALLENGE_TEXT =
     "You are now deemed strong enough to challenge the King.\n\nShould you wish to issue the "
     "challenge, you can do so now but know that once you do so there is no coming back.";
-constexpr int REST_COST = 50;
 
 } // namespace
 
@@ -257,7 +256,8 @@ void TownAnimation::buildFootControls() {
         frame->addChild(button);
         return button;
     };
-    w.feastAndRest = footButton(w.restFrame, "Feast and rest (" + std::to_string(REST_COST) + "g)");
+    w.feastAndRest =
+        footButton(w.restFrame, "Feast and rest (" + std::to_string(getRestCost()) + "g)");
     auto label = ButtonDefines::createDefaultLabel("Enter \"RESET\"", centred(fullFrameWidth, wide),
                                                    fH - (high ? 158 : 105), wide);
     w.resetFrame->addChild(label);

@@ -3,6 +3,7 @@
 #include "animations/InventoryHost.h"
 #include "animations/events/MouseInterfaceListener.h"
 #include "creatures/Player.h"
+#include "dungeons/Location.h"
 #include "gfx/Animation.h"
 #include "gfx/InputListener.h"
 #include "gfx/MutatorListener.h"
@@ -19,6 +20,7 @@
 
 namespace quarn {
 
+class Area;
 class ButtonAnimation;
 class CheckBoxAnimation;
 class Effect;
@@ -223,6 +225,15 @@ private:
     std::vector<std::shared_ptr<Effect>> shrineEffects(bool dispel) const;
     static int getDispelCost(const std::shared_ptr<Item>& item);
     static int getCureCost(const std::shared_ptr<Effect>& effect);
+
+    // ---- the inn and the ways down (TownAnimationReset.cpp)
+    static int getRestCost();
+    void enterDungeon();
+    void feastAndRest();
+    void acceptQuest();
+    void challengeKing();
+    static std::shared_ptr<Area> loadFixedLevel(const char* path,
+                                                std::optional<Location>& entrance);
 
     int screenHeightOffset;
     int minimumWindowWidth;

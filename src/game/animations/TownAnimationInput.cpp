@@ -130,6 +130,21 @@ void TownAnimation::openService(Animation* source) {
         opens(w.identifyFrame, w.identifyButton, InventoryAnimation::TOWN_IDENTIFY);
     } else if (source == w.enchantButton.get()) {
         opens(w.enchantFrame, w.enchantButton, InventoryAnimation::TOWN_ENCHANT);
+    } else if (source == w.enterButton.get()) {
+        enterDungeon();
+    } else if (source == w.feastAndRest.get()) {
+        feastAndRest();
+    } else if (source == w.resetQuery.get()) {
+        // Enter in the field confirms only the exact word.
+        if (w.resetDungeon->isEnabled()) {
+            resetDungeon();
+        }
+    } else if (source == w.resetDungeon.get()) {
+        resetDungeon();
+    } else if (source == w.questButton.get()) {
+        acceptQuest();
+    } else if (source == w.challengeButton.get()) {
+        challengeKing();
     } else if (source == w.dispelButton.get()) {
         if (!w.dispelFrame->isVisible()) {
             showDispelFrame();
