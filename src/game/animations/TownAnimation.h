@@ -165,8 +165,8 @@ private:
     void handleWidgetAction(KeyEvent& event, int action, Animation* node);
     void handleEnter();
     void handleMove(int action);
-    void scrollLog(int action, bool widget);
-    void swapWeapons(bool toPrimary);
+    void scrollLog(int action);
+    void swapWeapons();
     void toggleItemInventory(int action);
     void sortBackpack();
     void toggleConsole(bool silenceTest);

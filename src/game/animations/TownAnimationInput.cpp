@@ -452,7 +452,7 @@ void TownAnimation::handleWidgetAction(KeyEvent&, int action, Animation* node) {
     case KeyDefines::MOVE_N:
     case KeyDefines::MOVE_S:
         if (shiftPressed) {
-            scrollLog(action, true);
+            scrollLog(action);
         } else if (!inventoryVisible) {
             traverse(node, action == KeyDefines::MOVE_S);
         }
@@ -463,7 +463,7 @@ void TownAnimation::handleWidgetAction(KeyEvent&, int action, Animation* node) {
     case KeyDefines::MOVE_NW:
     case KeyDefines::MOVE_SW:
         if (shiftPressed) {
-            scrollLog(action, true);
+            scrollLog(action);
         }
         break;
     case KeyDefines::SWAP:
@@ -482,7 +482,7 @@ void TownAnimation::handleWidgetAction(KeyEvent&, int action, Animation* node) {
     }
 }
 
-void TownAnimation::scrollLog(int action, bool widget) {
+void TownAnimation::scrollLog(int action) {
     const auto& log = Singletons::combatLog;
     if (!log) {
         return;
@@ -515,7 +515,6 @@ void TownAnimation::scrollLog(int action, bool widget) {
     default:
         break;
     }
-    (void)widget;
 }
 
 void TownAnimation::handleMove(int action) {
@@ -528,7 +527,7 @@ void TownAnimation::handleMove(int action) {
                                      {KeyDefines::MOVE_NW, -1, -1}, {KeyDefines::MOVE_SW, -1, 1}};
     if (!inventoryVisible) {
         if (shiftPressed) {
-            scrollLog(action, false);
+            scrollLog(action);
         }
         return;
     }
@@ -591,13 +590,12 @@ void TownAnimation::handleEnter() {
     }
 }
 
-void TownAnimation::swapWeapons(bool toPrimary) {
+void TownAnimation::swapWeapons() {
     const std::shared_ptr<Player> hero = Singletons::player;
     const auto& equipment = hero ? hero->getEquipment() : nullptr;
     if (!equipment) {
         return;
     }
-    (void)toPrimary;
     SoundDefines::playSwapWeaponsSound();
     equipment->toggleWeaponSet();
     say(equipment->isPrimaryWeaponSet() ? "Primary weapons equipped."
@@ -611,7 +609,7 @@ void TownAnimation::toggleItemInventory(int action) {
         return;
     }
     if (action == KeyDefines::SWAP) {
-        swapWeapons(false);
+        swapWeapons();
         return;
     }
     if (w.dispelFrame->isVisible() || w.cureFrame->isVisible() || w.restFrame->isVisible() ||
@@ -822,12 +820,12 @@ void TownAnimation::handleInventoryGesture(MouseInterfaceEvent& event) {
         break;
     case MouseInterfaceEvent::SET_SELECTED_1:
         if (equipment && !equipment->isPrimaryWeaponSet()) {
-            swapWeapons(true);
+            swapWeapons();
         }
         break;
     case MouseInterfaceEvent::SET_SELECTED_2:
         if (equipment && equipment->isPrimaryWeaponSet()) {
-            swapWeapons(false);
+            swapWeapons();
         }
         break;
     case MouseInterfaceEvent::ITEMS_SORTED:

@@ -403,5 +403,33 @@ TEST_F(TownHub, ASortThatCannotFitEverythingLosesNoItem) {
     }
 }
 
+TEST_F(TownHub, AnItemDroppedOnTheBareBackgroundIsDiscardedOrSoldWhenSelling) {
+    struct Case {
+        int mode;
+        bool sold;
+    };
+    // The equip inventory lets its items be dragged; the discard one only picks them.
+    for (const Case c : {Case{Inv::TOWN_EQUIP, false}, Case{Inv::TOWN_SELL, true}}) {
+        SCOPED_TRACE(c.mode);
+        makeTown(960, 600);
+        auto potion = ware<Potion>("potion", 100, Item::IDENTIFIED);
+        pack()->setItem(potion, 0, 0);
+        if (c.mode == Inv::TOWN_SELL) {
+            pressButton(town->widgets().tradeButton);
+            settle();
+        }
+        town->toggleInventory(c.mode);
+        settle();
+        ASSERT_EQ(town->getInventoryMode(), c.mode);
+        const auto& inv = *town->getInventoryAnimation();
+        combatLog->takePlainLines();
+        dragTo(cellX(inv, 0), cellY(inv, 0), 2, 2);
+        EXPECT_FALSE(pack()->contains(potion));
+        EXPECT_EQ(stock(Player::ARCANE)->contains(potion), c.sold);
+        EXPECT_EQ(pack()->getCombinedGoldCoins() > 0, c.sold);
+        EXPECT_FALSE(town->getCursor());
+    }
+}
+
 } // namespace
 } // namespace quarn::test
