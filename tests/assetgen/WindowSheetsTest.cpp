@@ -136,6 +136,33 @@ TEST(WindowSheets, TheDollarSignIsGoldOnClear) {
     }
 }
 
+TEST(WindowSheets, TheTownInfoIconsAreLegibleAndTellApart) {
+    for (int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        const Sheet coins = WindowSheets::goldCoinsIcon(tile);
+        const Sheet blades = WindowSheets::encounterIcon(tile);
+        const int n = tile == 48 ? 28 : 19;
+        EXPECT_EQ(coins.width(), n);
+        EXPECT_EQ(coins.height(), n);
+        EXPECT_EQ(blades.width(), n);
+        int gold = 0;
+        int steel = 0;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const auto c = coins.pixel(x, y);
+                gold += alphaOf(c) == 255 && ((c >> 16) & 0xFF) > 200 && (c & 0xFF) < 120;
+                const auto b = blades.pixel(x, y);
+                steel += alphaOf(b) == 255 && (b & 0xFF) > 200 && ((b >> 8) & 0xFF) > 200;
+            }
+        }
+        EXPECT_GT(gold, n * 2) << "a pile of coins";
+        EXPECT_GT(steel, n) << "bright blades";
+        EXPECT_EQ(alphaOf(coins.pixel(0, 0)), 0);
+        EXPECT_EQ(alphaOf(blades.pixel(n / 2, 0)), 0);
+        EXPECT_GT(differing(coins, {0, 0, n, n}, blades, {0, 0, n, n}), n * 4);
+    }
+}
+
 TEST(WindowSheets, TheContactSheetShowsEachWholeAtBothSizes) {
     std::vector<ContactSheet::Placement> placements;
     const Sheet picture = ContactSheet::render(&placements);

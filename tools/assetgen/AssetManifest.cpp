@@ -44,6 +44,8 @@ const SheetSize INTERFACE_SHEETS[] = {
     {"interface/weaponSlots.png", {18, 19}, {28, 29}, 1, 1},
     {"interface/mouseMenutip.png", {232, 16}, {344, 24}, 1, 1},
     {"interface/dollarSign.png", {12, 14}, {18, 21}, 1, 1},
+    {"interface/goldCoinsIcon.png", {19, 19}, {28, 28}, 1, 1},
+    {"interface/encounterIcon.png", {19, 19}, {28, 28}, 1, 1},
     {"interface/levelScreen.png", {320, 70}, {480, 106}, 1, 1},
     {"interface/physicalResistance.png", {40, 40}, {60, 60}, 1, 1},
     {"interface/diseaseResistance.png", {40, 40}, {60, 60}, 1, 1},

@@ -204,6 +204,15 @@ void addInterface(Table& t) {
         s.noise(0, 8, F::BandPass, 4800, 4800, 2, 0.8, 0.2, 3);
         s.tone(0, 18, 2700, 2400, 0.3, W::Sine, 0.3, 3);
     });
+    // A soft rising swish as a window slides in, and the same falling as it slides out.
+    t.add("sounds/interface/showWindow.wav", 160, [](SoundSynth& s) {
+        s.noise(0, 150, F::BandPass, 900, 2600, 1.5, 0.35, 40, 2);
+        s.tone(10, 120, 420, 640, 0.15, W::Sine, 30, 2);
+    });
+    t.add("sounds/interface/hideWindow.wav", 160, [](SoundSynth& s) {
+        s.noise(0, 150, F::BandPass, 2600, 900, 1.5, 0.35, 40, 2);
+        s.tone(10, 120, 640, 420, 0.15, W::Sine, 30, 2);
+    });
     t.add("sounds/interface/heritageGained.wav", 1500, [](SoundSynth& s) {
         chime(s, {523.25, 659.25, 783.99, 1046.5}, 140, 0.5, 1000);
         s.tone(420, 1000, 523.25, 523.25, 0.2, W::Triangle, 80, 1.2);

@@ -21,6 +21,8 @@ const Rgba GLYPH = Rgba::bytes(150, 142, 124, 110);
 const Rgba SWITCH = Rgba::bytes(200, 180, 110, 200);
 const Rgba GOLD = Rgba::bytes(233, 209, 83);
 const Rgba GOLD_DARK = Rgba::bytes(120, 90, 20);
+const Rgba STEEL = Rgba::bytes(214, 220, 228);
+const Rgba STEEL_DARK = Rgba::bytes(48, 52, 60);
 const Rgba HINT = Rgba::bytes(220, 220, 210);
 const Rgba HINT_LIT = Rgba::bytes(240, 190, 60);
 
@@ -334,10 +336,80 @@ Sheet WindowSheets::dollarSign(int tileSize) {
     return sheet;
 }
 
+Sheet WindowSheets::goldCoinsIcon(int tileSize) {
+    const int n = tileSize == 48 ? 28 : 19;
+    Sheet sheet(n, n);
+    Sheet::Context context = sheet.context();
+    cairo_t* c = context.get();
+    // Three coins seen edge-on, stacked and leaning, with one lying flat on top.
+    const double u = n / 19.0;
+    const double lw = 1.2 * u;
+    const double coins[][3] = {{6.0, 14.5, 5.0}, {12.5, 14.5, 5.0}, {9.5, 10.5, 5.2}};
+    for (const auto& coin : coins) {
+        const double cx = coin[0] * u;
+        const double cy = coin[1] * u;
+        const double r = coin[2] * u;
+        cairo_save(c);
+        cairo_translate(c, cx, cy);
+        cairo_scale(c, 1.0, 0.62);
+        cairo_arc(c, 0, 0, r, 0, 2 * PI);
+        cairo_restore(c);
+        Sheet::setSource(c, GOLD);
+        cairo_fill_preserve(c);
+        Sheet::setSource(c, GOLD_DARK);
+        cairo_set_line_width(c, lw);
+        cairo_stroke(c);
+    }
+    // The top coin's face: a small raised ring.
+    cairo_save(c);
+    cairo_translate(c, 9.5 * u, 10.5 * u);
+    cairo_scale(c, 1.0, 0.62);
+    cairo_arc(c, 0, 0, 2.4 * u, 0, 2 * PI);
+    cairo_restore(c);
+    Sheet::setSource(c, GOLD_DARK);
+    cairo_set_line_width(c, 0.9 * u);
+    cairo_stroke(c);
+    return sheet;
+}
+
+Sheet WindowSheets::encounterIcon(int tileSize) {
+    const int n = tileSize == 48 ? 28 : 19;
+    Sheet sheet(n, n);
+    Sheet::Context context = sheet.context();
+    cairo_t* c = context.get();
+    const double u = n / 19.0;
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+    // Two blades crossed corner to corner, each with a short guard near its hilt.
+    for (int blade = 0; blade < 2; ++blade) {
+        const double x0 = blade == 0 ? 3.0 * u : n - 3.0 * u;
+        const double x1 = blade == 0 ? n - 3.0 * u : 3.0 * u;
+        const double y0 = n - 3.0 * u;
+        const double y1 = 3.0 * u;
+        for (int pass = 0; pass < 2; ++pass) {
+            Sheet::setSource(c, pass == 0 ? STEEL_DARK : STEEL);
+            cairo_set_line_width(c, (pass == 0 ? 3.6 : 2.2) * u);
+            cairo_move_to(c, x0, y0);
+            cairo_line_to(c, x1, y1);
+            cairo_stroke(c);
+        }
+        const double gx = x0 + (x1 - x0) * 0.22;
+        const double gy = y0 + (y1 - y0) * 0.22;
+        const double dx = (y1 - y0) * 0.14;
+        const double dy = -(x1 - x0) * 0.14;
+        Sheet::setSource(c, GOLD);
+        cairo_set_line_width(c, 1.8 * u);
+        cairo_move_to(c, gx - dx, gy - dy);
+        cairo_line_to(c, gx + dx, gy + dy);
+        cairo_stroke(c);
+    }
+    return sheet;
+}
+
 const std::vector<std::string>& WindowSheets::names() {
     static const std::vector<std::string> all = {
-        "interface/equipmentSlots.png", "interface/weaponSlots.png", "interface/mouseMenutip.png",
-        "interface/dollarSign.png"};
+        "interface/equipmentSlots.png", "interface/weaponSlots.png",
+        "interface/mouseMenutip.png",   "interface/dollarSign.png",
+        "interface/goldCoinsIcon.png",  "interface/encounterIcon.png"};
     return all;
 }
 
@@ -353,6 +425,12 @@ std::optional<Sheet> WindowSheets::byName(const std::string& name, int tileSize)
     }
     if (name == "interface/dollarSign.png") {
         return dollarSign(tileSize);
+    }
+    if (name == "interface/goldCoinsIcon.png") {
+        return goldCoinsIcon(tileSize);
+    }
+    if (name == "interface/encounterIcon.png") {
+        return encounterIcon(tileSize);
     }
     return std::nullopt;
 }

@@ -22,6 +22,10 @@ public:
     static Sheet mouseMenutip(int tileSize);
     // 12 x 14 / 18 x 21: the coin sign drawn in front of a price.
     static Sheet dollarSign(int tileSize);
+    // The town's info line: a pile of coins for the gold, crossed blades for the chance of a
+    // random encounter; 19 x 19 or 28 x 28.
+    static Sheet goldCoinsIcon(int tileSize);
+    static Sheet encounterIcon(int tileSize);
 
     // The file names below "images/32x32/" and "images/48x48/".
     static const std::vector<std::string>& names();

@@ -49,7 +49,9 @@ TEST_F(DungeonReset, TheHeroAndItsFriendsStartAFreshDungeonWithoutTheirQuarrels)
     EXPECT_EQ(pal->getEnemyCount(), 0);
     EXPECT_FALSE(hero->canResetDungeon());
     EXPECT_FALSE(hero->isDungeonCleared());
-    EXPECT_TRUE(combatLog->takePlainLines().empty()) << "nobody got lost";
+    EXPECT_EQ(combatLog->takePlainLines(),
+              std::vector<std::string>{"You tell your friends to head out to the new dungeon..."})
+        << "nobody got lost";
 }
 
 } // namespace

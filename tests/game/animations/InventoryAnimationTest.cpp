@@ -43,6 +43,7 @@ public:
 class KeyedTown : public TownAnimation {
 public:
     KeyedTown() : TownAnimation(960, 600) {}
+    using TownAnimation::handleKeyEvent;
     void handleKeyEvent(KeyEvent& event) override { keys.push_back(event.getKeyCode()); }
     std::vector<int> keys;
 };
