@@ -14,6 +14,7 @@
 #include "dungeons/Area.h"
 #include "dungeons/Location.h"
 #include "gfx/mutators/LocationMutator.h"
+#include "gfx/mutators/ScaleMutator.h"
 #include "states/CreatureLoopState.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
@@ -36,6 +37,7 @@ GameAnimation::GameAnimation(int width, int height)
     }
     hangChildren();
     buildItemWindows();
+    buildGameWindows();
 }
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {

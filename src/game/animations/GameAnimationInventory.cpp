@@ -1,17 +1,19 @@
 // The view's two item windows: the loot grid under the level and the hero's inventory, which
 // slides in from the right edge, and the inventory's mode, which tells what a pick means.
 
+#include "animations/ActionBarAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "defines/TutorialDefines.h"
 #include "gfx/MutatorEvent.h"
 #include "gfx/mutators/LocationMutator.h"
-#include "sfx/SoundManager.h"
 
 namespace quarn {
 
@@ -42,7 +44,7 @@ void GameAnimation::buildItemWindows() {
 }
 
 std::vector<std::shared_ptr<Animation>> GameAnimation::getChildAnimations() {
-    return {lootAnimation, inventoryAnimation};
+    return {talentWindow, castWindow, actionBar, lootAnimation, inventoryAnimation};
 }
 
 int GameAnimation::getInventoryRestX() const {
@@ -68,6 +70,18 @@ void GameAnimation::toggleInventory(int mode) {
     if (mode == 0 && !inventoryVisible) {
         return;
     }
+    // Leaving a trade for another use of the inventory ends the trade; mode 0 leaves the
+    // merchant's window up.
+    if (tradeMode(inventoryAnimation->getMode()) && mode != 0 && !tradeMode(mode)) {
+        hideLootAnimation();
+    }
+    if (mode != 0) {
+        if (talentWindowVisible) {
+            toggleTalentWindow();
+        } else if (castWindowVisible) {
+            toggleCastWindow(true);
+        }
+    }
     if (const auto& hero = Singletons::player; hero && hero->getItemArray()) {
         inventoryAnimation->setItemArray(hero->getItemArray());
     }
@@ -85,7 +99,7 @@ void GameAnimation::toggleInventory(int mode) {
         if (mode == 0 || repeat ||
             (mode == InventoryAnimation::EQUIP_ITEM &&
              current == InventoryAnimation::UNEQUIP_ITEM)) {
-            SoundManager::playManagedSound(HIDE_WINDOW_SOUND);
+            SoundDefines::playManagedSound(HIDE_WINDOW_SOUND);
             inventoryAnimation->setMode(0);
             inventoryMover->addKeyFrame(
                 LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, getWidth(), restY));
@@ -106,7 +120,7 @@ void GameAnimation::toggleInventory(int mode) {
             inventoryAnimation->setMode(mode);
         }
     } else {
-        SoundManager::playManagedSound(SHOW_WINDOW_SOUND);
+        SoundDefines::playManagedSound(SHOW_WINDOW_SOUND);
         inventoryMover->addKeyFrame(
             LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, restX, restY));
         inventoryAnimation->setMode(mode);
@@ -143,14 +157,6 @@ void GameAnimation::toggleInventory(int mode) {
         inventoryAnimation->setOpacity(1.0);
         lootAnimation->setOpacity(1.0);
         lootAnimation->setTitle(STR_LOOT_ITEM);
-    }
-}
-
-void GameAnimation::handleMutatorEvent(MutatorEvent& event) {
-    // A stopped slide (a reversal) is not an end.
-    if (event.getSource() == inventoryMover.get() && event.getID() == MutatorEvent::MUTATOR_ENDED &&
-        inventoryAnimation->getX() == getWidth()) {
-        inventoryAnimation->setVisible(false);
     }
 }
 

@@ -58,14 +58,15 @@ protected:
         view->toggleInventory(Inv::BUY_ITEM);
         slide();
     }
-    // The window cues played since the last call: the sound manager names each in the log.
+    // The window cues played since the last call, as the sound cues record them.
     std::vector<std::string> windowSounds() {
-        const auto lines = logLines("playManagedSound");
         std::vector<std::string> out;
-        for (std::size_t i = soundsSeen; i < lines.size(); ++i) {
-            out.push_back(lines[i].substr(lines[i].rfind(' ') + 1));
+        for (const auto& path : output->take()) {
+            if (path == GameAnimation::SHOW_WINDOW_SOUND ||
+                path == GameAnimation::HIDE_WINDOW_SOUND) {
+                out.push_back(path);
+            }
         }
-        soundsSeen = lines.size();
         return out;
     }
     void moveTo(int x, int y) { mouse(MouseEvent::MOUSE_MOVED, x, y); }
@@ -74,7 +75,6 @@ protected:
     int invY() const { return cellY(*view->getInventoryAnimation(), 3); }
 
     ManualClock clock;
-    std::size_t soundsSeen = 0;
     std::shared_ptr<Player> hero;
     std::shared_ptr<GameAnimation> view;
 };
@@ -93,7 +93,10 @@ TEST_F(GameViewItemWindows, WindowsArePlacedForTheWindowSize) {
         GameAnimation game(c.w, c.h);
         const auto& loot = game.getLootAnimation();
         const auto& inv = game.getInventoryAnimation();
-        EXPECT_EQ(game.getChildAnimations(), (std::vector<std::shared_ptr<Animation>>{loot, inv}));
+        const auto children = game.getChildAnimations();
+        ASSERT_EQ(children.size(), 5u);
+        EXPECT_EQ(children[3], loot) << "the loot window after the lists and the hotkey bar";
+        EXPECT_EQ(children[4], inv);
         EXPECT_EQ(loot->getTitle(), "Loot item:");
         EXPECT_EQ(loot->getHrzTiles(), 12);
         EXPECT_EQ(loot->getVrtTiles(), 3);
