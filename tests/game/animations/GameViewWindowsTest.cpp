@@ -639,5 +639,115 @@ TEST_F(GameViewWindows, AGoneMerchantEndsATradeStepSilently) {
     EXPECT_EQ(gold(), 50);
 }
 
+// Keys by their default bindings.
+constexpr int KEY_ALT = 18, KEY_ENTER = 10, KEY_RIGHT = 39, KEY_EQUIP = 69, KEY_DROP = 68,
+              KEY_THROW = 70, KEY_EXERT = 88, KEY_CAST = 67, KEY_TAB = 9, KEY_ESCAPE = 27;
+
+class GameViewWindowKeys : public GameViewWindows {
+protected:
+    void key(int code, char32_t ch = KeyEvent::CHAR_UNDEFINED) {
+        KeyEvent event(KeyEvent::KEY_PRESSED, 0, 0, code, ch);
+        view->handleKeyEvent(event);
+    }
+    void up(int code) {
+        KeyEvent event(KeyEvent::KEY_RELEASED, 0, 0, code, KeyEvent::CHAR_UNDEFINED);
+        view->handleKeyEvent(event);
+    }
+};
+
+TEST_F(GameViewWindowKeys, ItemKeysToggleTheirModeAndSwitchBetweenThemInPlace) {
+    struct Case {
+        int key, mode;
+    };
+    for (const Case c : {Case{KEY_EQUIP, Inv::EQUIP_ITEM}, Case{KEY_DROP, Inv::DROP_ITEM},
+                         Case{KEY_THROW, Inv::THROW_ITEM}}) {
+        SCOPED_TRACE(c.mode);
+        key(c.key);
+        EXPECT_EQ(view->getInventoryMode(), c.mode);
+        settle();
+        key(c.key);
+        EXPECT_FALSE(view->isInventoryVisible());
+        settle();
+    }
+    key(KEY_DROP);
+    key(KEY_EQUIP); // while it still slides in, another mode is ignored
+    EXPECT_EQ(view->getInventoryMode(), Inv::DROP_ITEM);
+    settle();
+    const int restX = view->getInventoryAnimation()->getX();
+    output->take();
+    key(KEY_EQUIP);
+    EXPECT_EQ(view->getInventoryMode(), Inv::EQUIP_ITEM);
+    EXPECT_EQ(view->getInventoryAnimation()->getX(), restX);
+    EXPECT_TRUE(output->take().empty()) << "a click, but no window cue";
+
+    // The list keys take the place beside it; the inventory makes way.
+    key(KEY_EXERT);
+    EXPECT_TRUE(view->isTalentWindowVisible());
+    EXPECT_FALSE(view->isInventoryVisible());
+    key(KEY_CAST);
+    EXPECT_TRUE(view->isCastWindowVisible());
+    EXPECT_FALSE(view->isTalentWindowVisible());
+}
+
+TEST_F(GameViewWindowKeys, TabHandsTheTradeFocusOverAndEscapeEndsTheTrade) {
+    auto m = merchant();
+    m->getMerchandise()->addItem(thing<Potion>("potion"));
+    view->showLootAnimation(6, 5);
+    key(KEY_TAB);
+    EXPECT_EQ(view->getInventoryMode(), Inv::SELL_ITEM);
+    EXPECT_FALSE(view->isLootWindowFocused());
+    key(KEY_TAB);
+    EXPECT_EQ(view->getInventoryMode(), Inv::BUY_ITEM);
+    EXPECT_TRUE(view->isLootWindowFocused());
+    key(KEY_ESCAPE, U'\x1b');
+    EXPECT_FALSE(view->isInventoryVisible());
+    EXPECT_FALSE(view->isLootWindowVisible());
+    EXPECT_TRUE(client->codes.empty()) << "closing windows is not the menu";
+    key(KEY_ESCAPE, U'\x1b');
+    EXPECT_EQ(client->codes, std::vector<int>{100});
+}
+
+TEST_F(GameViewWindowKeys, EscapeCancelsAnItemPickForATalent) {
+    view->toggleInventory(Inv::DEADLY_THROW);
+    key(KEY_EQUIP); // no item key acts while the inventory waits for a talent's pick
+    EXPECT_EQ(view->getInventoryMode(), Inv::DEADLY_THROW);
+    lines();
+    key(KEY_ESCAPE, U'\x1b');
+    EXPECT_EQ(lines(), std::vector<std::string>{"Action cancelled."});
+    EXPECT_FALSE(view->isInventoryVisible());
+}
+
+TEST_F(GameViewWindowKeys, TheLootKeyShowsTheOwnCellWhileHeldAndEnterTakesTheCursorItem) {
+    auto first = thing<Potion>("potion");
+    auto second = thing<Weapon>("dagger");
+    level->addItem(first, 5, 5);
+    level->addItem(second, 5, 5);
+    key(KEY_ALT);
+    EXPECT_TRUE(view->isLootWindowVisible());
+    EXPECT_FALSE(view->getLootLocation()) << "the hero's own cell";
+    EXPECT_EQ(view->getLootAnimation()->getItemCount(), 2);
+    key(KEY_RIGHT); // steers the loot grid, not the hero
+    EXPECT_EQ(view->getLootAnimation()->getCursorX(), 1);
+    EXPECT_EQ(turnRequest(), ProcessInputState::IDLE);
+    const auto picked = view->getLootAnimation()->getItem();
+    ASSERT_TRUE(picked);
+    key(KEY_ENTER);
+    EXPECT_TRUE(hero->getItemArray()->contains(picked));
+    EXPECT_EQ(turnRequest(), ProcessInputState::SKIP);
+    up(KEY_ALT);
+    EXPECT_FALSE(view->isLootWindowVisible());
+}
+
+TEST_F(GameViewWindowKeys, EnterInTheInventoryActsByItsMode) {
+    auto flask = thing<Potion>("flask");
+    hero->getItemArray()->setItem(flask, 0, 0);
+    view->toggleInventory(Inv::DROP_ITEM);
+    view->getInventoryAnimation()->setCursorLocation(0, 0);
+    key(KEY_ENTER);
+    EXPECT_FALSE(hero->getItemArray()->contains(flask));
+    EXPECT_EQ(level->getTopItem(5, 5), flask);
+    EXPECT_EQ(turnRequest(), ProcessInputState::SKIP);
+}
+
 } // namespace
 } // namespace quarn::test
