@@ -22,37 +22,37 @@ namespace {
 // and a count (base0.wav .. base(n-1).wav).
 const char* const SINGLE_SOUNDS[] = {
     "interface/defaultClick", "interface/defaultCheck",   "interface/defaultTab",
-    "interface/defaultTyped", "interface/heritageGained", "actions/cantUse",
-    "actions/swapWeapons",    "actions/lightTorch",       "actions/douseTorch",
-    "actions/tryOpen",        "actions/openDoor",         "actions/closeDoor",
-    "actions/openGate",       "actions/closeGate",        "actions/dropBoulder",
-    "actions/moveBoulder",    "actions/alarmTrigger",     "actions/restSuccess",
-    "actions/restFailure",    "actions/useStairs",        "actions/spawnSpider",
-    "actions/spawnUndead",    "actions/instantKill",      "actions/bearTrap",
-    "actions/spikeTrap",      "actions/spikedPit",        "actions/failShrooms",
-    "actions/lootCoins",      "actions/flipCoin",         "actions/rearmWeapon",
-    "actions/breakGlass",     "actions/breakSolid",       "actions/pickLockSuccess",
-    "actions/pickLockFail",   "actions/digWall",          "actions/arrowLands",
-    "actions/dropItem",       "actions/breakItem",        "actions/lootItem",
-    "actions/lootArrow",      "actions/lootRing",         "actions/lootAmulet",
-    "actions/lootPotion",     "actions/lootScroll",       "actions/lootTome",
-    "actions/lootWand",       "actions/lootTrap",         "actions/ratMove",
-    "actions/useCoins",       "actions/useShrooms",       "actions/batMove",
-    "actions/dedoduMove",     "actions/dogMove",          "actions/snailMove",
-    "actions/snakeMove",      "actions/spiderMove",       "actions/whelpMove",
-    "actions/wolfMove",       "effects/onFire",           "effects/asleep",
-    "effects/blinded",        "effects/charmed",          "effects/chilled",
-    "effects/deafened",       "effects/energised",        "effects/envious",
-    "effects/frenzied",       "effects/greedy",           "effects/hastened",
-    "effects/insightful",     "effects/invisible",        "effects/levitated",
-    "effects/lustful",        "effects/polymorphed",      "effects/reckless",
-    "effects/shocked",        "effects/silenced",         "effects/stunned",
-    "effects/vitalised",      "spells/spellMiscast",      "spells/spellCastBlast",
-    "spells/spellCastBuff1",  "spells/spellCastBuff2",    "spells/spellCastDispel",
-    "spells/spellCastEffect", "spells/spellHitBlast1",    "spells/spellHitBlast2",
-    "spells/spellHitBlast3",  "spells/spellHitBuff1",     "spells/spellHitBuff2",
-    "spells/spellHitBurst",   "spells/spellHitDispel",    "spells/spellHitExplode",
-    "spells/spellHitSwirl",
+    "interface/defaultTyped", "interface/heritageGained", "interface/showWindow",
+    "interface/hideWindow",   "actions/cantUse",          "actions/swapWeapons",
+    "actions/lightTorch",     "actions/douseTorch",       "actions/tryOpen",
+    "actions/openDoor",       "actions/closeDoor",        "actions/openGate",
+    "actions/closeGate",      "actions/dropBoulder",      "actions/moveBoulder",
+    "actions/alarmTrigger",   "actions/restSuccess",      "actions/restFailure",
+    "actions/useStairs",      "actions/spawnSpider",      "actions/spawnUndead",
+    "actions/instantKill",    "actions/bearTrap",         "actions/spikeTrap",
+    "actions/spikedPit",      "actions/failShrooms",      "actions/lootCoins",
+    "actions/flipCoin",       "actions/rearmWeapon",      "actions/breakGlass",
+    "actions/breakSolid",     "actions/pickLockSuccess",  "actions/pickLockFail",
+    "actions/digWall",        "actions/arrowLands",       "actions/dropItem",
+    "actions/breakItem",      "actions/lootItem",         "actions/lootArrow",
+    "actions/lootRing",       "actions/lootAmulet",       "actions/lootPotion",
+    "actions/lootScroll",     "actions/lootTome",         "actions/lootWand",
+    "actions/lootTrap",       "actions/ratMove",          "actions/useCoins",
+    "actions/useShrooms",     "actions/batMove",          "actions/dedoduMove",
+    "actions/dogMove",        "actions/snailMove",        "actions/snakeMove",
+    "actions/spiderMove",     "actions/whelpMove",        "actions/wolfMove",
+    "effects/onFire",         "effects/asleep",           "effects/blinded",
+    "effects/charmed",        "effects/chilled",          "effects/deafened",
+    "effects/energised",      "effects/envious",          "effects/frenzied",
+    "effects/greedy",         "effects/hastened",         "effects/insightful",
+    "effects/invisible",      "effects/levitated",        "effects/lustful",
+    "effects/polymorphed",    "effects/reckless",         "effects/shocked",
+    "effects/silenced",       "effects/stunned",          "effects/vitalised",
+    "spells/spellMiscast",    "spells/spellCastBlast",    "spells/spellCastBuff1",
+    "spells/spellCastBuff2",  "spells/spellCastDispel",   "spells/spellCastEffect",
+    "spells/spellHitBlast1",  "spells/spellHitBlast2",    "spells/spellHitBlast3",
+    "spells/spellHitBuff1",   "spells/spellHitBuff2",     "spells/spellHitBurst",
+    "spells/spellHitDispel",  "spells/spellHitExplode",   "spells/spellHitSwirl",
 };
 
 const std::pair<const char*, int> VARIANT_SOUNDS[] = {
@@ -202,6 +202,20 @@ TEST(SoundFiles, RecipesFitTheirNames) {
     EXPECT_LT(click.size(), swing.size() / 2);
     EXPECT_GT(crossingRate(hiss), 3 * crossingRate(thud));
     EXPECT_EQ(SoundRecipes::find("sounds/actions/meleeMiss7.wav"), nullptr);
+
+    // The window cues are short and tell opening from closing by the direction of their sweep.
+    const auto show = render("sounds/interface/showWindow.wav");
+    const auto hide = render("sounds/interface/hideWindow.wav");
+    ASSERT_FALSE(show.empty());
+    ASSERT_FALSE(hide.empty());
+    EXPECT_LT(show.size(), swing.size());
+    const auto half = [](const std::vector<std::int16_t>& v, bool second) {
+        const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+        return second ? std::vector<std::int16_t>(mid, v.end())
+                      : std::vector<std::int16_t>(v.begin(), mid);
+    };
+    EXPECT_GT(crossingRate(half(show, true)), crossingRate(half(show, false))) << "rising";
+    EXPECT_LT(crossingRate(half(hide, true)), crossingRate(half(hide, false))) << "falling";
 }
 
 } // namespace

@@ -204,6 +204,15 @@ void addInterface(Table& t) {
         s.noise(0, 8, F::BandPass, 4800, 4800, 2, 0.8, 0.2, 3);
         s.tone(0, 18, 2700, 2400, 0.3, W::Sine, 0.3, 3);
     });
+    // A game window sliding in sweeps up; sliding out, the same sweep falls.
+    t.add("sounds/interface/showWindow.wav", 150, [](SoundSynth& s) {
+        s.tone(0, 150, 420, 980, 0.5, W::Sine, 8, 1.0);
+        s.tone(0, 150, 840, 1960, 0.15, W::Sine, 8, 1.0);
+    });
+    t.add("sounds/interface/hideWindow.wav", 150, [](SoundSynth& s) {
+        s.tone(0, 150, 980, 420, 0.5, W::Sine, 8, 1.0);
+        s.tone(0, 150, 1960, 840, 0.15, W::Sine, 8, 1.0);
+    });
     t.add("sounds/interface/heritageGained.wav", 1500, [](SoundSynth& s) {
         chime(s, {523.25, 659.25, 783.99, 1046.5}, 140, 0.5, 1000);
         s.tone(420, 1000, 523.25, 523.25, 0.2, W::Triangle, 80, 1.2);

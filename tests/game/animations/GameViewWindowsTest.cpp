@@ -8,6 +8,7 @@
 #include "animations/SpeakerWindow.h"
 #include "animations/TalentWindowAnimation.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "creatures/Statistics.h"
 #include "defines/KeyConfig.h"
@@ -288,6 +289,15 @@ TEST_F(GameViewWindows, OwnCellFillsInOrderAndStaysOpenWhenEmptied) {
     EXPECT_EQ(loot->getItem(0, 0), items.back());
     // The loot window's own placement leaves where the floor keeps them alone.
     EXPECT_EQ(level->getItems(5, 5).size(), 9u);
+}
+
+TEST_F(GameViewWindows, LosingControlClosesTheLootWindow) {
+    view->initAnimation(); // listens to the hero
+    level->addItem(thing<Potion>("potion"), 5, 5);
+    view->refreshLootAnimation();
+    view->showLootAnimation();
+    hero->getEffects()->addStatusEffect(Effects::BLINDED, 10, 1, "");
+    EXPECT_FALSE(view->isLootWindowVisible());
 }
 
 TEST_F(GameViewWindows, EventsOnlyWhileTheHeroMayActAndOnlyForHeldItems) {
