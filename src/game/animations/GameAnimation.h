@@ -410,6 +410,8 @@ private:
     bool canHeroAct() const;
     void handleDropBetweenWindows(const MouseInterfaceEvent& event);
     void handleDialogueWindowEvent(MouseInterfaceEvent& event);
+    // The verdict answered: the death is reported to the application once and the page goes.
+    void handleDeath();
     // Fills the loot window from a list, sorting after the entries the rule names.
     void fillLootWindow(const std::vector<std::shared_ptr<Item>>& items, bool fromLast);
     // The tip panel shows the item, when there is a panel.

@@ -162,7 +162,10 @@ void GameAnimation::handleKeyEvent(KeyEvent& event) {
     } else if (waitForTravel) {
         answerTravelPrompt(event, action);
     } else if (Singletons::player->getHealth() <= 0) {
-        // Only the history (above) and the verdict's Enter, which the death window answers.
+        // Only the history (above) and Enter, which answers the verdict.
+        if (action == KeyDefines::ENTER) {
+            handleDeath();
+        }
     } else {
         // An item dragged in a game window shows its picture as the pointer: keys wait.
         const Sequencer* surface = Animation::gfx;

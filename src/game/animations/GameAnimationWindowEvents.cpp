@@ -9,10 +9,12 @@
 #include "animations/SpeakerWindow.h"
 #include "animations/events/MouseInterfaceEvent.h"
 #include "creatures/Player.h"
+#include "defines/ButtonDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "equipment/Equipment.h"
 #include "equipment/Item.h"
+#include "interfaces/ClientInterface.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
 
@@ -132,6 +134,20 @@ void GameAnimation::handleDropBetweenWindows(const MouseInterfaceEvent& event) {
             dragAndLootItem(item);
         }
     }
+}
+
+void GameAnimation::handleDeath() {
+    const auto& hero = Singletons::player;
+    // The face cover marks the death as reported, so a second answer reports nothing.
+    if (!hero || hero->isFaceCover()) {
+        return;
+    }
+    hero->setFaceCover(true);
+    if (const auto& client = Singletons::client) {
+        client->requestFocus(nullptr);
+        client->buttonPressed(ButtonDefines::PLAYER_DIED_EVENT);
+    }
+    showTutorial(0);
 }
 
 void GameAnimation::handleDialogueWindowEvent(MouseInterfaceEvent& event) {

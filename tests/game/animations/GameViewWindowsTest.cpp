@@ -759,5 +759,17 @@ TEST_F(GameViewWindowKeys, EnterInTheInventoryActsByItsMode) {
     EXPECT_EQ(turnRequest(), ProcessInputState::SKIP);
 }
 
+TEST_F(GameViewWindowKeys, EnterAfterDeathReportsTheDeathOnce) {
+    hero->setHealth(0);
+    key(KEY_EQUIP); // nothing but the history and Enter while dead
+    EXPECT_FALSE(view->isInventoryVisible());
+    key(KEY_ENTER);
+    key(KEY_ENTER);
+    EXPECT_EQ(client->codes, std::vector<int>{666});
+    EXPECT_TRUE(hero->isFaceCover());
+    ASSERT_FALSE(client->focusRequests.empty());
+    EXPECT_EQ(client->focusRequests.back(), nullptr);
+}
+
 } // namespace
 } // namespace quarn::test
