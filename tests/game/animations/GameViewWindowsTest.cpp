@@ -92,6 +92,18 @@ protected:
             }
         }
     }
+    // The windows on the surface, as the game screen hangs them.
+    void hang() {
+        auto root =
+            std::make_shared<LayerAnimation>(0, 0, view->getWidth(), view->getHeight(), "root");
+        root->setVisible(true);
+        root->setEnabled(true);
+        for (const auto& window : view->getChildAnimations()) {
+            window->setEnabled(true);
+            root->addChild(window);
+        }
+        surface->setRoot(root);
+    }
     int turnRequest() const { return view->getProcessInputState()->getState(); }
     std::vector<std::string> lines() { return combatLog->takePlainLines(); }
 
@@ -441,6 +453,56 @@ TEST_F(GameViewWindows, IdentifyingForAFee) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].rfind("Those ", 0), 0u);
     EXPECT_NE(said[0].find(" are already identified."), std::string::npos);
+}
+
+TEST_F(GameViewWindows, DraggingLootIntoTheBackpackTakesATurnOnlyWhereItFits) {
+    hang();
+    auto potion = thing<Potion>("potion");
+    level->addItem(potion, 5, 5);
+    auto ring = thing<Ring>("ring");
+    hero->getItemArray()->setItem(ring, 0, 0);
+    view->refreshLootAnimation();
+    view->showLootAnimation();
+    view->toggleInventory(Inv::EQUIP_ITEM);
+    settle();
+    const auto& loot = view->getLootAnimation();
+    const auto& inv = view->getInventoryAnimation();
+    ASSERT_EQ(loot->getItem(0, 0), potion);
+    dragTo(cellX(*loot, 0), cellY(*loot, 0), cellX(*inv, 0), cellY(*inv, 0));
+    EXPECT_EQ(turnRequest(), ProcessInputState::IDLE) << "the ring's cell is taken";
+    EXPECT_EQ(level->getTopItem(5, 5), potion);
+    EXPECT_EQ(surface->getMouseCursor(), surface->getDefaultCursor());
+
+    dragTo(cellX(*loot, 0), cellY(*loot, 0), cellX(*inv, 3), cellY(*inv, 3));
+    EXPECT_EQ(turnRequest(), ProcessInputState::SKIP);
+    EXPECT_EQ(hero->getItemArray()->getItem(3, 3), potion);
+    EXPECT_FALSE(level->getTopItem(5, 5));
+    EXPECT_TRUE(view->isLootWindowVisible()) << "a drag never closes the emptied window";
+    EXPECT_EQ(inv->getCursorX(), 3);
+}
+
+TEST_F(GameViewWindows, DraggedSaleGivesTheWaresTheFocus) {
+    hang();
+    auto m = merchant();
+    view->showLootAnimation(6, 5);
+    auto cup = thing<Ring>("cup", 100);
+    hero->getItemArray()->setItem(cup, 2, 2);
+    view->toggleInventory(Inv::SELL_ITEM);
+    settle();
+    const auto& loot = view->getLootAnimation();
+    const auto& inv = view->getInventoryAnimation();
+    lines();
+    // Picked up inside the backpack first, so that the item is on the pointer when it leaves.
+    press(cellX(*inv, 2), cellY(*inv, 2));
+    mouse(MouseEvent::MOUSE_DRAGGED, cellX(*inv, 3), cellY(*inv, 2), MouseEvent::BUTTON1);
+    mouse(MouseEvent::MOUSE_DRAGGED, cellX(*loot, 5), cellY(*loot, 1), MouseEvent::BUTTON1);
+    release(cellX(*loot, 5), cellY(*loot, 1));
+    EXPECT_TRUE(m->getMerchandise()->contains(cup));
+    EXPECT_EQ(gold(), 30);
+    EXPECT_EQ(view->getInventoryMode(), Inv::BUY_ITEM);
+    EXPECT_EQ(lines(), std::vector<std::string>{
+                           "You sell the cup to the trader and receive 30 gold coins."});
+    EXPECT_EQ(turnRequest(), ProcessInputState::IDLE);
 }
 
 TEST_F(GameViewWindows, DraggingLootOntoAnOccupiedCellUsesNoTurn) {
