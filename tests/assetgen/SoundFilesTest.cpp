@@ -202,6 +202,20 @@ TEST(SoundFiles, RecipesFitTheirNames) {
     EXPECT_LT(click.size(), swing.size() / 2);
     EXPECT_GT(crossingRate(hiss), 3 * crossingRate(thud));
     EXPECT_EQ(SoundRecipes::find("sounds/actions/meleeMiss7.wav"), nullptr);
+
+    // The window cues are short and tell opening from closing by the direction of their sweep.
+    const auto show = render("sounds/interface/showWindow.wav");
+    const auto hide = render("sounds/interface/hideWindow.wav");
+    ASSERT_FALSE(show.empty());
+    ASSERT_FALSE(hide.empty());
+    EXPECT_LT(show.size(), swing.size());
+    const auto half = [](const std::vector<std::int16_t>& v, bool second) {
+        const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+        return second ? std::vector<std::int16_t>(mid, v.end())
+                      : std::vector<std::int16_t>(v.begin(), mid);
+    };
+    EXPECT_GT(crossingRate(half(show, true)), crossingRate(half(show, false))) << "rising";
+    EXPECT_LT(crossingRate(half(hide, true)), crossingRate(half(hide, false))) << "falling";
 }
 
 } // namespace

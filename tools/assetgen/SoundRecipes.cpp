@@ -204,14 +204,14 @@ void addInterface(Table& t) {
         s.noise(0, 8, F::BandPass, 4800, 4800, 2, 0.8, 0.2, 3);
         s.tone(0, 18, 2700, 2400, 0.3, W::Sine, 0.3, 3);
     });
-    // A soft rising swish as a window slides in, and the same falling as it slides out.
-    t.add("sounds/interface/showWindow.wav", 160, [](SoundSynth& s) {
-        s.noise(0, 150, F::BandPass, 900, 2600, 1.5, 0.35, 40, 2);
-        s.tone(10, 120, 420, 640, 0.15, W::Sine, 30, 2);
+    // A game window sliding in sweeps up; sliding out, the same sweep falls.
+    t.add("sounds/interface/showWindow.wav", 150, [](SoundSynth& s) {
+        s.tone(0, 150, 420, 980, 0.5, W::Sine, 8, 1.0);
+        s.tone(0, 150, 840, 1960, 0.15, W::Sine, 8, 1.0);
     });
-    t.add("sounds/interface/hideWindow.wav", 160, [](SoundSynth& s) {
-        s.noise(0, 150, F::BandPass, 2600, 900, 1.5, 0.35, 40, 2);
-        s.tone(10, 120, 640, 420, 0.15, W::Sine, 30, 2);
+    t.add("sounds/interface/hideWindow.wav", 150, [](SoundSynth& s) {
+        s.tone(0, 150, 980, 420, 0.5, W::Sine, 8, 1.0);
+        s.tone(0, 150, 1960, 840, 0.15, W::Sine, 8, 1.0);
     });
     t.add("sounds/interface/heritageGained.wav", 1500, [](SoundSynth& s) {
         chime(s, {523.25, 659.25, 783.99, 1046.5}, 140, 0.5, 1000);
@@ -222,23 +222,6 @@ void addInterface(Table& t) {
         s.bell(0, 783.99, 0.45, 500);
         s.bell(120, 1174.66, 0.4, 600);
         s.bell(240, 1567.98, 0.35, 800);
-    });
-    // The gain overlays: a soft rising swish as the window slides up, a thud as it lands, and a
-    // bright chord for a learnt talent.
-    t.add("sounds/interface/startGainAbility.wav", 450,
-          [](SoundSynth& s) { s.noise(0, 400, F::BandPass, 500, 2400, 2, 0.45, 150, 1.2); });
-    t.add("sounds/interface/stopGainAbility.wav", 260, [](SoundSynth& s) {
-        s.tone(0, 200, 160, 90, 0.6, W::Sine, 2, 2.5);
-        s.noise(0, 40, F::LowPass, 900, 600, 1, 0.4, 1, 3);
-    });
-    t.add("sounds/interface/startGainTalent.wav", 420,
-          [](SoundSynth& s) { s.noise(0, 380, F::BandPass, 700, 3000, 2, 0.4, 140, 1.2); });
-    t.add("sounds/interface/stopGainTalent.wav", 240, [](SoundSynth& s) {
-        s.tone(0, 180, 200, 110, 0.55, W::Sine, 2, 2.5);
-        s.noise(0, 30, F::LowPass, 1100, 700, 1, 0.35, 1, 3);
-    });
-    t.add("sounds/interface/talentGained.wav", 1300, [](SoundSynth& s) {
-        chime(s, {587.33, 739.99, 880.0, 1174.66}, 110, 0.45, 900);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "dungeons/Area.h"
 #include "dungeons/Location.h"
 #include "gfx/mutators/LocationMutator.h"
+#include "gfx/mutators/ScaleMutator.h"
 #include "states/CreatureLoopState.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
@@ -35,9 +36,8 @@ GameAnimation::GameAnimation(int width, int height)
     }
     hangChildren();
     buildItemWindows();
+    buildGameWindows();
     buildDialogueWindow();
-    getTalentWindow();
-    getCastWindow();
 }
 
 void GameAnimation::setArea(const std::shared_ptr<Area>& level) {

@@ -4,6 +4,7 @@
 #include "animations/InventoryHost.h"
 #include "animations/events/MouseInterfaceListener.h"
 #include "creatures/CreatureEvent.h"
+#include "dungeons/Location.h"
 #include "gfx/AnimationListener.h"
 #include "gfx/MutatorListener.h"
 #include "util/StateMachine.h"
@@ -17,18 +18,20 @@
 namespace quarn {
 
 class Amulet;
+class ActionBarAnimation;
 class Area;
 class CastWindowAnimation;
 class CombatTextAnimation;
-class Item;
 class MouseCursor;
-class TalentWindowAnimation;
 class Creature;
 class DialogueAnimation;
 class Image;
 class InventoryAnimation;
+class Item;
 class ItemArrayAnimation;
 class LocationMutator;
+class ScaleMutator;
+class TalentWindowAnimation;
 class ParticleEffectLayer;
 class CreatureLoopState;
 class Player;
@@ -146,9 +149,8 @@ public:
     // arrows only the last hands the turn back.
     void handleAnimationEvent(AnimationEvent& event) override;
 
-    // Opens the loot window of a cell; the window belongs to the game screen, which opens it
-    // when it is shown.
-    virtual void showLootAnimation(int, int) {}
+    // Opens the loot window on a cell (a merchant's, a storage's, a neighbour floor's).
+    virtual void showLootAnimation(int x, int y);
     // Shows the blood spatter picture bursting at the cell; no effect on the game.
     virtual void showBloodSpatter(int x, int y);
     // Shows picture imageIndex of the tile sheet bursting apart on the cell; nothing for a
@@ -269,7 +271,7 @@ public:
     // Where the inventory rests while it is open.
     int getInventoryRestX() const;
     int getInventoryRestY() const;
-    // A finished slide out parks the inventory unseen.
+    // A finished slide or scaling out parks its window unseen.
     void handleMutatorEvent(MutatorEvent& event) override;
 
     // ---- mouse, hotkeys and talents (GameAnimationMouse, GameAnimationHotkeys)
@@ -293,16 +295,65 @@ public:
     // The spell of the cast window at a target, or on the hero.
     void castSpellAt(bool fromWindow);
     void selfCastSpell(bool fromWindow);
-    // The talent list and the spell book share one place at the view's left, parked unseen
-    // beyond the left edge while closed.
-    const std::shared_ptr<TalentWindowAnimation>& getTalentWindow();
-    const std::shared_ptr<CastWindowAnimation>& getCastWindow();
+    // ---- the game windows (GameAnimationWindows, GameAnimationWindowEvents)
+    // The talent window and the spell book share one place beside the inventory; only one of
+    // the three is open at a time, and the hotkey bar steps aside while either list is open.
+    void toggleTalentWindow();
+    // `cancelChannel` also ends a spell the hero is channelling.
+    void toggleCastWindow(bool cancelChannel);
+    void showActionBar();
+    void hideActionBar();
+    // Opens, closes and refills the loot window; it shows `lootLocation`, or the hero's own cell
+    // while that is none.
+    void showLootAnimation();
+    void hideLootAnimation();
+    void refreshLootAnimation();
+    const std::optional<Location>& getLootLocation() const { return lootLocation; }
+    // The loot window is open and the keys steer it rather than the inventory.
+    bool isLootWindowFocused() const;
+    bool isLootWindowVisible() const { return lootWindowVisible; }
     bool isTalentWindowVisible() const { return talentWindowVisible; }
     bool isCastWindowVisible() const { return castWindowVisible; }
-    // Slides the window in or out; only one of the two, or the inventory, is open at a time.
-    // `cancelChannel` also ends a spell waiting to go through a wand.
-    void toggleTalentWindow();
-    void toggleCastWindow(bool cancelChannel);
+    const std::shared_ptr<TalentWindowAnimation>& getTalentWindow() const { return talentWindow; }
+    const std::shared_ptr<CastWindowAnimation>& getCastWindow() const { return castWindow; }
+    const std::shared_ptr<ActionBarAnimation>& getActionBar() const { return actionBar; }
+    // Where the talent window and the spell book rest while open, and the hotkey bar's place
+    // while one of them is.
+    int getListWindowRestX() const;
+    int getListWindowRestY() const;
+    int getActionBarShiftedX() const;
+    // The speaker of the dialogue left last: the merchant a trade and a paid identification
+    // deal with. None once that creature is gone.
+    // What the windows ask for: loot, buy, sell, equip, cast, use a talent and the drops
+    // between windows; acted on only while the hero may act, apart from the dialogue's.
+
+    // ---- item commands (GameAnimationItems) and trading (GameAnimationTrade)
+    // The loot window's or the inventory's pick by the inventory's mode; `second` is the right
+    // button or Shift (the off hand, the second ring).
+    void selectLootItem(const std::shared_ptr<Item>& item);
+    void selectInventoryItem(const std::shared_ptr<Item>& item, bool second, bool fromMouse);
+    void lootItem(const std::shared_ptr<Item>& item);
+    void dragAndLootItem(const std::shared_ptr<Item>& item);
+    void equipItem(const std::shared_ptr<Item>& item, bool offhand);
+    void unequipItem(const std::shared_ptr<Item>& item) { unequipItem(item, false); }
+    void unequipItem(const std::shared_ptr<Item>& item, bool keepPlace);
+    void dropItem(const std::shared_ptr<Item>& item);
+    void throwItem(const std::shared_ptr<Item>& item);
+    // The deadly-throw talent's pick: a thrown weapon opens the talent's throw cursor.
+    void deadlyThrow(const std::shared_ptr<Item>& item);
+    void identifyItem(const std::shared_ptr<Item>& item);
+    // True when it warned: the command is held back once.
+    bool showSixthSenseWarning(const std::shared_ptr<Item>& item);
+    void buyItem(const std::shared_ptr<Item>& item);
+    void dragAndBuyItem(const std::shared_ptr<Item>& item);
+    void sellItem(const std::shared_ptr<Item>& item) { sellItem(item, false); }
+    void sellItem(const std::shared_ptr<Item>& item, bool dragged);
+    void printYouBuyString(const std::shared_ptr<Item>& item, int price);
+    void printYouCantAffordString(const std::shared_ptr<Item>& item);
+    void printDontHaveSpaceString(const std::shared_ptr<Item>& item);
+    void printCantPlaceThereString(const std::shared_ptr<Item>& item);
+    // The carried gold that completes the miser's challenge.
+    static constexpr int SCROOGE_THRESHOLD = 2450;
 
 protected:
     // Checks for the hero's death before the cells are drawn.
@@ -372,6 +423,12 @@ private:
     bool handleFixedKey(const KeyEvent& event, bool& passOn);
     void handleAction(int action);
     void handleDirection(int action);
+    // Escape and Tab close the first open window of talent list, spell book, inventory and loot
+    // window; false when none was open.
+    bool closeOpenWindow();
+    // The inventory is in none of the modes that wait for an item target or belong to the town.
+    bool isInventoryUsable() const;
+    void toggleInventoryByKey(int mode);
     void handleEnterAction();
     // The turn states' request taker; none until the turn loop is built.
     ProcessInputState* getInputRequests() const;
@@ -405,6 +462,36 @@ private:
     std::shared_ptr<InventoryAnimation> inventoryAnimation;
     std::unique_ptr<LocationMutator> inventoryMover;
 
+    // ---- game windows (GameAnimationWindows)
+    void buildGameWindows();
+    // Closes the four windows at once, without motion or cues, as showing or hiding the view
+    // does; the hotkey bar goes to its place for the view shown or hidden.
+    void parkGameWindows(bool shown);
+    // Stops the mover, drops its key frames and starts one slide of SLIDE_TIME.
+    static void slide(LocationMutator& mover, int fromX, int fromY, int toX, int toY);
+    void runLootScale(double target);
+    // The hero may act: alive, no animation awaited, the turn loop ready for a command.
+    bool canHeroAct() const;
+    void handleDropBetweenWindows(const MouseInterfaceEvent& event);
+    void handleDialogueWindowEvent(MouseInterfaceEvent& event);
+    // Fills the loot window from a list, sorting after the entries the rule names.
+    void fillLootWindow(const std::vector<std::shared_ptr<Item>>& items, bool fromLast);
+    // The tip panel shows the item, when there is a panel.
+    static void tipItem(const std::shared_ptr<Item>& item);
+    void hideTip();
+    // Ends the hero's turn, as every item command that acted does.
+    void endHeroTurn();
+    // Uses an item picked in equip/use mode that is neither worn nor thrown.
+    void useWindowItem(const std::shared_ptr<Item>& item);
+    std::shared_ptr<TalentWindowAnimation> talentWindow;
+    std::shared_ptr<CastWindowAnimation> castWindow;
+    std::shared_ptr<ActionBarAnimation> actionBar;
+    std::unique_ptr<LocationMutator> talentWindowMover;
+    std::unique_ptr<LocationMutator> castWindowMover;
+    std::unique_ptr<LocationMutator> actionBarMover;
+    std::unique_ptr<ScaleMutator> lootScaler;
+    std::optional<Location> lootLocation;
+
     // ---- targeting cursor (GameAnimationCursor)
     // The rule prepared an animation of that kind: start it, else end the turn at once.
     void startOrSkip(const std::shared_ptr<Animation>& prepared, void (GameAnimation::*start)());
@@ -420,8 +507,6 @@ private:
     void sendEscape(const MouseEvent& cause);
     void sendAction(const MouseEvent& cause, int action, bool pressed);
     void confirmTravel();
-    // Shared by the talent list and the spell book: slide `window` in or out.
-    void toggleListWindow(bool talents);
     void bindArcaneSpell(int slot);
     void bindSpell(int slot);
     void bindTalent(int slot);
@@ -430,10 +515,6 @@ private:
     void readScroll(const std::shared_ptr<Item>& item);
     void zapWand(const std::shared_ptr<Item>& item);
     bool leftPressed = false;
-    std::shared_ptr<TalentWindowAnimation> talentWindow;
-    std::shared_ptr<CastWindowAnimation> castWindow;
-    std::unique_ptr<LocationMutator> talentWindowMover;
-    std::unique_ptr<LocationMutator> castWindowMover;
 };
 
 } // namespace quarn

@@ -1,21 +1,27 @@
 // What the view holds and how it comes and goes: its action animations, the turn loop's states,
 // entering and leaving play, showing and hiding.
 
+#include "animations/ActionBarAnimation.h"
 #include "animations/CastAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/CombatLogAnimation.h"
 #include "animations/CombatTextAnimation.h"
 #include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
+#include "animations/InventoryAnimation.h"
+#include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "animations/ParticleEffectLayer.h"
 #include "animations/ShootAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "animations/ThrowAnimation.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
 #include "gfx/mutators/LocationMutator.h"
+#include "gfx/mutators/ScaleMutator.h"
 #include "interfaces/ClientInterface.h"
 #include "states/CreatureLoopState.h"
 #include "states/ProcessInputState.h"
@@ -34,6 +40,12 @@ GameAnimation::~GameAnimation() {
     for (const auto& shot : shootAnimations) {
         shot->removeAnimationListener(this);
     }
+    // The game screen holds the windows too.
+    talentWindow->removeMouseInterfaceListener(this);
+    castWindow->removeMouseInterfaceListener(this);
+    actionBar->removeMouseInterfaceListener(this);
+    lootAnimation->removeMouseInterfaceListener(this);
+    inventoryAnimation->removeMouseInterfaceListener(this);
     if (dialogueAnimation) {
         dialogueAnimation->removeMouseInterfaceListener(this);
     }
@@ -137,6 +149,7 @@ void GameAnimation::setVisible(bool flag) {
     if (Singletons::lootTips) {
         Singletons::lootTips->setVisible(false);
     }
+    parkGameWindows(flag);
     if (!flag) {
         return;
     }
@@ -152,6 +165,35 @@ void GameAnimation::setVisible(bool flag) {
     }
     repaintAll(true);
     getParticleEffects()->setVisible(true);
+}
+
+void GameAnimation::parkGameWindows(bool shown) {
+    // Coming or going, no window stays open: each waits at its closed place, unseen.
+    for (Mutator* mover :
+         {static_cast<Mutator*>(talentWindowMover.get()),
+          static_cast<Mutator*>(castWindowMover.get()), static_cast<Mutator*>(inventoryMover.get()),
+          static_cast<Mutator*>(actionBarMover.get()), static_cast<Mutator*>(lootScaler.get())}) {
+        mover->stop();
+    }
+    talentWindowVisible = false;
+    castWindowVisible = false;
+    inventoryVisible = false;
+    lootWindowVisible = false;
+    lootLocation.reset();
+    inventoryAnimation->setMode(0);
+    talentWindow->setLocation(-talentWindow->getWidth(), getListWindowRestY());
+    castWindow->setLocation(-castWindow->getWidth(), getListWindowRestY());
+    inventoryAnimation->setLocation(getWidth(), getInventoryRestY());
+    lootAnimation->setScale(0.0);
+    for (const auto& window : {std::static_pointer_cast<Animation>(talentWindow),
+                               std::static_pointer_cast<Animation>(castWindow),
+                               std::static_pointer_cast<Animation>(inventoryAnimation),
+                               std::static_pointer_cast<Animation>(lootAnimation)}) {
+        window->setVisible(false);
+    }
+    talentWindow->setClickable(false);
+    castWindow->setClickable(false);
+    actionBar->setLocation(shown ? 0 : -actionBar->getWidth(), actionBar->getY());
 }
 
 } // namespace quarn

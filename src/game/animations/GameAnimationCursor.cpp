@@ -150,8 +150,10 @@ void GameAnimation::finishCursorAction() {
         }
         break;
     case THROW_CURSOR:
-        // Dropping the item on the hero's own cell comes with the item commands.
-        if (!ownCell && Actions::throwAt(area, hero, x, y, c.getItem(), c.getTalent())) {
+        // Thrown at the hero's own feet, the item is simply laid down.
+        if (ownCell) {
+            dropItem(c.getItem());
+        } else if (Actions::throwAt(area, hero, x, y, c.getItem(), c.getTalent())) {
             repaintHeroColumn();
             startOrSkip(throwAnimation, &GameAnimation::startThrowAnimation);
         } else {
@@ -223,10 +225,26 @@ void GameAnimation::showAttackCursor(int talent) {
                                       nullptr);
         break;
     }
+    case Actions::MAX_THROW_RADIUS:
+        throwItem(hero->getEquipment() ? hero->getEquipment()->getMainHandItem() : nullptr);
+        break;
     default:
-        // A thrown weapon's cursor comes with the item commands.
         break;
     }
+}
+
+void GameAnimation::deadlyThrow(const std::shared_ptr<Item>& item) {
+    const auto* weapon = dynamic_cast<const Weapon*>(item.get());
+    if (!item || !item->isThrowable() || !weapon || !weapon->isThrown()) {
+        refuse("You can't use deadly throw with that.");
+        return;
+    }
+    getTargetingCursor()->setData(THROW_CURSOR, 0, 0, Actions::MAX_THROW_RADIUS,
+                                  Talents::DEADLY_THROW, 0, item);
+    SoundDefines::playDefaultClickSound();
+    say("Select a target to throw " + item->getPrefixedName(false).value_or("item") +
+        " at and press $7[Enter]$0:");
+    toggleInventory(0);
 }
 
 } // namespace quarn

@@ -153,12 +153,6 @@ void GameAnimation::handleDeath() {
     hideDialogueAnimation();
 }
 
-void GameAnimation::handleMouseInterfaceEvent(MouseInterfaceEvent& event) {
-    if (event.getSource() && event.getSource() == dialogueAnimation) {
-        handleDialogueEvent(event);
-    }
-}
-
 void GameAnimation::handleDialogueEvent(MouseInterfaceEvent& event) {
     const auto& client = Singletons::client;
     auto takeFocus = [this, &client] {

@@ -86,6 +86,15 @@ void GameAnimation::handleCreatureEvent(const CreatureEvent& event) {
         break;
     case CreatureEvent::EFFECTS_CHANGED:
         hero->redrawImage();
+        // A hero who has lost control of their own hands or wits cannot keep rummaging.
+        if (lootWindowVisible &&
+            (hero->isAfraid() || hero->isAsleep() || hero->isBlinded() || hero->isCharmed() ||
+             hero->isConfused() || hero->isEnvious() || hero->isFrenzied() || hero->isGreedy() ||
+             hero->isLustful() || hero->isParalysed() || hero->isPolymorphed() ||
+             hero->isReckless() || hero->isStunned())) {
+            hideLootAnimation();
+            hideTip();
+        }
         break;
     case CreatureEvent::LOCATION_CHANGED:
         setCenterLocation(x, y);

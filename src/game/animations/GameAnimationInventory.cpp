@@ -2,6 +2,7 @@
 // slides in from the right edge, and the inventory's mode, which tells what a pick means.
 
 #include "animations/DialogueAnimation.h"
+#include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
@@ -14,7 +15,6 @@
 #include "defines/TutorialDefines.h"
 #include "gfx/MutatorEvent.h"
 #include "gfx/mutators/LocationMutator.h"
-#include "sfx/SoundManager.h"
 
 namespace quarn {
 
@@ -46,7 +46,7 @@ void GameAnimation::buildItemWindows() {
 
 std::vector<std::shared_ptr<Animation>> GameAnimation::getChildAnimations() {
     // In drawing order: the dialogue window over every other window.
-    return {talentWindow, castWindow, lootAnimation, inventoryAnimation, dialogueAnimation};
+    return {talentWindow, castWindow, actionBar, lootAnimation, inventoryAnimation, dialogueAnimation};
 }
 
 int GameAnimation::getInventoryRestX() const {
@@ -72,11 +72,17 @@ void GameAnimation::toggleInventory(int mode) {
     if (mode == 0 && !inventoryVisible) {
         return;
     }
-    // The inventory takes the place of the talent list or the spell book.
-    if (mode != 0 && talentWindowVisible) {
-        toggleTalentWindow();
-    } else if (mode != 0 && castWindowVisible) {
-        toggleCastWindow(true);
+    // Leaving a trade for another use of the inventory ends the trade; mode 0 leaves the
+    // merchant's window up.
+    if (tradeMode(inventoryAnimation->getMode()) && mode != 0 && !tradeMode(mode)) {
+        hideLootAnimation();
+    }
+    if (mode != 0) {
+        if (talentWindowVisible) {
+            toggleTalentWindow();
+        } else if (castWindowVisible) {
+            toggleCastWindow(true);
+        }
     }
     if (const auto& hero = Singletons::player; hero && hero->getItemArray()) {
         inventoryAnimation->setItemArray(hero->getItemArray());
@@ -95,7 +101,7 @@ void GameAnimation::toggleInventory(int mode) {
         if (mode == 0 || repeat ||
             (mode == InventoryAnimation::EQUIP_ITEM &&
              current == InventoryAnimation::UNEQUIP_ITEM)) {
-            SoundManager::playManagedSound(HIDE_WINDOW_SOUND);
+            SoundDefines::playManagedSound(HIDE_WINDOW_SOUND);
             inventoryAnimation->setMode(0);
             inventoryMover->addKeyFrame(
                 LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, getWidth(), restY));
@@ -116,7 +122,7 @@ void GameAnimation::toggleInventory(int mode) {
             inventoryAnimation->setMode(mode);
         }
     } else {
-        SoundManager::playManagedSound(SHOW_WINDOW_SOUND);
+        SoundDefines::playManagedSound(SHOW_WINDOW_SOUND);
         inventoryMover->addKeyFrame(
             LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, restX, restY));
         inventoryAnimation->setMode(mode);
@@ -153,26 +159,6 @@ void GameAnimation::toggleInventory(int mode) {
         inventoryAnimation->setOpacity(1.0);
         lootAnimation->setOpacity(1.0);
         lootAnimation->setTitle(STR_LOOT_ITEM);
-    }
-}
-
-void GameAnimation::handleMutatorEvent(MutatorEvent& event) {
-    handleDialogueMutatorEvent(event);
-    // A stopped slide (a reversal) is not an end.
-    if (event.getID() != MutatorEvent::MUTATOR_ENDED) {
-        return;
-    }
-    if (event.getSource() == inventoryMover.get() && inventoryAnimation->getX() == getWidth()) {
-        inventoryAnimation->setVisible(false);
-    }
-    // The talent list and the spell book park unseen beyond the left edge.
-    if (event.getSource() == talentWindowMover.get() &&
-        talentWindow->getX() == -talentWindow->getWidth()) {
-        talentWindow->setVisible(false);
-    }
-    if (event.getSource() == castWindowMover.get() &&
-        castWindow->getX() == -castWindow->getWidth()) {
-        castWindow->setVisible(false);
     }
 }
 

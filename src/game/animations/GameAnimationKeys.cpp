@@ -5,9 +5,14 @@
 #include "animations/GameAnimation.h"
 
 #include "animations/ActionAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/CombatLogAnimation.h"
 #include "animations/ConsoleAnimation.h"
+#include "animations/InventoryAnimation.h"
+#include "animations/ItemArrayAnimation.h"
+#include "animations/LootTipAnimation.h"
 #include "animations/MoveAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "animations/TargetingCursor.h"
 #include "animations/TownAnimation.h"
 #include "creatures/Player.h"
@@ -21,6 +26,7 @@
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "gfx/Sequencer.h"
+#include "gfx/mutators/LocationMutator.h"
 #include "interfaces/ClientInterface.h"
 #include "knowledge/Talents.h"
 #include "logic/AI.h"
@@ -156,7 +162,7 @@ void GameAnimation::handleKeyEvent(KeyEvent& event) {
     } else if (waitForTravel) {
         answerTravelPrompt(event, action);
     } else if (Singletons::player->getHealth() <= 0) {
-        // Only the history (above) and the verdict's Enter.
+        // Only the history (above) and Enter, which answers the verdict.
         if (action == KeyDefines::ENTER) {
             handleDeath();
         }
@@ -194,8 +200,14 @@ void GameAnimation::handleFocusEvent(FocusEvent& event) {
 void GameAnimation::handleKeyRelease(int action) {
     switch (action) {
     case KeyDefines::ALT:
-        // The loot window and its tooltip close with the key; they come with the windows.
+        // The loot window shown while the key is held closes with it.
         sixthSenseWarningShown = false;
+        if (inventoryVisible) {
+            tipItem(inventoryAnimation->getItem());
+        } else {
+            hideTip();
+        }
+        hideLootAnimation();
         altPressed = false;
         break;
     case KeyDefines::CTRL:
@@ -325,10 +337,19 @@ bool GameAnimation::handleFixedKey(const KeyEvent& event, bool& passOn) {
         }
         return true;
     case KeyEvent::VK_TAB:
-        // Tab only switches and closes windows; it never cancels the cursor or opens the menu.
-        if (dialogueVisible && !talentWindowVisible && !castWindowVisible && !inventoryVisible &&
-            !lootWindowVisible) {
+        // Tab hands the focus between the two sides of a trade, else closes a window; it never
+        // cancels the cursor or opens the menu.
+        if (inventoryVisible && getInventoryMode() == InventoryAnimation::BUY_ITEM) {
+            toggleInventory(InventoryAnimation::SELL_ITEM);
+            SoundDefines::playDefaultTabSound();
+        } else if (inventoryVisible && getInventoryMode() == InventoryAnimation::SELL_ITEM) {
+            toggleInventory(InventoryAnimation::BUY_ITEM);
+            SoundDefines::playDefaultTabSound();
+        } else if (dialogueVisible && !talentWindowVisible && !castWindowVisible &&
+                   !inventoryVisible && !lootWindowVisible) {
             closeDialogueByKey();
+        } else {
+            closeOpenWindow();
         }
         return true;
     case KeyEvent::VK_ESCAPE:
@@ -350,8 +371,8 @@ bool GameAnimation::handleFixedKey(const KeyEvent& event, bool& passOn) {
             say("Action cancelled.");
         }
         getTargetingCursor()->clearData();
-    } else if (talentWindowVisible || castWindowVisible || inventoryVisible || lootWindowVisible) {
-        // The open window takes the Escape and closes itself.
+    } else if (closeOpenWindow()) {
+        // The open window took the Escape.
     } else if (dialogueVisible) {
         closeDialogueByKey();
     } else if (event.getKeyChar() != KeyEvent::CHAR_UNDEFINED) {
@@ -360,6 +381,42 @@ bool GameAnimation::handleFixedKey(const KeyEvent& event, bool& passOn) {
         button(ButtonDefines::MENU_BUTTON);
     }
     return true;
+}
+
+bool GameAnimation::closeOpenWindow() {
+    if (talentWindowVisible) {
+        toggleTalentWindow();
+    } else if (castWindowVisible) {
+        toggleCastWindow(true);
+    } else if (inventoryVisible) {
+        const int mode = getInventoryMode();
+        if (mode == InventoryAnimation::DEADLY_THROW || mode == InventoryAnimation::SELECT_ITEM) {
+            say("Action cancelled.");
+        }
+        toggleInventory(0);
+        if (lootWindowVisible) {
+            hideLootAnimation();
+            hideTip();
+        }
+    } else if (lootWindowVisible) {
+        hideLootAnimation();
+        hideTip();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool GameAnimation::isInventoryUsable() const {
+    return getInventoryMode() < InventoryAnimation::DEADLY_THROW;
+}
+
+void GameAnimation::toggleInventoryByKey(int mode) {
+    // While the window slides, only its own mode (or none) may toggle it again.
+    const int current = getInventoryMode();
+    if (isInventoryUsable() && (!inventoryMover->isRunning() || current == mode || current == 0)) {
+        toggleInventory(mode);
+    }
 }
 
 void GameAnimation::handleAction(int action) {
@@ -373,6 +430,64 @@ void GameAnimation::handleAction(int action) {
         return;
     }
     switch (action) {
+    case KeyDefines::ALT:
+        if (isCursorVisible() || !isInventoryUsable()) {
+            break;
+        }
+        if (castWindowVisible) {
+            toggleCastWindow(true);
+        }
+        if (talentWindowVisible) {
+            toggleTalentWindow();
+        }
+        if (lootWindowVisible || refusedBy(*hero, "loot", {.polymorphed = true})) {
+            break;
+        }
+        refreshLootAnimation();
+        showLootAnimation();
+        tipItem(lootAnimation->getItem());
+        if (!inventoryVisible && Singletons::lootTips) {
+            Singletons::lootTips->show();
+        }
+        break;
+    case KeyDefines::EQUIP:
+        if (isCursorVisible()) {
+            // An item target for the spells and scrolls that work on items comes with the
+            // cursor's item actions.
+            break;
+        }
+        if (!refusedBy(*hero, "equip or use items", {.polymorphed = true})) {
+            toggleInventoryByKey(InventoryAnimation::EQUIP_ITEM);
+        }
+        break;
+    case KeyDefines::DROP:
+        if (!isCursorVisible() && !refusedBy(*hero, "drop items", {.polymorphed = true})) {
+            toggleInventoryByKey(InventoryAnimation::DROP_ITEM);
+        }
+        break;
+    case KeyDefines::THROW:
+        if (!isCursorVisible() && !refusedBy(*hero, "throw items", {.polymorphed = true})) {
+            toggleInventoryByKey(InventoryAnimation::THROW_ITEM);
+        }
+        break;
+    case KeyDefines::EXERT:
+        if (!isCursorVisible() && !refusedBy(*hero, "use talents", {.polymorphed = true}) &&
+            isInventoryUsable()) {
+            toggleTalentWindow();
+        }
+        break;
+    case KeyDefines::CAST: {
+        if (isCursorVisible()) {
+            break;
+        }
+        const bool silentCaster = hero->isTalentKnown(Talents::SILENT_CAST);
+        if (!refusedBy(*hero, "cast spells",
+                       {.polymorphed = !silentCaster, .silenced = !silentCaster}) &&
+            isInventoryUsable()) {
+            toggleCastWindow(true);
+        }
+        break;
+    }
     case KeyDefines::ENTER:
         handleEnterAction();
         break;
@@ -402,12 +517,16 @@ void GameAnimation::handleAction(int action) {
     case KeyDefines::SWAP:
         if (!isCursorVisible() && !talentWindowVisible && !castWindowVisible &&
             !refusedBy(*hero, "swap items", {.polymorphed = true})) {
-            swapWeapons();
+            const int mode = getInventoryMode();
+            if (!inventoryVisible || mode == InventoryAnimation::EQUIP_ITEM ||
+                mode == InventoryAnimation::UNEQUIP_ITEM) {
+                swapWeapons();
+            }
         }
         break;
     case KeyDefines::SORT:
         if (!isCursorVisible() && !talentWindowVisible && !castWindowVisible &&
-            !refusedBy(*hero, "sort items", {.polymorphed = true})) {
+            isInventoryUsable() && !refusedBy(*hero, "sort items", {.polymorphed = true})) {
             sortInventory();
         }
         break;
@@ -483,8 +602,16 @@ void GameAnimation::handleAction(int action) {
 void GameAnimation::handleEnterAction() {
     if (isCursorVisible()) {
         finishCursorAction();
-    } else if (talentWindowVisible || castWindowVisible || lootWindowVisible || inventoryVisible) {
-        // The open window uses its selection.
+    } else if (talentWindowVisible || castWindowVisible) {
+        // The lists act through their own window events.
+    } else if (isLootWindowFocused()) {
+        if (const auto item = lootAnimation->getItem()) {
+            selectLootItem(item);
+        }
+    } else if (inventoryVisible) {
+        if (const auto item = inventoryAnimation->getItem()) {
+            selectInventoryItem(item, shiftPressed, false);
+        }
     } else if (auto* requests = getInputRequests()) {
         requests->enter(0, 0);
     }
@@ -496,10 +623,24 @@ void GameAnimation::handleDirection(int action) {
         cursor->move(step.dx, step.dy);
         return;
     }
-    if (lootWindowVisible || talentWindowVisible || castWindowVisible || inventoryVisible) {
-        // The open window moves its own selection.
+    if (isLootWindowFocused()) {
+        lootAnimation->moveCursor(step.dx, step.dy);
         return;
     }
+    if (talentWindowVisible) {
+        talentWindow->moveCursor(step.dx, step.dy);
+        return;
+    }
+    if (castWindowVisible) {
+        castWindow->moveCursor(step.dx, step.dy);
+        return;
+    }
+    if (inventoryVisible) {
+        inventoryAnimation->moveCursor(step.dx, step.dy);
+        return;
+    }
+    // The next loot window starts on its first cell.
+    lootAnimation->setCursorLocation(0, 0);
     auto* requests = getInputRequests();
     if (ctrlPressed) {
         requests->use(step.dx, step.dy);

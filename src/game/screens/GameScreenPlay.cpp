@@ -5,6 +5,7 @@
 #include "animations/EditorAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/HealthBarAnimation.h"
+#include "animations/TownAnimation.h"
 #include "creatures/Beast.h"
 #include "creatures/Player.h"
 #include "creatures/Statistics.h"
@@ -58,6 +59,7 @@ void GameScreen::enterGame() {
     }
     dungeonView->setArea(hero->getArea());
     dungeonView->initAnimation();
+    townView->setMerchandise(hero->getTownItems());
     showGameAnimations();
 }
 

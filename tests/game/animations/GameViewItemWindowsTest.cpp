@@ -61,14 +61,15 @@ protected:
         view->toggleInventory(Inv::BUY_ITEM);
         slide();
     }
-    // The window cues played since the last call: the sound manager names each in the log.
+    // The window cues played since the last call, as the sound cues record them.
     std::vector<std::string> windowSounds() {
-        const auto lines = logLines("playManagedSound");
         std::vector<std::string> out;
-        for (std::size_t i = soundsSeen; i < lines.size(); ++i) {
-            out.push_back(lines[i].substr(lines[i].rfind(' ') + 1));
+        for (const auto& path : output->take()) {
+            if (path == GameAnimation::SHOW_WINDOW_SOUND ||
+                path == GameAnimation::HIDE_WINDOW_SOUND) {
+                out.push_back(path);
+            }
         }
-        soundsSeen = lines.size();
         return out;
     }
     void moveTo(int x, int y) { mouse(MouseEvent::MOUSE_MOVED, x, y); }
@@ -77,7 +78,6 @@ protected:
     int invY() const { return cellY(*view->getInventoryAnimation(), 3); }
 
     ManualClock clock;
-    std::size_t soundsSeen = 0;
     std::shared_ptr<Player> hero;
     std::shared_ptr<GameAnimation> view;
 };
@@ -98,7 +98,7 @@ TEST_F(GameViewItemWindows, WindowsArePlacedForTheWindowSize) {
         const auto& inv = game.getInventoryAnimation();
         EXPECT_EQ(game.getChildAnimations(),
                   (std::vector<std::shared_ptr<Animation>>{
-                      game.getTalentWindow(), game.getCastWindow(), loot, inv,
+                      game.getTalentWindow(), game.getCastWindow(), game.getActionBar(), loot, inv,
                       std::static_pointer_cast<Animation>(game.getDialogueAnimation())}));
         EXPECT_EQ(loot->getTitle(), "Loot item:");
         EXPECT_EQ(loot->getHrzTiles(), 12);
