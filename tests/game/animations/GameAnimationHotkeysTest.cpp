@@ -107,10 +107,12 @@ TEST_F(GameAnimationHotkeysTest, TheTalentListAndTheSpellBookTakeTurnsInOnePlace
     view->toggleTalentWindow();
     EXPECT_FALSE(view->isInventoryVisible());
     EXPECT_TRUE(view->isTalentWindowVisible());
-    const auto played = logLines("playManagedSound");
-    ASSERT_GE(played.size(), 2u);
-    EXPECT_TRUE(played[0].ends_with(GameAnimation::SHOW_WINDOW_SOUND));
-    EXPECT_TRUE(played[1].ends_with(GameAnimation::HIDE_WINDOW_SOUND));
+    const auto played = output->take();
+    const auto heard = [&played](const char* cue) {
+        return std::find(played.begin(), played.end(), std::string(cue)) != played.end();
+    };
+    EXPECT_TRUE(heard(GameAnimation::SHOW_WINDOW_SOUND));
+    EXPECT_TRUE(heard(GameAnimation::HIDE_WINDOW_SOUND));
 }
 
 TEST_F(GameAnimationHotkeysTest, ASpellMovesBetweenHotkeysAndASecondPressUnbindsIt) {

@@ -1,7 +1,9 @@
 #include "game/animations/ItemWindowFixture.h"
 
 #include "animations/DialogueAnimation.h"
+#include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
@@ -98,7 +100,9 @@ TEST_F(GameViewItemWindows, WindowsArePlacedForTheWindowSize) {
         const auto& inv = game.getInventoryAnimation();
         EXPECT_EQ(game.getChildAnimations(),
                   (std::vector<std::shared_ptr<Animation>>{
-                      game.getTalentWindow(), game.getCastWindow(), game.getActionBar(), loot, inv,
+                      std::static_pointer_cast<Animation>(game.getTalentWindow()),
+                      std::static_pointer_cast<Animation>(game.getCastWindow()),
+                      std::static_pointer_cast<Animation>(game.getActionBar()), loot, inv,
                       std::static_pointer_cast<Animation>(game.getDialogueAnimation())}));
         EXPECT_EQ(loot->getTitle(), "Loot item:");
         EXPECT_EQ(loot->getHrzTiles(), 12);

@@ -2,6 +2,7 @@
 
 #include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
+#include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
@@ -155,7 +156,8 @@ TEST_F(GameViewWindows, WindowsRestAtTheirPlacesForBothTileSizes) {
         EXPECT_EQ(view->getChildAnimations(),
                   (std::vector<std::shared_ptr<Animation>>{
                       view->getTalentWindow(), view->getCastWindow(), view->getActionBar(),
-                      view->getLootAnimation(), view->getInventoryAnimation()}));
+                      view->getLootAnimation(), view->getInventoryAnimation(),
+                      std::static_pointer_cast<Animation>(view->getDialogueAnimation())}));
         const auto& talents = view->getTalentWindow();
         EXPECT_EQ(talents->getX(), -talents->getWidth()) << "parked beyond the left edge";
         EXPECT_FALSE(talents->isClickable());
