@@ -8,6 +8,8 @@
 #include "defines/KeyConfig.h"
 #include "dungeons/Area.h"
 #include "dungeons/Extra.h"
+#include "equipment/Equipment.h"
+#include "equipment/Item.h"
 #include "gfx/animations/MessageBoxAnimation.h"
 #include "platform/Clock.h"
 #include "screens/GameScreen.h"
@@ -398,14 +400,15 @@ TEST_F(ClientConsoleTest, TheAdminsLightningKillsOnlyTheNamedHero) {
 TEST_F(ClientConsoleTest, TheHiddenPhraseCallsTheOrderOnlyUnderItsConditions) {
     struct Case {
         const char* what;
-        bool pink, heirloom, dungeon;
+        bool pink, armour, heirloom, dungeon;
         bool encounter;
     };
     const Case cases[] = {
-        {"all conditions", true, false, true, true},
-        {"not pink", false, false, true, false},
-        {"heirloom owned", true, true, true, false},
-        {"out of the dungeon", true, false, false, false},
+        {"all conditions", true, false, false, true, true},
+        {"not pink", false, false, false, true, false},
+        {"body armour worn", true, true, false, true, false},
+        {"heirloom owned", true, false, true, true, false},
+        {"out of the dungeon", true, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,6 +417,8 @@ TEST_F(ClientConsoleTest, TheHiddenPhraseCallsTheOrderOnlyUnderItsConditions) {
         auto& hero = *Singletons::player;
         level->addCreature(Singletons::player, 3, 3);
         hero.setBaseColor(c.pink ? 6 : 1);
+        hero.setEquippedItem(Equipment::ARMOUR,
+                             c.armour ? Item::createItem("Leather Armour", true) : nullptr);
         Singletons::keyConfig = std::make_shared<KeyConfig>();
         if (c.heirloom) {
             Singletons::keyConfig->setHeirlooms(64);
