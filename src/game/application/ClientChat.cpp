@@ -261,11 +261,10 @@ void Client::runEditorCommand(const std::string& text) {
         log("Sorry, map editor only works while you are in a dungeon.");
     }
     const auto& editor = Singletons::editorAnimation;
-    const auto& console = Singletons::console;
     // The console keeps none of the editor's sub-commands in its history, only the opener.
-    const auto remember = [&console] {
-        if (console) {
-            console->addHistoryEntry(std::string("/edit"));
+    const auto remember = [] {
+        if (Singletons::console) {
+            Singletons::console->addHistoryEntry(std::string("/edit"));
         }
     };
     if (text == "/edit") {
