@@ -199,6 +199,20 @@ TEST_F(SessionChatTest, AHeroUploadsOneMapEvenWhenTheFirstIsRefused) {
     EXPECT_EQ(Singletons::player->getStatistic(Statistics::MAPS_UPLOADED), 1);
 }
 
+TEST_F(SessionChatTest, AMapFromTheServerBecomesTheNextLevel) {
+    XMLTree map(XMLNode::create("map"));
+    map.getRoot()->addAttribute("width", "31");
+    Singletons::createChecksum(map);
+    map.getRoot()->addAttribute("file", "20261219T190000M002.qhm");
+    peer.send("<msg id=\"mapdataload\">" + map.toString() + "</msg>");
+    ASSERT_TRUE(eventually([&] {
+        return Singletons::player->getNextArea() == std::string("20261219T190000M002.qhm");
+    }));
+    XMLTree stored(file("maps/20261219T190000M002.qhm"));
+    EXPECT_TRUE(Singletons::verifyChecksum(stored));
+    EXPECT_FALSE(stored.getRoot()->getAttribute("file"));
+}
+
 TEST_F(SessionChatTest, HighscoresAreAskedForOnceInTenSeconds) {
     peer.changeScript([](auto& s) {
         s.replies["highscorelist"] = R"(<msg id="highscorelist"><list>)"
