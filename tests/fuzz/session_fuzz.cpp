@@ -3,7 +3,8 @@
 // The messages of the game server, as the session's dispatch reads them: any text handed in as
 // a received message is parsed, routed by its id and handled (the handlers' own follow-up
 // requests are answered offline from a throw-away user folder). Whatever the text holds, the
-// handling returns, a profile stays in place and no file is written outside the user folder.
+// handling returns, a profile stays in place, no file is written outside the user folder and
+// only maps named by their map id are written in "maps".
 #include "application/Client.h"
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
@@ -115,6 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name != "users" && name != "temp" && name != "maps" && name != "servers.xml" &&
             name != "data") {
             std::fprintf(stderr, "session_fuzz: a file %s was written\n", name.c_str());
+            std::abort();
+        }
+    }
+    // Only a map named by its map id may arrive in "maps", and nothing below it.
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder() / "maps", missing)) {
+        const auto name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !quarn::Client::isMapFileName(name)) {
+            std::fprintf(stderr, "session_fuzz: maps/%s was written\n", name.c_str());
             std::abort();
         }
     }

@@ -71,6 +71,10 @@ public:
     static constexpr std::int64_t TEMP_DATA_SAVE_INTERVAL = 5000;
     // The high-score list is asked for again only this long after the last one arrived.
     static constexpr std::int64_t HIGHSCORE_UPDATE_INTERVAL = 10000;
+    // Only this many entries of the server's high-score list are ever shown.
+    static constexpr int HIGHSCORE_ENTRIES = 99;
+    // A chat line is sent only this long after the last one.
+    static constexpr std::int64_t BROADCAST_INTERVAL = 2000;
     // The keep-alive: a ping this often, and the end of the connection after this long without
     // any message.
     static constexpr int PING_INTERVAL = 15000;
@@ -227,11 +231,32 @@ public:
     void handleHeroCrownEvent(XMLTree& reply);
     virtual void TempDataSave();
     void handleTempDataSaveEvent(XMLTree& reply);
-    virtual void Broadcast(const std::string& /*text*/) {}
-    virtual void HighscoreList() {}
-    virtual void MapDataLoad(const std::optional<std::string>& /*mapId*/) {}
-    // Files dropped onto the window (map import).
-    virtual void drop(const std::vector<std::string>& /*files*/) {}
+
+    // The console's text: a console command is carried out here, anything else is chat.
+    virtual void Broadcast(const std::string& text);
+    // The argument of a one-argument command: the second of exactly two blank-separated pieces
+    // (empty pieces at the end do not count).
+    static std::optional<std::string> filterTokenFromMessage(const std::string& text);
+    void handleBroadcastEvent(XMLTree& reply);
+    // Asks the server for its list, or shows the personal list offline.
+    virtual void HighscoreList();
+    void handleHighscoreListEvent(XMLTree& reply);
+    // The reply as the screen may walk it: its list holds at most the first HIGHSCORE_ENTRIES
+    // entries, less those whose "value" is no decimal integer.
+    static std::shared_ptr<XMLTree> boundHighscores(XMLTree& reply);
+
+    // User maps.
+    virtual void MapDataSave(const std::optional<std::string>& path);
+    void handleMapDataSaveEvent(XMLTree& reply);
+    virtual void MapDataLoad(const std::optional<std::string>& mapId);
+    void handleMapDataLoadEvent(XMLTree& reply);
+    // Files dropped onto the window: one map file is imported into the open editor.
+    virtual void drop(const std::vector<std::string>& files);
+    // A map id that may be asked for: digits, with "T" allowed at 8 and "M" at 15.
+    static bool isRequestableMapId(const std::string& id);
+    // The only names a downloaded map is stored under: a map id (digits, "T" at 8, "M" at 15)
+    // followed by ".qhm".
+    static bool isMapFileName(const std::string& name);
 
     // Runs the work other threads posted for the main thread.
     void runPostedTasks();
@@ -343,6 +368,11 @@ private:
     void logOut();
     void requestTempSave(bool forced);
     void broadcastConsoleText();
+    // The console commands; false when the text goes on as chat.
+    bool runConsoleCommand(const std::string& text);
+    void runEditorCommand(const std::string& text);
+    void startShirtEncounter();
+    void sendChat(const std::string& text);
     void playerWon();
 
     const std::thread::id mainThread;
@@ -362,6 +392,8 @@ private:
     bool actionSoundFlag = false;
     bool closing = false;
     std::int64_t tempDataSaveTime = 0;
+    // When the last chat line was sent; kept for the program's run, across sessions.
+    std::int64_t lastBroadcastTime = 0;
     std::atomic<bool> shutdownRequested{false};
 
     std::unique_ptr<Window> window;

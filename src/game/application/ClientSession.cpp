@@ -66,6 +66,10 @@ const std::unordered_map<std::string, Handler>& handlers() {
         {"herodelete", &Client::handleHeroDeleteEvent},
         {"herocrown", &Client::handleHeroCrownEvent},
         {"tempdatasave", &Client::handleTempDataSaveEvent},
+        {"broadcast", &Client::handleBroadcastEvent},
+        {"highscorelist", &Client::handleHighscoreListEvent},
+        {"mapdatasave", &Client::handleMapDataSaveEvent},
+        {"mapdataload", &Client::handleMapDataLoadEvent},
     };
     return table;
 }
