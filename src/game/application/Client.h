@@ -341,6 +341,7 @@ private:
     void returnToPrevious();
     void openFromGameOrMenu(const std::shared_ptr<ScreenInterface>& screen, bool stopMenuMusic);
     void logOut();
+    void retireHero();
     void requestTempSave(bool forced);
     void broadcastConsoleText();
     void playerWon();
