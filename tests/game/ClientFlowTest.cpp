@@ -10,6 +10,7 @@
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
 #include "gfx/animations/ActionEvent.h"
+#include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/MessageBoxAnimation.h"
 #include "gfx/animations/TextFieldAnimation.h"
 #include "knowledge/Amulets.h"
@@ -579,6 +580,27 @@ TEST_F(ClientFlowTest, RetiringEndsTheHeroByOldAge) {
     app->buttonPressed(ButtonDefines::RETIRE_HERO_BUTTON);
     EXPECT_TRUE(app->calls.empty());
     EXPECT_EQ(visibleScreen(*app), -1);
+}
+
+// Changed options are saved on the way out; the screen waits, dimmed, for the save's reply.
+TEST_F(ClientFlowTest, ReturnFromChangedOptionsSavesFirst) {
+    for (const bool fromGame : {false, true}) {
+        SCOPED_TRACE(fromGame ? "from the game" : "from the menu");
+        onScreen(*app, fromGame ? GAME_SCREEN : MENU_SCREEN, {fromGame ? GAME : MENU});
+        app->buttonPressed(ButtonDefines::OPTIONS_BUTTON);
+        const auto& options = app->getOptionsScreen();
+        ActionEvent click(options->getKeyButton(0).get(), ActionEvent::ACTION_PERFORMED,
+                          std::nullopt);
+        options->actionPerformed(click);
+        ASSERT_TRUE(options->optionsChanged());
+        app->calls.clear();
+        app->buttonPressed(ButtonDefines::MENU_BUTTON);
+        EXPECT_EQ(app->calls, Calls{"ConfDataSave"});
+        EXPECT_EQ(visibleScreen(*app), OPTIONS_SCREEN);
+        EXPECT_FALSE(options->isEnabled());
+        EXPECT_FALSE(options->getReturnButton()->isEnabled());
+        EXPECT_DOUBLE_EQ(options->getScreenRoot()->getOpacity(), 0.5);
+    }
 }
 
 TEST_F(ClientFlowTest, ConsoleTextIsBroadcastOnceAndCleared) {
