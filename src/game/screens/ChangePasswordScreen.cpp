@@ -21,11 +21,14 @@ ChangePasswordScreen::ChangePasswordScreen(int w, int h)
         made->setTextListener(this);
         return add(made);
     };
-    add(ButtonDefines::createDefaultLabel("Enter New Password", mid - pick(100, 150),
-                                          h - pick(415, 623), pick(200, 300)));
+    // The labels are wider than the buttons, so that "Re-enter New Password" is not cut.
+    const auto label = [&](const char* text, int yNormal, int yHigh) {
+        add(ButtonDefines::createDefaultLabel(text, mid - pick(130, 195), h - pick(yNormal, yHigh),
+                                              pick(260, 390)));
+    };
+    label("Enter New Password", 415, 623);
     enterPasswordField = field(400, 600);
-    add(ButtonDefines::createDefaultLabel("Re-enter New Password", mid - pick(100, 150),
-                                          h - pick(345, 518), pick(200, 300)));
+    label("Re-enter New Password", 345, 518);
     reEnterPasswordField = field(330, 495);
     changePasswordButton = add(ButtonDefines::createDefaultButton(
         "Change password", mid - pick(100, 150), h - pick(265, 398), pick(200, 300), this));

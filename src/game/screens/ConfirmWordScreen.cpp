@@ -16,9 +16,11 @@ ConfirmWordScreen::ConfirmWordScreen(int w, int h, const std::string& rootName, 
                                      int code)
     : ScreenBase(w, h, rootName), word(std::move(word_)), actionCode(code) {
     const int mid = w / 2;
+    // Four lines of the label font, so that the whole warning shows without a scroll bar; it
+    // still ends above the field's label.
     explanation =
         std::make_shared<TextAreaAnimation>(std::nullopt, mid - pick(300, 450), h - pick(450, 675),
-                                            pick(600, 900), pick(70, 110), nullptr);
+                                            pick(600, 900), pick(92, 138), nullptr);
     explanation->setFont(FontDefines::getDefaultLabelFont());
     explanation->setAlign(TextAreaAnimation::ALIGN_CENTER);
     explanation->setText(text);
