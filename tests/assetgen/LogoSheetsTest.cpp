@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace quarn {
 namespace {
 
@@ -37,6 +40,9 @@ TEST(LogoSheets, TheGameFolderHoldsEachPictureInTheSizeItsScreenPlacesIt) {
         {"interface/termsBanner.png", 500, 50, 750, 75},
         {"interface/creditsBanner.png", 500, 50, 750, 75},
         {"interface/highscoreBanner.png", 500, 50, 750, 75},
+        {"interface/heritageBanner.png", 500, 50, 750, 75},
+        {"interface/challengeBanner.png", 500, 50, 750, 75},
+        {"interface/keyConfig.png", 98, 30, 147, 45},
         {"interface/createQuarn.png", 394, 90, 590, 135},
     };
     for (const auto& c : cases) {
@@ -110,21 +116,47 @@ TEST(LogoSheets, TheFrameTilesAndLooksUnlikeTheDefaultWindow) {
 }
 
 TEST(LogoSheets, BannersAreSolidHeadingsOfTheirOwn) {
+    const char* names[] = {"interface/termsBanner.png", "interface/creditsBanner.png",
+                           "interface/heritageBanner.png", "interface/challengeBanner.png"};
+    for (const int tile : {32, 48}) {
+        std::vector<Sheet> banners;
+        for (const char* name : names) {
+            banners.push_back(*LogoSheets::byName(name, tile));
+        }
+        for (std::size_t i = 0; i < banners.size(); ++i) {
+            SCOPED_TRACE(std::to_string(tile) + " " + names[i]);
+            const Sheet& banner = banners[i];
+            const int w = banner.width();
+            const int h = banner.height();
+            // Each carries its own title.
+            for (std::size_t j = 0; j < i; ++j) {
+                int differ = 0;
+                for (int x = 0; x < w; ++x) {
+                    differ += banner.pixel(x, h / 2) != banners[j].pixel(x, h / 2) ? 1 : 0;
+                }
+                EXPECT_GT(differ, w / 10) << names[j];
+            }
+            // Solid across the middle, clear in the corners.
+            EXPECT_EQ(alphaOf(banner.pixel(w / 8, h / 2)), 255);
+            EXPECT_EQ(alphaOf(banner.pixel(w - w / 8, h / 2)), 255);
+            EXPECT_EQ(alphaOf(banner.pixel(0, 0)), 0);
+        }
+    }
+}
+
+// The key label is a plate behind a key name: solid over its face, so the name reads on any
+// background, with rounded corners left clear.
+TEST(LogoSheets, TheKeyLabelIsASolidPlateWithRoundedCorners) {
     for (const int tile : {32, 48}) {
         SCOPED_TRACE(tile);
-        const Sheet terms = LogoSheets::banner(tile, "Terms of Use");
-        const Sheet credits = LogoSheets::banner(tile, "Credits");
-        const int w = terms.width();
-        const int h = terms.height();
-        int differ = 0;
-        for (int x = 0; x < w; ++x) {
-            differ += terms.pixel(x, h / 2) != credits.pixel(x, h / 2) ? 1 : 0;
+        const Sheet key = LogoSheets::keyLabel(tile);
+        const int w = key.width();
+        const int h = key.height();
+        for (const int x : {w / 8, w / 2, w - w / 8}) {
+            EXPECT_EQ(alphaOf(key.pixel(x, h / 2)), 255) << x;
         }
-        EXPECT_GT(differ, w / 10);
-        // Solid across the middle, clear in the corners.
-        EXPECT_EQ(alphaOf(terms.pixel(w / 8, h / 2)), 255);
-        EXPECT_EQ(alphaOf(terms.pixel(w - w / 8, h / 2)), 255);
-        EXPECT_EQ(alphaOf(terms.pixel(0, 0)), 0);
+        EXPECT_EQ(alphaOf(key.pixel(0, 0)), 0);
+        EXPECT_EQ(alphaOf(key.pixel(w - 1, 0)), 0);
     }
 }
 

@@ -2,14 +2,19 @@
 
 #include "animations/BackgroundAnimation.h"
 #include "animations/ConsoleAnimation.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
 #include "defines/ErrorDefines.h"
 #include "defines/KeyConfig.h"
+#include "equipment/Amulet.h"
+#include "equipment/Equipment.h"
 #include "gfx/animations/ActionEvent.h"
+#include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/MessageBoxAnimation.h"
 #include "gfx/animations/TextAreaAnimation.h"
 #include "gfx/animations/TextFieldAnimation.h"
+#include "knowledge/Amulets.h"
 #include "platform/Clock.h"
 #include "screens/AccountScreen.h"
 #include "screens/ChallengeScreen.h"
@@ -29,6 +34,7 @@
 #include "screens/TermsScreen.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackGameServer.h"
+#include "support/game/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -526,6 +532,89 @@ TEST_F(ClientFlowTest, OnlineHighScoresAreAskedForAtMostEveryTenSeconds) {
     clock.advance(5001);
     app->buttonPressed(ButtonDefines::HIGHSCORES_BUTTON);
     EXPECT_EQ(app->calls, std::vector<std::string>{"HighscoreList"});
+}
+
+// Retirement ends the hero whatever would otherwise keep it alive, names old age as the cause
+// and saves; the save's reply then reloads a hero without health.
+TEST_F(ClientFlowTest, RetiringEndsTheHeroByOldAge) {
+    struct Case {
+        const char* name;
+        bool female;
+        bool shielded;
+        bool nineLives;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a hero", false, false, false,
+         "He died of old age several years after retiring from adventuring."},
+        {"a shielded heroine", true, true, false,
+         "She died of old age several years after retiring from adventuring."},
+        {"a hero with nine lives", false, false, true,
+         "He died of old age several years after retiring from adventuring."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hero = heroInPlay();
+        hero->setStamina(10);
+        hero->setHealth(10);
+        if (c.female) {
+            hero->setProperties(hero->getProperties() | (1 << Creature::FEMALE));
+        }
+        if (c.shielded) {
+            hero->getEffects()->addMagicEffect(Effects::DIVINE_SHIELD, 500, 1, std::nullopt);
+        }
+        if (c.nineLives) {
+            auto amulet = std::make_shared<Amulet>();
+            amulet->setEffect(Amulets::NINE_LIVES);
+            hero->setEquippedItem(Equipment::AMULET, amulet);
+        }
+        app->buttonPressed(ButtonDefines::START_ACTION_BUTTON);
+        onScreen(*app, RETIRE_SCREEN, {MENU, ACTION});
+        {
+            // A six on the amulet's die would bring back all health.
+            std::vector<test::Draw> draws{{0.0, "lose-health cue"}};
+            if (c.nineLives) {
+                draws.push_back(test::D6.shows(6));
+            }
+            test::ScriptedRandom script(draws);
+            app->buttonPressed(ButtonDefines::RETIRE_HERO_BUTTON);
+        }
+        EXPECT_EQ(hero->getHealth(), 0);
+        EXPECT_FALSE(hero->getEffects()->findEffect(Effects::DIVINE_SHIELD));
+        EXPECT_EQ(hero->getCauseOfDeath(), std::string(c.cause));
+        EXPECT_EQ(app->calls, Calls{"HeroSave(false)"});
+        EXPECT_EQ(visibleScreen(*app), -1);
+        EXPECT_FALSE(app->getGameScreen()->isEnabled());
+        EXPECT_EQ(app->playing, Music{});
+        EXPECT_FALSE(app->isActionSoundFlagged());
+    }
+    // Without a hero nothing is ended or saved; the screen still closes.
+    Singletons::player.reset();
+    onScreen(*app, RETIRE_SCREEN, {MENU});
+    app->buttonPressed(ButtonDefines::RETIRE_HERO_BUTTON);
+    EXPECT_TRUE(app->calls.empty());
+    EXPECT_EQ(visibleScreen(*app), -1);
+}
+
+// Changed options are saved on the way out; the screen waits, dimmed, for the save's reply.
+TEST_F(ClientFlowTest, ReturnFromChangedOptionsSavesFirst) {
+    for (const bool fromGame : {false, true}) {
+        SCOPED_TRACE(fromGame ? "from the game" : "from the menu");
+        onScreen(*app, fromGame ? GAME_SCREEN : MENU_SCREEN, {fromGame ? GAME : MENU});
+        app->buttonPressed(ButtonDefines::OPTIONS_BUTTON);
+        const auto& options = app->getOptionsScreen();
+        ActionEvent click(options->getKeyButton(0).get(), ActionEvent::ACTION_PERFORMED,
+                          std::nullopt);
+        options->actionPerformed(click);
+        ASSERT_TRUE(options->optionsChanged());
+        app->calls.clear();
+        app->buttonPressed(ButtonDefines::MENU_BUTTON);
+        EXPECT_EQ(app->calls, Calls{"ConfDataSave"});
+        EXPECT_EQ(visibleScreen(*app), OPTIONS_SCREEN);
+        EXPECT_FALSE(options->isEnabled());
+        EXPECT_FALSE(options->getReturnButton()->isEnabled());
+        EXPECT_DOUBLE_EQ(options->getScreenRoot()->getOpacity(), 0.5);
+    }
 }
 
 TEST_F(ClientFlowTest, ConsoleTextIsBroadcastOnceAndCleared) {

@@ -31,6 +31,12 @@ struct Size {
     int w, h;
 };
 
+// The key label fits the gap between the default and the optional column and one row pitch of
+// the options screen.
+Size keyLabelSize(int tileSize) {
+    return Painter::highTiles(tileSize) ? Size{147, 45} : Size{98, 30};
+}
+
 Size logoSize(int tileSize) {
     return Painter::highTiles(tileSize) ? Size{570, 180} : Size{378, 120};
 }
@@ -261,6 +267,24 @@ Sheet LogoSheets::banner(int tileSize, const std::string& title) {
     return sheet;
 }
 
+Sheet LogoSheets::keyLabel(int tileSize) {
+    const Size size = keyLabelSize(tileSize);
+    Sheet sheet(size.w, size.h);
+    const double scale = size.h / 30.0;
+    Bevel key;
+    key.rim = GOLD_DARK;
+    key.rimWidth = 1.5 * scale;
+    key.faceTop = IRON_TOP;
+    key.faceBottom = IRON_BOTTOM;
+    key.bevelWidth = 2.0 * scale;
+    key.sunken = true;
+    key.shadow = 0.4;
+    const Box all{0, 0, 1.0 * size.w, 1.0 * size.h};
+    Plaque::paint(sheet, Box{1.0 * scale, 1.0 * scale, size.w - 3.0 * scale, size.h - 3.0 * scale},
+                  5.0 * scale, key, all);
+    return sheet;
+}
+
 Sheet LogoSheets::heading(int tileSize) {
     const Size size = Painter::highTiles(tileSize) ? Size{590, 135} : Size{394, 90};
     Sheet sheet(size.w, size.h);
@@ -303,6 +327,15 @@ std::optional<Sheet> LogoSheets::byName(const std::string& name, int tileSize) {
     if (name == "interface/createQuarn.png") {
         return heading(tileSize);
     }
+    if (name == "interface/heritageBanner.png") {
+        return banner(tileSize, "Heritages");
+    }
+    if (name == "interface/challengeBanner.png") {
+        return banner(tileSize, "Challenges");
+    }
+    if (name == "interface/keyConfig.png") {
+        return keyLabel(tileSize);
+    }
     return std::nullopt;
 }
 
@@ -323,6 +356,12 @@ void LogoSheets::addEntries(std::vector<AssetEntry>& out) {
             {folder + "creditsBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
         out.push_back(
             {folder + "highscoreBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
+        out.push_back(
+            {folder + "heritageBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
+        out.push_back(
+            {folder + "challengeBanner.png", AssetKind::Image, banner.w, banner.h, 1, 1, 0});
+        const Size key = keyLabelSize(tile);
+        out.push_back({folder + "keyConfig.png", AssetKind::Image, key.w, key.h, 1, 1, 0});
         const Size heading = Painter::highTiles(tile) ? Size{590, 135} : Size{394, 90};
         out.push_back(
             {folder + "createQuarn.png", AssetKind::Image, heading.w, heading.h, 1, 1, 0});

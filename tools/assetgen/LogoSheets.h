@@ -10,8 +10,9 @@
 namespace quarn {
 
 // Draws the title pictures of the front screens: the game's logo and its glow, the headings of
-// the terms and credits screens, and the frame those two screens put their text in. The tile
-// size (32 or 48) picks the normal or the large version.
+// the terms, credits, heritage and challenge screens, the frame their text stands in, and the
+// key labels of the options screen. The tile size (32 or 48) picks the normal or the large
+// version.
 class LogoSheets {
 public:
     // The logo: the name in gilded capitals over a rule with a gem in its middle.
@@ -22,6 +23,9 @@ public:
     static Sheet frame(int tileSize);
     // A heading on a gilded ribbon.
     static Sheet banner(int tileSize, const std::string& title);
+    // The background of a key name on the options screen: a sunken iron plate with a dark
+    // gilded rim; 98 x 30, or 147 x 45 for the large tiles.
+    static Sheet keyLabel(int tileSize);
     // The hero-creation heading: "Create Your Hero" in gilded letters over the ruled line;
     // 394 x 90, or 590 x 135 for the large tiles.
     static Sheet heading(int tileSize);

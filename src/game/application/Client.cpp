@@ -4,6 +4,7 @@
 #include "animations/ConsoleAnimation.h"
 #include "animations/EditorAnimation.h"
 #include "animations/GameAnimation.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
 #include "defines/ErrorDefines.h"
@@ -829,15 +830,7 @@ void Client::buttonPressed(int code) {
         HeroLoad();
         break;
     case ButtonDefines::RETIRE_HERO_BUTTON:
-        // The hero's own last steps (shield, health, cause of death) come with the retire
-        // screen; the flow around them is here.
-        actionSoundFlag = false;
-        stopAllSoundsExcept(DEATH_MUSIC);
-        if (hero) {
-            gameScreen->setEnabled(false);
-            HeroSave(false);
-        }
-        retireScreen->setVisible(false);
+        retireHero();
         break;
     case ButtonDefines::JOURNEY_ONWARD_BUTTON:
         if (deathScreen->isVisible()) {
@@ -955,6 +948,32 @@ void Client::buttonPressed(int code) {
     default:
         break;
     }
+}
+
+// Retirement ends the hero by old age: the save's reply reloads a hero without health, which
+// leads to the death screen. Without a hero there is nothing to end or save.
+void Client::retireHero() {
+    actionSoundFlag = false;
+    const auto hero = Singletons::player;
+    if (hero) {
+        if (const auto shield = hero->getEffects()->findEffect(Effects::DIVINE_SHIELD)) {
+            hero->getEffects()->removeEffect(shield);
+        }
+        hero->adjustHealth(-hero->getHealth());
+        // An amulet of nine lives saves from a death, not from the player's own decision to
+        // retire; a hero it restored would come back to the game instead of the death screen.
+        if (hero->getHealth() > 0) {
+            hero->setHealth(0);
+        }
+        hero->setCauseOfDeath(Singletons::getPronounString(0, true).value_or("He") +
+                              " died of old age several years after retiring from adventuring.");
+    }
+    stopAllSoundsExcept(DEATH_MUSIC);
+    if (hero) {
+        gameScreen->setEnabled(false);
+        HeroSave(false);
+    }
+    retireScreen->setVisible(false);
 }
 
 void Client::logOut() {

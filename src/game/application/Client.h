@@ -366,6 +366,7 @@ private:
     void returnToPrevious();
     void openFromGameOrMenu(const std::shared_ptr<ScreenInterface>& screen, bool stopMenuMusic);
     void logOut();
+    void retireHero();
     void requestTempSave(bool forced);
     void broadcastConsoleText();
     // The console commands; false when the text goes on as chat.

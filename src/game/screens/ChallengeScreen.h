@@ -1,13 +1,21 @@
 #pragma once
 
-#include "screens/StandInScreen.h"
+#include "screens/RewardListScreen.h"
 
 namespace quarn {
 
-// The challenges of the account.
-class ChallengeScreen : public StandInScreen {
+// The challenges the account has completed, one box for each of the 30 challenges.
+class ChallengeScreen : public RewardListScreen {
 public:
-    ChallengeScreen(int w, int h) : StandInScreen(w, h, "Challenges") {}
+    static constexpr const char* BANNER_IMAGE = "interface/challengeBanner.png";
+
+    ChallengeScreen(int w, int h);
+
+    void actionPerformed(ActionEvent& event) override;
+
+protected:
+    void refreshBoxes() override;
+    std::string describe(int i) const override;
 };
 
 } // namespace quarn
