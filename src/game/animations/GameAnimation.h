@@ -473,6 +473,8 @@ private:
     // The hero may act: alive, no animation awaited, the turn loop ready for a command.
     bool canHeroAct() const;
     void handleDropBetweenWindows(const MouseInterfaceEvent& event);
+    // A click on one of the hotkey bar's slots.
+    void handleActionBarEvent(int id);
     void handleDialogueWindowEvent(MouseInterfaceEvent& event);
     // Fills the loot window from a list, sorting after the entries the rule names.
     void fillLootWindow(const std::vector<std::shared_ptr<Item>>& items, bool fromLast);

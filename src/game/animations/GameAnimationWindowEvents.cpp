@@ -2,12 +2,15 @@
 // the inventory by the inventory's mode, the weapon-set switch, drops from one window into the
 // other, and the speaker remembered when a dialogue is left.
 
+#include "animations/ActionBarAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/CombatLogAnimation.h"
+#include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
-#include "animations/DialogueAnimation.h"
 #include "animations/SpeakerWindow.h"
+#include "animations/TalentWindowAnimation.h"
 #include "animations/events/MouseInterfaceEvent.h"
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
@@ -68,6 +71,24 @@ void GameAnimation::handleMouseInterfaceEvent(MouseInterfaceEvent& event) {
         }
         return;
     }
+    if (source == talentWindow) {
+        if (id == MouseInterfaceEvent::TALENT_USED) {
+            useTalent(talentWindow->getTalent(), true);
+        }
+        return;
+    }
+    if (source == castWindow) {
+        if (id == MouseInterfaceEvent::SPELL_CAST_1) {
+            castSpellAt(true);
+        } else if (id == MouseInterfaceEvent::SPELL_CAST_2) {
+            selfCastSpell(true);
+        }
+        return;
+    }
+    if (source == actionBar) {
+        handleActionBarEvent(id);
+        return;
+    }
     if (source != inventoryAnimation) {
         return;
     }
@@ -106,6 +127,24 @@ void GameAnimation::handleMouseInterfaceEvent(MouseInterfaceEvent& event) {
     default:
         break;
     }
+}
+
+void GameAnimation::handleActionBarEvent(int id) {
+    if (id < MouseInterfaceEvent::HOTKEY_1 || id > MouseInterfaceEvent::HOTKEY_6) {
+        return;
+    }
+    // A conversation in progress keeps the bar's clicks from casting behind it; a tutorial page
+    // does not.
+    if (dialogueVisible && dialogueAnimation && dialogueAnimation->getData()) {
+        return;
+    }
+    // A click on the bar uses the hotkey, never binds it: the list windows close first.
+    if (talentWindowVisible) {
+        toggleTalentWindow();
+    } else if (castWindowVisible) {
+        toggleCastWindow(false);
+    }
+    handleHotkey(id - MouseInterfaceEvent::HOTKEY_1);
 }
 
 void GameAnimation::handleDropBetweenWindows(const MouseInterfaceEvent& event) {

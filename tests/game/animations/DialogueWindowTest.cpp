@@ -444,6 +444,10 @@ TEST_F(DialogueWindowTest, FinalFightStepsRunOnlyInTheirPhase) {
 
     auto knight = Creature::createNamedCreature(std::string("Knight"));
     ASSERT_NE(knight, nullptr);
+    // Bare: a knight drawn with a ward against charms would shrug the spell off.
+    for (int slot = 0; slot < Equipment::SLOTS; ++slot) {
+        knight->getEquipment()->setItem(slot, nullptr);
+    }
     knight->setHealth(10);
     level->addCreature(knight, 1, 1);
     choose(2);

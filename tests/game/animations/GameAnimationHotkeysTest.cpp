@@ -1,8 +1,10 @@
 #include "ViewInputFixture.h"
 
+#include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/TalentWindowAnimation.h"
+#include "animations/events/MouseInterfaceEvent.h"
 #include "creatures/Dialogue.h"
 #include "creatures/Effects.h"
 #include "creatures/Illusion.h"
@@ -477,6 +479,55 @@ TEST_F(GameAnimationHotkeysTest, FlippingACoinEndsTheTurnThoughTheCoinStays) {
     EXPECT_TRUE(hero->getItemArray()->contains(coin));
     EXPECT_FALSE(view->isInventoryVisible());
     EXPECT_EQ(request(), ProcessInputState::SKIP);
+}
+
+// The windows' own clicks: the talent list uses its talent and closes, the spell book casts at a
+// target or on the hero, and a slot of the hotkey bar closes an open list before it runs.
+TEST_F(GameAnimationHotkeysTest, TheWindowsClicksUseTalentsCastSpellsAndRunHotkeys) {
+    using MIE = MouseInterfaceEvent;
+    hero->setTalentKnown(Talents::HEROIC_CHARGE, true);
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setHotkey(0, Spells::ELECTRIC_ORB, 0);
+    const auto send = [this](int id, const std::shared_ptr<Animation>& source) {
+        MIE event(id, nullptr, source, nullptr);
+        view->handleMouseInterfaceEvent(event);
+    };
+    combatLog->takePlainLines();
+
+    view->toggleTalentWindow();
+    talents().selectTalent(Talents::HEROIC_CHARGE);
+    send(MIE::TALENT_USED, view->getTalentWindow());
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Select a target to charge at and press [Enter]:"});
+    EXPECT_EQ(cursor().getType(), GameAnimation::CHARGE_CURSOR);
+    EXPECT_FALSE(view->isTalentWindowVisible()) << "a talent used from the list closes it";
+    cursor().clearData();
+
+    view->toggleCastWindow(true);
+    book().selectSpell(Spells::ELECTRIC_ORB);
+    combatLog->takePlainLines();
+    send(MIE::SPELL_CAST_1, view->getCastWindow());
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Select a target to cast electric orb at and press [Enter]:"});
+    EXPECT_EQ(cursor().getType(), GameAnimation::CAST_CURSOR);
+    cursor().clearData();
+
+    // The bar's first slot with the talent list open: the list goes, the hotkey's spell aims.
+    view->toggleTalentWindow();
+    ASSERT_TRUE(view->isTalentWindowVisible());
+    combatLog->takePlainLines();
+    send(MIE::HOTKEY_1, view->getActionBar());
+    EXPECT_FALSE(view->isTalentWindowVisible());
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Select a target to cast electric orb at and press [Enter]:"});
+    EXPECT_EQ(hero->getHotkeyedSpell(0), Spells::ELECTRIC_ORB) << "a bar click never rebinds";
+    cursor().clearData();
+
+    // Other ids from these windows do nothing.
+    send(MIE::ITEMS_SORTED, view->getTalentWindow());
+    send(MIE::TALENT_USED, view->getActionBar());
+    EXPECT_TRUE(combatLog->takePlainLines().empty());
+    EXPECT_FALSE(view->isCursorVisible());
 }
 
 } // namespace
