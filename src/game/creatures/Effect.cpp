@@ -516,7 +516,10 @@ void Effect::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
         duration = node->getIntAttribute("duration");
     }
     if (node->getAttribute("powerlevel")) {
-        powerLevel = node->getIntAttribute("powerlevel");
+        // Kept as saved, within a bound that keeps every check and roll it feeds in range: a
+        // damaged save must not overflow the sums it is added to.
+        powerLevel = std::clamp(node->getIntAttribute("powerlevel"), -MAX_SAVED_POWER_LEVEL,
+                                MAX_SAVED_POWER_LEVEL);
     }
     auto cause = node->getAttribute("source");
     source = cause && *cause != "null" ? cause : std::nullopt;

@@ -18,6 +18,8 @@ class Effect : public Extensible {
 public:
     static constexpr int MIN_POWER_LEVEL = 0;
     static constexpr int MAX_POWER_LEVEL = 5;
+    // The largest power a saved effect is read with, either sign.
+    static constexpr int MAX_SAVED_POWER_LEVEL = 1000;
     static constexpr int MAX_DURATION = 300;
 
     // The kind, duration and power level go through the setters' bounds.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace quarn {
 namespace {
 
@@ -325,6 +327,16 @@ TEST_F(EffectsTest, ElementWritesReadsAndWritesAgain) {
     EXPECT_EQ(count(logText(), "unknown kind"), 3);
     copyList.fromXMLNode(nullptr);
     EXPECT_EQ(copyList.getEffectCount(), 0);
+
+    // A damaged power is held within bounds, so the disease's check cannot overflow its sum.
+    XMLTree damaged("<effects><effect type=\"39\" duration=\"3\" powerlevel=\"2147483647\"/>"
+                    "<effect type=\"39\" duration=\"3\" powerlevel=\"-2147483648\"/></effects>");
+    copyList.fromXMLNode(damaged.getRoot());
+    ASSERT_GE(copyList.getEffectCount(), 1);
+    for (int i = 0; i < copyList.getEffectCount(); ++i) {
+        EXPECT_LE(std::abs(copyList.getEffect(i)->getPowerLevel()), Effect::MAX_SAVED_POWER_LEVEL);
+    }
+    copyList.processEffects();
 }
 
 } // namespace
