@@ -2,6 +2,7 @@
 #include "AssetTestSupport.h"
 
 #include "animations/DialogueAnimation.h"
+#include "creatures/CreatureRows.h"
 #include "defines/Singletons.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quarn {
 namespace {
@@ -61,38 +63,106 @@ TEST(DialogueFiles, AFolderWithAFileThatIsNoTreeIsRefusedByName) {
     std::filesystem::remove_all(base);
 }
 
-// The four shipped trees in the game folder: signed, opening on "intro", each answer with the
-// texts the dialogue window shows, at most three per node.
-TEST(DialogueFiles, TheShippedExitAndFinalPhaseTreesAreSignedAndOpenOnTheirFirstNode) {
+// Every tree the game opens by name: signed, rooted in `dialogue` with its own name, opening on
+// "intro", each answer with what the hero says, and carrying the result words its speaker
+// stands for.
+TEST(DialogueFiles, EveryTreeTheGameOpensIsShippedWithTheResultsItsSpeakerNeeds) {
     struct Case {
         const char* file;
-        const char* root;
-        const char* result;
+        const char* name;
+        std::vector<std::string> results;
     };
-    for (const Case c : {Case{"exitPrompt.xml", "exitPrompt", "FINISH_QUEST"},
-                         Case{"finalPhase1.xml", "finalPhase1", "SET_FINAL_PHASE_2"},
-                         Case{"finalPhase2.xml", "finalPhase2", "SET_FINAL_PHASE_3"},
-                         Case{"finalPhase3.xml", "finalPhase3", "SET_FINAL_PHASE_4"}}) {
+    const std::vector<std::string> none;
+    const Case cases[] = {
+        {"archer", "trainer", {"LEARN_AIMED_SHOT", "LEARN_STEADY_SHOT", "LEARN_DARK_VISION"}},
+        {"assassin",
+         "trainer",
+         {"LEARN_SILENT_MOVE", "LEARN_DEADLY_THROW", "LEARN_SIXTH_SENSE", "LEARN_BLADE_FLURRY"}},
+        {"bowman", "trainer", {"LEARN_STEADY_SHOT", "LEARN_QUICK_SHOT", "LEARN_MULTI_SHOT"}},
+        {"cleric",
+         "trainer",
+         {"LEARN_TURN_UNDEAD", "LEARN_CURE_POISON", "LEARN_DIVINE_GRACE", "LEARN_READ_CELESTIAL"}},
+        {"duelist", "trainer", {"LEARN_DUAL_WIELD", "LEARN_BLADE_FLURRY", "LEARN_STRONG_WILL"}},
+        {"fighter", "trainer", {"LEARN_STRONG_WILL", "LEARN_HEROIC_CHARGE", "LEARN_CRUSHING_BLOW"}},
+        {"paladin",
+         "trainer",
+         {"LEARN_HEROIC_CHARGE", "LEARN_SHIELD_BASH", "LEARN_TURN_UNDEAD", "LEARN_FOCUSED_CAST"}},
+        {"priest",
+         "trainer",
+         {"LEARN_HEALING_TOUCH", "LEARN_CURE_DISEASE", "LEARN_DIVINE_MIGHT",
+          "LEARN_READ_CELESTIAL"}},
+        {"ranger", "trainer", {"LEARN_DARK_VISION", "LEARN_KEEN_EYE", "LEARN_TRAP_MASTER"}},
+        {"warlock",
+         "trainer",
+         {"LEARN_VIRULENT_ORB", "LEARN_SUMMON_DAEMON", "LEARN_SILENT_CAST", "LEARN_READ_INFERNAL"}},
+        {"warrior", "trainer", {"LEARN_SHIELD_BASH", "LEARN_SWEEPING_BLOW", "LEARN_KILLING_BLOW"}},
+        {"wizard",
+         "trainer",
+         {"LEARN_FLAMING_ORB", "LEARN_MIRROR_IMAGE", "LEARN_AMPLIFY_MAGIC", "LEARN_READ_DRACONIC"}},
+        {"merchant", "merchant", {"SHOW_WARES", "IDENTIFY", "SET_KNOWN"}},
+        {"henchman",
+         "henchman",
+         {"SET_KNOWN", "INTIMIDATE", "PERSUADE", "SET_ENEMY", "SET_FRIEND"}},
+        {"follower", "follower", {"SET_KNOWN", "SET_FRIEND", "SET_ENEMY"}},
+        {"soulMate", "soulMate", {"SET_KNOWN", "SET_FRIEND", "SET_ENEMY"}},
+        {"exitPrompt", "exitPrompt", {"FINISH_QUEST", "CLOSE_DIALOGUE"}},
+        {"finalPhase1", "finalPhase1", {"SET_FINAL_PHASE_2"}},
+        {"finalPhase2", "finalPhase2", {"SET_FINAL_PHASE_3"}},
+        {"finalPhase3", "finalPhase3", {"SET_FINAL_PHASE_4"}},
+        {"testOfKings", "testOfKings", {"SET_CRUEL", "SET_FAIR", "SET_GENTLE", "SET_VERDICT"}},
+        {"evilGenie",
+         "wishingWand",
+         {"SET_FIRST_WISH", "SET_SECOND_WISH", "SET_THIRD_WISH", "SET_THREE_WISHES"}},
+    };
+    std::set<std::string> shipped;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        XMLTree tree(test::readText(test::clientDir() / "data/dialogues" / c.file));
+        const auto path = test::clientDir() / "data/dialogues" / (std::string(c.file) + ".xml");
+        shipped.insert(path.filename().string());
+        XMLTree tree(test::readText(path));
         ASSERT_NE(tree.getRoot(), nullptr);
         EXPECT_TRUE(Singletons::verifyChecksum(tree));
         auto root = tree.getRoot();
-        EXPECT_EQ(root->getName(), c.root);
+        EXPECT_EQ(root->getName(), "dialogue");
+        EXPECT_EQ(root->getAttribute("name"), std::optional<std::string>(c.name));
         EXPECT_EQ(root->getAttribute("entry"), std::optional<std::string>("intro"));
-        auto intro = root->findChildByAttribute("id", "intro");
-        ASSERT_NE(intro, nullptr);
-        EXPECT_TRUE(intro->getAttribute("title").has_value());
-        ASSERT_GE(intro->countChildren(), 1);
-        EXPECT_LE(intro->countChildren(), 3);
-        for (int i = 0; i < intro->countChildren(); ++i) {
-            auto choice = intro->getChild(i);
-            EXPECT_EQ(choice->getName(), "choice");
-            EXPECT_TRUE(choice->getAttribute("title").has_value());
-            EXPECT_TRUE(choice->getAttribute("response").has_value());
+        std::set<std::string> results;
+        for (int i = 0; i < root->countChildren(); ++i) {
+            auto node = root->getChild(i);
+            EXPECT_TRUE(node->getAttribute("title").has_value());
+            for (int k = 0; k < node->countChildren(); ++k) {
+                auto choice = node->getChild(k);
+                if (auto result = choice->getAttribute("result")) {
+                    results.insert(*result);
+                }
+                // A check speaks through its outcome lines, every other answer through its
+                // response.
+                const bool check = choice->getAttribute("result") == "INTIMIDATE" ||
+                                   choice->getAttribute("result") == "PERSUADE";
+                for (const char* text : check ? std::vector<const char*>{"success", "failure"}
+                                              : std::vector<const char*>{"response"}) {
+                    EXPECT_TRUE(choice->getAttribute(text).has_value()) << text;
+                }
+            }
         }
-        EXPECT_NE(intro->findChildByAttribute("result", c.result), nullptr);
+        for (const auto& result : c.results) {
+            EXPECT_TRUE(results.count(result)) << result;
+        }
     }
+    // Every file the creature rows name is one of them.
+    auto humans = CreatureRows::builtInHumanList();
+    ASSERT_NE(humans->getRoot(), nullptr);
+    int talkers = 0;
+    for (int i = 0; i < humans->getRoot()->countChildren(); ++i) {
+        auto row = humans->getRoot()->getChild(i);
+        if (auto file = row->getAttribute("dialogue")) {
+            ++talkers;
+            SCOPED_TRACE(row->getAttribute("name").value_or("?"));
+            ASSERT_TRUE(file->starts_with("data/dialogues/")) << *file;
+            EXPECT_TRUE(shipped.count(std::filesystem::path(*file).filename().string())) << *file;
+        }
+    }
+    EXPECT_GT(talkers, 0);
 }
 
 // Every tree in the game folder as the dialogue window reads it: signed, opening on "intro",
@@ -119,6 +189,19 @@ TEST(DialogueFiles, EveryShippedTreeIsOneTheDialogueWindowCanRunToTheEnd) {
             }
         }
         EXPECT_TRUE(ids.count("intro"));
+        // Every node can be reached from "intro": a node nothing leads to is a talk nobody hears.
+        std::set<std::string> reached{"intro"};
+        for (std::vector<std::string> open{"intro"}; !open.empty();) {
+            auto node = root->findChildByAttribute("id", open.back());
+            open.pop_back();
+            for (int k = 0; node && k < node->countChildren(); ++k) {
+                auto next = node->getChild(k)->getAttribute("next");
+                if (next && ids.count(*next) && reached.insert(*next).second) {
+                    open.push_back(*next);
+                }
+            }
+        }
+        EXPECT_EQ(reached, ids);
         for (int i = 0; i < root->countChildren(); ++i) {
             auto node = root->getChild(i);
             SCOPED_TRACE(node->getAttribute("id").value_or("?"));

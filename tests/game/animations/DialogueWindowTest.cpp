@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -744,6 +745,151 @@ TEST_F(DialogueWindowTest, ThePortraitIsComposedFromTheSheetsCells) {
     // The later tests' windows load no test sheet of that name.
     ImageManager::unloadManagedImage(
         *ImageDefines::getImagePath(std::string(DialogueAnimation::PORTRAITS)));
+}
+
+// The trees the game ships, as the build signs them into the game folder, played through the
+// window the way the hero would answer them.
+class ShippedDialogueTest : public GenieWishTest {
+protected:
+    // Copies the signed tree into the test's base and gives it to the creature at "intro".
+    void ship(const std::string& file, const std::shared_ptr<Creature>& who) {
+        const auto from = std::filesystem::path(QUARN_CLIENT_DIR) / "data/dialogues" / file;
+        std::filesystem::create_directories(dir / "data/dialogues");
+        std::filesystem::copy_file(from, dir / "data/dialogues" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        who->setDialogue(std::make_shared<Dialogue>("data/dialogues/" + file));
+        ASSERT_NE(who->getDialogue()->getData()->getRoot(), nullptr) << file;
+    }
+    // The hero picks shown answer n + 1.
+    void answer(int n) { window->handleDialogueInput(n); }
+    void talkAgain(const std::shared_ptr<Creature>& who) {
+        window->setVisible(false);
+        window->showDialogue(who);
+    }
+};
+
+TEST_F(ShippedDialogueTest, TheTestOfKingsWeighsThreeAnswersIntoOneVerdict) {
+    struct Case {
+        std::array<int, 3> answers;
+        bool cruel, fair, gentle;
+    };
+    for (const Case c : {Case{{0, 0, 0}, true, false, false}, Case{{1, 2, 1}, false, true, true},
+                         Case{{2, 1, 0}, true, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.answers[0]) + std::to_string(c.answers[1]) +
+                     std::to_string(c.answers[2]));
+        hero->setCruel(false);
+        hero->setFair(false);
+        hero->setGentle(false);
+        hero->setVerdictShown(false);
+        events.reports.clear();
+        ship("testOfKings.xml", hero);
+        talkAgain(hero);
+        ASSERT_TRUE(window->isVisible());
+        // The hero answers to nobody: no Leave button to walk out of the questions.
+        EXPECT_FALSE(window->getLeaveButton()->isVisible());
+        for (int n : c.answers) {
+            EXPECT_EQ(shownLines().size(), 4u);
+            answer(n);
+            EXPECT_TRUE(events.reports.empty());
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(hero->isVerdictShown());
+        }
+        EXPECT_EQ(shownLines().size(), 2u);
+        answer(0);
+        EXPECT_EQ(events.ids(), std::vector<int>{LEAVE});
+        EXPECT_TRUE(hero->isVerdictShown());
+        EXPECT_EQ(hero->isCruel(), c.cruel);
+        EXPECT_EQ(hero->isFair(), c.fair);
+        EXPECT_EQ(hero->isGentle(), c.gentle);
+    }
+}
+
+TEST_F(ShippedDialogueTest, EveryTrainerTeachesItsFirstLessonOnceAndWelcomesTheHeroBack) {
+    hero->setLevel(3); // a free talent choice
+    for (const char* file :
+         {"archer.xml", "assassin.xml", "bowman.xml", "cleric.xml", "duelist.xml", "fighter.xml",
+          "paladin.xml", "priest.xml", "ranger.xml", "warlock.xml", "warrior.xml", "wizard.xml"}) {
+        SCOPED_TRACE(file);
+        auto trainer = TestCreature::make("Trainer");
+        trainer->setHealth(10);
+        level->addCreature(trainer, 4, 4);
+        ship(file, trainer);
+        events.reports.clear();
+        talkAgain(trainer);
+        ASSERT_EQ(shownLines().size(), 4u);
+        answer(1); // ask for lessons
+        EXPECT_EQ(trainer->getDialogue()->getEntry(), std::optional<std::string>("lessons"));
+        const auto lesson = trainer->getDialogue()
+                                ->getData()
+                                ->getRoot()
+                                ->findChildByAttribute("id", "lessons")
+                                ->getChild(0)
+                                ->getAttribute("result")
+                                .value_or("");
+        const int talent = DialogueAnimation::getTalentOfResult(lesson);
+        const int spell = DialogueAnimation::getSpellOfResult(lesson);
+        ASSERT_TRUE(talent != 0 || spell != 0) << lesson;
+        answer(0);
+        EXPECT_EQ(events.ids(), std::vector<int>{LEAVE});
+        EXPECT_TRUE(talent ? hero->getKnownTalents().isKnown(talent)
+                           : hero->getKnownSpells().isKnown(spell));
+        EXPECT_EQ(trainer->getDialogue()->getEntry(), std::optional<std::string>("known"));
+
+        // The next talk starts from the welcome, and the lesson learnt is not offered again.
+        talkAgain(trainer);
+        EXPECT_EQ(line(1), std::optional<std::string>("1. I am ready for another lesson."));
+        answer(0);
+        EXPECT_TRUE(window->isResponseHidden(0));
+        ASSERT_TRUE(line(0).has_value());
+        EXPECT_TRUE(line(0)->starts_with("You already know ")) << *line(0);
+
+        if (talent != 0) {
+            hero->setTalentKnown(talent, false);
+        } else {
+            hero->setSpellKnown(spell, false);
+        }
+        level->removeCreature(trainer);
+        window->setVisible(false);
+    }
+}
+
+TEST_F(ShippedDialogueTest, TheMerchantNamesItselfAndGreetsTheHeroByNameNextTime) {
+    ship("merchant.xml", speaker);
+    talkAgain(speaker);
+    answer(2);
+    const auto alias = speaker->getDialogue()->getAlias();
+    ASSERT_TRUE(alias.has_value());
+    EXPECT_TRUE(speaker->isKnown());
+    EXPECT_EQ(speaker->getDialogue()->getEntry(), std::optional<std::string>("regular"));
+    EXPECT_TRUE(events.reports.empty());
+
+    talkAgain(speaker);
+    EXPECT_EQ(line(0), std::optional<std::string>(
+                           "Ann, my favourite customer! What can I do for you today?"));
+    answer(0);
+    EXPECT_EQ(view->lootWindows, std::vector<Location>{Location(5, 3)});
+    EXPECT_EQ(events.ids(), std::vector<int>{LEAVE});
+}
+
+TEST_F(ShippedDialogueTest, AGrantedWishIsNotOfferedAgain) {
+    const auto& genie = Illusion::EVIL_GENIE();
+    const auto kept = genie->getDialogue();
+    ship("evilGenie.xml", genie);
+    talkAgain(genie);
+    EXPECT_EQ(line(1), std::optional<std::string>("1. I wish to be rich beyond measure."));
+    answer(0);
+    EXPECT_TRUE(hero->getChallenge(Player::FIRST_WISH));
+    EXPECT_EQ(events.ids(), std::vector<int>{LEAVE});
+
+    talkAgain(genie);
+    EXPECT_TRUE(window->isResponseHidden(0));
+    EXPECT_EQ(line(1), std::optional<std::string>("1. I wish for someone to share my road."));
+    // The other wishes wait on the second node; the way back returns to the first.
+    answer(1);
+    EXPECT_EQ(line(1), std::optional<std::string>("1. I wish that no one could ever see me."));
+    answer(2);
+    EXPECT_EQ(genie->getDialogue()->getEntry(), std::optional<std::string>("intro"));
+    genie->setDialogue(kept);
 }
 
 } // namespace

@@ -445,7 +445,8 @@ TEST_F(TurnStates, ABossLevelAsksTheExitQuestionAndConfirmingItLeadsToTheTown) {
     // The question's tree: the player confirms with the answer that finishes the quest.
     auto root = speaker->getDialogue()->getData()->getRoot();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->getName(), "exitPrompt");
+    EXPECT_EQ(root->getName(), "dialogue");
+    EXPECT_EQ(root->getAttribute("name"), std::optional<std::string>("exitPrompt"));
     auto node = root->findChildByAttribute("id", "intro");
     ASSERT_NE(node, nullptr);
     EXPECT_NE(node->findChildByAttribute("result", "FINISH_QUEST"), nullptr);
