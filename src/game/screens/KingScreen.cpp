@@ -126,6 +126,16 @@ void KingScreen::resetOnShow() {
     showStatsBox->setChecked(false);
 }
 
+void KingScreen::visibilityChanged(bool shown) {
+    if (shown) {
+        return;
+    }
+    for (LocationMutator* mover : {textAreaMover.get(), showStatsMover.get(), logoutMover.get(),
+                                   newGameMover.get(), dialogueMover.get()}) {
+        mover->stop();
+    }
+}
+
 void KingScreen::riseButton(ButtonAnimation& button, LocationMutator& mover, const Slide& slide) {
     mover.stop();
     mover.clearKeyFrames();

@@ -75,6 +75,8 @@ public:
 
 protected:
     void resetOnShow() override;
+    // A hidden screen's sequence stops where it is; the next showing starts it anew.
+    void visibilityChanged(bool shown) override;
 
 private:
     struct Slide {

@@ -440,6 +440,31 @@ TEST_F(KingScreenTest, TheNumberKeysAnswerOnlyWhileTheDialogueHoldsATree) {
     }
 }
 
+TEST_F(KingScreenTest, HidingAtOnceStopsTheSequence) {
+    writeTest();
+    screen->setVisible(true);
+    screen->setVisible(false);
+    run(BUTTONS_UP);
+    run(DIALOGUE_UP);
+    EXPECT_FALSE(screen->getLogoutMover().isRunning());
+    EXPECT_FALSE(screen->getDialogueAnimation()->isVisible());
+    EXPECT_FALSE(hero->getDialogue());
+    EXPECT_EQ(screen->getLogoutButton()->getY(), H);
+
+    // Hidden while the dialogue waits: shown again, the wait starts from the beginning.
+    screen->setVisible(true);
+    run(BUTTONS_UP);
+    screen->setVisible(false);
+    screen->setVisible(true);
+    EXPECT_FALSE(screen->getDialogueAnimation()->isVisible());
+    EXPECT_EQ(screen->getLogoutButton()->getY(), H);
+    // The buttons rise again after their full wait, and the dialogue's wait begins only then.
+    run(DIALOGUE_UP);
+    EXPECT_EQ(screen->getLogoutButton()->getY(), H - 40);
+    EXPECT_EQ(screen->getDialogueAnimation()->getY(), H);
+    EXPECT_FALSE(screen->getNewGameButton()->isEnabled());
+}
+
 TEST_F(KingScreenTest, ABrokenTestEndsWithTheVerdictAndTheWayOn) {
     // The second answer leads to a node the tree does not have.
     XMLTree tree("<talk entry=\"q1\"><choices id=\"q1\" title=\"Who are you?\">"
