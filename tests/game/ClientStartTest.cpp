@@ -11,8 +11,8 @@
 #include "gfx/animations/ToolTipAnimation.h"
 #include "launcher/LaunchCommand.h"
 #include "screens/GameScreen.h"
+#include "screens/KingScreen.h"
 #include "screens/LoginScreen.h"
-#include "screens/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -221,10 +221,7 @@ TEST_F(ClientTest, SceneHoldsEveryScreenInOrderUnderTheBackgroundWithTheBoxOnTop
     for (const char* folder : {"temp", "users", "maps"}) {
         EXPECT_TRUE(dir.exists(folder)) << folder;
     }
-    // The stand-ins name themselves.
-    const auto king = std::dynamic_pointer_cast<StandInScreen>(screens[5]);
-    ASSERT_TRUE(king);
-    EXPECT_EQ(king->getTitle(), "Victory");
+    EXPECT_TRUE(std::dynamic_pointer_cast<KingScreen>(screens[5]));
 }
 
 TEST_F(ClientTest, MessageBoxTakesTheLayoutOfTheTileSize) {
