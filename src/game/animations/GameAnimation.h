@@ -249,6 +249,13 @@ public:
     // The cursor for the wielded weapon's reach or shot, with the talent; a reason is told
     // when the weapon cannot attack from afar.
     void showAttackCursor(int talent);
+    // A shown Dispel Magic, Remove Curse or Release Soul cursor, or one of a blessing or dispel
+    // scroll, hides with its data kept and the inventory opens to pick the item it works on.
+    // False for any other cursor, which stays as it was.
+    bool turnCursorToItemTarget();
+    // The picked item of that choice takes the cursor's scroll, amulet or spell; the cursor is
+    // cleared and the inventory closes whatever happened.
+    void castSpellOrItemAtItem(const std::shared_ptr<Item>& item);
 
     // ---- the item windows (GameAnimationInventory)
     static constexpr int SLIDE_TIME = 150;

@@ -1,10 +1,12 @@
 // The dungeon view's targeting cursor: opening it for the wielded weapon, confirming it with the
-// rule of its kind, and where it stands against the health bar.
+// rule of its kind, turning it to an item of the pack, and where it stands against the health
+// bar.
 
 #include "animations/GameAnimation.h"
 
 #include "animations/CastAnimation.h"
 #include "animations/CombatLogAnimation.h"
+#include "animations/InventoryAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "animations/ShootAnimation.h"
 #include "animations/TargetingCursor.h"
@@ -16,12 +18,16 @@
 #include "dungeons/Area.h"
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
+#include "equipment/ItemArray.h"
 #include "equipment/Scroll.h"
 #include "equipment/Wand.h"
 #include "equipment/Weapon.h"
 #include "gfx/animations/ImageAnimation.h"
+#include "knowledge/Scrolls.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
+#include "logic/Magic.h"
 #include "states/ProcessInputState.h"
 
 #include <cstdlib>
@@ -244,6 +250,58 @@ void GameAnimation::deadlyThrow(const std::shared_ptr<Item>& item) {
     SoundDefines::playDefaultClickSound();
     say("Select a target to throw " + item->getPrefixedName(false).value_or("item") +
         " at and press $7[Enter]$0:");
+    toggleInventory(0);
+}
+
+bool GameAnimation::turnCursorToItemTarget() {
+    if (!isCursorVisible()) {
+        return false;
+    }
+    bool forItems = false;
+    if (cursor->getType() == CAST_CURSOR) {
+        const int spell = cursor->getSpell();
+        forItems = spell == Spells::DISPEL_MAGIC || spell == Spells::REMOVE_CURSE ||
+                   spell == Spells::RELEASE_SOUL;
+    } else if (cursor->getType() == SCROLL_CURSOR) {
+        const auto scroll = std::dynamic_pointer_cast<Scroll>(cursor->getItem());
+        forItems = scroll && (scroll->getEffect() == Scrolls::BLESSING ||
+                              scroll->getEffect() == Scrolls::DISPEL);
+    }
+    if (!forItems) {
+        return false;
+    }
+    // The cursor keeps its spell or scroll for the item picked in the inventory.
+    toggleInventory(InventoryAnimation::SELECT_ITEM);
+    cursor->setVisible(false);
+    return true;
+}
+
+void GameAnimation::castSpellOrItemAtItem(const std::shared_ptr<Item>& item) {
+    const std::shared_ptr<Player> hero = Singletons::player;
+    if (!hero || !item) {
+        return;
+    }
+    const auto& target = getTargetingCursor();
+    const std::shared_ptr<Item> held = target->getItem();
+    if (const auto scroll = std::dynamic_pointer_cast<Scroll>(held)) {
+        if (scroll == item) {
+            refuse("You can't cast a scroll on itself, nice try though!");
+        } else {
+            Magic::handleScrollHitOnItem(hero, scroll, item);
+            if (const auto& pack = hero->getItemArray()) {
+                pack->removeItem(scroll);
+            }
+            endHeroTurn();
+        }
+    } else if (const auto amulet = std::dynamic_pointer_cast<Amulet>(held)) {
+        Magic::handleAmuletHitOnItem(area, hero, amulet, item);
+        endHeroTurn();
+    } else if (!held && target->getSpell() > 0) {
+        if (Actions::selfCastOnItem(hero, item, target->getSpell())) {
+            endHeroTurn();
+        }
+    }
+    target->clearData();
     toggleInventory(0);
 }
 

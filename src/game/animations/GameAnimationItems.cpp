@@ -102,6 +102,9 @@ void GameAnimation::selectInventoryItem(const std::shared_ptr<Item>& item, bool 
     case InventoryAnimation::DEADLY_THROW:
         deadlyThrow(item);
         break;
+    case InventoryAnimation::SELECT_ITEM:
+        castSpellOrItemAtItem(item);
+        break;
     default:
         break;
     }

@@ -452,8 +452,7 @@ void GameAnimation::handleAction(int action) {
         break;
     case KeyDefines::EQUIP:
         if (isCursorVisible()) {
-            // An item target for the spells and scrolls that work on items comes with the
-            // cursor's item actions.
+            turnCursorToItemTarget();
             break;
         }
         if (!refusedBy(*hero, "equip or use items", {.polymorphed = true})) {
@@ -602,8 +601,14 @@ void GameAnimation::handleAction(int action) {
 void GameAnimation::handleEnterAction() {
     if (isCursorVisible()) {
         finishCursorAction();
-    } else if (talentWindowVisible || castWindowVisible) {
-        // The lists act through their own window events.
+    } else if (talentWindowVisible) {
+        useTalent(talentWindow->getTalent(), true);
+    } else if (castWindowVisible) {
+        if (shiftPressed) {
+            selfCastSpell(true);
+        } else {
+            castSpellAt(true);
+        }
     } else if (isLootWindowFocused()) {
         if (const auto item = lootAnimation->getItem()) {
             selectLootItem(item);

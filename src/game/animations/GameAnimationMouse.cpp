@@ -16,12 +16,9 @@
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "equipment/Item.h"
-#include "equipment/Scroll.h"
 #include "gfx/MouseCursor.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/ToolTipAnimation.h"
-#include "knowledge/Scrolls.h"
-#include "knowledge/Spells.h"
 #include "logic/AI.h"
 #include "logic/Actions.h"
 #include "states/CreatureLoopState.h"
@@ -33,25 +30,6 @@
 #include <cstdlib>
 
 namespace quarn {
-
-namespace {
-
-// A spell or scroll whose cursor may also be aimed at an item of the pack.
-bool aimsAtItems(const TargetingCursor& cursor) {
-    if (cursor.getType() == GameAnimation::CAST_CURSOR) {
-        const int spell = cursor.getSpell();
-        return spell == Spells::DISPEL_MAGIC || spell == Spells::REMOVE_CURSE ||
-               spell == Spells::RELEASE_SOUL;
-    }
-    if (cursor.getType() == GameAnimation::SCROLL_CURSOR) {
-        auto scroll = std::dynamic_pointer_cast<Scroll>(cursor.getItem());
-        return scroll &&
-               (scroll->getEffect() == Scrolls::BLESSING || scroll->getEffect() == Scrolls::DISPEL);
-    }
-    return false;
-}
-
-} // namespace
 
 int GameAnimation::cellOffset(int pixel, int size, double scale) const {
     const int tile = ImageDefines::TILE_WIDTH;
@@ -249,11 +227,7 @@ void GameAnimation::handleMiddleButtonPressed(MouseEvent& event) {
         return;
     }
     if (isCursorVisible()) {
-        if (aimsAtItems(*cursor)) {
-            // The cursor keeps its spell or scroll for the item picked in the inventory.
-            toggleInventory(InventoryAnimation::SELECT_ITEM);
-            cursor->setVisible(false);
-        } else {
+        if (!turnCursorToItemTarget()) {
             sendEscape(event);
         }
         return;

@@ -25,6 +25,7 @@
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
 #include "platform/Clock.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -528,6 +529,53 @@ TEST_F(GameAnimationHotkeysTest, TheWindowsClicksUseTalentsCastSpellsAndRunHotke
     send(MIE::TALENT_USED, view->getActionBar());
     EXPECT_TRUE(combatLog->takePlainLines().empty());
     EXPECT_FALSE(view->isCursorVisible());
+}
+
+// Enter in the talent list uses its talent; in the spell book it aims the spell, or with Shift
+// held casts it on the hero. Either list closes afterwards.
+TEST_F(GameAnimationHotkeysTest, EnterInTheListsUsesTheTalentOrCastsTheSpell) {
+    constexpr int ENTER = 10, SHIFT = 16;
+    hero->setTalentKnown(Talents::HEROIC_CHARGE, true);
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setSpellKnown(Spells::MAGE_ARMOUR, true);
+
+    view->toggleTalentWindow();
+    talents().selectTalent(Talents::HEROIC_CHARGE);
+    combatLog->takePlainLines();
+    key(ENTER);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Select a target to charge at and press [Enter]:"});
+    EXPECT_EQ(cursor().getType(), GameAnimation::CHARGE_CURSOR);
+    EXPECT_FALSE(view->isTalentWindowVisible());
+    EXPECT_EQ(request(), ProcessInputState::IDLE) << "the stairs are not asked for";
+    cursor().clearData();
+
+    view->toggleCastWindow(true);
+    book().selectSpell(Spells::ELECTRIC_ORB);
+    combatLog->takePlainLines();
+    key(ENTER);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              Lines{"Select a target to cast electric orb at and press [Enter]:"});
+    EXPECT_EQ(cursor().getType(), GameAnimation::CAST_CURSOR);
+    EXPECT_FALSE(view->isCastWindowVisible());
+    EXPECT_EQ(request(), ProcessInputState::IDLE);
+    cursor().clearData();
+
+    view->toggleCastWindow(true);
+    book().selectSpell(Spells::MAGE_ARMOUR);
+    key(SHIFT);
+    combatLog->takePlainLines();
+    {
+        test::PlannedRandom dice({test::D6.shows(6).value, test::D6.shows(5).value});
+        key(ENTER);
+    }
+    up(SHIFT);
+    const Lines lines = combatLog->takePlainLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "You cast mage armour on yourself.");
+    EXPECT_FALSE(view->isCursorVisible());
+    EXPECT_FALSE(view->isCastWindowVisible());
+    EXPECT_EQ(request(), ProcessInputState::SKIP);
 }
 
 } // namespace

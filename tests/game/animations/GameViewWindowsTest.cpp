@@ -8,6 +8,7 @@
 #include "animations/LootTipAnimation.h"
 #include "animations/SpeakerWindow.h"
 #include "animations/TalentWindowAnimation.h"
+#include "animations/TargetingCursor.h"
 #include "creatures/Dialogue.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
@@ -17,24 +18,34 @@
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Storage.h"
+#include "equipment/Amulet.h"
 #include "equipment/Arrow.h"
 #include "equipment/Coin.h"
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Potion.h"
 #include "equipment/Ring.h"
+#include "equipment/Scroll.h"
 #include "equipment/Weapon.h"
 #include "gfx/Mutator.h"
 #include "gfx/animations/LayerAnimation.h"
+#include "knowledge/Amulets.h"
+#include "knowledge/Scrolls.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
 #include "platform/Clock.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
+#include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace quarn::test {
 namespace {
@@ -833,6 +844,205 @@ TEST_F(GameViewWindowKeys, EnterAfterDeathReportsTheDeathOnce) {
     EXPECT_TRUE(hero->isFaceCover());
     ASSERT_FALSE(client->focusRequests.empty());
     EXPECT_EQ(client->focusRequests.back(), nullptr);
+}
+
+std::shared_ptr<Scroll> scrollOf(int effect) {
+    auto scroll = std::make_shared<Scroll>();
+    scroll->setEffect(effect);
+    scroll->setName(Scrolls::getName(effect));
+    scroll->setIdentified(true);
+    scroll->setSize(1, 1);
+    return scroll;
+}
+
+// Only the spells and scrolls that also work on items turn their shown cursor into a pick; the
+// cursor then hides but keeps what it casts.
+TEST_F(GameViewWindowKeys, TheEquipKeyTurnsOnlyAnItemCursorIntoAPick) {
+    struct Case {
+        const char* what;
+        int type, spell, scrollEffect; // a scroll cursor when scrollEffect is not 0
+        bool turns;
+    };
+    const Case cases[] = {
+        {"dispel magic", TargetingCursor::CAST_CURSOR, Spells::DISPEL_MAGIC, 0, true},
+        {"remove curse", TargetingCursor::CAST_CURSOR, Spells::REMOVE_CURSE, 0, true},
+        {"release soul", TargetingCursor::CAST_CURSOR, Spells::RELEASE_SOUL, 0, true},
+        {"flaming orb", TargetingCursor::CAST_CURSOR, Spells::FLAMING_ORB, 0, false},
+        {"blessing", TargetingCursor::SCROLL_CURSOR, 0, Scrolls::BLESSING, true},
+        {"dispel", TargetingCursor::SCROLL_CURSOR, 0, Scrolls::DISPEL, true},
+        {"teleport", TargetingCursor::SCROLL_CURSOR, 0, Scrolls::TELEPORT, false},
+        {"look", TargetingCursor::LOOK_CURSOR, 0, 0, false},
+    };
+    const auto& cursor = view->getTargetingCursor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scroll = c.scrollEffect != 0 ? scrollOf(c.scrollEffect) : nullptr;
+        cursor->setData(c.type, 0, 0, 8, 0, c.spell, scroll);
+        lines();
+        key(KEY_EQUIP);
+        EXPECT_EQ(view->isCursorVisible(), !c.turns);
+        EXPECT_EQ(cursor->getType(), c.type);
+        EXPECT_EQ(cursor->getSpell(), c.spell);
+        EXPECT_EQ(cursor->getItem(), scroll);
+        EXPECT_EQ(view->isInventoryVisible(), c.turns);
+        EXPECT_EQ(view->getInventoryMode(), c.turns ? Inv::SELECT_ITEM : 0);
+        EXPECT_TRUE(lines().empty()) << "no refusal, and the blindness test is not asked";
+        EXPECT_EQ(turnRequest(), ProcessInputState::IDLE);
+        cursor->clearData();
+        if (view->isInventoryVisible()) {
+            view->toggleInventory(0);
+            settle();
+        }
+    }
+}
+
+// The picked item takes the scroll or the spell; the scroll is read up, the turn passes, and
+// the pick ends with the cursor cleared and the inventory closed, a refused pick too.
+TEST_F(GameViewWindowKeys, ThePickedItemTakesTheCursorsScrollOrSpell) {
+    struct Case {
+        const char* what;
+        int spell, scrollEffect;
+        bool pickTheScroll;
+        std::vector<double> draws;
+        // The dagger afterwards; whether a landed spell lifts the curse is the rules' roll.
+        std::optional<bool> cursed;
+        bool blessed;
+        int request;
+    };
+    const Case cases[] = {
+        {"a blessing lifts a curse",
+         0,
+         Scrolls::BLESSING,
+         false,
+         {},
+         false,
+         false,
+         ProcessInputState::SKIP},
+        {"a dispel takes the blessing",
+         0,
+         Scrolls::DISPEL,
+         false,
+         {},
+         false,
+         false,
+         ProcessInputState::SKIP},
+        {"the scroll on itself",
+         0,
+         Scrolls::BLESSING,
+         true,
+         {},
+         true,
+         false,
+         ProcessInputState::IDLE},
+        {"remove curse",
+         Spells::REMOVE_CURSE,
+         0,
+         false,
+         {D6.shows(6).value, D6.shows(5).value},
+         std::nullopt,
+         false,
+         ProcessInputState::SKIP},
+    };
+    const auto& cursor = view->getTargetingCursor();
+    const auto& pack = hero->getItemArray();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dagger = thing<Weapon>("dagger");
+        const bool dispelling = c.scrollEffect == Scrolls::DISPEL;
+        dagger->setCursed(!dispelling);
+        dagger->setBlessed(dispelling);
+        pack->setItem(dagger, 0, 0);
+        const auto scroll = c.scrollEffect != 0 ? scrollOf(c.scrollEffect) : nullptr;
+        if (scroll) {
+            pack->setItem(scroll, 1, 0);
+            cursor->setData(TargetingCursor::SCROLL_CURSOR, 0, 0, 8, 0, 0, scroll);
+        } else {
+            hero->setSpellKnown(c.spell, true);
+            hero->adjustEnergy(hero->getMaxEnergy() - hero->getEnergy());
+            cursor->setData(TargetingCursor::CAST_CURSOR, 0, 0, 1, 0, c.spell, nullptr);
+        }
+        key(KEY_EQUIP);
+        settle();
+        view->getInventoryAnimation()->setCursorLocation(c.pickTheScroll ? 1 : 0, 0);
+        ASSERT_EQ(view->getInventoryAnimation()->getItem(),
+                  c.pickTheScroll ? std::shared_ptr<Item>(scroll) : dagger);
+        const std::string daggerName = dagger->getPrefixedName(false).value_or("?");
+        lines();
+        output->take();
+        {
+            PlannedRandom dice(c.draws);
+            key(KEY_ENTER);
+        }
+        const auto said = lines();
+        if (c.pickTheScroll) {
+            EXPECT_EQ(said, std::vector<std::string>{
+                                "You can't cast a scroll on itself, nice try though!"});
+            const auto cues = output->take();
+            EXPECT_NE(std::find(cues.begin(), cues.end(), "sounds/actions/cantUse.wav"),
+                      cues.end());
+        } else {
+            ASSERT_FALSE(said.empty());
+            EXPECT_EQ(said.front(), "You cast " +
+                                        (scroll ? scroll->getTheName(false).value_or("?")
+                                                : Spells::getLowerCaseName(c.spell).value_or("?")) +
+                                        " on " + daggerName + ".");
+        }
+        if (c.cursed) {
+            EXPECT_EQ(dagger->isCursed(), *c.cursed);
+        }
+        EXPECT_EQ(dagger->isBlessed(), c.blessed);
+        if (scroll) {
+            EXPECT_EQ(pack->contains(scroll), c.pickTheScroll) << "a read scroll is gone";
+        }
+        EXPECT_EQ(turnRequest(), c.request);
+        EXPECT_FALSE(view->isCursorVisible());
+        EXPECT_EQ(cursor->getType(), 0);
+        EXPECT_FALSE(cursor->getItem());
+        EXPECT_FALSE(view->isInventoryVisible());
+        EXPECT_EQ(view->getInventoryMode(), 0);
+
+        settle();
+        pack->removeAllItems();
+        view->getStateMachine().setState(view->getWaitForInputState());
+        view->getWaitForInputState()->proceed();
+    }
+}
+
+// An amulet whose spell works on items waits hidden for the pick; a click in the inventory casts
+// it there, and the amulet then rests.
+TEST_F(GameViewWindowKeys, AnAmuletsItemSpellLandsOnTheClickedItem) {
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(Amulets::DIVINATION);
+    amulet->setIdentified(true);
+    hero->getEquipment()->setItem(Equipment::AMULET, amulet);
+    auto dagger = thing<Weapon>("dagger");
+    dagger->setIdentified(false);
+    hero->getItemArray()->setItem(dagger, 0, 0);
+    view->toggleCastWindow(true);
+    view->getCastWindow()->setSchool(CastWindowAnimation::ARCANE_TAB);
+    lines();
+    view->castSpellAt(true);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_FALSE(view->isCursorVisible());
+    EXPECT_EQ(view->getTargetingCursor()->getType(), TargetingCursor::AMULET_CURSOR);
+    EXPECT_EQ(view->getInventoryMode(), Inv::SELECT_ITEM);
+    EXPECT_FALSE(view->isCastWindowVisible());
+    settle();
+
+    {
+        // Two sixes: the amulet does not wear out.
+        PlannedRandom dice({D6.shows(6).value, D6.shows(6).value});
+        send(MIE::ITEM_SELECTED_1, dagger, view->getInventoryAnimation());
+    }
+    const auto said = lines();
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(said.front().starts_with("You cast ")) << said.front();
+    EXPECT_TRUE(dagger->isIdentified());
+    EXPECT_GT(amulet->getCooldown(), 0);
+    EXPECT_EQ(hero->getEquipment()->getItem(Equipment::AMULET), amulet);
+    EXPECT_EQ(turnRequest(), ProcessInputState::SKIP);
+    EXPECT_EQ(view->getTargetingCursor()->getType(), 0);
+    EXPECT_FALSE(view->isInventoryVisible());
 }
 
 } // namespace
