@@ -138,8 +138,10 @@ TalentGainScreen::TalentGainScreen(int w, int h) {
     textArea->setClickable(true);
     windowAnimation->addChild(textArea);
 
+    // The caption is centred in its label: the label is wide enough for the whole caption,
+    // which ends just before the count beside it.
     windowAnimation->addChild(ButtonDefines::createDefaultLabel(
-        "Points remaining:", half - pick(85, 131), pick(320, 480), pick(150, 230)));
+        "Points remaining:", half - pick(101, 147), pick(320, 480), pick(170, 250)));
     remainingField =
         ButtonDefines::createDefaultLabel("", half + pick(50, 74), pick(320, 480), pick(50, 75));
     remainingField->setColor(ColorDefines::WHITE_TEXT_COLOR);

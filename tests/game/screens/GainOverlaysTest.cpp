@@ -14,6 +14,7 @@
 #include "gfx/animations/WindowAnimation.h"
 #include "knowledge/Talents.h"
 #include "platform/Clock.h"
+#include "platform/FontMetrics.h"
 #include "screens/AbilityGainScreen.h"
 #include "screens/TalentGainScreen.h"
 #include "support/game/EventRecorder.h"
@@ -210,6 +211,35 @@ TEST_F(GainOverlays, TheAbilityWindowSlidesInWithItsCuesAndFadesOut) {
 }
 
 // ---- trainers ----
+
+// The points line is read whole at both tile sizes: its caption fits its label and ends before
+// the count beside it begins.
+TEST_F(GainOverlays, ThePointsLineFitsBesideItsCount) {
+    for (int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        ImageDefines::setTileSize(tile);
+        TalentGainScreen overlay(tile == 48 ? 1440 : 960, tile == 48 ? 900 : 600);
+        std::shared_ptr<LabelAnimation> caption;
+        const auto& window = overlay.getWindow();
+        for (int i = 0; i < window->countChildren(); ++i) {
+            auto label = std::dynamic_pointer_cast<LabelAnimation>(window->getChild(i));
+            if (label && label->getText() == std::optional<std::string>("Points remaining:")) {
+                caption = label;
+            }
+        }
+        ASSERT_TRUE(caption);
+        const FontMetrics metrics(caption->getFont());
+        const int textWidth = metrics.stringWidth("Points remaining:");
+        EXPECT_LE(textWidth, caption->getWidth());
+        const auto& count = overlay.getRemainingField();
+        const int captionEnd = caption->getX() + (caption->getWidth() + textWidth) / 2;
+        const int countStart =
+            count->getX() +
+            (count->getWidth() - FontMetrics(count->getFont()).stringWidth("9")) / 2;
+        EXPECT_LT(captionEnd, countStart);
+    }
+    ImageDefines::setTileSize(32);
+}
 
 TEST_F(GainOverlays, ATrainingDummyTeachesTheFollowUpBlowsOnlyAfterCrushingBlow) {
     TalentGainScreen overlay(960, 600);
