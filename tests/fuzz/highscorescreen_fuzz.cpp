@@ -1,8 +1,8 @@
 // Links: quarn_game
 //
 // The server's high-score reply as the high-score screen shows it. Whatever the text holds, the
-// screen shows at most one line per rank it can show (99) and never more lines than the reply
-// has entries, or the one line that says the list is not available.
+// screen shows at most one line for each of the first 99 entries (plus the line breaks their
+// names carry), or the one line that says the list is not available.
 #include "defines/ImageDefines.h"
 #include "gfx/animations/TextAreaAnimation.h"
 #include "screens/HighscoreScreen.h"
@@ -10,6 +10,7 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,12 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    // Each shown entry is one line, and a name may bring line breaks of its own.
+    int most = 0;
+    for (int i = 0; i < std::min(entries, quarn::HighscoreScreen::MAX_ENTRIES); ++i) {
+        const auto name = list->getChild(i)->getAttribute("name").value_or("");
+        most += 1 + static_cast<int>(std::count(name.begin(), name.end(), '\n'));
+    }
     int lines = 0;
     for (const char c : text) {
         lines += c == '\n' ? 1 : 0;
     }
-    if (lines > quarn::HighscoreScreen::MAX_ENTRIES || lines > entries) {
-        fail("more lines than ranks or entries", input);
+    if (lines > most) {
+        fail("more lines than the entries it may show", input);
     }
     return 0;
 }
