@@ -60,19 +60,6 @@ void write(const std::filesystem::path& file, const std::string& text) {
 
 } // namespace
 
-// The screens' fonts come from fontconfig and Pango, which keep their caches for the life of the
-// process; they are not leaks of the reader.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\n"
-           "leak:libharfbuzz.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libdbus-1.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
