@@ -26,6 +26,7 @@
 #include "states/WaitForInputState.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/ReferenceFrame.h"
 #include "util/Random.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@
 
 namespace quarn {
 namespace {
+
+using test::expectFrame;
 
 // The hero's room and the corridor beyond a door (made closed below, on the "'"). "~" the
 // overlay's floor, "^" a visible trap; the torch hangs on the north wall above (6, 1), items and
@@ -328,37 +331,6 @@ protected:
             std::ofstream(reference) << text;
         }
         EXPECT_EQ(text, readFile(reference));
-    }
-
-    // Channels may differ a little and a few pixels more, as text and turned edges do between
-    // library versions.
-    static void expectFrame(const Image& frame, const std::string& name) {
-        const std::string file = std::string(QUARN_TEST_DATA) + "/" + name;
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(frame.savePng(file));
-            return;
-        }
-        auto reference = Image::load(file);
-        ASSERT_TRUE(reference) << "missing reference " << file;
-        ASSERT_EQ(reference->getWidth(), frame.getWidth());
-        ASSERT_EQ(reference->getHeight(), frame.getHeight());
-        int off = 0;
-        for (int y = 0; y < frame.getHeight(); ++y) {
-            for (int x = 0; x < frame.getWidth(); ++x) {
-                const std::uint32_t a = frame.getRGB(x, y), b = reference->getRGB(x, y);
-                int diff = 0;
-                for (int shift : {24, 16, 8, 0}) {
-                    diff = std::max(diff,
-                                    std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-                }
-                off += diff > 16 ? 1 : 0;
-            }
-        }
-        const int area = frame.getWidth() * frame.getHeight();
-        EXPECT_LE(off, area / 100) << name << ": " << off << " pixels differ";
-        if (off > area / 100) {
-            frame.savePng((std::filesystem::temp_directory_path() / ("actual_" + name)).string());
-        }
     }
 
     ManualClock clock;

@@ -21,6 +21,8 @@
 #include "support/game/StoredText.h"
 #include "util/Random.h"
 
+#include "support/game/ReferenceFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,8 @@
 
 namespace quarn::test {
 namespace {
+
+using test::expectFrame;
 
 using Inv = InventoryAnimation;
 
@@ -372,37 +376,6 @@ protected:
             std::ofstream(reference) << text;
         }
         expectSameLines(text, readTextFile(reference), "town-visit.txt");
-    }
-
-    // Channels may differ a little and a few pixels more, as text and turned edges do between
-    // library versions.
-    static void expectFrame(const Image& frame, const std::string& name) {
-        const std::string file = std::string(QUARN_TEST_DATA) + "/" + name;
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(frame.savePng(file));
-            return;
-        }
-        auto reference = Image::load(file);
-        ASSERT_TRUE(reference) << "missing reference " << file;
-        ASSERT_EQ(reference->getWidth(), frame.getWidth());
-        ASSERT_EQ(reference->getHeight(), frame.getHeight());
-        int off = 0;
-        for (int y = 0; y < frame.getHeight(); ++y) {
-            for (int x = 0; x < frame.getWidth(); ++x) {
-                const std::uint32_t a = frame.getRGB(x, y), b = reference->getRGB(x, y);
-                int diff = 0;
-                for (int shift : {24, 16, 8, 0}) {
-                    diff = std::max(diff,
-                                    std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-                }
-                off += diff > 16 ? 1 : 0;
-            }
-        }
-        const int area = frame.getWidth() * frame.getHeight();
-        EXPECT_LE(off, area / 100) << name << ": " << off << " pixels differ";
-        if (off > area / 100) {
-            frame.savePng((std::filesystem::temp_directory_path() / ("actual_" + name)).string());
-        }
     }
 
     ManualClock clock;
