@@ -26,6 +26,7 @@
 #include "gfx/animations/TextFieldAnimation.h"
 #include "gfx/animations/WindowAnimation.h"
 #include "interfaces/ClientInterface.h"
+#include "platform/Font.h"
 
 #include <mutex>
 
@@ -135,9 +136,19 @@ std::shared_ptr<WindowAnimation> TownAnimation::makeFrame(int x, int y, int widt
 void TownAnimation::addText(const std::shared_ptr<WindowAnimation>& frame, const std::string& text,
                             int x, int y, int width, int height) {
     auto area = std::make_shared<TextAreaAnimation>(std::nullopt, x, y, width, height, this);
-    area->setFont(FontDefines::getDefaultTownFont());
     area->setColor(ColorDefines::WHITE_TEXT_COLOR);
+    // The boxes have no scroll bars and our sans-serif face sets wider than the one they were
+    // measured for: a description that would run past its box's foot is set a pixel smaller
+    // at a time until all of it shows (the longest, the inn's, loses two at the most).
+    auto font = FontDefines::getDefaultTownFont();
+    const double smallest = font->getSize() * 0.75;
+    area->setFont(font);
     area->setText(text);
+    while (area->getContentHeight() > height && font->getSize() - 1 >= smallest) {
+        font = std::make_shared<Font>(font->getFamily(), font->getStyle(), font->getSize() - 1);
+        area->setFont(font);
+        area->setText(text);
+    }
     area->setVisible(true);
     frame->addChild(area);
 }

@@ -9,11 +9,14 @@
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/LayerAnimation.h"
 #include "gfx/animations/SelectionFieldAnimation.h"
+#include "gfx/animations/TextAreaAnimation.h"
 #include "gfx/animations/TextFieldAnimation.h"
 #include "gfx/animations/WindowAnimation.h"
 #include "support/game/LevelPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quarn::test {
 namespace {
@@ -67,6 +70,34 @@ TEST_F(TownHub, LayoutAndOffersFollowTheWindowAndTheHero) {
             EXPECT_FALSE(ui.questButton->isEnabled());
             EXPECT_FALSE(ui.challengeButton->isEnabled());
         }
+    }
+}
+
+// Every description of the town is read without scrolling: its areas have no bars.
+TEST_F(TownHub, EveryDescriptionFitsItsFrameAtBothLayouts) {
+    struct Case {
+        int tile, w, h;
+    };
+    for (const Case& c : {Case{32, 960, 600}, Case{32, 1280, 800}, Case{48, 1440, 900}}) {
+        SCOPED_TRACE(c.w);
+        ImageDefines::setTileSize(c.tile);
+        makeTown(c.w, c.h);
+        int areas = 0;
+        std::function<void(const std::shared_ptr<Animation>&)> walk =
+            [&](const std::shared_ptr<Animation>& node) {
+                for (int i = 0; auto child = node->getChild(i); ++i) {
+                    if (auto area = std::dynamic_pointer_cast<TextAreaAnimation>(child)) {
+                        ++areas;
+                        const auto lines = area->getLines();
+                        ASSERT_FALSE(lines.empty());
+                        EXPECT_LE(area->getContentHeight(), area->getHeight())
+                            << "cut off after: " << lines.back();
+                    }
+                    walk(child);
+                }
+            };
+        walk(town);
+        EXPECT_GT(areas, 0);
     }
 }
 
