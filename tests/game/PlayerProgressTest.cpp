@@ -113,6 +113,15 @@ TEST_F(PlayerProgressTest, EnteringALevelPointsItsCreaturesAtIt) {
     EXPECT_EQ(orc->getArea(), level);
     hero->setArea(nullptr);
     EXPECT_EQ(orc->getArea(), level);
+
+    // A second hero on the level is pointed at it as any creature is; it does not point the
+    // others in turn, which would send the two back and forth for ever.
+    auto twin = Player::create();
+    level->addCreature(twin, 3, 3);
+    hero->setArea(level);
+    EXPECT_EQ(twin->getArea(), level);
+    EXPECT_EQ(orc->getArea(), level);
+    level->removeCreature(twin);
     level->removeCreature(hero);
 }
 

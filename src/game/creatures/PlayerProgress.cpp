@@ -111,7 +111,8 @@ void Player::setArea(const std::shared_ptr<Area>& level) {
     for (int i = 0; i < level->getCreatureCount(); ++i) {
         auto other = level->getCreature(i);
         if (other && other.get() != this) {
-            other->setArea(level);
+            // The creature rule only: another hero on the level must not point us back.
+            other->Creature::setArea(level);
         }
     }
 }
