@@ -156,7 +156,7 @@ TEST_F(EndScreensTranscript, ADeadHeroIsBuriedScoredAndFollowedByTheNextHero) {
         XMLTree saved(file(herodata()));
         EXPECT_TRUE(Singletons::verifyChecksum(saved));
         EXPECT_LE(saved.getRoot()->getIntAttribute("health"), 0)
-            << "the death is saved before the player has seen it";
+            << "the frame that sees the death saves it";
         key(KeyEvent::VK_ENTER);
     }
     ASSERT_TRUE(eventually([&] { return app->getDeathScreen()->isVisible(); })) << boxText();
