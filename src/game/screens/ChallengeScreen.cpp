@@ -13,7 +13,7 @@ namespace quarn {
 ChallengeScreen::ChallengeScreen(int w, int h)
     : RewardListScreen(w, h, "ChallengeScreen", BANNER_IMAGE, KeyEvent::VK_F4) {
     for (int i = 0; i < BOXES; ++i) {
-        boxes[std::size_t(i)]->setTitle(RewardDefines::CHALLENGE_TITLES[i]);
+        setBoxTitle(i, RewardDefines::CHALLENGE_TITLES[i]);
     }
 }
 

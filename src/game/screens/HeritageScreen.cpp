@@ -16,7 +16,7 @@ HeritageScreen::HeritageScreen(int w, int h)
                                                         h - pick(195, 293), pick(120, 180), this));
     listenTo(nextButton);
     for (int i = 0; i < BOXES; ++i) {
-        boxes[std::size_t(i)]->setTitle(RewardDefines::HERITAGE_TITLES[i]);
+        setBoxTitle(i, RewardDefines::HERITAGE_TITLES[i]);
     }
 }
 
@@ -34,8 +34,8 @@ void HeritageScreen::refreshBoxes() {
         if (!shown) {
             continue;
         }
-        box->setTitle(page == 0 ? RewardDefines::HERITAGE_TITLES[i]
-                                : RewardDefines::HEIRLOOM_TITLES[i]);
+        setBoxTitle(i, page == 0 ? RewardDefines::HERITAGE_TITLES[i]
+                                 : RewardDefines::HEIRLOOM_TITLES[i]);
         const int bit = 1 << i;
         box->setChecked(profile &&
                         (page == 0 ? profile->getHeritage(bit) : profile->getHeirloom(bit)));

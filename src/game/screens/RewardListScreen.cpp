@@ -5,11 +5,14 @@
 #include "defines/ColorDefines.h"
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
+#include "gfx/FontManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/ImageAnimation.h"
 #include "gfx/animations/TextAreaAnimation.h"
 #include "gfx/animations/WindowAnimation.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
 
 namespace quarn {
 
@@ -118,6 +121,19 @@ void RewardListScreen::handleMouseEvent(MouseEvent& event, Animation* node) {
         descTextArea->setText(DEFAULT_DESC);
         mouseOver = nullptr;
     }
+}
+
+void RewardListScreen::setBoxTitle(int i, const std::string& title) {
+    const auto& box = boxes.at(std::size_t(i));
+    auto font = FontDefines::getDefaultTitleFont();
+    // The title starts after the box picture and its shadow takes one pixel more.
+    const int room = box->getWidth() - (box->getImage() ? box->getImage()->getWidth() : 0) - 2;
+    const double smallest = font->getSize() * 0.75;
+    while (FontManager::getStringWidth(font, title) > room && font->getSize() - 1 >= smallest) {
+        font = std::make_shared<Font>(font->getFamily(), font->getStyle(), font->getSize() - 1);
+    }
+    box->setFont(font);
+    box->setTitle(title);
 }
 
 } // namespace quarn

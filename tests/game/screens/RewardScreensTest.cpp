@@ -2,11 +2,16 @@
 #include "screens/HeritageScreen.h"
 
 #include "defines/ButtonDefines.h"
+#include "defines/FontDefines.h"
+#include "defines/ImageDefines.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
+#include "gfx/FontManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/TextAreaAnimation.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
 
 #include "game/screens/ScreenTestSupport.h"
 
@@ -117,6 +122,36 @@ TEST_F(RewardScreensTest, ChallengeBoxesShowBitsZeroToTwentyNine) {
     keyConfig->setChallenges(1 << 30);
     screen.setVisible(true);
     EXPECT_TRUE(ticked(screen).empty());
+}
+
+// Every title shows whole after its box at both tile sizes, on both heritage pages, and a
+// title that fits keeps the title font itself.
+TEST_F(RewardScreensTest, EveryTitleFitsItsBox) {
+    for (int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        ImageDefines::setTileSize(tile);
+        auto fits = [](const RewardListScreen& screen, int visible) {
+            for (int i = 0; i < visible; ++i) {
+                const auto& box = screen.getBox(i);
+                const std::string title = box->getTitle().value_or("");
+                EXPECT_LE(FontManager::getStringWidth(box->getFont(), title) + 2,
+                          box->getWidth() - box->getImage()->getWidth())
+                    << title;
+                EXPECT_GE(box->getFont()->getSize(),
+                          FontDefines::getDefaultTitleFont()->getSize() * 0.75);
+            }
+            EXPECT_EQ(screen.getBox(0)->getFont(), FontDefines::getDefaultTitleFont())
+                << screen.getBox(0)->getTitle().value_or("");
+        };
+        HeritageScreen heritage(1024, 768);
+        heritage.setVisible(true);
+        fits(heritage, RewardListScreen::BOXES);
+        act(heritage, heritage.getNextButton());
+        fits(heritage, RewardDefines::HEIRLOOMS);
+        ChallengeScreen challenge(1024, 768);
+        challenge.setVisible(true);
+        fits(challenge, RewardListScreen::BOXES);
+    }
 }
 
 TEST_F(RewardScreensTest, BoxesOnlyShowAndOnlyTheButtonsAreEverEnabled) {
