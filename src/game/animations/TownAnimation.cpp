@@ -137,18 +137,15 @@ void TownAnimation::addText(const std::shared_ptr<WindowAnimation>& frame, const
                             int x, int y, int width, int height) {
     auto area = std::make_shared<TextAreaAnimation>(std::nullopt, x, y, width, height, this);
     area->setColor(ColorDefines::WHITE_TEXT_COLOR);
-    // The boxes have no scroll bars and our sans-serif face sets wider than the one they were
-    // measured for: a description that would run past its box's foot is set a pixel smaller
-    // at a time until all of it shows (the longest, the inn's, loses two at the most).
-    auto font = FontDefines::getDefaultTownFont();
-    const double smallest = font->getSize() * 0.75;
-    area->setFont(font);
+    // The boxes have no scroll bars: a description that would run past its box's foot is set
+    // smaller.
+    area->setFont(FontDefines::shrinkToFit(FontDefines::getDefaultTownFont(),
+                                           [&](const std::shared_ptr<Font>& font) {
+                                               area->setFont(font);
+                                               area->setText(text);
+                                               return area->getContentHeight() <= height;
+                                           }));
     area->setText(text);
-    while (area->getContentHeight() > height && font->getSize() - 1 >= smallest) {
-        font = std::make_shared<Font>(font->getFamily(), font->getStyle(), font->getSize() - 1);
-        area->setFont(font);
-        area->setText(text);
-    }
     area->setVisible(true);
     frame->addChild(area);
 }

@@ -79,4 +79,14 @@ std::shared_ptr<Font> FontDefines::getDefaultLevelFont() {
     return font(LEVEL);
 }
 
+std::shared_ptr<Font>
+FontDefines::shrinkToFit(std::shared_ptr<Font> font,
+                         const std::function<bool(const std::shared_ptr<Font>&)>& fits) {
+    const double smallest = font->getSize() * 0.75;
+    while (!fits(font) && font->getSize() - 1 >= smallest) {
+        font = std::make_shared<Font>(font->getFamily(), font->getStyle(), font->getSize() - 1);
+    }
+    return font;
+}
+
 } // namespace quarn

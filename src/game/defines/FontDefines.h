@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace quarn {
@@ -23,6 +24,13 @@ public:
     static std::shared_ptr<Font> getDefaultScoreFont();
     static std::shared_ptr<Font> getDefaultPopupFont();
     static std::shared_ptr<Font> getDefaultLevelFont();
+
+    // The font itself when the text set in it fits, else the same face a pixel smaller at a
+    // time until it fits, down to three quarters of its size: our sans-serif face sets wider
+    // than the one the fixed boxes of the interface were measured for.
+    static std::shared_ptr<Font>
+    shrinkToFit(std::shared_ptr<Font> font,
+                const std::function<bool(const std::shared_ptr<Font>&)>& fits);
 };
 
 } // namespace quarn

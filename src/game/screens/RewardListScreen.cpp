@@ -125,14 +125,12 @@ void RewardListScreen::handleMouseEvent(MouseEvent& event, Animation* node) {
 
 void RewardListScreen::setBoxTitle(int i, const std::string& title) {
     const auto& box = boxes.at(std::size_t(i));
-    auto font = FontDefines::getDefaultTitleFont();
     // The title starts after the box picture and its shadow takes one pixel more.
     const int room = box->getWidth() - (box->getImage() ? box->getImage()->getWidth() : 0) - 2;
-    const double smallest = font->getSize() * 0.75;
-    while (FontManager::getStringWidth(font, title) > room && font->getSize() - 1 >= smallest) {
-        font = std::make_shared<Font>(font->getFamily(), font->getStyle(), font->getSize() - 1);
-    }
-    box->setFont(font);
+    box->setFont(FontDefines::shrinkToFit(
+        FontDefines::getDefaultTitleFont(), [&](const std::shared_ptr<Font>& font) {
+            return FontManager::getStringWidth(font, title) <= room;
+        }));
     box->setTitle(title);
 }
 

@@ -60,8 +60,7 @@ protected:
     // Registers a button of the screen as one whose keys the screen hears.
     void listenTo(const std::shared_ptr<ButtonAnimation>& button);
     int boxIndex(const Animation* node) const;
-    // Names box i in the title font, set a pixel smaller at a time when the name would run past
-    // the box: our sans-serif face sets wider than the one the boxes were measured for.
+    // Names box i in the title font, set smaller when the name would run past the box.
     void setBoxTitle(int i, const std::string& title);
 
     std::shared_ptr<WindowAnimation> frame;
