@@ -4,6 +4,7 @@
 #include "creatures/Undead.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
+#include "dungeons/Boulder.h"
 #include "dungeons/Trap.h"
 #include "equipment/Amulet.h"
 #include "equipment/Arrow.h"
@@ -424,6 +425,50 @@ std::shared_ptr<Amulet> amulet(int effect) {
     a->setProperty(Item::WEARABLE, true);
     a->setIdentified(true);
     return a;
+}
+
+TEST_F(ItemActions, DroppingInTheBlueShirtBringsTheBoulderDownOncePerAccount) {
+    struct Case {
+        const char* what;
+        bool heroDrops;
+        int shirt;
+        bool armour;
+        bool shown;
+        bool owned;
+        bool boulder;
+    };
+    const Case cases[] = {
+        {"the hero, blue shirt, bare chest, view shown", true, 3, false, true, false, true},
+        {"another shirt", true, 1, false, true, false, false},
+        {"body armour over the shirt", true, 3, true, true, false, false},
+        {"the dungeon view is not shown", true, 3, false, false, false, false},
+        {"the account already owns the heirloom", true, 3, false, true, true, false},
+        {"another creature drops", false, 3, false, true, false, false},
+    };
+    auto view = installDungeonView();
+    view->setArea(level);
+    auto rat = test::TestCreature::make("giant rat");
+    level->addCreature(rat, 3, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyConfig->setHeirloom(RewardDefines::LOOSE_WEIGHT, c.owned);
+        view->setVisible(c.shown);
+        hero->setBaseColor(c.shirt);
+        hero->setHealth(hero->getMaxHealth());
+        hero->setEquippedItem(Equipment::ARMOUR,
+                              c.armour ? Item::createItem("Leather Armour", true) : nullptr);
+        const auto dropper = c.heroDrops ? std::static_pointer_cast<Creature>(hero) : rat;
+        auto dagger = Item::createItem("Dagger", true);
+        ASSERT_TRUE(dropper->getItemArray()->addItem(dagger));
+        EXPECT_TRUE(Actions::dropItem(level, dropper, dagger));
+        const bool fell = std::dynamic_pointer_cast<Boulder>(level->getTile(1, 1)) != nullptr;
+        EXPECT_EQ(fell, c.boulder);
+        EXPECT_EQ(keyConfig->getHeirloom(RewardDefines::LOOSE_WEIGHT), c.boulder || c.owned);
+        if (fell) {
+            level->removeTile(level->getTile(1, 1));
+        }
+        level->removeItem(dagger);
+    }
 }
 
 TEST_F(ItemActions, AmuletSpellsComeAndGoWithTheAmulet) {
