@@ -19,6 +19,7 @@
 #include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
 #include "support/game/GameTest.h"
@@ -28,6 +29,8 @@
 #include "support/game/TestCreature.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -487,6 +490,57 @@ TEST_F(ItemActions, AmuletSpellsComeAndGoWithTheAmulet) {
     EXPECT_EQ(lines().back(), "You turn ethereal.");
     EXPECT_TRUE(Actions::unequipItem(level, hero, ghost));
     EXPECT_EQ(lines().back(), "You turn corporeal.");
+}
+
+TEST_F(ItemActions, TakingOffTheSpellAmuletUnbindsItsHotkeyOnly) {
+    enum class Way { Unequip, DropWorn, SwapForAnotherSpellAmulet, UnequipPlainAmulet };
+    struct Case {
+        const char* what;
+        Way way;
+        bool unbound;
+    };
+    const Case cases[] = {
+        {"taken off", Way::Unequip, true},
+        {"dropped while worn", Way::DropWorn, true},
+        {"swapped for another spell amulet", Way::SwapForAnotherSpellAmulet, false},
+        {"an amulet without a spell", Way::UnequipPlainAmulet, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool plain = c.way == Way::UnequipPlainAmulet;
+        auto worn = amulet(plain ? Amulets::GHOST_FORM : Amulets::ABJURATION);
+        ASSERT_EQ(hero->getEquipment()->setItem(Equipment::AMULET, worn), nullptr);
+        hero->setSpellKnown(Spells::DIVINE_GRACE, true);
+        hero->setHotkey(0, Spells::DIVINE_GRACE, 0);
+        hero->setHotkey(2, Spells::ARCANE_SPELLS, 0);
+        lines();
+        switch (c.way) {
+        case Way::Unequip:
+        case Way::UnequipPlainAmulet:
+            EXPECT_TRUE(Actions::unequipItem(level, hero, worn));
+            break;
+        case Way::DropWorn:
+            EXPECT_TRUE(Actions::dropItem(level, hero, worn));
+            break;
+        case Way::SwapForAnotherSpellAmulet: {
+            auto other = amulet(Amulets::CONJURATION);
+            ASSERT_TRUE(pack->addItem(other));
+            EXPECT_TRUE(Actions::equipItem(level, hero, other, false));
+            break;
+        }
+        }
+        const auto said = lines();
+        EXPECT_EQ(std::count(said.begin(), said.end(), "Hotkey 3 is now unbound."),
+                  c.unbound ? 1 : 0);
+        EXPECT_EQ(hero->getHotkeyedSpell(2), c.unbound ? 0 : Spells::ARCANE_SPELLS);
+        EXPECT_EQ(hero->getHotkeyedSpell(0), Spells::DIVINE_GRACE) << "a known spell stays bound";
+        if (c.unbound) {
+            EXPECT_EQ(said.back(), "Hotkey 3 is now unbound.") << "after the forgetting";
+        }
+        hero->getEquipment()->removeItem(Equipment::AMULET);
+        pack->removeAllItems();
+        level->removeAllItems(1, 1);
+    }
 }
 
 TEST_F(ItemActions, UndeadFriendsTurnOnANecromancerWhoTakesOffTheAmulet) {
