@@ -7,6 +7,8 @@
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
+#include "equipment/Food.h"
+#include "equipment/ItemArray.h"
 #include "logic/Dice.h"
 #include "util/Random.h"
 #include "xml/XMLNode.h"
@@ -309,7 +311,21 @@ void Effect::handleCurseOfGluttony(Creature& carrier) {
     if (!check(carrier, 1)) {
         return;
     }
-    // Food cannot be eaten yet, so the curse finds none and the carrier is frenzied instead.
+    // The curse force-feeds the first food of the pack, a bite at a time; only a carrier with
+    // nothing to eat turns its craving on others.
+    const auto& pack = carrier.getItemArray();
+    const int count = pack ? pack->getItemCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        auto food = std::dynamic_pointer_cast<Food>(pack->getItem(i));
+        if (!food) {
+            continue;
+        }
+        if (food->consume(carrier.shared_from_this())) {
+            pack->removeItem(food);
+        }
+        carrier.setMissTurn(true);
+        return;
+    }
     giveStatus(Effects::FRENZIED);
 }
 

@@ -8,6 +8,8 @@
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
+#include "dungeons/Area.h"
+#include "equipment/Equipment.h"
 #include "equipment/ItemList.h"
 #include "equipment/ItemNotices.h"
 #include "logic/Dice.h"
@@ -115,6 +117,19 @@ void breakBloodCapDiet(Player& hero, const std::string& name) {
     }
 }
 
+// Raw meat eaten in the red shirt with no body armour calls the beast that smells it, once
+// per account.
+void checkRedShirt(Player& hero) {
+    const auto& profile = Singletons::keyConfig;
+    if (!hero.isRedShirt() || !profile || profile->getHeirloom(RewardDefines::HEALTHY_DIET) ||
+        hero.getEquippedItem(Equipment::ARMOUR)) {
+        return;
+    }
+    if (const auto level = hero.getArea()) {
+        level->handleShirtEncounter(1);
+    }
+}
+
 } // namespace
 
 bool Food::announce(Creature& c, bool& usedUp) {
@@ -130,6 +145,9 @@ bool Food::announce(Creature& c, bool& usedUp) {
                                           : "You take a bite from the food ration" + t);
         } else {
             ItemNotices::println("You eat " + getPrefixedName(false).value_or("") + taste());
+        }
+        if (name == "Meat") {
+            checkRedShirt(*hero);
         }
         return true;
     }

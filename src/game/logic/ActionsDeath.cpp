@@ -83,6 +83,8 @@ void endEncounter(Player& hero, int bit, bool set) {
     SoundDefines::playUseStairsSound();
     hero.setEncounter(bit, set);
     buttonPressed(ACTION_MUSIC_ENDS);
+    // The feasts counted towards the next encounter start again from none.
+    hero.setEncounterModifier(0);
 }
 
 // A dying familiar takes the ring that summoned it with it.

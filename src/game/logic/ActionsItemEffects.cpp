@@ -147,10 +147,17 @@ void Actions::checkAndUpdateArcaneSpells(const std::shared_ptr<Creature>& creatu
         creature->processCreatureEvent(
             CreatureEvent(CreatureEvent::SPELL_FORGOTTEN, creature.get(), ARCANE_SCHOOL));
     }
-    if (const auto learnt = arcaneSpellOf(newItem)) {
+    const auto learnt = arcaneSpellOf(newItem);
+    if (learnt) {
         say("You learn how to cast " + *learnt + ".");
         creature->processCreatureEvent(
             CreatureEvent(CreatureEvent::SPELL_LEARNED, creature.get(), ARCANE_SCHOOL));
+    }
+    // A hotkey left on the amulet's spell would cast something the hero no longer has.
+    if (forgotten && !learnt) {
+        if (auto hero = std::dynamic_pointer_cast<Player>(creature)) {
+            hero->checkAndResetHotkeys(false);
+        }
     }
 }
 

@@ -57,6 +57,22 @@ std::string text(const std::optional<std::string>& value) {
     return value.value_or("");
 }
 
+// Shedding weight in the blue shirt with no body armour brings a boulder down on the hero,
+// once per account.
+void checkBlueShirt(const Creature& creature) {
+    const auto& hero = Singletons::player;
+    const auto& profile = Singletons::keyConfig;
+    const auto& view = Singletons::gameAnimation;
+    if (!hero || hero.get() != &creature || !profile ||
+        profile->getHeirloom(RewardDefines::LOOSE_WEIGHT) || !hero->isBlueShirt() || !view ||
+        !view->isVisible() || hero->getEquippedItem(Equipment::ARMOUR)) {
+        return;
+    }
+    if (const auto shown = view->getArea()) {
+        shown->handleShirtEncounter(3);
+    }
+}
+
 void refuse(const Creature& creature, const std::string& line) {
     if (creature.isHero()) {
         say(line);
@@ -486,6 +502,9 @@ bool Actions::dropItem(const std::shared_ptr<Area>& area, const std::shared_ptr<
     }
     printDropItem(creature, item, print);
     checkWaterAndAddItem(area, item, creature->getX(), creature->getY(), creature);
+    if (creature->isHero()) {
+        checkBlueShirt(*creature);
+    }
     if (wasWorn) {
         checkItemEffects(area, creature, item, nullptr);
     }

@@ -1,6 +1,8 @@
+#include "animations/GameAnimation.h"
 #include "creatures/Beast.h"
 #include "creatures/Creature.h"
 #include "creatures/Monster.h"
+#include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Trainer.h"
@@ -147,6 +149,10 @@ void tame(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& th
     thrower->copyFriendsToFriend(area, creature);
     thrower->copyEnemiesToFriend(area, creature);
     thrower->addFriend(creature);
+    // The hero's cursor would otherwise stay on a beast that is now a friend.
+    if (thrower->isHero() && Singletons::gameAnimation) {
+        Singletons::gameAnimation->clearCursor();
+    }
     creature->setTarget(std::make_shared<Target>(thrower));
 }
 

@@ -2,6 +2,8 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "equipment/Equipment.h"
+#include "equipment/Food.h"
+#include "equipment/ItemArray.h"
 #include "equipment/Ring.h"
 #include "knowledge/Rings.h"
 #include "support/game/GameTest.h"
@@ -209,6 +211,98 @@ TEST_F(EffectTick, CursesOfHungerAndThirstCountTheCurseItselfAsACriticalFailure)
         EXPECT_EQ(1620 - hero->getHunger(), c.hungerLoss);
         EXPECT_EQ(1620 - hero->getThirst(), c.thirstLoss);
         EXPECT_EQ(lines(), c.expected);
+    }
+}
+
+TEST_F(EffectTick, CurseOfGluttonyForceFeedsTheFirstFoodOrFrenzies) {
+    auto meal = [](const std::string& name, int uses) {
+        auto food = std::dynamic_pointer_cast<Food>(Item::createItem(name, true));
+        EXPECT_TRUE(food) << name;
+        food->setUseCount(uses);
+        return food;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<Item>> pack;
+        std::vector<test::Draw> draws;
+        int usesLeft; // of the first food; -1 when it is gone from the pack
+        int packLeft;
+        bool missesTurn;
+        bool frenzied;
+    };
+    // Check 2D6 <= 1 + power 0 + the curse's own 1; a ration bites 2D6, raw meat 2D6 + D6.
+    const std::vector<test::Draw> fires{D6.shows(1), D6.shows(1)};
+    auto with = [&](std::vector<test::Draw> more) {
+        auto all = fires;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"a half-eaten ration behind a ring loses a bite and stays",
+         {ringOf(Rings::REGENERATION), meal("Food Ration", 3), meal("Meat", 1)},
+         with({D6.shows(1), D6.shows(1)}),
+         2,
+         3,
+         true,
+         false},
+        {"the last bite of meat leaves the pack",
+         {meal("Meat", 1), meal("Food Ration", 6)},
+         with({D6.shows(1), D6.shows(1), D6.shows(1)}),
+         -1,
+         1,
+         true,
+         false},
+        {"nothing to eat: a frenzy for D6 turns",
+         {ringOf(Rings::REGENERATION)},
+         with({D6.shows(4)}),
+         0,
+         1,
+         false,
+         true},
+        {"the check fails: nothing is eaten",
+         {meal("Food Ration", 3)},
+         {D6.shows(2), D6.shows(1)},
+         3,
+         1,
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        monsterList->fromXMLNode(nullptr);
+        monsterList->addCurseEffect(Effects::CURSE_OF_GLUTTONY, 10, 0, std::nullopt);
+        monster->setMissTurn(false);
+        monster->setHunger(400);
+        auto& pack = *monster->getItemArray();
+        pack.removeAllItems();
+        for (const auto& item : c.pack) {
+            ASSERT_TRUE(pack.addItem(item, true));
+        }
+        std::shared_ptr<Food> first;
+        for (const auto& item : c.pack) {
+            if (auto food = std::dynamic_pointer_cast<Food>(item)) {
+                first = food;
+                break;
+            }
+        }
+        {
+            ScriptedRandom script(c.draws);
+            monsterList->processEffects();
+        }
+        EXPECT_EQ(pack.getItemCount(), c.packLeft);
+        if (first) {
+            bool stays = false;
+            for (int i = 0; i < pack.getItemCount(); ++i) {
+                stays = stays || pack.getItem(i) == first;
+            }
+            EXPECT_EQ(stays, c.usesLeft >= 0) << "only a used-up food leaves the pack";
+            if (stays) {
+                EXPECT_EQ(first->getUseCount(), c.usesLeft);
+            }
+        }
+        EXPECT_EQ(monster->missNextTurn(), c.missesTurn);
+        EXPECT_EQ(monster->isAffectedBy(Effects::FRENZIED), c.frenzied);
+        EXPECT_EQ(monster->getHunger() > 400, c.missesTurn) << "a meal fills the meter";
     }
 }
 

@@ -1,13 +1,19 @@
 #include "equipment/Food.h"
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
+#include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
+#include "dungeons/Area.h"
+#include "equipment/Equipment.h"
+#include "support/game/LevelPicture.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
 
 #include "HeroItemTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -258,6 +264,54 @@ TEST_F(FoodTest, CookingKeepsTheRawFoodsStateAndLeavesItAlone) {
     auto bread = food("Bread");
     EXPECT_FALSE(bread->isCookable());
     EXPECT_FALSE(bread->getCookedItem());
+}
+
+TEST_F(FoodTest, RawMeatInTheRedShirtCallsTheCaveBearOncePerAccount) {
+    struct Case {
+        const char* what;
+        const char* food;
+        int shirt;
+        bool armour;
+        bool owned;
+        bool bear;
+    };
+    const Case cases[] = {
+        {"raw meat, red shirt, bare chest", "Meat", 1, false, false, true},
+        {"fried meat is not raw meat", "Fried Meat", 1, false, false, false},
+        {"another shirt", "Meat", 3, false, false, false},
+        {"body armour over the shirt", "Meat", 1, true, false, false},
+        {"the account already owns the heirloom", "Meat", 1, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyConfig->setHeirloom(RewardDefines::HEALTHY_DIET, c.owned);
+        auto level = test::levelOf({".....", ".....", ".....", ".....", "....."});
+        hero = Player::create();
+        hero->setIdentifier("hero-1");
+        hero->setBaseColor(c.shirt);
+        hero->setEquippedItem(Equipment::ARMOUR,
+                              c.armour ? Item::createItem("Leather Armour", true) : nullptr);
+        level->addCreature(hero, 2, 2);
+        lines();
+        auto meal = food(c.food);
+        meal->consume(hero);
+
+        int bears = 0;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->getUnmodifiedName() == std::optional<std::string>("Cave bear")) {
+                ++bears;
+                EXPECT_TRUE(other->isAt(2, 2, 1)) << "beside the hero";
+            }
+        }
+        EXPECT_EQ(bears, c.bear ? 1 : 0);
+        EXPECT_EQ(keyConfig->getHeirloom(RewardDefines::HEALTHY_DIET), c.bear || c.owned);
+        const auto said = lines();
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.front().rfind("You eat ", 0), 0u) << "the meal is announced first";
+        EXPECT_EQ(std::count(said.begin(), said.end(), "Cave bear roars: Rrraaarrgghhrr!!!"),
+                  c.bear ? 1 : 0);
+    }
 }
 
 TEST_F(FoodTest, RegenerationCodesAndTheirBounds) {

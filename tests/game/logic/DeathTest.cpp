@@ -196,6 +196,40 @@ TEST_F(Death, TheStoryOfTheGhosts) {
     EXPECT_TRUE(keyConfig->getChallenge(RewardDefines::THE_CHUCKLER));
 }
 
+TEST_F(Death, AnEndedEncounterStartsTheEncounterModifierAgain) {
+    struct Case {
+        const char* name;
+        bool randomRunning;
+        int bit; // the encounter bit the death decides, 0 for none
+        bool bitAfter;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Dark prince", false, Player::PRINCE_KILLED, true, true},
+        {"Gareth", false, Player::BEARTAMER_KILLED, true, true},
+        {"Orc boss", true, Player::RANDOM_SPAWNED, false, true},
+        {"Orc boss", false, 0, false, false},
+        {"Orc", true, Player::RANDOM_SPAWNED, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.randomRunning ? " in a random encounter" : ""));
+        for (int bit : {Player::PRINCE_KILLED, Player::BEARTAMER_KILLED}) {
+            hero->setEncounter(bit, false);
+        }
+        hero->setEncounter(Player::RANDOM_SPAWNED, c.randomRunning);
+        hero->setEncounterModifier(3);
+        auto dying = creatureAt(1, 1, c.name);
+        client->codes.clear();
+        Actions::die(level, dying);
+        EXPECT_EQ(hero->getEncounterModifier(), c.ends ? 0 : 3);
+        EXPECT_EQ(client->codes, c.ends ? std::vector<int>{202} : std::vector<int>{});
+        if (c.bit != 0) {
+            EXPECT_EQ(hero->getEncounter(c.bit), c.bitAfter);
+        }
+        level->removeCreature(dying);
+    }
+}
+
 TEST_F(Death, NamedCreaturesEndTheirEncounters) {
     auto paladin = creatureAt(1, 1, "Duzaz");
     client->codes.clear();

@@ -4,6 +4,7 @@
 #include "creatures/Undead.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
+#include "dungeons/Boulder.h"
 #include "dungeons/Trap.h"
 #include "equipment/Amulet.h"
 #include "equipment/Arrow.h"
@@ -18,6 +19,7 @@
 #include "knowledge/Amulets.h"
 #include "knowledge/Potions.h"
 #include "knowledge/Rings.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
 #include "support/game/GameTest.h"
@@ -27,6 +29,8 @@
 #include "support/game/TestCreature.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -426,6 +430,50 @@ std::shared_ptr<Amulet> amulet(int effect) {
     return a;
 }
 
+TEST_F(ItemActions, DroppingInTheBlueShirtBringsTheBoulderDownOncePerAccount) {
+    struct Case {
+        const char* what;
+        bool heroDrops;
+        int shirt;
+        bool armour;
+        bool shown;
+        bool owned;
+        bool boulder;
+    };
+    const Case cases[] = {
+        {"the hero, blue shirt, bare chest, view shown", true, 3, false, true, false, true},
+        {"another shirt", true, 1, false, true, false, false},
+        {"body armour over the shirt", true, 3, true, true, false, false},
+        {"the dungeon view is not shown", true, 3, false, false, false, false},
+        {"the account already owns the heirloom", true, 3, false, true, true, false},
+        {"another creature drops", false, 3, false, true, false, false},
+    };
+    auto view = installDungeonView();
+    view->setArea(level);
+    auto rat = test::TestCreature::make("giant rat");
+    level->addCreature(rat, 3, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyConfig->setHeirloom(RewardDefines::LOOSE_WEIGHT, c.owned);
+        view->setVisible(c.shown);
+        hero->setBaseColor(c.shirt);
+        hero->setHealth(hero->getMaxHealth());
+        hero->setEquippedItem(Equipment::ARMOUR,
+                              c.armour ? Item::createItem("Leather Armour", true) : nullptr);
+        const auto dropper = c.heroDrops ? std::static_pointer_cast<Creature>(hero) : rat;
+        auto dagger = Item::createItem("Dagger", true);
+        ASSERT_TRUE(dropper->getItemArray()->addItem(dagger));
+        EXPECT_TRUE(Actions::dropItem(level, dropper, dagger));
+        const bool fell = std::dynamic_pointer_cast<Boulder>(level->getTile(1, 1)) != nullptr;
+        EXPECT_EQ(fell, c.boulder);
+        EXPECT_EQ(keyConfig->getHeirloom(RewardDefines::LOOSE_WEIGHT), c.boulder || c.owned);
+        if (fell) {
+            level->removeTile(level->getTile(1, 1));
+        }
+        level->removeItem(dagger);
+    }
+}
+
 TEST_F(ItemActions, AmuletSpellsComeAndGoWithTheAmulet) {
     auto abjuration = amulet(Amulets::ABJURATION);
     ASSERT_TRUE(pack->addItem(abjuration));
@@ -442,6 +490,57 @@ TEST_F(ItemActions, AmuletSpellsComeAndGoWithTheAmulet) {
     EXPECT_EQ(lines().back(), "You turn ethereal.");
     EXPECT_TRUE(Actions::unequipItem(level, hero, ghost));
     EXPECT_EQ(lines().back(), "You turn corporeal.");
+}
+
+TEST_F(ItemActions, TakingOffTheSpellAmuletUnbindsItsHotkeyOnly) {
+    enum class Way { Unequip, DropWorn, SwapForAnotherSpellAmulet, UnequipPlainAmulet };
+    struct Case {
+        const char* what;
+        Way way;
+        bool unbound;
+    };
+    const Case cases[] = {
+        {"taken off", Way::Unequip, true},
+        {"dropped while worn", Way::DropWorn, true},
+        {"swapped for another spell amulet", Way::SwapForAnotherSpellAmulet, false},
+        {"an amulet without a spell", Way::UnequipPlainAmulet, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool plain = c.way == Way::UnequipPlainAmulet;
+        auto worn = amulet(plain ? Amulets::GHOST_FORM : Amulets::ABJURATION);
+        ASSERT_EQ(hero->getEquipment()->setItem(Equipment::AMULET, worn), nullptr);
+        hero->setSpellKnown(Spells::DIVINE_GRACE, true);
+        hero->setHotkey(0, Spells::DIVINE_GRACE, 0);
+        hero->setHotkey(2, Spells::ARCANE_SPELLS, 0);
+        lines();
+        switch (c.way) {
+        case Way::Unequip:
+        case Way::UnequipPlainAmulet:
+            EXPECT_TRUE(Actions::unequipItem(level, hero, worn));
+            break;
+        case Way::DropWorn:
+            EXPECT_TRUE(Actions::dropItem(level, hero, worn));
+            break;
+        case Way::SwapForAnotherSpellAmulet: {
+            auto other = amulet(Amulets::CONJURATION);
+            ASSERT_TRUE(pack->addItem(other));
+            EXPECT_TRUE(Actions::equipItem(level, hero, other, false));
+            break;
+        }
+        }
+        const auto said = lines();
+        EXPECT_EQ(std::count(said.begin(), said.end(), "Hotkey 3 is now unbound."),
+                  c.unbound ? 1 : 0);
+        EXPECT_EQ(hero->getHotkeyedSpell(2), c.unbound ? 0 : Spells::ARCANE_SPELLS);
+        EXPECT_EQ(hero->getHotkeyedSpell(0), Spells::DIVINE_GRACE) << "a known spell stays bound";
+        if (c.unbound) {
+            EXPECT_EQ(said.back(), "Hotkey 3 is now unbound.") << "after the forgetting";
+        }
+        hero->getEquipment()->removeItem(Equipment::AMULET);
+        pack->removeAllItems();
+        level->removeAllItems(1, 1);
+    }
 }
 
 TEST_F(ItemActions, UndeadFriendsTurnOnANecromancerWhoTakesOffTheAmulet) {

@@ -327,6 +327,37 @@ TEST_F(Ranged, MeatTamesADogInsteadOfAngeringIt) {
                                         "You have gained a friend."}));
 }
 
+TEST_F(Ranged, TamingABeastClearsTheHerosCursorOnly) {
+    struct Case {
+        const char* what;
+        bool heroThrows;
+        const char* item;
+        bool tamed;
+    };
+    const Case cases[] = {
+        {"the hero tames the dog", true, "Meat", true},
+        {"another creature tames the dog", false, "Meat", true},
+        {"bread does not tame a dog", true, "Bread", false},
+    };
+    auto orc = test::TestCreature::make("Orc");
+    level->addCreature(orc, 1, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dog = std::make_shared<Beast>(std::string("Dog"));
+        dog->setName("Dog");
+        dog->setHealth(dog->getMaxHealth());
+        level->addCreature(dog, 3, 2);
+        const auto thrower = c.heroThrows ? std::static_pointer_cast<Creature>(hero) : orc;
+        const int clears = view->cursorClears;
+        Combat::handleThrownHit(level, thrower, Item::createItem(c.item, true), Dice::SUCCESS, 3, 2,
+                                0);
+        EXPECT_EQ(thrower->isFriend(dog), c.tamed);
+        EXPECT_EQ(view->cursorClears - clears, c.tamed && c.heroThrows ? 1 : 0);
+        level->removeCreature(dog);
+        level->removeAllItems(3, 2);
+    }
+}
+
 TEST_F(Ranged, AThrownPotionTakesEffectOnlyWhenItHurtsOrCarriesDisease) {
     struct Case {
         int effect;
