@@ -649,6 +649,65 @@ TEST_F(GameViewWindows, ATalkHoldsBackTheHotkeyBarAndTheMouseButATutorialPageDoe
     }
 }
 
+TEST_F(GameViewWindows, ClicksOnTheHotkeyBarTheSpellBookAndTheTalentListReachTheView) {
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setTalentKnown(Talents::SILENT_MOVE, true);
+    hero->setHotkey(2, Spells::ELECTRIC_ORB, 0);
+    // A left click as the window's own handling gets it, in its own pixels.
+    const auto click = [](Animation& window, int x, int y) {
+        MouseEvent down(MouseEvent::MOUSE_PRESSED, 0, 0, x, y, 1, false, MouseEvent::BUTTON1);
+        window.handleMouseEvent(down);
+        MouseEvent up(MouseEvent::MOUSE_RELEASED, 0, 0, x, y, 1, false, MouseEvent::BUTTON1);
+        window.handleMouseEvent(up);
+    };
+    const int firstRow = 36 + 99 + 10;
+    struct Case {
+        const char* window;
+        std::function<void()> open;
+        std::function<void()> clickIt;
+        std::string said;
+        bool cursor;
+    };
+    const Case cases[] = {
+        {"the hotkey bar's slot 3", [] {},
+         [&] {
+             click(*view->getActionBar(), ActionBarAnimation::getActionIconLeft() + 5,
+                   ActionBarAnimation::getActionIconTop() +
+                       2 * ActionBarAnimation::getActionIconOffset() + 5);
+         },
+         "Select a target to cast electric orb at and press [Enter]:", true},
+        {"the spell book's first row",
+         [&] {
+             view->toggleCastWindow(true);
+             view->getCastWindow()->selectSpell(Spells::ELECTRIC_ORB);
+         },
+         [&] { click(*view->getCastWindow(), 40, firstRow); },
+         "Select a target to cast electric orb at and press [Enter]:", true},
+        {"the talent list's first row",
+         [&] {
+             view->toggleTalentWindow();
+             view->getTalentWindow()->selectTalent(Talents::SILENT_MOVE);
+         },
+         [&] { click(*view->getTalentWindow(), 40, firstRow); },
+         "Select a direction to move silently at:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open();
+        settle();
+        lines();
+        c.clickIt();
+        EXPECT_EQ(lines(), std::vector<std::string>{c.said});
+        EXPECT_EQ(view->isCursorVisible(), c.cursor);
+        EXPECT_FALSE(view->isCastWindowVisible() || view->isTalentWindowVisible())
+            << "a list used by a click closes";
+        view->clearCursor();
+        auto* wait = view->getWaitForInputState();
+        view->getStateMachine().setState(wait);
+        wait->proceed();
+    }
+}
+
 TEST_F(GameViewWindows, AnItemUsedInEquipModeIsReadDrunkOrRefusedAsTheUseCommandDoes) {
     hero->setTalentKnown(Talents::LITERACY_COMMON, false);
     struct Case {

@@ -530,9 +530,14 @@ void ViewCommandsScene::play() {
         },
         10);
     record(
-        "use hotkey 3, cancel with a right click",
+        "click hotkey 3 on the bar, cancel with a right click",
         [&] {
-            action(KeyDefines::HOTKEY_3);
+            const auto& bar = *view->getActionBar();
+            const int x = bar.getX() + ActionBarAnimation::getActionIconLeft() + 5;
+            const int y = bar.getY() + ActionBarAnimation::getActionIconTop() +
+                          2 * ActionBarAnimation::getActionIconOffset() + 5;
+            mouseAt(MouseEvent::MOUSE_PRESSED, MouseEvent::BUTTON1, x, y);
+            mouseAt(MouseEvent::MOUSE_RELEASED, MouseEvent::BUTTON1, x, y);
             clickCell(MouseEvent::BUTTON3, 0, 0);
         },
         5);
