@@ -126,8 +126,9 @@ void ActionBarAnimation::handleMouseEvent(MouseEvent& event) {
             const int pressed = keyPressed;
             keyPressed = -1;
             if (slot >= 0 && slot == pressed) {
-                MouseInterfaceEvent hotkey(MouseInterfaceEvent::HOTKEY_1 + slot, nullptr, nullptr,
-                                           nullptr);
+                // The bar names itself, so that the view knows whose click it is.
+                MouseInterfaceEvent hotkey(MouseInterfaceEvent::HOTKEY_1 + slot, nullptr,
+                                           weak_from_this().lock(), nullptr);
                 processMouseInterfaceEvent(hotkey);
             }
         }

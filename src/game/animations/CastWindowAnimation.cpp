@@ -222,7 +222,7 @@ void CastWindowAnimation::handleMouseEvent(MouseEvent& event) {
                 MouseInterfaceEvent cast(event.getButton() == MouseEvent::BUTTON1
                                              ? MouseInterfaceEvent::SPELL_CAST_1
                                              : MouseInterfaceEvent::SPELL_CAST_2,
-                                         nullptr, nullptr, nullptr);
+                                         nullptr, weak_from_this().lock(), nullptr);
                 processMouseInterfaceEvent(cast);
             }
         }

@@ -490,8 +490,6 @@ private:
     void hideTip();
     // Ends the hero's turn, as every item command that acted does.
     void endHeroTurn();
-    // Uses an item picked in equip/use mode that is neither worn nor thrown.
-    void useWindowItem(const std::shared_ptr<Item>& item);
     std::shared_ptr<TalentWindowAnimation> talentWindow;
     std::shared_ptr<CastWindowAnimation> castWindow;
     std::shared_ptr<ActionBarAnimation> actionBar;

@@ -18,7 +18,6 @@
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "platform/InputEvent.h"
-#include "sfx/SoundManager.h"
 #include "states/ProcessInputState.h"
 
 namespace quarn {
@@ -99,7 +98,7 @@ void GameAnimation::showDialogueAnimation() {
     if (dialogueVisible) {
         return;
     }
-    SoundManager::playManagedSound(SHOW_WINDOW_SOUND);
+    SoundDefines::playManagedSound(SHOW_WINDOW_SOUND);
     dialogueVisible = true;
     const int x = (getWidth() - dialogueAnimation->getWidth()) / 2;
     const int y = getDialogueRestY();
@@ -117,7 +116,7 @@ void GameAnimation::hideDialogueAnimation() {
     if (!dialogueVisible) {
         return;
     }
-    SoundManager::playManagedSound(HIDE_WINDOW_SOUND);
+    SoundDefines::playManagedSound(HIDE_WINDOW_SOUND);
     dialogueVisible = false;
     const int x = (getWidth() - dialogueAnimation->getWidth()) / 2;
     // A window stopped in mid-bounce heads down from its resting place.

@@ -76,7 +76,7 @@ void GameAnimation::selectInventoryItem(const std::shared_ptr<Item>& item, bool 
         } else if (item->isThrowable() && !dynamic_cast<const Consumable*>(item.get())) {
             throwItem(item);
         } else {
-            useWindowItem(item);
+            useItem(item);
         }
         break;
     case InventoryAnimation::UNEQUIP_ITEM:
@@ -108,19 +108,6 @@ void GameAnimation::selectInventoryItem(const std::shared_ptr<Item>& item, bool 
     default:
         break;
     }
-}
-
-void GameAnimation::useWindowItem(const std::shared_ptr<Item>& item) {
-    const auto& hero = Singletons::player;
-    if (!hero || !item) {
-        return;
-    }
-    // A coin flip or a bite is a turn whether or not the item is used up.
-    Actions::useItem(area, hero, item);
-    inventoryAnimation->setRepaint();
-    tipItem(inventoryAnimation->getItem());
-    repaintHeroColumn();
-    endHeroTurn();
 }
 
 void GameAnimation::lootItem(const std::shared_ptr<Item>& item) {

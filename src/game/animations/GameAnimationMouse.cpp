@@ -6,6 +6,7 @@
 
 #include "animations/GameAnimation.h"
 
+#include "animations/DialogueAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
 #include "animations/TargetingCursor.h"
@@ -65,6 +66,10 @@ std::shared_ptr<MouseCursor> GameAnimation::getCursor() {
 
 void GameAnimation::handleMouseEvent(MouseEvent& event) {
     if (!Singletons::player) {
+        return;
+    }
+    // A conversation takes the mouse off the level until it is over; a tutorial page does not.
+    if (dialogueVisible && dialogueAnimation->getData()) {
         return;
     }
     int cellX = cellOffset(event.getX(), getWidth(), getScaleX());
@@ -210,11 +215,19 @@ void GameAnimation::handleLeftRelease() {
         const auto* carried =
             std::any_cast<std::shared_ptr<Item>>(&surface->getMouseCursor()->getDragObject());
         if (carried && *carried) {
-            // Dropping or selling over the level comes with the item commands; until then the
-            // item goes back to the window it came from, so that nothing is lost.
-            if (inventoryAnimation->contains(*carried)) {
-                inventoryAnimation->clearMouseCursor();
-            } else if (lootAnimation->contains(*carried)) {
+            const std::shared_ptr<Item> item = *carried;
+            if (inventoryAnimation->contains(item)) {
+                // Let go over the level, the hero's item is sold to the merchant in a trade and
+                // dropped otherwise; while the hero may not act it goes back to the backpack.
+                if (!canHeroAct()) {
+                    inventoryAnimation->clearMouseCursor();
+                } else if (inventoryVisible &&
+                           getInventoryMode() == InventoryAnimation::SELL_ITEM) {
+                    sellItem(item, true);
+                } else {
+                    dropItem(item);
+                }
+            } else if (lootAnimation->contains(item)) {
                 lootAnimation->clearMouseCursor();
             }
         }

@@ -175,6 +175,8 @@ void GameAnimation::useItem(const std::shared_ptr<Item>& item) {
             getCastWindow()->setRepaint(true);
         }
         toggleInventory(0);
+        // A potion may change how the hero looks.
+        repaintHeroColumn();
         // A coin flip or one bite of a stack leaves the item but still takes the turn.
         if (auto* requests = getInputRequests()) {
             requests->skip();

@@ -91,7 +91,8 @@ void TalentWindowAnimation::handleMouseEvent(MouseEvent& event) {
     case MouseEvent::MOUSE_RELEASED:
         if (mousePressIndex >= 0 && row == mousePressIndex &&
             event.getButton() == MouseEvent::BUTTON1) {
-            MouseInterfaceEvent used(MouseInterfaceEvent::TALENT_USED, nullptr, nullptr, nullptr);
+            MouseInterfaceEvent used(MouseInterfaceEvent::TALENT_USED, nullptr,
+                                     weak_from_this().lock(), nullptr);
             processMouseInterfaceEvent(used);
         }
         if (event.getButton() == MouseEvent::BUTTON2) {

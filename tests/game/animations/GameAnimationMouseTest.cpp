@@ -255,13 +255,15 @@ TEST_F(GameAnimationMouseTest, ACarriedItemKeepsItsPictureUntilItLeavesTheViewOr
     EXPECT_EQ(surface->getMouseCursor(), surface->getDefaultCursor());
     EXPECT_EQ(view->getCursor(), nullptr);
 
-    // Let go over the level, the hero's item goes back to the pack: nothing is lost.
+    // Let go over the level, the hero's item is dropped at the hero's feet, not where the
+    // pointer is, and that takes the turn.
     carry();
     release(MouseEvent::BUTTON1, 64, 0);
     EXPECT_EQ(surface->getMouseCursor(), surface->getDefaultCursor());
-    EXPECT_TRUE(hero->getItemArray()->contains(coin));
-    EXPECT_TRUE(level->getItems(11, 10).empty());
-    EXPECT_EQ(request(), ProcessInputState::IDLE);
+    EXPECT_FALSE(hero->getItemArray()->contains(coin));
+    EXPECT_TRUE(level->getItems(12, 10).empty());
+    EXPECT_EQ(level->getItems(10, 10), std::vector<std::shared_ptr<Item>>{coin});
+    EXPECT_EQ(request(), ProcessInputState::SKIP);
 }
 
 // The view whose key handling records the key events the mouse stands in for.

@@ -96,19 +96,19 @@ protected:
         MouseInterfaceEvent event(id, nullptr, window, nullptr);
         view->handleMouseInterfaceEvent(event);
     }
-    // The window cues played since the last call.
+    // The window cues played since the last call, as the sound cues record them.
     std::vector<std::string> windowSounds() {
-        const auto lines = logLines("playManagedSound");
         std::vector<std::string> out;
-        for (std::size_t i = soundsSeen; i < lines.size(); ++i) {
-            out.push_back(lines[i].substr(lines[i].rfind(' ') + 1));
+        for (const auto& path : output->take()) {
+            if (path == GameAnimation::SHOW_WINDOW_SOUND ||
+                path == GameAnimation::HIDE_WINDOW_SOUND) {
+                out.push_back(path);
+            }
         }
-        soundsSeen = lines.size();
         return out;
     }
 
     ManualClock clock;
-    std::size_t soundsSeen = 0;
     std::shared_ptr<Area> level;
     std::shared_ptr<Player> hero;
     std::shared_ptr<GameAnimation> view;

@@ -41,10 +41,13 @@
 #include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
+#include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace quarn::test {
@@ -516,6 +519,229 @@ TEST_F(GameViewWindows, DraggedSaleGivesTheWaresTheFocus) {
     EXPECT_EQ(lines(), std::vector<std::string>{
                            "You sell the cup to the trader and receive 30 gold coins."});
     EXPECT_EQ(turnRequest(), ProcessInputState::IDLE);
+}
+
+TEST_F(GameViewWindows, LettingGoOverTheLevelSellsInATradeAndDropsOtherwise) {
+    hang();
+    auto m = merchant();
+    struct Case {
+        const char* name;
+        int mode;
+        bool creaturesActing;
+        const char* endsIn; // "floor", "stock" or "backpack"
+        int gold, modeAfter, turn;
+    };
+    const Case cases[] = {
+        {"equip mode", Inv::EQUIP_ITEM, false, "floor", 0, Inv::EQUIP_ITEM,
+         ProcessInputState::SKIP},
+        {"a trade", Inv::SELL_ITEM, false, "stock", 30, Inv::BUY_ITEM, ProcessInputState::IDLE},
+        {"while the creatures act", Inv::EQUIP_ITEM, true, "backpack", 0, Inv::EQUIP_ITEM,
+         ProcessInputState::IDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero->getItemArray()->removeAllItems();
+        auto cup = thing<Ring>("cup", 100);
+        hero->getItemArray()->setItem(cup, 2, 2);
+        if (c.mode == Inv::SELL_ITEM) {
+            view->showLootAnimation(6, 5);
+        }
+        view->toggleInventory(c.mode);
+        settle();
+        const auto& inv = view->getInventoryAnimation();
+        // Picked up in the backpack, the pointer then leaves the window over the level.
+        press(cellX(*inv, 2), cellY(*inv, 2));
+        mouse(MouseEvent::MOUSE_DRAGGED, cellX(*inv, 3), cellY(*inv, 2), MouseEvent::BUTTON1);
+        ASSERT_NE(surface->getMouseCursor(), surface->getDefaultCursor()) << "carried";
+        view->setWaitingForAnimation(c.creaturesActing);
+        MouseEvent letGo(MouseEvent::MOUSE_RELEASED, 0, 0, 100, 100, 1, false, MouseEvent::BUTTON1);
+        view->handleMouseEvent(letGo);
+        view->setWaitingForAnimation(false);
+
+        EXPECT_EQ(surface->getMouseCursor(), surface->getDefaultCursor());
+        const auto floor = level->getItems(5, 5);
+        const bool onFloor = std::find(floor.begin(), floor.end(), cup) != floor.end();
+        const std::string endsIn = onFloor                               ? "floor"
+                                   : m->getMerchandise()->contains(cup)  ? "stock"
+                                   : hero->getItemArray()->contains(cup) ? "backpack"
+                                                                         : "nowhere";
+        EXPECT_EQ(endsIn, c.endsIn);
+        EXPECT_EQ(gold(), c.gold);
+        EXPECT_EQ(view->getInventoryMode(), c.modeAfter);
+        EXPECT_EQ(turnRequest(), c.turn);
+
+        // The next case starts with the windows closed and the hero's turn awaited.
+        view->hideLootAnimation();
+        view->toggleInventory(0);
+        settle();
+        m->getMerchandise()->removeItem(cup);
+        level->removeAllItems(5, 5);
+        auto* wait = view->getWaitForInputState();
+        view->getStateMachine().setState(wait);
+        wait->proceed();
+        lines();
+    }
+}
+
+TEST_F(GameViewWindows, ATalkHoldsBackTheHotkeyBarAndTheMouseButATutorialPageDoesNot) {
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setHotkey(2, Spells::ELECTRIC_ORB, 0);
+    std::filesystem::create_directories(dir / "data/dialogues");
+    XMLTree talk("<talk entry=\"intro\"><choices id=\"intro\" title=\"Well?\">"
+                 "<choice title=\"Bye.\" response=\"Later.\" result=\"CLOSE_DIALOGUE\"/>"
+                 "</choices></talk>");
+    ASSERT_TRUE(Singletons::writeData("data/dialogues/talk.xml", talk));
+    auto speaker = std::make_shared<TestCreature>("Bob");
+    speaker->setHealth(10);
+    speaker->setDialogue(std::make_shared<Dialogue>(std::string("data/dialogues/talk.xml")));
+    level->addCreature(speaker, 4, 5);
+    const std::string aim = "Select a target to cast electric orb at and press [Enter]:";
+
+    struct Case {
+        const char* shown;
+        std::function<void()> show;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"a talk", [&] { view->showDialogue(speaker); }, false},
+        {"a tutorial page",
+         [&] {
+             keyConfig->setTutorial(TutorialDefines::MOVE_BUTTONS_1, false);
+             view->showTutorial(TutorialDefines::MOVE_BUTTONS_1);
+         },
+         true},
+        // The flag goes with the start of the slide out, the talk stays until its end.
+        {"a talk sliding out",
+         [&] {
+             view->showDialogue(speaker);
+             view->showTutorial(0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        c.show();
+        if (std::string(c.shown) == "a talk") {
+            ASSERT_TRUE(view->isDialogueVisible());
+            ASSERT_TRUE(view->getDialogueAnimation()->getData());
+        }
+        lines();
+
+        send(MIE::HOTKEY_3, nullptr, view->getActionBar());
+        EXPECT_EQ(view->isCursorVisible(), c.acts) << "the bar's hotkey 3";
+        EXPECT_EQ(lines(), c.acts ? std::vector<std::string>{aim} : std::vector<std::string>{});
+        view->clearCursor();
+
+        MouseEvent down(MouseEvent::MOUSE_PRESSED, 0, 0, 480, 300, 1, false, MouseEvent::BUTTON1);
+        view->handleMouseEvent(down);
+        MouseEvent up(MouseEvent::MOUSE_RELEASED, 0, 0, 480, 300, 1, false, MouseEvent::BUTTON1);
+        view->handleMouseEvent(up);
+        EXPECT_EQ(turnRequest(), c.acts ? ProcessInputState::REST : ProcessInputState::IDLE)
+            << "a left click on the hero";
+
+        view->showTutorial(0);
+        settle();
+        auto* wait = view->getWaitForInputState();
+        view->getStateMachine().setState(wait);
+        wait->proceed();
+        lines();
+    }
+}
+
+TEST_F(GameViewWindows, ClicksOnTheHotkeyBarTheSpellBookAndTheTalentListReachTheView) {
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setTalentKnown(Talents::SILENT_MOVE, true);
+    hero->setHotkey(2, Spells::ELECTRIC_ORB, 0);
+    // A left click as the window's own handling gets it, in its own pixels.
+    const auto click = [](Animation& window, int x, int y) {
+        MouseEvent down(MouseEvent::MOUSE_PRESSED, 0, 0, x, y, 1, false, MouseEvent::BUTTON1);
+        window.handleMouseEvent(down);
+        MouseEvent up(MouseEvent::MOUSE_RELEASED, 0, 0, x, y, 1, false, MouseEvent::BUTTON1);
+        window.handleMouseEvent(up);
+    };
+    const int firstRow = 36 + 99 + 10;
+    struct Case {
+        const char* window;
+        std::function<void()> open;
+        std::function<void()> clickIt;
+        std::string said;
+        bool cursor;
+    };
+    const Case cases[] = {
+        {"the hotkey bar's slot 3", [] {},
+         [&] {
+             click(*view->getActionBar(), ActionBarAnimation::getActionIconLeft() + 5,
+                   ActionBarAnimation::getActionIconTop() +
+                       2 * ActionBarAnimation::getActionIconOffset() + 5);
+         },
+         "Select a target to cast electric orb at and press [Enter]:", true},
+        {"the spell book's first row",
+         [&] {
+             view->toggleCastWindow(true);
+             view->getCastWindow()->selectSpell(Spells::ELECTRIC_ORB);
+         },
+         [&] { click(*view->getCastWindow(), 40, firstRow); },
+         "Select a target to cast electric orb at and press [Enter]:", true},
+        {"the talent list's first row",
+         [&] {
+             view->toggleTalentWindow();
+             view->getTalentWindow()->selectTalent(Talents::SILENT_MOVE);
+         },
+         [&] { click(*view->getTalentWindow(), 40, firstRow); },
+         "Select a direction to move silently at:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.open();
+        settle();
+        lines();
+        c.clickIt();
+        EXPECT_EQ(lines(), std::vector<std::string>{c.said});
+        EXPECT_EQ(view->isCursorVisible(), c.cursor);
+        EXPECT_FALSE(view->isCastWindowVisible() || view->isTalentWindowVisible())
+            << "a list used by a click closes";
+        view->clearCursor();
+        auto* wait = view->getWaitForInputState();
+        view->getStateMachine().setState(wait);
+        wait->proceed();
+    }
+}
+
+TEST_F(GameViewWindows, AnItemUsedInEquipModeIsReadDrunkOrRefusedAsTheUseCommandDoes) {
+    hero->setTalentKnown(Talents::LITERACY_COMMON, false);
+    struct Case {
+        const char* name;
+        std::shared_ptr<Item> item;
+        std::vector<std::string> said;
+        bool inventoryOpen;
+        int turn;
+    };
+    const Case cases[] = {
+        {"a scroll without literacy",
+         thing<Scroll>("scroll"),
+         {"You can't seem to figure out what to do with the scroll."},
+         true,
+         ProcessInputState::IDLE},
+        {"a potion", thing<Potion>("potion"), {}, false, ProcessInputState::SKIP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero->getItemArray()->removeAllItems();
+        hero->getItemArray()->setItem(c.item, 0, 0);
+        view->toggleInventory(Inv::EQUIP_ITEM);
+        lines();
+        send(MIE::ITEM_SELECTED_1, c.item, view->getInventoryAnimation());
+        if (!c.said.empty()) {
+            EXPECT_EQ(lines(), c.said);
+        }
+        EXPECT_EQ(view->isInventoryVisible(), c.inventoryOpen);
+        EXPECT_EQ(turnRequest(), c.turn);
+        view->toggleInventory(0);
+        auto* wait = view->getWaitForInputState();
+        view->getStateMachine().setState(wait);
+        wait->proceed();
+    }
 }
 
 TEST_F(GameViewWindows, DraggingLootOntoAnOccupiedCellUsesNoTurn) {

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quarn {
 namespace {
@@ -143,7 +145,11 @@ TEST_F(HeroTurnEndTest, ClearingTheBottomLevel) {
         EXPECT_TRUE(hero->isDungeonCleared());
         EXPECT_TRUE(hero->canResetDungeon());
         EXPECT_EQ(hero->getExperience(), experience + 20);
-        EXPECT_EQ(output->take(), std::vector<std::string>{"sounds/actions/useStairs.wav"});
+        // Of the sounds, the stairs' are the news; the page window's own cues come and go with it.
+        std::vector<std::string> played = output->take();
+        std::erase_if(played,
+                      [](const std::string& cue) { return cue.starts_with("sounds/interface/"); });
+        EXPECT_EQ(played, std::vector<std::string>{"sounds/actions/useStairs.wav"});
         const bool music = std::find(client->codes.begin(), client->codes.end(),
                                      ButtonDefines::START_ACTION_BUTTON) != client->codes.end();
         EXPECT_EQ(music, c.actionMusic);
