@@ -19,6 +19,7 @@
 #include "logic/Magic.h"
 #include "support/game/ScrollFixture.h"
 #include "support/game/TestTile.h"
+#include "util/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -381,10 +382,14 @@ TEST_F(AimedScrolls, TeleportLandsOnTheCellAndItsFormsDealWithTheFeatureThere) {
     EXPECT_EQ(hero->getX(), 5);
     EXPECT_EQ(lines(), (Lines{"You teleport to a new location."}));
 
-    // Cursed onto bare floor: a visible trap appears and the reader lands on it.
+    // Cursed onto bare floor: a visible trap appears and the reader lands on it. The trap's
+    // kind is drawn, and a magic trap would send the reader on at once: a fixed seed keeps
+    // it one that holds the reader where the scroll put it.
+    Random::setSeed(3);
     readAt(scroll(Scrolls::TELEPORT, 0, false, true), 3, 3);
     const auto trap = std::dynamic_pointer_cast<Trap>(level->getTile(3, 3));
     ASSERT_TRUE(trap);
+    ASSERT_NE(trap->getSubType(), Trap::MAGIC_TRAP);
     EXPECT_FALSE(trap->isHidden());
     EXPECT_EQ(hero->getX(), 3);
     EXPECT_EQ(hero->getY(), 3);
