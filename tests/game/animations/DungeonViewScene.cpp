@@ -27,15 +27,13 @@
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/ReferenceFrame.h"
+#include "support/game/StoredText.h"
 #include "util/Random.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +41,7 @@ namespace quarn {
 namespace {
 
 using test::expectFrame;
+using test::expectStoredText;
 
 // The hero's room and the corridor beyond a door (made closed below, on the "'"). "~" the
 // overlay's floor, "^" a visible trap; the torch hangs on the north wall above (6, 1), items and
@@ -318,20 +317,7 @@ protected:
         return both;
     }
 
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    void expectText() {
-        const std::string reference = std::string(QUARN_TEST_DATA) + "/dungeon-view.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        EXPECT_EQ(text, readFile(reference));
-    }
+    void expectText() { expectStoredText(text, "dungeon-view.txt"); }
 
     ManualClock clock;
     std::unique_ptr<Sequencer> surface;

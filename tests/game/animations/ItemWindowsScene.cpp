@@ -37,9 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace quarn::test {
@@ -385,14 +383,7 @@ protected:
         return shot();
     }
 
-    void expectText() {
-        const std::filesystem::path reference =
-            std::filesystem::path(QUARN_TEST_DATA) / "item-windows.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        expectSameLines(text, readTextFile(reference), "item-windows.txt");
-    }
+    void expectText() { expectStoredText(text, "item-windows.txt"); }
 
     ManualClock clock;
     std::shared_ptr<Animation> root;

@@ -26,9 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace quarn::test {
 namespace {
@@ -369,14 +367,7 @@ protected:
         return picture;
     }
 
-    void expectText() {
-        const std::filesystem::path reference =
-            std::filesystem::path(QUARN_TEST_DATA) / "town-visit.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        expectSameLines(text, readTextFile(reference), "town-visit.txt");
-    }
+    void expectText() { expectStoredText(text, "town-visit.txt"); }
 
     ManualClock clock;
     std::shared_ptr<Animation> root;

@@ -27,18 +27,16 @@
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/ReferenceFrame.h"
+#include "support/game/StoredText.h"
 #include "support/game/TestCreature.h"
 #include "util/Random.h"
 #include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +44,7 @@ namespace quarn {
 namespace {
 
 using test::expectFrame;
+using test::expectStoredText;
 
 // The hero between a merchant (west) and a training dummy (east) in one small room.
 const std::vector<std::string> kPicture = {
@@ -273,19 +272,7 @@ protected:
         return all;
     }
 
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    void expectText() {
-        const std::string reference = std::string(QUARN_TEST_DATA) + "/game-screen.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        EXPECT_EQ(text, readFile(reference));
-    }
+    void expectText() { expectStoredText(text, "game-screen.txt"); }
 
     ManualClock clock;
     std::unique_ptr<GameScreen> screen;
