@@ -42,6 +42,8 @@ namespace {
 
 using test::expectFrame;
 using test::expectStoredText;
+using test::shootNextFrame;
+using test::stackFrames;
 
 // The hero's room and the corridor beyond a door (made closed below, on the "'"). "~" the
 // overlay's floor, "^" a visible trap; the torch hangs on the north wall above (6, 1), items and
@@ -194,16 +196,7 @@ protected:
         }
     }
     // The next frame, copied: the surface hands over the buffer it draws the frame after in.
-    std::shared_ptr<Image> shot() {
-        clock.advance(20);
-        surface->drawFrame();
-        auto frame = surface->takeFrame();
-        auto copy = Image::create(frame->getWidth(), frame->getHeight());
-        Graphics g(copy);
-        g.drawImage(*frame, 0, 0);
-        g.flush();
-        return copy;
-    }
+    std::shared_ptr<Image> shot() { return shootNextFrame(*surface, clock); }
     bool waitingForInput() {
         return view->getStateMachine().getState() == view->getWaitForInputState() &&
                view->getWaitForInputState()->getState() == WaitForInputState::READY;
@@ -304,17 +297,7 @@ protected:
         text += "== zoom in four times\nscale " + std::to_string(view->getScaleX()) + "\n";
         frame();
         auto zoomed = shot();
-        // Both frames one above the other.
-        auto both = Image::create(zoomed->getWidth(), zoomed->getHeight() * 2);
-        {
-            Graphics g(both);
-            if (inFlight) {
-                g.drawImage(*inFlight, 0, 0);
-            }
-            g.drawImage(*zoomed, 0, zoomed->getHeight());
-            g.flush();
-        }
-        return both;
+        return stackFrames({inFlight, zoomed});
     }
 
     void expectText() { expectStoredText(text, "dungeon-view.txt"); }

@@ -281,16 +281,7 @@ protected:
             surface->takeFrame();
         }
     }
-    std::shared_ptr<Image> shot() {
-        clock.advance(20);
-        surface->drawFrame();
-        auto frame = surface->takeFrame();
-        auto copy = Image::create(frame->getWidth(), frame->getHeight());
-        Graphics g(copy);
-        g.drawImage(*frame, 0, 0);
-        g.flush();
-        return copy;
-    }
+    std::shared_ptr<Image> shot() { return shootNextFrame(*surface, clock); }
 
     void record(const std::string& title) {
         text += "== " + title + "\n";

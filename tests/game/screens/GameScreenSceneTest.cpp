@@ -45,6 +45,8 @@ namespace {
 
 using test::expectFrame;
 using test::expectStoredText;
+using test::shootNextFrame;
+using test::stackFrames;
 
 // The hero between a merchant (west) and a training dummy (east) in one small room.
 const std::vector<std::string> kPicture = {
@@ -146,16 +148,7 @@ protected:
         }
     }
     // The next frame, copied: the surface draws the frame after it into the buffer it handed over.
-    std::shared_ptr<Image> shot() {
-        clock.advance(20);
-        surface->drawFrame();
-        auto frame = surface->takeFrame();
-        auto copy = Image::create(frame->getWidth(), frame->getHeight());
-        Graphics g(copy);
-        g.drawImage(*frame, 0, 0);
-        g.flush();
-        return copy;
-    }
+    std::shared_ptr<Image> shot() { return shootNextFrame(*surface, clock); }
     void key(int code) {
         for (int id : {KeyEvent::KEY_PRESSED, KeyEvent::KEY_RELEASED}) {
             KeyEvent event(id, 0, 0, code, KeyEvent::CHAR_UNDEFINED);
@@ -263,13 +256,7 @@ protected:
         run(800);
         note("ask for the wares");
 
-        auto all = Image::create(abilities->getWidth(), abilities->getHeight() * 3);
-        Graphics g(all);
-        g.drawImage(*abilities, 0, 0);
-        g.drawImage(*talents, 0, abilities->getHeight());
-        g.drawImage(*dialogue, 0, 2 * abilities->getHeight());
-        g.flush();
-        return all;
+        return stackFrames({abilities, talents, dialogue});
     }
 
     void expectText() { expectStoredText(text, "game-screen.txt"); }
