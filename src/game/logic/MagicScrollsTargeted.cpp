@@ -67,6 +67,23 @@ bool addMagic(const std::shared_ptr<Creature>& creature, const std::shared_ptr<C
         kind, magic::scrollDuration(scroll), magic::masteryAtLeastOne(scroll), reader->getID());
 }
 
+// The creature an aimed scroll lands on, once its effect shows on the cell; none, after the
+// no-effect line for the place, when the cell is empty, and none at all when one of the objects
+// is missing.
+std::shared_ptr<Creature> landOnCreature(const std::shared_ptr<Area>& area,
+                                         const std::shared_ptr<Creature>& reader,
+                                         const std::shared_ptr<Scroll>& scroll, int x, int y) {
+    if (!area || !reader || !scroll) {
+        return nullptr;
+    }
+    showScrollEffect(scroll, x, y);
+    auto target = area->getCreature(x, y);
+    if (!target) {
+        Magic::printScrollHasNoEffect(area, reader, scroll, x, y);
+    }
+    return target;
+}
+
 // The hero sees the creature, which is somebody else.
 bool heroWatches(const Area& area, const std::shared_ptr<Creature>& creature) {
     return !isHero(creature) && actions::heroSees(area, creature->getX(), creature->getY());
@@ -258,13 +275,8 @@ bool Magic::handleDislocationScroll(const std::shared_ptr<Area>& area,
 void Magic::handleInvisibilityScroll(const std::shared_ptr<Area>& area,
                                      const std::shared_ptr<Creature>& reader,
                                      const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (!area || !reader || !scroll) {
-        return;
-    }
-    showScrollEffect(scroll, x, y);
-    const auto target = area->getCreature(x, y);
+    const auto target = landOnCreature(area, reader, scroll, x, y);
     if (!target) {
-        printScrollHasNoEffect(area, reader, scroll, x, y);
         return;
     }
     if (scroll->isCursed()) {
@@ -301,13 +313,8 @@ void Magic::handleInvisibilityScroll(const std::shared_ptr<Area>& area,
 void Magic::handleLevitationScroll(const std::shared_ptr<Area>& area,
                                    const std::shared_ptr<Creature>& reader,
                                    const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (!area || !reader || !scroll) {
-        return;
-    }
-    showScrollEffect(scroll, x, y);
-    const auto target = area->getCreature(x, y);
+    const auto target = landOnCreature(area, reader, scroll, x, y);
     if (!target) {
-        printScrollHasNoEffect(area, reader, scroll, x, y);
         return;
     }
     if (scroll->isCursed()) {
@@ -334,13 +341,8 @@ void Magic::handleLevitationScroll(const std::shared_ptr<Area>& area,
 void Magic::handlePolymorphScroll(const std::shared_ptr<Area>& area,
                                   const std::shared_ptr<Creature>& reader,
                                   const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (!area || !reader || !scroll) {
-        return;
-    }
-    showScrollEffect(scroll, x, y);
-    const auto target = area->getCreature(x, y);
+    const auto target = landOnCreature(area, reader, scroll, x, y);
     if (!target) {
-        printScrollHasNoEffect(area, reader, scroll, x, y);
         return;
     }
     if (scroll->isCursed()) {
