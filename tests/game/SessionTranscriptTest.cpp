@@ -6,11 +6,11 @@
 #include "screens/GameScreen.h"
 #include "screens/HeroScreen.h"
 #include "screens/TermsScreen.h"
+#include "support/game/StoredText.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace quarn {
 namespace {
@@ -26,10 +26,7 @@ protected:
         if (std::getenv("QUARN_WRITE_TRANSCRIPTS")) {
             std::ofstream(path, std::ios::binary) << text;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream stored;
-        stored << in.rdbuf();
-        EXPECT_EQ(text, stored.str()) << name;
+        test::expectSameLines(text, test::readStoredText(name), name);
     }
     void press(int code) {
         std::lock_guard lock(Sequencer::sceneLock());

@@ -30,6 +30,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -137,6 +140,19 @@ std::shared_ptr<XMLNode> findRow(const std::shared_ptr<XMLTree>& list,
         return nullptr;
     }
     return root->findChildByAttribute("name", *className);
+}
+
+// The entries a row names as "<prefix>0", "<prefix>1" and on, one more each LEVELS_PER_ENTRY
+// levels, that the lookup knows by name.
+void learnRowEntries(const XMLNode& row, const std::string& prefix, int level,
+                     int (*byName)(const std::optional<std::string>&),
+                     const std::function<void(int bit)>& learn) {
+    for (int n = 0; n < KNOWLEDGE_ENTRIES && level >= n * LEVELS_PER_ENTRY; ++n) {
+        const int bit = byName(row.getAttribute(prefix + std::to_string(n)));
+        if (bit > 0) {
+            learn(bit);
+        }
+    }
 }
 
 // The band attribute for a creature level: the highest band start not above it.
@@ -380,12 +396,8 @@ void Creature::initKnownSpells(const std::shared_ptr<XMLTree>& list,
         markUnmade();
         return;
     }
-    for (int n = 0; n < KNOWLEDGE_ENTRIES && getLevel() >= n * LEVELS_PER_ENTRY; ++n) {
-        const int bit = Spells::getSpellByName(row->getAttribute("spell" + std::to_string(n)));
-        if (bit > 0) {
-            setSpellKnown(bit, true);
-        }
-    }
+    learnRowEntries(*row, "spell", getLevel(), &Spells::getSpellByName,
+                    [this](int bit) { setSpellKnown(bit, true); });
 }
 
 void Creature::initKnownTalents(const std::shared_ptr<XMLTree>& list,
@@ -396,12 +408,8 @@ void Creature::initKnownTalents(const std::shared_ptr<XMLTree>& list,
         markUnmade();
         return;
     }
-    for (int n = 0; n < KNOWLEDGE_ENTRIES && getLevel() >= n * LEVELS_PER_ENTRY; ++n) {
-        const int bit = Talents::getTalentByName(row->getAttribute("talent" + std::to_string(n)));
-        if (bit > 0) {
-            setTalentKnown(bit, true);
-        }
-    }
+    learnRowEntries(*row, "talent", getLevel(), &Talents::getTalentByName,
+                    [this](int bit) { setTalentKnown(bit, true); });
 }
 
 void Creature::initEffects(const std::shared_ptr<XMLTree>& list,

@@ -1,7 +1,6 @@
 // The landing of a read scroll on a cell, and the scrolls that act on the whole level or on
 // the reader alone.
 
-#include "animations/GameAnimation.h"
 #include "creatures/Creature.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
@@ -23,6 +22,7 @@
 #include "logic/ActionsSupport.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
+#include "logic/MagicSupport.h"
 #include "util/BitDefines.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
@@ -37,6 +37,9 @@ namespace quarn {
 using actions::isHero;
 using actions::say;
 using actions::text;
+using magic::masteryAtLeastOne;
+using magic::scrollDuration;
+using magic::showScrollEffect;
 
 namespace {
 
@@ -51,24 +54,8 @@ constexpr int BLESSED_POWER = 5;
 
 const char* const FORGOTTEN = "You feel that you have forgotten something.";
 
-void showAt(const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (Singletons::gameAnimation) {
-        Singletons::gameAnimation->showScrollEffect(scroll, x, y);
-    }
-}
-
 void showOn(const std::shared_ptr<Scroll>& scroll, const Creature& creature) {
-    showAt(scroll, creature.getX(), creature.getY());
-}
-
-// The mastery, raised to 1 where the effect needs some strength.
-int masteryAtLeastOne(const Scroll& scroll) {
-    return scroll.getMastery() > 0 ? scroll.getMastery() : 1;
-}
-
-// (m1)D6 x 10 turns.
-int scrollDuration(const Scroll& scroll) {
-    return Dice::roll(std::to_string(masteryAtLeastOne(scroll)) + "D6") * 10;
+    showScrollEffect(scroll, creature.getX(), creature.getY());
 }
 
 // The entry a copy of the table would forget; 0 when none is known. The caller clears it
@@ -208,13 +195,9 @@ void seekAndStrike(const Seeking& seeking, const std::shared_ptr<Area>& area,
         ((*reader).*seeking.setKind)(false);
         effect = true;
     }
-    for (int i = 0; i < area->getCreatureCount(); ++i) {
-        const auto creature = area->getCreature(i);
-        if (!creature || creature == reader || creature->isDead() ||
-            !((*creature).*seeking.isOfKind)() ||
-            !area->lineOfSight(reader->getX(), reader->getY(), creature->getX(), creature->getY(),
-                               1)) {
-            continue;
+    const auto inSight = [&](const std::shared_ptr<Creature>& creature) {
+        if (!((*creature).*seeking.isOfKind)()) {
+            return;
         }
         showOn(scroll, *creature);
         if (scroll->isBlessed()) {
@@ -226,7 +209,8 @@ void seekAndStrike(const Seeking& seeking, const std::shared_ptr<Area>& area,
             strike(seeking, area, reader, *creature, mastery);
         }
         effect = true;
-    }
+    };
+    magic::forEachLivingCreatureSeenFrom(*area, reader->getX(), reader->getY(), reader, inSight);
     if (!effect && isHero(reader)) {
         Magic::printScrollHasNoEffect(reader, scroll);
         showOn(scroll, *reader);
@@ -334,11 +318,7 @@ void Magic::handleAggravationScroll(const std::shared_ptr<Area>& area,
     bool calmed = false;
     bool friendsLost = false;
     bool enemiesMade = false;
-    for (int i = 0; i < area->getCreatureCount(); ++i) {
-        const auto creature = area->getCreature(i);
-        if (!creature || creature == reader || creature->isDead()) {
-            continue;
-        }
+    magic::forEachLivingCreature(*area, reader, [&](const std::shared_ptr<Creature>& creature) {
         bool changed = false;
         if (scroll->isBlessed()) {
             if (creature->isEnemy(reader)) {
@@ -356,7 +336,7 @@ void Magic::handleAggravationScroll(const std::shared_ptr<Area>& area,
         if (changed) {
             showOn(scroll, *creature);
         }
-    }
+    });
     if (isHero(reader)) {
         if (scroll->isBlessed()) {
             if (calmed) {
@@ -525,23 +505,22 @@ void Magic::handleDetectionScroll(const std::shared_ptr<Area>& area,
         }
         if (tile->isHidden()) {
             tile->setHidden(false);
-            showAt(scroll, tile->getX(), tile->getY());
+            showScrollEffect(scroll, tile->getX(), tile->getY());
         }
         if (scroll->isBlessed() && tile->isLockable() && tile->isLocked()) {
             tile->setLocked(false);
         }
     }
-    for (int i = 0; i < area->getCreatureCount(); ++i) {
-        const auto creature = area->getCreature(i);
-        if (!creature || !creature->isInvisible()) {
-            continue;
+    magic::forEachCreature(*area, [&](const std::shared_ptr<Creature>& creature) {
+        if (!creature->isInvisible()) {
+            return;
         }
         creature->setHidden(false);
         if (const auto invisible = creature->getEffects()->findEffect(Effects::INVISIBLE)) {
             creature->getEffects()->removeEffect(invisible);
         }
         showOn(scroll, *creature);
-    }
+    });
     say(std::string("You feel that nothing is hidden anymore."));
 }
 
@@ -621,7 +600,7 @@ void Magic::handleLightScroll(const std::shared_ptr<Area>& area,
             if (std::dynamic_pointer_cast<Light>(tile)) {
                 tile->setLightRadius(0);
             } else if (std::dynamic_pointer_cast<Torch>(tile)) {
-                showAt(scroll, tile->getX(), tile->getY());
+                showScrollEffect(scroll, tile->getX(), tile->getY());
             }
         }
         actions::tell(reader, std::string("The world seems somewhat stranger now."));
@@ -630,15 +609,12 @@ void Magic::handleLightScroll(const std::shared_ptr<Area>& area,
         return;
     }
     const int power = scroll->isBlessed() ? BLESSED_POWER : masteryAtLeastOne(*scroll);
-    for (int i = 0; i < area->getCreatureCount(); ++i) {
-        const auto creature = area->getCreature(i);
-        if (!creature || creature->isDead()) {
-            continue;
-        }
+    // The reader shines too.
+    magic::forEachLivingCreature(*area, nullptr, [&](const std::shared_ptr<Creature>& creature) {
         creature->getEffects()->addMagicEffect(
             Effects::ILLUMINATION, (Dice::roll("D6") + power) * 10, power, reader->getID());
         showOn(scroll, *creature);
-    }
+    });
     bool lit = false;
     for (int i = 0; i < area->getTileCount(); ++i) {
         const auto tile = area->getTile(i);
@@ -646,7 +622,7 @@ void Magic::handleLightScroll(const std::shared_ptr<Area>& area,
             tile->setLightRadius(LIGHT_RADIUS);
             lit = true;
         } else if (std::dynamic_pointer_cast<Torch>(tile)) {
-            showAt(scroll, tile->getX(), tile->getY());
+            showScrollEffect(scroll, tile->getX(), tile->getY());
             if (!tile->isTriggered()) {
                 tile->setTriggered(true);
                 reader->gainExperience(1);

@@ -27,6 +27,7 @@
 #include "logic/ActionsSupport.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
+#include "logic/MagicSupport.h"
 #include "logic/Target.h"
 #include "util/Debugger.h"
 
@@ -38,6 +39,7 @@ namespace quarn {
 using actions::isHero;
 using actions::say;
 using actions::text;
+using magic::showScrollEffect;
 
 namespace {
 
@@ -46,38 +48,40 @@ const char* const FOLLOWER_DIALOGUE = "data/dialogues/follower.xml";
 const char* const TRICKSTER = "Ryan the Trickster";
 const char* const TRICKSTER_FRIEND = "Ken'nih";
 
-void showAt(const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (Singletons::gameAnimation) {
-        Singletons::gameAnimation->showScrollEffect(scroll, x, y);
-    }
-}
-
 void clearCursor() {
     if (Singletons::gameAnimation) {
         Singletons::gameAnimation->clearCursor();
     }
 }
 
-int masteryAtLeastOne(const Scroll& scroll) {
-    return scroll.getMastery() > 0 ? scroll.getMastery() : 1;
-}
-
-// (m1)D6 x 10 turns.
-int scrollDuration(const Scroll& scroll) {
-    return Dice::roll(std::to_string(masteryAtLeastOne(scroll)) + "D6") * 10;
-}
-
 // A lasting status effect of the scroll's strength on the creature, its source the reader.
 bool addStatus(const std::shared_ptr<Creature>& creature, const std::shared_ptr<Creature>& reader,
                const Scroll& scroll, int kind) {
-    return creature->getEffects()->addStatusEffect(kind, scrollDuration(scroll),
-                                                   masteryAtLeastOne(scroll), reader->getID());
+    return creature->getEffects()->addStatusEffect(
+        kind, magic::scrollDuration(scroll), magic::masteryAtLeastOne(scroll), reader->getID());
 }
 
 bool addMagic(const std::shared_ptr<Creature>& creature, const std::shared_ptr<Creature>& reader,
               const Scroll& scroll, int kind) {
-    return creature->getEffects()->addMagicEffect(kind, scrollDuration(scroll),
-                                                  masteryAtLeastOne(scroll), reader->getID());
+    return creature->getEffects()->addMagicEffect(
+        kind, magic::scrollDuration(scroll), magic::masteryAtLeastOne(scroll), reader->getID());
+}
+
+// The creature an aimed scroll lands on, once its effect shows on the cell; none, after the
+// no-effect line for the place, when the cell is empty, and none at all when one of the objects
+// is missing.
+std::shared_ptr<Creature> landOnCreature(const std::shared_ptr<Area>& area,
+                                         const std::shared_ptr<Creature>& reader,
+                                         const std::shared_ptr<Scroll>& scroll, int x, int y) {
+    if (!area || !reader || !scroll) {
+        return nullptr;
+    }
+    showScrollEffect(scroll, x, y);
+    auto target = area->getCreature(x, y);
+    if (!target) {
+        Magic::printScrollHasNoEffect(area, reader, scroll, x, y);
+    }
+    return target;
 }
 
 // The hero sees the creature, which is somebody else.
@@ -105,7 +109,7 @@ struct Cleansing {
 void cleanse(const Cleansing& cleansing, const std::shared_ptr<Area>& area,
              const std::shared_ptr<Creature>& reader, const std::shared_ptr<Scroll>& scroll, int x,
              int y) {
-    showAt(scroll, x, y);
+    showScrollEffect(scroll, x, y);
     if (const auto target = area->getCreature(x, y)) {
         const auto& effects = target->getEffects();
         if (!((*effects).*cleansing.find)()) {
@@ -160,7 +164,7 @@ void Magic::handleAnimationScroll(const std::shared_ptr<Area>& area,
     if (!area || !reader || !scroll) {
         return;
     }
-    showAt(scroll, x, y);
+    showScrollEffect(scroll, x, y);
     if (const auto target = area->getCreature(x, y)) {
         printScrollHasNoEffect(reader, target, scroll);
         return;
@@ -230,15 +234,12 @@ bool Magic::handleDislocationScroll(const std::shared_ptr<Area>& area,
         // Used up by this reading: the inner calls act as plain ones and recurse no further.
         scroll->setCursed(false);
         bool moved = false;
-        for (int i = 0; i < area->getCreatureCount(); ++i) {
-            const auto other = area->getCreature(i);
-            if (!other || other == target || other->isDead() ||
-                !area->lineOfSight(x, y, other->getX(), other->getY(), 1)) {
-                continue;
-            }
-            moved = handleDislocationScroll(area, target, scroll, other->getX(), other->getY()) ||
+        magic::forEachLivingCreatureSeenFrom(
+            *area, x, y, target, [&](const std::shared_ptr<Creature>& other) {
+                moved =
+                    handleDislocationScroll(area, target, scroll, other->getX(), other->getY()) ||
                     moved;
-        }
+            });
         if (!moved) {
             printScrollHasNoEffect(reader, scroll);
         }
@@ -250,8 +251,8 @@ bool Magic::handleDislocationScroll(const std::shared_ptr<Area>& area,
                           Debugger::ERROR);
         return false;
     }
-    showAt(scroll, x, y);
-    showAt(scroll, destination->x, destination->y);
+    showScrollEffect(scroll, x, y);
+    showScrollEffect(scroll, destination->x, destination->y);
     const auto& pack = target->getItemArray();
     // A single coin is named "Gold Coin", a pile "Gold Coins": both are taken.
     if (stealsGold && pack && pack->contains(std::string("Gold Coin"))) {
@@ -274,13 +275,8 @@ bool Magic::handleDislocationScroll(const std::shared_ptr<Area>& area,
 void Magic::handleInvisibilityScroll(const std::shared_ptr<Area>& area,
                                      const std::shared_ptr<Creature>& reader,
                                      const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (!area || !reader || !scroll) {
-        return;
-    }
-    showAt(scroll, x, y);
-    const auto target = area->getCreature(x, y);
+    const auto target = landOnCreature(area, reader, scroll, x, y);
     if (!target) {
-        printScrollHasNoEffect(area, reader, scroll, x, y);
         return;
     }
     if (scroll->isCursed()) {
@@ -317,13 +313,8 @@ void Magic::handleInvisibilityScroll(const std::shared_ptr<Area>& area,
 void Magic::handleLevitationScroll(const std::shared_ptr<Area>& area,
                                    const std::shared_ptr<Creature>& reader,
                                    const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (!area || !reader || !scroll) {
-        return;
-    }
-    showAt(scroll, x, y);
-    const auto target = area->getCreature(x, y);
+    const auto target = landOnCreature(area, reader, scroll, x, y);
     if (!target) {
-        printScrollHasNoEffect(area, reader, scroll, x, y);
         return;
     }
     if (scroll->isCursed()) {
@@ -333,14 +324,10 @@ void Magic::handleLevitationScroll(const std::shared_ptr<Area>& area,
     if (scroll->isBlessed()) {
         // Used up by this reading: the inner calls act as plain ones and recurse no further.
         scroll->setBlessed(false);
-        for (int i = 0; i < area->getCreatureCount(); ++i) {
-            const auto other = area->getCreature(i);
-            if (!other || other == target || other->isDead() ||
-                !area->lineOfSight(x, y, other->getX(), other->getY(), 1)) {
-                continue;
-            }
-            handleLevitationScroll(area, reader, scroll, other->getX(), other->getY());
-        }
+        magic::forEachLivingCreatureSeenFrom(
+            *area, x, y, target, [&](const std::shared_ptr<Creature>& other) {
+                handleLevitationScroll(area, reader, scroll, other->getX(), other->getY());
+            });
     }
     if (addStatus(target, reader, *scroll, Effects::LEVITATED)) {
         if (heroWatches(*area, target)) {
@@ -354,13 +341,8 @@ void Magic::handleLevitationScroll(const std::shared_ptr<Area>& area,
 void Magic::handlePolymorphScroll(const std::shared_ptr<Area>& area,
                                   const std::shared_ptr<Creature>& reader,
                                   const std::shared_ptr<Scroll>& scroll, int x, int y) {
-    if (!area || !reader || !scroll) {
-        return;
-    }
-    showAt(scroll, x, y);
-    const auto target = area->getCreature(x, y);
+    const auto target = landOnCreature(area, reader, scroll, x, y);
     if (!target) {
-        printScrollHasNoEffect(area, reader, scroll, x, y);
         return;
     }
     if (scroll->isCursed()) {
@@ -400,7 +382,7 @@ void Magic::handleSummoningScroll(const std::shared_ptr<Area>& area,
     if (!area || !reader || !scroll) {
         return;
     }
-    showAt(scroll, x, y);
+    showScrollEffect(scroll, x, y);
     if (const auto target = area->getCreature(x, y)) {
         printScrollHasNoEffect(reader, target, scroll);
         return;
@@ -420,7 +402,7 @@ void Magic::handleTeleportScroll(const std::shared_ptr<Area>& area,
     if (!area || !reader || !scroll) {
         return;
     }
-    showAt(scroll, x, y);
+    showScrollEffect(scroll, x, y);
     const auto occupant = area->getCreature(x, y);
     if (occupant && occupant != reader) {
         handleDislocationScroll(area, reader, scroll, x, y);

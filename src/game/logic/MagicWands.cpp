@@ -16,6 +16,7 @@
 #include "logic/Damage.h"
 #include "logic/Dice.h"
 #include "logic/Magic.h"
+#include "logic/MagicSupport.h"
 #include "logic/Result.h"
 #include "util/BitDefines.h"
 #include "util/Debugger.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +34,9 @@ namespace quarn {
 
 using actions::isHero;
 using actions::text;
+using magic::printZapHits;
+using magic::recordZapDeath;
+using magic::showWandEffect;
 
 namespace {
 
@@ -59,12 +64,6 @@ private:
     std::lock_guard<std::recursive_mutex> scene_;
 };
 
-void showWandEffect(int effect, int x, int y) {
-    if (Singletons::gameAnimation) {
-        Singletons::gameAnimation->showWandEffect(effect, x, y);
-    }
-}
-
 void showTrail(int effect, int x, int y, int delay) {
     if (Singletons::gameAnimation) {
         Singletons::gameAnimation->showEffect(effect, x, y, delay);
@@ -79,31 +78,6 @@ int orbResult(const Wand& wand) {
 // The threshold a wand's tile roll must reach.
 int tileThreshold(const Wand& wand) {
     return wand.isBlessed() ? Dice::EASY : Dice::MEDIUM;
-}
-
-// The zap's hit line: on the creature of the landing cell, else on the place.
-void printHits(const std::shared_ptr<Area>& area, const CreaturePtr& caster,
-               const std::shared_ptr<Wand>& wand, int x, int y) {
-    if (const auto target = area->getCreature(x, y)) {
-        Magic::printWandHits(caster, target, wand);
-    } else {
-        Magic::printWandHits(area, caster, wand, x, y);
-    }
-}
-
-// The name the hero's cause of death gives the wand's damage: the kind of the wand in hand, so
-// that a Wand of Wonders is named whatever it drew.
-std::string lowerKindName(const Wand& wand) {
-    return text(Wands::getLowerCaseName(wand.getEffect()));
-}
-
-// The hero has fallen to the damage of a zap.
-void recordDamageDeath(const CreaturePtr& caster, const CreaturePtr& victim, const Wand& wand,
-                       const char* damageWord) {
-    if (isHero(victim) && victim->getHealth() <= 0) {
-        Singletons::player->setCauseOfDeath(
-            Magic::getDamageSpellCauseOfDeath(caster, victim, damageWord, lowerKindName(wand)));
-    }
 }
 
 // Half the stamina modifier, rounded up (3 gives 2, -5 gives -2).
@@ -207,11 +181,11 @@ void zapOrb(const OrbWand& kind, const std::shared_ptr<Area>& area, const Creatu
     std::lock_guard scene(Sequencer::sceneLock());
     showWandEffect(kind.effect, x, y);
     const WandOrbFlags flags(true);
-    printHits(area, caster, wand, x, y);
+    printZapHits(area, caster, wand, x, y);
     kind.orb(area, caster, wand->getMastery(), orbResult(*wand), x, y, false);
     const auto& hero = Singletons::player;
     if (hero && hero->isAt(x, y, 1)) {
-        recordDamageDeath(caster, hero, *wand, kind.damageWord);
+        recordZapDeath(caster, hero, *wand, kind.damageWord);
     }
 }
 
@@ -270,7 +244,7 @@ Area::Path streamLine(int effect, const std::shared_ptr<Area>& area, const Creat
                       const std::shared_ptr<Wand>& wand, int x, int y) {
     showWandEffect(effect, x, y);
     auto line = area->getLocationsWithinPath(caster->getX(), caster->getY(), x, y);
-    printHits(area, caster, wand, x, y);
+    printZapHits(area, caster, wand, x, y);
     if (line.empty()) {
         Magic::printWandHasNoEffect(caster, wand);
     }
@@ -300,6 +274,23 @@ void breakStreamTile(const OrbWand& kind, const std::shared_ptr<Area>& area,
     area->removeTile(tile);
 }
 
+// Each cell of the stream's line in turn, the caster's own passed over as `skipped` says, with
+// the trail drawn behind every cell before the landing one.
+void alongStream(const Area::Path& line, const Creature& caster, const Wand& wand, int trail,
+                 const std::function<void(int x, int y, bool landing)>& visit) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (skipped(line, i, caster, wand)) {
+            continue;
+        }
+        const auto [cx, cy] = line[i];
+        const bool landing = i + 1 == line.size();
+        visit(cx, cy, landing);
+        if (!landing) {
+            showTrail(trail, cx, cy, 100 * static_cast<int>(i));
+        }
+    }
+}
+
 void zapStream(const OrbWand& kind, const std::shared_ptr<Area>& area, const CreaturePtr& caster,
                const std::shared_ptr<Wand>& wand, int x, int y) {
     if (!area || !caster || !wand) {
@@ -312,22 +303,14 @@ void zapStream(const OrbWand& kind, const std::shared_ptr<Area>& area, const Cre
     }
     // Each orb stays on its single cell, with the extra die.
     const WandOrbFlags flags(false);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (skipped(line, i, *caster, *wand)) {
-            continue;
-        }
-        const auto [cx, cy] = line[i];
-        const bool landing = i + 1 == line.size();
+    alongStream(line, *caster, *wand, kind.trail, [&](int cx, int cy, bool landing) {
         if (const auto victim = area->getCreature(cx, cy)) {
             kind.orb(area, caster, wand->getMastery(), orbResult(*wand), cx, cy, false);
-            recordDamageDeath(caster, victim, *wand, kind.damageWord);
+            recordZapDeath(caster, victim, *wand, kind.damageWord);
         } else {
             breakStreamTile(kind, area, caster, wand, cx, cy, landing);
         }
-        if (!landing) {
-            showTrail(kind.trail, cx, cy, 100 * static_cast<int>(i));
-        }
-    }
+    });
 }
 
 // One condition of the crippling stream, drawn by a D6.
@@ -391,18 +374,11 @@ void Magic::handleWandOfCrippling(const std::shared_ptr<Area>& area,
     }
     std::lock_guard scene(Sequencer::sceneLock());
     const auto line = streamLine(Wands::CRIPPLING, area, caster, wand, x, y);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (skipped(line, i, *caster, *wand)) {
-            continue;
-        }
-        const auto [cx, cy] = line[i];
+    alongStream(line, *caster, *wand, CRIPPLING_TRAIL, [&](int cx, int cy, bool) {
         if (const auto victim = area->getCreature(cx, cy)) {
             cripple(caster, victim, *wand);
         }
-        if (i + 1 != line.size()) {
-            showTrail(CRIPPLING_TRAIL, cx, cy, 100 * static_cast<int>(i));
-        }
-    }
+    });
 }
 
 // ---- instant death: damage of the element, then the death roll and the element's rider
@@ -553,7 +529,7 @@ void Magic::handleWandOfKnocking(const std::shared_ptr<Area>& area,
         return;
     }
     target->adjustHealth(-damage, caster->getID());
-    recordDamageDeath(caster, target, *wand, "physical");
+    recordZapDeath(caster, target, *wand, "physical");
     // Only the push: the damage is already dealt.
     auto push = std::make_shared<Result>();
     push->setKnockBackDamage(1);
@@ -569,14 +545,12 @@ void Magic::handleWandOfCorruption(const std::shared_ptr<Area>& area,
         return;
     }
     std::lock_guard scene(Sequencer::sceneLock());
-    printHits(area, caster, wand, x, y);
-    const int radius = Dice::roll(std::string("D3"));
     const int mastery = wand->getMastery();
     const auto curse = [&](const CreaturePtr& victim, int kind) {
         const int duration = (Dice::roll(std::string("2D6")) + mastery) * 10;
         victim->getEffects()->addCurseEffect(kind, duration, mastery, caster->getID());
     };
-    for (const auto& [cx, cy] : area->getLocationsWithinRadius(x, y, radius)) {
+    magic::spreadCloud(area, caster, wand, x, y, Wands::CORRUPTION, [&](int cx, int cy) {
         const auto victim = area->getCreature(cx, cy);
         if (victim && !victim->isImmuneToCurse() && victim->getEffects()) {
             curse(victim, Effects::CURSE_OF_AGONY);
@@ -585,8 +559,8 @@ void Magic::handleWandOfCorruption(const std::shared_ptr<Area>& area,
                 curse(victim, Effects::CURSE_OF_THIRST);
             }
         }
-        showWandEffect(Wands::CORRUPTION, cx, cy);
-    }
+        return true;
+    });
 }
 
 void Magic::handleWandOfMaelstrom(const std::shared_ptr<Area>& area,
@@ -596,15 +570,13 @@ void Magic::handleWandOfMaelstrom(const std::shared_ptr<Area>& area,
         return;
     }
     std::lock_guard scene(Sequencer::sceneLock());
-    printHits(area, caster, wand, x, y);
-    const int radius = Dice::roll(std::string("D3"));
     // The vortex spares nobody, its zapper included.
-    for (const auto& [cx, cy] : area->getLocationsWithinRadius(x, y, radius)) {
+    magic::spreadCloud(area, caster, wand, x, y, Wands::MAELSTROM, [&](int cx, int cy) {
         if (const auto victim = area->getCreature(cx, cy)) {
             handleWandInstantDeath(caster, victim, wand, wand->getMastery());
         }
-        showWandEffect(Wands::MAELSTROM, cx, cy);
-    }
+        return true;
+    });
 }
 
 // ---- the Wand of Wonders

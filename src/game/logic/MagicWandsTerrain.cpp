@@ -16,8 +16,8 @@
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
 #include "logic/ActionsRules.h"
-#include "logic/Dice.h"
 #include "logic/Magic.h"
+#include "logic/MagicSupport.h"
 #include "util/Debugger.h"
 
 #include <memory>
@@ -29,37 +29,16 @@ namespace quarn {
 using actions::isHero;
 using actions::tell;
 using actions::text;
+using magic::recordZapDeath;
+using magic::showWandEffect;
 
 namespace {
 
 using CreaturePtr = std::shared_ptr<Creature>;
 
-void showWandEffect(int effect, int x, int y) {
-    if (Singletons::gameAnimation) {
-        Singletons::gameAnimation->showWandEffect(effect, x, y);
-    }
-}
-
 void showTileExplosion(int x, int y, int imageIndex) {
     if (Singletons::gameAnimation) {
         Singletons::gameAnimation->showTileExplosion(x, y, imageIndex);
-    }
-}
-
-void printHits(const std::shared_ptr<Area>& area, const CreaturePtr& caster,
-               const std::shared_ptr<Wand>& wand, int x, int y) {
-    if (const auto target = area->getCreature(x, y)) {
-        Magic::printWandHits(caster, target, wand);
-    } else {
-        Magic::printWandHits(area, caster, wand, x, y);
-    }
-}
-
-void recordDeath(const CreaturePtr& caster, const CreaturePtr& victim, const Wand& wand,
-                 const char* damageWord) {
-    if (isHero(victim) && victim->getHealth() <= 0) {
-        Singletons::player->setCauseOfDeath(Magic::getDamageSpellCauseOfDeath(
-            caster, victim, damageWord, text(Wands::getLowerCaseName(wand.getEffect()))));
     }
 }
 
@@ -128,7 +107,7 @@ void openPit(const std::shared_ptr<Area>& area, const CreaturePtr& caster,
                      ? std::string("You fall down into the spiked pit.")
                      : text(victim->getTheName(true)) + " falls down into the spiked pit.");
     Actions::handleTileEntry(area, victim, x, y);
-    recordDeath(caster, victim, *wand, "fall");
+    recordZapDeath(caster, victim, *wand, "fall");
 }
 
 void moveTo(const std::shared_ptr<Area>& area, const CreaturePtr& creature, int x, int y) {
@@ -153,7 +132,7 @@ void Magic::handleWandOfCrushing(const std::shared_ptr<Area>& area,
     Boulder::dropBoulder(area, x, y);
     const auto& hero = Singletons::player;
     if (hero && hero->isAt(x, y)) {
-        recordDeath(caster, hero, *wand, "crush");
+        recordZapDeath(caster, hero, *wand, "crush");
     }
 }
 
@@ -164,16 +143,15 @@ void Magic::handleWandOfEntrapment(const std::shared_ptr<Area>& area,
         return;
     }
     std::lock_guard scene(Sequencer::sceneLock());
-    printHits(area, caster, wand, x, y);
-    const int radius = Dice::roll(std::string("D3"));
-    for (const auto& [cx, cy] : area->getLocationsWithinRadius(x, y, radius)) {
+    // A web needs a cell with no wall and no feature but blood.
+    magic::spreadCloud(area, caster, wand, x, y, Wands::ENTRAPMENT, [&](int cx, int cy) {
         const auto top = area->getTile(cx, cy);
         if (area->isWall(cx, cy) || (top && !std::dynamic_pointer_cast<Blood>(top))) {
-            continue;
+            return false;
         }
         layVisibleTrap(area, Trap::SPIDER_WEB, cx, cy);
-        showWandEffect(Wands::ENTRAPMENT, cx, cy);
-    }
+        return true;
+    });
 }
 
 void Magic::handleWandOfExcavation(const std::shared_ptr<Area>& area,

@@ -3,20 +3,13 @@
 #include "creatures/CreatureEvent.h"
 #include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
-#include "defines/ColorDefines.h"
-#include "defines/FontDefines.h"
-#include "defines/ImageDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
-#include "gfx/MutatorEvent.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/LayerAnimation.h"
 #include "gfx/animations/ValueFieldAnimation.h"
 #include "gfx/animations/WindowAnimation.h"
-#include "gfx/mutators/LocationMutator.h"
-#include "gfx/mutators/OpacityMutator.h"
-#include "interfaces/ClientInterface.h"
 
 #include <algorithm>
 
@@ -29,44 +22,14 @@ constexpr int CHARISMA = 3;
 constexpr int FIELDS = 4;
 // At the last level one ability further from the lowest may be raised.
 constexpr int LAST_LEVEL = 20;
-
-void requestFocus(const std::shared_ptr<Animation>& node) {
-    if (auto client = Singletons::client; client && node) {
-        client->requestFocus(node);
-    }
-}
+// The window waits below the edge this long before it slides in.
+constexpr int SLIDE_DELAY = 1000;
 
 } // namespace
 
-AbilityGainScreen::AbilityGainScreen(int w, int h) {
-    const bool high = ImageDefines::isHighResolution();
-    const auto pick = [high](int normal, int highValue) { return high ? highValue : normal; };
-    windowWidth = pick(332, 498);
-    windowHeight = pick(272, 408);
-    windowOffset = pick(104 + (h - 600) / 2, 145 + (h - 900) / 2);
-    nudgeOffset = pick(16, 24);
-
-    screenRoot = std::make_shared<LayerAnimation>(0, 0, w, h, "AbilityGainRoot");
-    screenRoot->setFocusable(true);
-    screenRoot->setClickable(true);
-    windowAnimation = std::make_shared<WindowAnimation>(
-        ImageDefines::getDefaultWindowPath(), (w - windowWidth) / 2,
-        h - windowHeight - windowOffset, windowWidth, windowHeight, "AbilityGainScreen");
-    windowAnimation->setVisible(true);
-    screenRoot->addChild(windowAnimation);
-    locationMutator = std::make_unique<LocationMutator>(windowAnimation.get(), this);
-    opacityMutator = std::make_unique<OpacityMutator>(windowAnimation.get(), this);
-
+AbilityGainScreen::AbilityGainScreen(int w, int h)
+    : GainOverlay(w, h, pick(272, 408), "AbilityGain", "Select ability to increase:", STOP_SOUND) {
     const int half = windowWidth / 2;
-    auto heading = std::make_shared<LabelAnimation>(half - pick(150, 225), pick(20, 30),
-                                                    pick(300, 450), pick(30, 45));
-    heading->setFont(FontDefines::getDefaultPopupFont());
-    heading->setColor(ColorDefines::WHITE_TEXT_COLOR);
-    heading->setAlign(LabelAnimation::ALIGN_CENTER);
-    heading->setText(std::string("Select ability to increase:"));
-    heading->setVisible(true);
-    windowAnimation->addChild(heading);
-
     static constexpr std::array<const char*, FIELDS> TITLES = {"Strength", "Agility", "Stamina",
                                                                "Charisma"};
     const int fieldWidth = pick(135, 203);
@@ -86,14 +49,6 @@ AbilityGainScreen::AbilityGainScreen(int w, int h) {
 }
 
 AbilityGainScreen::~AbilityGainScreen() = default;
-
-bool AbilityGainScreen::isVisible() const {
-    return screenRoot->isVisible();
-}
-
-bool AbilityGainScreen::isEnabled() const {
-    return screenRoot->isEnabled();
-}
 
 void AbilityGainScreen::setAbilities(int strength, int agility, int stamina, int charisma) {
     const std::array<int, FIELDS> values = {strength, agility, stamina, charisma};
@@ -142,10 +97,7 @@ int AbilityGainScreen::countRemaining() const {
 void AbilityGainScreen::setVisible(bool visible) {
     if (!visible) {
         screenRoot->setEnabled(false, true);
-        opacityMutator->stop();
-        opacityMutator->clearKeyFrames();
-        opacityMutator->addKeyFrame(OpacityKeyFrame(500, 1.0, 0.0));
-        opacityMutator->start();
+        fadeOut();
         return;
     }
     screenRoot->setEnabled(true, true);
@@ -160,31 +112,7 @@ void AbilityGainScreen::setVisible(bool visible) {
         }
     }
     SoundDefines::playManagedSound(START_SOUND);
-
-    const int x = (screenRoot->getWidth() - windowWidth) / 2;
-    const int bottom = screenRoot->getHeight();
-    const int y = bottom - windowHeight - windowOffset;
-    const int n = nudgeOffset;
-    locationMutator->stop();
-    locationMutator->clearKeyFrames();
-    locationMutator->addKeyFrame(LocationKeyFrame(1000, x, bottom, x, bottom));
-    locationMutator->addKeyFrame(LocationKeyFrame(200, x, bottom, x, y - n));
-    locationMutator->addKeyFrame(LocationKeyFrame(100, x, y - n, x, y + n / 2));
-    locationMutator->addKeyFrame(LocationKeyFrame(50, x, y + n / 2, x, y - n / 4));
-    locationMutator->addKeyFrame(LocationKeyFrame(50, x, y - n / 4, x, y));
-    windowAnimation->setLocation(x, bottom);
-    locationMutator->start();
-}
-
-void AbilityGainScreen::handleMutatorEvent(MutatorEvent& event) {
-    if (event.getID() != MutatorEvent::MUTATOR_ENDED) {
-        return;
-    }
-    if (event.getSource() == locationMutator.get()) {
-        SoundDefines::playManagedSound(STOP_SOUND);
-    } else if (event.getSource() == opacityMutator.get()) {
-        screenRoot->setVisible(false);
-    }
+    slideIn(SLIDE_DELAY);
 }
 
 int AbilityGainScreen::indexOf(const Animation* source) const {

@@ -10,7 +10,6 @@
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Trainer.h"
-#include "gfx/MutatorEvent.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/ImageAnimation.h"
@@ -18,9 +17,6 @@
 #include "gfx/animations/LayerAnimation.h"
 #include "gfx/animations/TextAreaAnimation.h"
 #include "gfx/animations/WindowAnimation.h"
-#include "gfx/mutators/LocationMutator.h"
-#include "gfx/mutators/OpacityMutator.h"
-#include "interfaces/ClientInterface.h"
 #include "knowledge/Talents.h"
 #include "platform/InputEvent.h"
 
@@ -71,47 +67,13 @@ const std::array<Rows, 5>& trainerRows() {
     return rows;
 }
 
-void requestFocus(const std::shared_ptr<Animation>& node) {
-    if (auto client = Singletons::client; client && node) {
-        client->requestFocus(node);
-    }
-}
-
 } // namespace
 
-TalentGainScreen::TalentGainScreen(int w, int h) {
-    const bool high = ImageDefines::isHighResolution();
-    const auto pick = [high](int normal, int highValue) { return high ? highValue : normal; };
-    windowWidth = pick(332, 498);
-    windowHeight = pick(402, 603);
-    windowOffset = pick(104 + (h - 600) / 2, 145 + (h - 900) / 2);
-    nudgeOffset = pick(16, 24);
-    checkBoxLeft = pick(26, 39);
-    checkBoxTop = pick(55, 83);
-    checkBoxOffset = pick(30, 45);
+TalentGainScreen::TalentGainScreen(int w, int h)
+    : GainOverlay(w, h, pick(402, 603), "TalentGain", "Select talent to learn:", STOP_SOUND),
+      checkBoxLeft(pick(26, 39)), checkBoxTop(pick(55, 83)), checkBoxOffset(pick(30, 45)) {
     const int checkBoxWidth = pick(180, 270);
-
-    screenRoot = std::make_shared<LayerAnimation>(0, 0, w, h, "TalentGainRoot");
-    screenRoot->setFocusable(true);
-    screenRoot->setClickable(true);
-    windowAnimation = std::make_shared<WindowAnimation>(
-        ImageDefines::getDefaultWindowPath(), (w - windowWidth) / 2,
-        h - windowHeight - windowOffset, windowWidth, windowHeight, "TalentGainScreen");
-    windowAnimation->setVisible(true);
-    screenRoot->addChild(windowAnimation);
-    locationMutator = std::make_unique<LocationMutator>(windowAnimation.get(), this);
-    opacityMutator = std::make_unique<OpacityMutator>(windowAnimation.get(), this);
-
     const int half = windowWidth / 2;
-    auto heading = std::make_shared<LabelAnimation>(half - pick(150, 225), pick(20, 30),
-                                                    pick(300, 450), pick(30, 45));
-    heading->setFont(FontDefines::getDefaultPopupFont());
-    heading->setColor(ColorDefines::WHITE_TEXT_COLOR);
-    heading->setAlign(LabelAnimation::ALIGN_CENTER);
-    heading->setText(std::string("Select talent to learn:"));
-    heading->setVisible(true);
-    windowAnimation->addChild(heading);
-
     const auto connectorPath = ImageDefines::getImagePath(std::string(CONNECTORS));
     for (int k = 0; k < ROWS - 1; ++k) {
         connectors[std::size_t(k)] = std::make_shared<ImageAnimation>(
@@ -159,14 +121,6 @@ TalentGainScreen::~TalentGainScreen() {
     for (const auto& box : checkBoxes) {
         box->removeInputListener(this);
     }
-}
-
-bool TalentGainScreen::isVisible() const {
-    return screenRoot->isVisible();
-}
-
-bool TalentGainScreen::isEnabled() const {
-    return screenRoot->isEnabled();
 }
 
 bool TalentGainScreen::isIndented(int row) const {
@@ -251,30 +205,16 @@ void TalentGainScreen::updateDescription(int row) {
     textArea->setText(talent > 0 ? Talents::getDesc(talent) : std::nullopt);
 }
 
-std::pair<int, int> TalentGainScreen::restingPlace() const {
-    return {(screenRoot->getWidth() - windowWidth) / 2,
-            screenRoot->getHeight() - windowHeight - windowOffset};
-}
-
 void TalentGainScreen::setVisible(bool visible) {
-    const auto [x, y] = restingPlace();
-    const int bottom = screenRoot->getHeight();
     if (!visible) {
         const bool chosen = acceptButton->isEnabled();
         screenRoot->setEnabled(false, true);
         if (chosen) {
             SoundDefines::playManagedSound(LEARNT_SOUND);
-            opacityMutator->stop();
-            opacityMutator->clearKeyFrames();
-            opacityMutator->addKeyFrame(OpacityKeyFrame(500, 1.0, 0.0));
-            opacityMutator->start();
+            fadeOut();
         } else {
             SoundDefines::playManagedSound(START_SOUND);
-            locationMutator->stop();
-            locationMutator->clearKeyFrames();
-            locationMutator->addKeyFrame(
-                LocationKeyFrame(200, windowAnimation->getX(), windowAnimation->getY(), x, bottom));
-            locationMutator->start();
+            slideOut();
         }
         return;
     }
@@ -293,30 +233,7 @@ void TalentGainScreen::setVisible(bool visible) {
         textArea->setText(std::nullopt);
     }
     SoundDefines::playManagedSound(START_SOUND);
-
-    const int n = nudgeOffset;
-    locationMutator->stop();
-    locationMutator->clearKeyFrames();
-    locationMutator->addKeyFrame(LocationKeyFrame(200, x, bottom, x, y - n));
-    locationMutator->addKeyFrame(LocationKeyFrame(100, x, y - n, x, y + n / 2));
-    locationMutator->addKeyFrame(LocationKeyFrame(50, x, y + n / 2, x, y - n / 4));
-    locationMutator->addKeyFrame(LocationKeyFrame(50, x, y - n / 4, x, y));
-    windowAnimation->setLocation(x, bottom);
-    locationMutator->start();
-}
-
-void TalentGainScreen::handleMutatorEvent(MutatorEvent& event) {
-    if (event.getID() != MutatorEvent::MUTATOR_ENDED) {
-        return;
-    }
-    if (event.getSource() == locationMutator.get()) {
-        if (windowAnimation->getY() == screenRoot->getHeight()) {
-            screenRoot->setVisible(false);
-        }
-        SoundDefines::playManagedSound(STOP_SOUND);
-    } else if (event.getSource() == opacityMutator.get()) {
-        screenRoot->setVisible(false);
-    }
+    slideIn(0);
 }
 
 int TalentGainScreen::rowOf(const Animation* node) const {

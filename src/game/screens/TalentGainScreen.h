@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gfx/InputListener.h"
-#include "gfx/MutatorListener.h"
 #include "gfx/animations/ActionListener.h"
+#include "screens/GainOverlay.h"
 
 #include <array>
 #include <memory>
@@ -14,17 +14,13 @@ class ButtonAnimation;
 class CheckBoxAnimation;
 class ImageAnimation;
 class LabelAnimation;
-class LayerAnimation;
-class LocationMutator;
-class OpacityMutator;
 class TextAreaAnimation;
-class WindowAnimation;
 
 // The overlay a trainer opens: the five talents its kind teaches as check boxes (those that need
 // another talent indented under it with a connector), the description of the talent under the
 // pointer or focus and the points left. The player ticks one learnable talent and accepts, or
-// cancels and may come back; its root covers the whole window so that input stays in it.
-class TalentGainScreen : public ActionListener, public InputListener, public MutatorListener {
+// cancels and may come back.
+class TalentGainScreen : public GainOverlay, public ActionListener, public InputListener {
 public:
     static constexpr int ROWS = 5;
     static constexpr const char* START_SOUND = "sounds/interface/startGainTalent.wav";
@@ -45,9 +41,6 @@ public:
     // Opening slides the window in; closing fades it after a talent was chosen and slides it out
     // after a cancel.
     void setVisible(bool visible);
-    bool isVisible() const;
-    bool isEnabled() const;
-    const std::shared_ptr<LayerAnimation>& getScreenRoot() const { return screenRoot; }
     // The row's box stands right of the plain column (it depends on the row above it).
     bool isIndented(int row) const;
 
@@ -55,7 +48,6 @@ public:
     void handleKeyEvent(KeyEvent&, Animation*) override {}
     void handleMouseEvent(MouseEvent& event, Animation* node) override;
     void handleFocusEvent(FocusEvent& event, Animation* node) override;
-    void handleMutatorEvent(MutatorEvent& event) override;
 
     // For the overlay's tests.
     const std::shared_ptr<CheckBoxAnimation>& getCheckBox(int row) const {
@@ -68,15 +60,10 @@ public:
     const std::shared_ptr<ButtonAnimation>& getCancelButton() const { return cancelButton; }
     const std::shared_ptr<LabelAnimation>& getRemainingField() const { return remainingField; }
     const std::shared_ptr<TextAreaAnimation>& getTextArea() const { return textArea; }
-    const std::shared_ptr<WindowAnimation>& getWindow() const { return windowAnimation; }
     // The talent a row shows, found by its title; 0 for none.
     int getTalent(int row) const;
 
 private:
-    std::shared_ptr<LayerAnimation> screenRoot;
-    std::shared_ptr<WindowAnimation> windowAnimation;
-    std::unique_ptr<LocationMutator> locationMutator;
-    std::unique_ptr<OpacityMutator> opacityMutator;
     std::array<std::shared_ptr<CheckBoxAnimation>, ROWS> checkBoxes;
     // Connector k stands in front of row k + 1.
     std::array<std::shared_ptr<ImageAnimation>, ROWS - 1> connectors;
@@ -85,10 +72,6 @@ private:
     std::shared_ptr<ButtonAnimation> cancelButton;
     std::shared_ptr<ButtonAnimation> acceptButton;
     int subType = -1;
-    int windowWidth;
-    int windowHeight;
-    int windowOffset;
-    int nudgeOffset;
     int checkBoxLeft;
     int checkBoxTop;
     int checkBoxOffset;
@@ -103,7 +86,6 @@ private:
     void traverse(const Animation* source, bool forward);
     void cancel();
     void learn();
-    std::pair<int, int> restingPlace() const;
 };
 
 } // namespace quarn

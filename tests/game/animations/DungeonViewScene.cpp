@@ -27,15 +27,13 @@
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/ReferenceFrame.h"
+#include "support/game/StoredText.h"
 #include "util/Random.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +41,9 @@ namespace quarn {
 namespace {
 
 using test::expectFrame;
+using test::expectStoredText;
+using test::shootNextFrame;
+using test::stackFrames;
 
 // The hero's room and the corridor beyond a door (made closed below, on the "'"). "~" the
 // overlay's floor, "^" a visible trap; the torch hangs on the north wall above (6, 1), items and
@@ -195,16 +196,7 @@ protected:
         }
     }
     // The next frame, copied: the surface hands over the buffer it draws the frame after in.
-    std::shared_ptr<Image> shot() {
-        clock.advance(20);
-        surface->drawFrame();
-        auto frame = surface->takeFrame();
-        auto copy = Image::create(frame->getWidth(), frame->getHeight());
-        Graphics g(copy);
-        g.drawImage(*frame, 0, 0);
-        g.flush();
-        return copy;
-    }
+    std::shared_ptr<Image> shot() { return shootNextFrame(*surface, clock); }
     bool waitingForInput() {
         return view->getStateMachine().getState() == view->getWaitForInputState() &&
                view->getWaitForInputState()->getState() == WaitForInputState::READY;
@@ -305,33 +297,10 @@ protected:
         text += "== zoom in four times\nscale " + std::to_string(view->getScaleX()) + "\n";
         frame();
         auto zoomed = shot();
-        // Both frames one above the other.
-        auto both = Image::create(zoomed->getWidth(), zoomed->getHeight() * 2);
-        {
-            Graphics g(both);
-            if (inFlight) {
-                g.drawImage(*inFlight, 0, 0);
-            }
-            g.drawImage(*zoomed, 0, zoomed->getHeight());
-            g.flush();
-        }
-        return both;
+        return stackFrames({inFlight, zoomed});
     }
 
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    void expectText() {
-        const std::string reference = std::string(QUARN_TEST_DATA) + "/dungeon-view.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        EXPECT_EQ(text, readFile(reference));
-    }
+    void expectText() { expectStoredText(text, "dungeon-view.txt"); }
 
     ManualClock clock;
     std::unique_ptr<Sequencer> surface;

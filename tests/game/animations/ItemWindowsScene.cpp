@@ -37,9 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace quarn::test {
@@ -283,16 +281,7 @@ protected:
             surface->takeFrame();
         }
     }
-    std::shared_ptr<Image> shot() {
-        clock.advance(20);
-        surface->drawFrame();
-        auto frame = surface->takeFrame();
-        auto copy = Image::create(frame->getWidth(), frame->getHeight());
-        Graphics g(copy);
-        g.drawImage(*frame, 0, 0);
-        g.flush();
-        return copy;
-    }
+    std::shared_ptr<Image> shot() { return shootNextFrame(*surface, clock); }
 
     void record(const std::string& title) {
         text += "== " + title + "\n";
@@ -385,14 +374,7 @@ protected:
         return shot();
     }
 
-    void expectText() {
-        const std::filesystem::path reference =
-            std::filesystem::path(QUARN_TEST_DATA) / "item-windows.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        expectSameLines(text, readTextFile(reference), "item-windows.txt");
-    }
+    void expectText() { expectStoredText(text, "item-windows.txt"); }
 
     ManualClock clock;
     std::shared_ptr<Animation> root;

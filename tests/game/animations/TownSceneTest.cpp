@@ -26,9 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace quarn::test {
 namespace {
@@ -167,16 +165,7 @@ protected:
             surface->takeFrame();
         }
     }
-    std::shared_ptr<Image> shot() {
-        clock.advance(20);
-        surface->drawFrame();
-        auto frame = surface->takeFrame();
-        auto copy = Image::create(frame->getWidth(), frame->getHeight());
-        Graphics g(copy);
-        g.drawImage(*frame, 0, 0);
-        g.flush();
-        return copy;
-    }
+    std::shared_ptr<Image> shot() { return shootNextFrame(*surface, clock); }
 
     // A key as the window system sends it: pressed, the character typed, released.
     void keyDown(int code, char32_t c = KeyEvent::CHAR_UNDEFINED, int modifiers = 0) {
@@ -369,14 +358,7 @@ protected:
         return picture;
     }
 
-    void expectText() {
-        const std::filesystem::path reference =
-            std::filesystem::path(QUARN_TEST_DATA) / "town-visit.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        expectSameLines(text, readTextFile(reference), "town-visit.txt");
-    }
+    void expectText() { expectStoredText(text, "town-visit.txt"); }
 
     ManualClock clock;
     std::shared_ptr<Animation> root;

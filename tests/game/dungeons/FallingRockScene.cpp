@@ -1,4 +1,5 @@
 #include "support/game/GameTest.h"
+#include "support/game/StoredText.h"
 #include "support/game/TestCreature.h"
 
 #include "creatures/Player.h"
@@ -17,11 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,13 +214,6 @@ protected:
     std::string text;
 };
 
-std::string readFile(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 TEST_F(FallingRockScene, BouldersOnEveryCrushableKindThenGatesMatchTheReference) {
     struct Empty {
         const char* title;
@@ -313,11 +304,7 @@ TEST_F(FallingRockScene, BouldersOnEveryCrushableKindThenGatesMatchTheReference)
     text += "at " + cell(hero->getX(), hero->getY()) + (hero->isDead() ? ", dead" : ", alive") +
             ", reflex saves " + std::to_string(hero->getStatistic(Statistics::REFLEX_SAVES)) + "\n";
 
-    const std::string reference = std::string(QUARN_TEST_DATA) + "/falling-rock.txt";
-    if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-        std::ofstream(reference) << text;
-    }
-    EXPECT_EQ(text, readFile(reference));
+    test::expectStoredText(text, "falling-rock.txt");
 }
 
 } // namespace

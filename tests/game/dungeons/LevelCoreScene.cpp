@@ -1,4 +1,5 @@
 #include "support/game/GameTest.h"
+#include "support/game/StoredText.h"
 #include "support/game/TestTile.h"
 
 #include "creatures/Player.h"
@@ -13,8 +14,6 @@
 #include "dungeons/Torch.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -171,13 +170,6 @@ protected:
     std::shared_ptr<Area> level;
 };
 
-std::string readFile(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(LevelCoreScene, LevelLayersSightAndPathsMatchTheReference) {
     std::string text = "== Area::toString\n" + level->toString();
     text += "== Room (0, 0)\n" + level->getRoom(0, 0)->toString();
@@ -199,11 +191,7 @@ TEST_F(LevelCoreScene, LevelLayersSightAndPathsMatchTheReference) {
     }
     text += path("hero to the stairs down, plain", level->getShortestPath(11, 6, 53, 3));
 
-    std::string reference = std::string(QUARN_TEST_DATA) + "/level-core.txt";
-    if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-        std::ofstream(reference) << text;
-    }
-    EXPECT_EQ(text, readFile(reference));
+    test::expectStoredText(text, "level-core.txt");
 }
 
 } // namespace

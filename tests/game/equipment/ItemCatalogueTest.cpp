@@ -14,8 +14,6 @@
 #include "xml/XMLTree.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -23,8 +21,7 @@
 namespace quarn {
 namespace {
 
-using test::expectSameLines;
-using test::readTextFile;
+using test::expectStoredText;
 
 std::string text(const std::optional<std::string>& value) {
     return value.value_or("(none)");
@@ -109,11 +106,7 @@ TEST_F(ItemCatalogue, SeedSevenGivesTheStoredCatalogue) {
         });
     EXPECT_GT(made, 370);
 
-    const std::string reference = std::string(QUARN_TEST_DATA) + "/item-catalogue-seed7.txt";
-    if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-        std::ofstream(reference, std::ios::binary) << out.str();
-    }
-    expectSameLines(out.str(), readTextFile(reference), "item-catalogue-seed7.txt");
+    expectStoredText(out.str(), "item-catalogue-seed7.txt");
 }
 
 } // namespace

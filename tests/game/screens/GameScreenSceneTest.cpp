@@ -27,18 +27,16 @@
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/ReferenceFrame.h"
+#include "support/game/StoredText.h"
 #include "support/game/TestCreature.h"
 #include "util/Random.h"
 #include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +44,9 @@ namespace quarn {
 namespace {
 
 using test::expectFrame;
+using test::expectStoredText;
+using test::shootNextFrame;
+using test::stackFrames;
 
 // The hero between a merchant (west) and a training dummy (east) in one small room.
 const std::vector<std::string> kPicture = {
@@ -147,16 +148,7 @@ protected:
         }
     }
     // The next frame, copied: the surface draws the frame after it into the buffer it handed over.
-    std::shared_ptr<Image> shot() {
-        clock.advance(20);
-        surface->drawFrame();
-        auto frame = surface->takeFrame();
-        auto copy = Image::create(frame->getWidth(), frame->getHeight());
-        Graphics g(copy);
-        g.drawImage(*frame, 0, 0);
-        g.flush();
-        return copy;
-    }
+    std::shared_ptr<Image> shot() { return shootNextFrame(*surface, clock); }
     void key(int code) {
         for (int id : {KeyEvent::KEY_PRESSED, KeyEvent::KEY_RELEASED}) {
             KeyEvent event(id, 0, 0, code, KeyEvent::CHAR_UNDEFINED);
@@ -264,28 +256,10 @@ protected:
         run(800);
         note("ask for the wares");
 
-        auto all = Image::create(abilities->getWidth(), abilities->getHeight() * 3);
-        Graphics g(all);
-        g.drawImage(*abilities, 0, 0);
-        g.drawImage(*talents, 0, abilities->getHeight());
-        g.drawImage(*dialogue, 0, 2 * abilities->getHeight());
-        g.flush();
-        return all;
+        return stackFrames({abilities, talents, dialogue});
     }
 
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    void expectText() {
-        const std::string reference = std::string(QUARN_TEST_DATA) + "/game-screen.txt";
-        if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-            std::ofstream(reference) << text;
-        }
-        EXPECT_EQ(text, readFile(reference));
-    }
+    void expectText() { expectStoredText(text, "game-screen.txt"); }
 
     ManualClock clock;
     std::unique_ptr<GameScreen> screen;

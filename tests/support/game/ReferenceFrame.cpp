@@ -1,5 +1,8 @@
 #include "support/game/ReferenceFrame.h"
 
+#include "gfx/Sequencer.h"
+#include "platform/Clock.h"
+#include "platform/Graphics.h"
 #include "platform/Image.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +41,36 @@ void expectFrame(const Image& frame, const std::string& name) {
     if (off > area / 100) {
         frame.savePng((std::filesystem::temp_directory_path() / ("actual_" + name)).string());
     }
+}
+
+std::shared_ptr<Image> shootNextFrame(Sequencer& surface, ManualClock& clock) {
+    clock.advance(20);
+    surface.drawFrame();
+    auto frame = surface.takeFrame();
+    auto copy = Image::create(frame->getWidth(), frame->getHeight());
+    Graphics g(copy);
+    g.drawImage(*frame, 0, 0);
+    g.flush();
+    return copy;
+}
+
+std::shared_ptr<Image> stackFrames(const std::vector<std::shared_ptr<Image>>& frames) {
+    const auto first = std::find_if(frames.begin(), frames.end(),
+                                    [](const std::shared_ptr<Image>& frame) { return frame; });
+    if (first == frames.end()) {
+        return nullptr;
+    }
+    const int width = (*first)->getWidth();
+    const int band = (*first)->getHeight();
+    auto all = Image::create(width, band * static_cast<int>(frames.size()));
+    Graphics g(all);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i]) {
+            g.drawImage(*frames[i], 0, band * static_cast<int>(i));
+        }
+    }
+    g.flush();
+    return all;
 }
 
 } // namespace quarn::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +45,13 @@ void expectSameLines(const std::string& actual, const std::string& expected,
         }
     }
     ADD_FAILURE() << name << ": the texts differ in their line ends (see " << kept.string() << ")";
+}
+
+void expectStoredText(const std::string& actual, const std::string& name) {
+    if (std::getenv("QUARN_UPDATE_REFERENCES")) {
+        std::ofstream(std::filesystem::path(QUARN_TEST_DATA) / name, std::ios::binary) << actual;
+    }
+    expectSameLines(actual, readStoredText(name), name);
 }
 
 } // namespace quarn::test
