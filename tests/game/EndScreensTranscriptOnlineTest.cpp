@@ -7,6 +7,8 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include "support/game/StoredText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,14 +45,7 @@ class EndScreensTranscriptOnline : public SessionTest {
 protected:
     // Compares the text with the stored file of that name, or writes it anew when asked.
     void expectStored(const std::string& name, const std::string& text) {
-        const std::string path = std::string(QUARN_TEST_DATA) + "/" + name;
-        if (std::getenv("QUARN_WRITE_TRANSCRIPTS")) {
-            std::ofstream(path, std::ios::binary) << text;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream stored;
-        stored << in.rdbuf();
-        EXPECT_EQ(text, stored.str()) << name;
+        test::expectStoredText(text, name);
     }
     void say(const std::string& text) {
         std::lock_guard lock(Sequencer::sceneLock());

@@ -49,10 +49,7 @@ protected:
 
     // Compares the text with the stored file of that name, or writes it anew when asked.
     static void expectStored(const std::string& name, const std::string& text) {
-        if (std::getenv("QUARN_WRITE_TRANSCRIPTS")) {
-            std::ofstream(std::filesystem::path(QUARN_TEST_DATA) / name, std::ios::binary) << text;
-        }
-        test::expectSameLines(text, test::readStoredText(name), name);
+        test::expectStoredText(text, name);
     }
     void press(int code) {
         std::lock_guard lock(Sequencer::sceneLock());

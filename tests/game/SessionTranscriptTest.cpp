@@ -22,11 +22,7 @@ class SessionTranscript : public SessionTest {
 protected:
     // Compares the text with the stored file of that name, or writes it anew when asked.
     void expectStored(const std::string& name, const std::string& text) {
-        const std::string path = std::string(QUARN_TEST_DATA) + "/" + name;
-        if (std::getenv("QUARN_WRITE_TRANSCRIPTS")) {
-            std::ofstream(path, std::ios::binary) << text;
-        }
-        test::expectSameLines(text, test::readStoredText(name), name);
+        test::expectStoredText(text, name);
     }
     void press(int code) {
         std::lock_guard lock(Sequencer::sceneLock());

@@ -155,12 +155,7 @@ std::string ViewCommandsScene::paintCheckAndSave() {
 }
 
 void ViewCommandsScene::expectStoredMap(const std::string& text) {
-    const std::filesystem::path reference =
-        std::filesystem::path(QUARN_TEST_DATA) / "editor-map.qhm";
-    if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-        std::ofstream(reference, std::ios::binary) << text;
-    }
-    EXPECT_EQ(text, test::readTextFile(reference)) << "the saved map differs";
+    test::expectStoredText(text, "editor-map.qhm");
 }
 
 TEST_F(ViewCommandsScene, EditorPaintsChecksAndSavesAMap) {

@@ -558,12 +558,7 @@ void ViewCommandsScene::play() {
 }
 
 void ViewCommandsScene::expectText() {
-    const std::filesystem::path reference =
-        std::filesystem::path(QUARN_TEST_DATA) / "view-commands.txt";
-    if (std::getenv("QUARN_UPDATE_REFERENCES")) {
-        std::ofstream(reference) << transcript;
-    }
-    expectSameLines(transcript, readTextFile(reference), "view-commands.txt");
+    expectStoredText(transcript, "view-commands.txt");
 }
 
 TEST_F(ViewCommandsScene, PlaysAtTheNormalLayout) {

@@ -48,7 +48,7 @@ void expectSameLines(const std::string& actual, const std::string& expected,
 }
 
 void expectStoredText(const std::string& actual, const std::string& name) {
-    if (std::getenv("QUARN_UPDATE_REFERENCES")) {
+    if (std::getenv("QUARN_UPDATE_REFERENCES") || std::getenv("QUARN_WRITE_TRANSCRIPTS")) {
         std::ofstream(std::filesystem::path(QUARN_TEST_DATA) / name, std::ios::binary) << actual;
     }
     expectSameLines(actual, readStoredText(name), name);

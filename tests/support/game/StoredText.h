@@ -17,8 +17,8 @@ void expectSameLines(const std::string& actual, const std::string& expected,
                      const std::string& name);
 
 // Compares a made text with the stored file of that name under the test area's data folder, as
-// expectSameLines does. With QUARN_UPDATE_REFERENCES set the made text first becomes the stored
-// one.
+// expectSameLines does. With QUARN_UPDATE_REFERENCES (or QUARN_WRITE_TRANSCRIPTS, the
+// transcripts' older name for it) set the made text first becomes the stored one.
 void expectStoredText(const std::string& actual, const std::string& name);
 
 } // namespace quarn::test
