@@ -296,7 +296,7 @@ Sheet LogoSheets::heading(int tileSize) {
     cairo_save(cr.get());
     cairo_translate(cr.get(), 2 * scale, 3 * scale);
     textPath(cr.get(), placed);
-    Sheet::setSource(cr.get(), Rgba(0, 0, 0, 0.55));
+    Sheet::setSource(cr.get(), Rgba{0, 0, 0, 0.55});
     cairo_fill(cr.get());
     cairo_restore(cr.get());
     gildedText(cr.get(), placed, text, 1.6 * scale);

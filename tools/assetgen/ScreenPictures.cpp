@@ -91,7 +91,7 @@ void battlements(cairo_t* cr, double x0, double x1, double y, double height, con
 
 void window(cairo_t* cr, double x, double y, double w, double h, const Rgba& c) {
     rect(cr, x, y, w, h, c);
-    glow(cr, x + w / 2, y + h / 2, std::max(w, h) * 1.6, Rgba(c.r, c.g, c.b, 0.25));
+    glow(cr, x + w / 2, y + h / 2, std::max(w, h) * 1.6, Rgba{c.r, c.g, c.b, 0.25});
 }
 
 void flame(cairo_t* cr, double x, double y, double size) {
@@ -456,10 +456,10 @@ void filterRow(cairo_t* cr, int language, double y, double w, double h, bool ena
     const Rgba own = LANGUAGE_COLOURS[language];
     const Rgba ink = !enabled  ? Rgba::bytes(150, 146, 140, checked ? 255 : 110)
                      : checked ? own
-                               : Rgba(own.r, own.g, own.b, 0.35);
+                               : Rgba{own.r, own.g, own.b, 0.35};
     const double cx = w / 2, cy = y + h / 2;
     if (checked && enabled) {
-        glow(cr, cx, cy, std::min(bw, bh) * 0.6, Rgba(own.r, own.g, own.b, 0.45));
+        glow(cr, cx, cy, std::min(bw, bh) * 0.6, Rgba{own.r, own.g, own.b, 0.45});
     }
     glyph(cr, language, cx, cy, std::min(bw, bh) * 0.55, ink);
 }
@@ -487,10 +487,10 @@ void signRow(cairo_t* cr, bool female, double y, double size, bool enabled, bool
     const Rgba own = female ? Rgba::bytes(236, 112, 150) : Rgba::bytes(96, 156, 236);
     const Rgba ink = !enabled  ? Rgba::bytes(150, 146, 140, checked ? 255 : 110)
                      : checked ? own
-                               : Rgba(own.r, own.g, own.b, 0.35);
+                               : Rgba{own.r, own.g, own.b, 0.35};
     const double cx = size / 2, cy = y + size / 2;
     if (checked && enabled) {
-        glow(cr, cx, cy, bw * 0.55, Rgba(own.r, own.g, own.b, 0.4));
+        glow(cr, cx, cy, bw * 0.55, Rgba{own.r, own.g, own.b, 0.4});
     }
     const double ring = bw * 0.18;
     const double stroke = std::max(1.5, size * 0.07);
