@@ -11,6 +11,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <ft2build.h>
+#include <mutex>
 #include FT_FREETYPE_H
 #include <string>
 #include <vector>
@@ -29,51 +30,69 @@ const Rgba DISABLED_TEXT = Rgba::bytes(191, 191, 191);
 const Rgba WHITE = Rgba::bytes(255, 255, 255);
 const Rgba GRID = Rgba::bytes(0, 200, 255, 110);
 
+// FreeType's library for the caption faces. It lives as long as the process: cairo may keep a
+// face in its caches after the contact sheet is done and closes it when it lets go, and
+// FreeType wants its library alive (and its faces opened and closed one at a time) until then.
+struct FreeType {
+    std::mutex lock;
+    FT_Library library = nullptr;
+    FreeType() {
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+        }
+    }
+};
+
+FreeType& freeType() {
+    static FreeType* const shared = new FreeType; // never freed, see above
+    return *shared;
+}
+
+void closeFace(void* face) {
+    std::lock_guard guard(freeType().lock);
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
+
 // The caption fonts, read straight from the font files so that no font lookup is needed.
 class Fonts {
 public:
-    Fonts() {
-        if (FT_Init_FreeType(&library_) != 0) {
-            library_ = nullptr;
-            return;
-        }
-        regular_ = open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", regularFace_);
-        bold_ = open("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", boldFace_);
-    }
+    Fonts()
+        : regular_(open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")),
+          bold_(open("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")) {}
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
+    // Each face closes its FreeType face when cairo drops the last reference to it.
     ~Fonts() {
         for (cairo_font_face_t* f : {regular_, bold_}) {
             if (f != nullptr) {
                 cairo_font_face_destroy(f);
             }
         }
-        // cairo keeps scaled fonts cached until told to let go; only then may the faces close.
-        cairo_debug_reset_static_data();
-        for (FT_Face f : {regularFace_, boldFace_}) {
-            if (f != nullptr) {
-                FT_Done_Face(f);
-            }
-        }
-        if (library_ != nullptr) {
-            FT_Done_FreeType(library_);
-        }
     }
     // A face, or none when the font files are missing (captions are then left out).
     cairo_font_face_t* face(bool bold) const { return bold ? bold_ : regular_; }
 
 private:
-    cairo_font_face_t* open(const char* file, FT_Face& face) {
-        if (library_ == nullptr || FT_New_Face(library_, file, 0, &face) != 0) {
-            face = nullptr;
+    static cairo_font_face_t* open(const char* file) {
+        static const cairo_user_data_key_t owner{};
+        FT_Face face = nullptr;
+        {
+            std::lock_guard guard(freeType().lock);
+            if (freeType().library == nullptr ||
+                FT_New_Face(freeType().library, file, 0, &face) != 0) {
+                return nullptr;
+            }
+        }
+        cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (cairo_font_face_set_user_data(cairoFace, &owner, face, closeFace) !=
+            CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(cairoFace);
+            closeFace(face);
             return nullptr;
         }
-        return cairo_ft_font_face_create_for_ft_face(face, 0);
+        return cairoFace;
     }
 
-    FT_Library library_ = nullptr;
-    FT_Face regularFace_ = nullptr;
-    FT_Face boldFace_ = nullptr;
     cairo_font_face_t* regular_ = nullptr;
     cairo_font_face_t* bold_ = nullptr;
 };
