@@ -7,7 +7,9 @@
 #include "platform/Image.h"
 #include "util/Debugger.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -351,6 +353,28 @@ TEST(WidgetSheets, ContactSheetShowsEverySheetWhole) {
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->getWidth(), picture.width());
     EXPECT_EQ(png->getHeight(), picture.height());
+}
+
+// Other drawing in the same process keeps its fonts while contact sheets come and go: the
+// sheet's own caption faces must not take cairo's caches down with them.
+TEST(WidgetSheets, ContactSheetsLeaveTheProcesssOtherFontsAlone) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 40);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 12");
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, "Still here", -1);
+    pango_cairo_show_layout(cr, layout);
+    for (int round = 0; round < 2; ++round) {
+        const Sheet picture = ContactSheet::render(nullptr);
+        EXPECT_GT(picture.width(), 0);
+    }
+    pango_cairo_show_layout(cr, layout);
+    EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 } // namespace
