@@ -1,5 +1,6 @@
 #include "animations/CombatLogAnimation.h"
 #include "defines/ImageDefines.h"
+#include "defines/KeyDefines.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,21 @@ TEST(CombatLogAnimationTest, ScrollingKeepsWithinTheLinesHeld) {
         EXPECT_EQ(int(log.getLines().size()), c.size);
         EXPECT_EQ(log.getLabel(25)->getText(), c.bottom);
         EXPECT_EQ(log.getLabel(0)->getText(), c.top);
+    }
+}
+
+// Shift with a move key: the game view and the town both scroll the log this way.
+TEST(CombatLogAnimationTest, MoveKeysScrollTheLogAsTheirDirectionSays) {
+    using K = KeyDefines;
+    const std::vector<int> moves = {K::MOVE_N,  K::MOVE_N, K::MOVE_NE, K::MOVE_S,  K::MOVE_SE,
+                                    K::MOVE_NW, K::MOVE_E, K::MOVE_W,  K::MOVE_SW, K::ALT};
+    const std::vector<int> offsets = {1, 2, 27, 26, 1, 174, 174, 174, 0, 0};
+    ImageDefines::setTileSize(32);
+    CombatLogAnimation log(0, 0, 940);
+    printLines(log, 200);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        log.scrollByMoveAction(moves[i]);
+        EXPECT_EQ(log.getOffset(), offsets[i]) << "after move " << i;
     }
 }
 

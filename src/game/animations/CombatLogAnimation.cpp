@@ -2,6 +2,7 @@
 
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
+#include "defines/KeyDefines.h"
 
 #include <algorithm>
 
@@ -133,6 +134,37 @@ void CombatLogAnimation::handleEndKey() {
     std::lock_guard<std::mutex> guard(mutex_);
     if (offset_ > 0) {
         scrollTo(0);
+    }
+}
+
+void CombatLogAnimation::scrollByMoveAction(int action) {
+    switch (action) {
+    case KeyDefines::MOVE_N:
+        handleKeyUp();
+        break;
+    case KeyDefines::MOVE_S:
+        handleKeyDown();
+        break;
+    case KeyDefines::MOVE_E:
+        handleKeyRight();
+        break;
+    case KeyDefines::MOVE_W:
+        handleKeyLeft();
+        break;
+    case KeyDefines::MOVE_NE:
+        handlePageUp();
+        break;
+    case KeyDefines::MOVE_SE:
+        handlePageDown();
+        break;
+    case KeyDefines::MOVE_NW:
+        handleHomeKey();
+        break;
+    case KeyDefines::MOVE_SW:
+        handleEndKey();
+        break;
+    default:
+        break;
     }
 }
 

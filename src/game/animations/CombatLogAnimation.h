@@ -52,6 +52,9 @@ public:
     void handlePageDown();
     void handleHomeKey();
     void handleEndKey();
+    // Shift with a move key scrolls the log: up and down a line, the diagonals north-east and
+    // south-east a page, north-west to the oldest and south-west to the newest line.
+    void scrollByMoveAction(int action);
 
     bool isHistoryShown() const;
     // How many of the newest lines lie below the bottom label.

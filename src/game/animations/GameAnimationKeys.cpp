@@ -651,32 +651,7 @@ void GameAnimation::handleDirection(int action) {
         requests->use(step.dx, step.dy);
     } else if (shiftPressed) {
         if (const auto& log = Singletons::combatLog) {
-            switch (action) {
-            case KeyDefines::MOVE_N:
-                log->handleKeyUp();
-                break;
-            case KeyDefines::MOVE_S:
-                log->handleKeyDown();
-                break;
-            case KeyDefines::MOVE_E:
-                log->handleKeyRight();
-                break;
-            case KeyDefines::MOVE_W:
-                log->handleKeyLeft();
-                break;
-            case KeyDefines::MOVE_NE:
-                log->handlePageUp();
-                break;
-            case KeyDefines::MOVE_SE:
-                log->handlePageDown();
-                break;
-            case KeyDefines::MOVE_NW:
-                log->handleHomeKey();
-                break;
-            default:
-                log->handleEndKey();
-                break;
-            }
+            log->scrollByMoveAction(action);
         }
     } else {
         requests->move(step.dx, step.dy);

@@ -483,37 +483,8 @@ void TownAnimation::handleWidgetAction(KeyEvent&, int action, Animation* node) {
 }
 
 void TownAnimation::scrollLog(int action) {
-    const auto& log = Singletons::combatLog;
-    if (!log) {
-        return;
-    }
-    switch (action) {
-    case KeyDefines::MOVE_N:
-        log->handleKeyUp();
-        break;
-    case KeyDefines::MOVE_S:
-        log->handleKeyDown();
-        break;
-    case KeyDefines::MOVE_E:
-        log->handleKeyRight();
-        break;
-    case KeyDefines::MOVE_W:
-        log->handleKeyLeft();
-        break;
-    case KeyDefines::MOVE_NE:
-        log->handlePageUp();
-        break;
-    case KeyDefines::MOVE_SE:
-        log->handlePageDown();
-        break;
-    case KeyDefines::MOVE_NW:
-        log->handleHomeKey();
-        break;
-    case KeyDefines::MOVE_SW:
-        log->handleEndKey();
-        break;
-    default:
-        break;
+    if (const auto& log = Singletons::combatLog) {
+        log->scrollByMoveAction(action);
     }
 }
 

@@ -32,6 +32,7 @@
 #include "support/game/StoredText.h"
 #include "util/Random.h"
 
+#include "support/game/Backdrop.h"
 #include "support/game/ReferenceFrame.h"
 
 #include <gtest/gtest.h>
@@ -61,23 +62,6 @@ int countOf(const std::shared_ptr<Item>& item) {
     const auto* stack = dynamic_cast<const Stackable*>(item.get());
     return stack ? stack->getItemCount() : 1;
 }
-
-// The floor under the windows.
-class Backdrop : public Animation {
-public:
-    Backdrop(int w, int h) : Animation("Backdrop") {
-        setBounds(0, 0, w, h);
-        setVisible(true);
-        setEnabled(true);
-    }
-    void update(Graphics& g) override {
-        g.setColor(Color(24, 22, 30));
-        g.fillRect(0, 0, getWidth(), getHeight());
-    }
-    void handleKeyEvent(KeyEvent&) override {}
-    void handleMouseEvent(MouseEvent&) override {}
-    void handleFocusEvent(FocusEvent&) override {}
-};
 
 // Stands in for the view's item commands as far as the script needs them: a ring dropped on
 // its slot is put on, an equipped item dragged into the backpack is taken off to where it was
@@ -155,7 +139,7 @@ protected:
         // goes first.
         surface.reset();
         surface = std::make_unique<Sequencer>(width, height);
-        root = std::make_shared<Backdrop>(width, height);
+        root = std::make_shared<Backdrop>(width, height, Color(24, 22, 30));
 
         hero = Player::create();
         hero->setName("Hero");

@@ -21,6 +21,7 @@
 #include "support/game/StoredText.h"
 #include "util/Random.h"
 
+#include "support/game/Backdrop.h"
 #include "support/game/ReferenceFrame.h"
 
 #include <gtest/gtest.h>
@@ -34,23 +35,6 @@ namespace {
 using test::expectFrame;
 
 using Inv = InventoryAnimation;
-
-// The floor under the town, as the game screen's background lies under it.
-class Backdrop : public Animation {
-public:
-    Backdrop(int w, int h) : Animation("Backdrop") {
-        setBounds(0, 0, w, h);
-        setVisible(true);
-        setEnabled(true);
-    }
-    void update(Graphics& g) override {
-        g.setColor(Color(30, 26, 22));
-        g.fillRect(0, 0, getWidth(), getHeight());
-    }
-    void handleKeyEvent(KeyEvent&) override {}
-    void handleMouseEvent(MouseEvent&) override {}
-    void handleFocusEvent(FocusEvent&) override {}
-};
 
 // A visit to the town driven only through the surface, as the window system delivers the
 // player's keys and mouse: every service the hero uses between two dungeon trips, once.
@@ -133,7 +117,7 @@ protected:
         // What the setting up said and played is not part of the visit.
         combatLog->takePlainLines();
         output->take();
-        root = std::make_shared<Backdrop>(width, height);
+        root = std::make_shared<Backdrop>(width, height, Color(30, 26, 22));
         town = TownAnimation::create(width, height);
         town->setMerchandise(hero->getTownItems());
         root->addChild(town);
