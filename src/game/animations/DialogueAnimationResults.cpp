@@ -4,6 +4,7 @@
 #include "animations/DialogueAnimation.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/GameAnimation.h"
 #include "animations/ParticleEffectLayer.h"
 #include "creatures/Creature.h"
@@ -115,11 +116,7 @@ int bitOf(const std::array<std::pair<const char*, int>, N>& words, const std::st
     return 0;
 }
 
-void say(const std::string& line) {
-    if (const auto& log = Singletons::combatLog) {
-        log->println(line);
-    }
-}
+using combatlog::say;
 
 void saveHero(int code) {
     if (const auto& client = Singletons::client) {

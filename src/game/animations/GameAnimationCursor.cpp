@@ -6,6 +6,7 @@
 
 #include "animations/CastAnimation.h"
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "animations/ShootAnimation.h"
@@ -37,16 +38,8 @@ namespace quarn {
 
 namespace {
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
-
-void refuse(const std::string& line) {
-    say(line);
-    SoundDefines::playCantUseSound();
-}
+using combatlog::refuse;
+using combatlog::say;
 
 // Whether the rule filled the flight record of that animation for this action.
 bool isPrepared(const std::shared_ptr<Animation>& animation) {

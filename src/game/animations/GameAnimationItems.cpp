@@ -4,6 +4,7 @@
 // windows in step and ends the hero's turn where an action took place.
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
@@ -35,11 +36,7 @@ namespace quarn {
 
 namespace {
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
+using combatlog::say;
 
 bool unseen(int page) {
     return Singletons::keyConfig && !Singletons::keyConfig->getTutorial(page);

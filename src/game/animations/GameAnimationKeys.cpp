@@ -7,6 +7,7 @@
 #include "animations/ActionAnimation.h"
 #include "animations/CastWindowAnimation.h"
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/ConsoleAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
@@ -45,16 +46,8 @@ namespace {
 // The plus key's code; keypad plus is VK_ADD.
 constexpr int VK_PLUS = 521;
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
-
-void refuse(const std::string& line) {
-    say(line);
-    SoundDefines::playCantUseSound();
-}
+using combatlog::refuse;
+using combatlog::say;
 
 void button(int code) {
     if (Singletons::client) {

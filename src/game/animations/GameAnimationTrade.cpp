@@ -3,6 +3,7 @@
 // focus: buying (5) or selling (6). No trade step takes a turn.
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
@@ -24,11 +25,7 @@ namespace quarn {
 
 namespace {
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
+using combatlog::say;
 
 bool isStack(const Item& item) {
     const auto* stack = dynamic_cast<const Stackable*>(&item);

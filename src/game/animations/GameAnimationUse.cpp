@@ -5,6 +5,7 @@
 
 #include "animations/CastWindowAnimation.h"
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "animations/TalentWindowAnimation.h"
@@ -37,16 +38,8 @@ namespace quarn {
 
 namespace {
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
-
-void refuse(const std::string& line) {
-    say(line);
-    SoundDefines::playCantUseSound();
-}
+using combatlog::refuse;
+using combatlog::say;
 
 void emptyLootTip() {
     if (const auto& tips = Singletons::lootTips) {

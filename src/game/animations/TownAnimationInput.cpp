@@ -1,6 +1,7 @@
 // What the town does with the player's keys, buttons, focus moves and item gestures.
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/ConsoleAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
@@ -50,11 +51,7 @@ void send(int code) {
     }
 }
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
+using combatlog::say;
 
 bool isItemMode(int mode) {
     return mode == 0 || mode == InventoryAnimation::TOWN_EQUIP ||

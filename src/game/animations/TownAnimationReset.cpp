@@ -3,6 +3,7 @@
 // cultists' quest and the King's challenge.
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/GameAnimation.h"
 #include "animations/TownAnimation.h"
 #include "creatures/Dialogue.h"
@@ -40,11 +41,7 @@ constexpr const char* QUEST_LEVEL = "data/dungeons/dedodu.xml";
 constexpr const char* FINAL_LEVEL = "data/dungeons/castle.xml";
 constexpr const char* FINAL_DIALOGUE = "data/dialogues/finalPhase1.xml";
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
+using combatlog::say;
 
 void send(int code) {
     if (Singletons::client) {

@@ -2,6 +2,7 @@
 // three paid crafts of the guilds. A craft takes gold only when it is carried out in full.
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "animations/TownAnimation.h"
@@ -29,16 +30,8 @@ namespace quarn {
 
 namespace {
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
-
-void refuse(const std::string& line) {
-    say(line);
-    SoundDefines::playCantUseSound();
-}
+using combatlog::refuse;
+using combatlog::say;
 
 bool isStackOfMany(const Item& item) {
     const auto* stack = dynamic_cast<const Stackable*>(&item);

@@ -3,6 +3,7 @@
 // frame was built from, so a row pressed after the list changed resolves against the list now.
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/EffectAnimation.h"
 #include "animations/TownAnimation.h"
 #include "creatures/Effect.h"
@@ -29,11 +30,7 @@ namespace {
 
 constexpr int BOUND_ITEM_COST = 50;
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
+using combatlog::say;
 
 double powerFactor(int level) {
     switch (level) {

@@ -2,6 +2,7 @@
 // them. Every refusal leaves stock, backpack, equipment and gold as they were.
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
@@ -36,11 +37,7 @@ namespace {
 // The gold that completes the miser's challenge when a sale brings the backpack to it.
 constexpr int SCROOGE_GOLD = 2450;
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
+using combatlog::say;
 
 bool isStackOfMany(const Item& item) {
     const auto* stack = dynamic_cast<const Stackable*>(&item);

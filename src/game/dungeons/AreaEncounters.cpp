@@ -4,6 +4,7 @@
 #include "dungeons/Area.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/CombatLogLines.h"
 #include "animations/GameAnimation.h"
 #include "creatures/Creature.h"
 #include "creatures/Effects.h"
@@ -37,11 +38,7 @@ constexpr int ESCORT_RADIUS = 3;
 constexpr int PINK = 6;
 constexpr int PINK_CLOAK = 3;
 
-void say(const std::string& line) {
-    if (Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
+using combatlog::say;
 
 void press(int code) {
     if (Singletons::client) {
