@@ -8,7 +8,6 @@
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
 #include "creatures/Player.h"
-#include "creatures/Statistics.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
@@ -17,7 +16,7 @@
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Stackable.h"
-#include "logic/Magic.h"
+#include "logic/Actions.h"
 
 #include <string>
 
@@ -59,14 +58,7 @@ void GameAnimation::buyItem(const std::shared_ptr<Item>& item) {
     const auto cell = pack->getVacantLocation(item);
     if (!cell) {
         printDontHaveSpaceString(item);
-    } else if (pack->removeGoldCoins(price)) {
-        hero->incStatistic(Statistics::GOLD_SPENT, price);
-        SoundDefines::playUseCoinsSound();
-        stock->removeItem(item);
-        stock->sortItems();
-        item->setTradable(false);
-        Magic::identifyItem(hero, item);
-        pack->setItem(item, cell->x, cell->y);
+    } else if (Actions::payAndTakeItem(hero, stock, item, price, cell->x, cell->y)) {
         printYouBuyString(item, price);
     } else {
         printYouCantAffordString(item);
@@ -85,19 +77,11 @@ void GameAnimation::dragAndBuyItem(const std::shared_ptr<Item>& item) {
     }
     lootAnimation->clearMouseCursor();
     const auto& stock = merchant->getMerchandise();
-    const auto& pack = hero->getItemArray();
     const int price = item->getTradeCost();
     const auto cell = inventoryAnimation->getDragAndDropLocation();
     if (cell && inventoryAnimation->isVacantLocation(cell->x, cell->y, item->getWidth(),
                                                      item->getHeight())) {
-        if (pack->removeGoldCoins(price)) {
-            hero->incStatistic(Statistics::GOLD_SPENT, price);
-            SoundDefines::playUseCoinsSound();
-            stock->removeItem(item);
-            stock->sortItems();
-            item->setTradable(false);
-            Magic::identifyItem(hero, item);
-            pack->setItem(item, cell->x, cell->y);
+        if (Actions::payAndTakeItem(hero, stock, item, price, cell->x, cell->y)) {
             printYouBuyString(item, price);
         } else {
             printYouCantAffordString(item);

@@ -7,7 +7,6 @@
 #include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "animations/TownAnimation.h"
-#include "creatures/Statistics.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
@@ -28,7 +27,7 @@
 #include "equipment/Weapon.h"
 #include "gfx/animations/SelectionFieldAnimation.h"
 #include "gfx/mutators/ScaleKeyFrame.h"
-#include "logic/Magic.h"
+#include "logic/Actions.h"
 
 namespace quarn {
 
@@ -163,20 +162,12 @@ void TownAnimation::tipOnInventory() {
 
 bool TownAnimation::payFor(const std::shared_ptr<Item>& item, int x, int y) {
     const std::shared_ptr<Player> hero = Singletons::player;
-    const auto& pack = hero->getItemArray();
     const auto stock = selectedStock();
     const int price = item->getTradeCost();
-    if (!pack->removeGoldCoins(price)) {
+    if (!Actions::payAndTakeItem(hero, stock, item, price, x, y)) {
         printYouCantAffordString(item);
         return false;
     }
-    hero->incStatistic(Statistics::GOLD_SPENT, price);
-    SoundDefines::playUseCoinsSound();
-    stock->removeItem(item);
-    stock->sortItems();
-    item->setTradable(false);
-    Magic::identifyItem(hero, item);
-    pack->setItem(item, x, y);
     printYouBuyString(item, price);
     updateInfoLabels();
     return true;

@@ -13,6 +13,8 @@ class Arrow;
 class Creature;
 class Damage;
 class Item;
+class ItemArray;
+class Player;
 class Result;
 class Scroll;
 class Snareable;
@@ -79,6 +81,13 @@ public:
                          const std::shared_ptr<Item>& item,
                          const std::optional<Location>& container = std::nullopt,
                          bool print = true);
+    // A purchase from a merchant's stock into the hero's pack cell (x, y), which must be free
+    // for it: false, with nothing changed, when the hero's gold does not reach the price; else
+    // the gold goes (counted as spent, with the coins' sound) and the item, identified and no
+    // longer for sale, leaves the stock for the pack.
+    static bool payAndTakeItem(const std::shared_ptr<Player>& hero,
+                               const std::shared_ptr<ItemArray>& stock,
+                               const std::shared_ptr<Item>& item, int price, int x, int y);
     // Picks the item up into the pack cell (x, y), which must be free for it; no stacking.
     static bool dragAndLootItem(const std::shared_ptr<Area>& area,
                                 const std::shared_ptr<Creature>& creature,

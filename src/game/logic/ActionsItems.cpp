@@ -604,4 +604,21 @@ bool Actions::dragAndLootItem(const std::shared_ptr<Area>&, const std::shared_pt
     return false;
 }
 
+bool Actions::payAndTakeItem(const std::shared_ptr<Player>& hero,
+                             const std::shared_ptr<ItemArray>& stock,
+                             const std::shared_ptr<Item>& item, int price, int x, int y) {
+    const auto& pack = hero->getItemArray();
+    if (!pack->removeGoldCoins(price)) {
+        return false;
+    }
+    hero->incStatistic(Statistics::GOLD_SPENT, price);
+    SoundDefines::playUseCoinsSound();
+    stock->removeItem(item);
+    stock->sortItems();
+    item->setTradable(false);
+    Magic::identifyItem(hero, item);
+    pack->setItem(item, x, y);
+    return true;
+}
+
 } // namespace quarn
