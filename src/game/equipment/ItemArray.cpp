@@ -158,15 +158,46 @@ bool ItemArray::isVacantLocationIgnoringItem(int x, int y, int width, int height
 
 std::shared_ptr<Item> ItemArray::findBlocker(int x, int y, int width, int height,
                                              const std::shared_ptr<Item>& ignored) const {
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            auto holder = getItem(column, row);
-            if (holder && holder != ignored) {
-                return holder;
-            }
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    // Rectangles against the list rather than cell by cell: a damaged save may give a grid
+    // and items of any size, and a walk over their cells would never end.
+    const std::int64_t right = std::int64_t{x} + width;
+    const std::int64_t bottom = std::int64_t{y} + height;
+    for (const auto& item : items_) {
+        if (!item || item == ignored || item->getWidth() <= 0 || item->getHeight() <= 0) {
+            continue;
+        }
+        const std::int64_t left = getItemX(item);
+        const std::int64_t top = getItemY(item);
+        if (left < right && x < left + item->getWidth() && top < bottom &&
+            y < top + item->getHeight()) {
+            return item;
         }
     }
     return nullptr;
+}
+
+std::int64_t ItemArray::nextCandidateRow(int y, int h, const std::shared_ptr<Item>& ignored,
+                                         bool upward) const {
+    // Called when no column of the rows [y, y + h) is free. Every item crossing those rows
+    // keeps crossing the rows searched next until the first of them ends (going down) or
+    // begins (going up), so every row before that is blocked too and is skipped.
+    std::int64_t next = upward ? INT64_MIN : INT64_MAX;
+    const std::int64_t end = std::int64_t{y} + h;
+    for (const auto& item : items_) {
+        if (!item || item == ignored || item->getWidth() <= 0 || item->getHeight() <= 0) {
+            continue;
+        }
+        const std::int64_t top = getItemY(item);
+        const std::int64_t bottom = top + item->getHeight();
+        if (top < end && y < bottom) {
+            next = upward ? std::max(next, top - h) : std::min(next, bottom);
+        }
+    }
+    return upward ? std::min<std::int64_t>(next, std::int64_t{y} - 1)
+                  : std::max<std::int64_t>(next, std::int64_t{y} + 1);
 }
 
 int ItemArray::nextCandidateColumn(int x, int y, int width, int height,
@@ -215,10 +246,12 @@ ItemArray::getVacantLocationIgnoringItem(const std::shared_ptr<Item>& item,
         }
         return std::nullopt;
     }
-    for (int y = 0; y <= height_ - h; ++y) {
-        if (const auto x = firstFreeColumn(y, w, h, ignored)) {
-            return Location(*x, y);
+    for (std::int64_t y = 0; y <= std::int64_t{height_} - h;) {
+        const int row = static_cast<int>(y);
+        if (const auto x = firstFreeColumn(row, w, h, ignored)) {
+            return Location(*x, row);
         }
+        y = nextCandidateRow(row, h, ignored, false);
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "dungeons/Location.h"
 #include "xml/Extensible.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -189,6 +190,9 @@ private:
     // x when the block at (x, y) is free (inside the grid), else the next column worth trying.
     int nextCandidateColumn(int x, int y, int width, int height,
                             const std::shared_ptr<Item>& ignored) const;
+    // The next row worth trying after a row with no free column, downward or upward.
+    std::int64_t nextCandidateRow(int y, int h, const std::shared_ptr<Item>& ignored,
+                                  bool upward) const;
     // The leftmost free top-left column on the row for the size; none when the row has none.
     std::optional<int> firstFreeColumn(int y, int w, int h,
                                        const std::shared_ptr<Item>& ignored) const;

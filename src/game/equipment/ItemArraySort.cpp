@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace quarn {
@@ -49,10 +50,12 @@ ItemArray::getVacantBottomLocation(const std::shared_ptr<Item>& item) const {
         }
         return std::nullopt;
     }
-    for (int y = height_ - h; y >= 0; --y) {
-        if (const auto x = firstFreeColumn(y, w, h, nullptr)) {
-            return Location(*x, y);
+    for (std::int64_t y = std::int64_t{height_} - h; y >= 0;) {
+        const int row = static_cast<int>(y);
+        if (const auto x = firstFreeColumn(row, w, h, nullptr)) {
+            return Location(*x, row);
         }
+        y = nextCandidateRow(row, h, nullptr, true);
     }
     return std::nullopt;
 }

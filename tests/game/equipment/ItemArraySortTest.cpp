@@ -141,5 +141,40 @@ TEST_F(ItemArraySort, TheBottomSearchStartsInTheLowestRow) {
     EXPECT_EQ(backpack.getVacantBottomLocation(piece(1, 1, "d")), Location(0, 6));
 }
 
+TEST_F(ItemArraySort, SearchesSkipWholeItemsAndRowsNotCells) {
+    // A damaged save may give a grid and items of any size; searching them cell by cell or row
+    // by row would not end. The skips must still find the first free place of each search.
+    ItemArray banded(4, 10);
+    ASSERT_TRUE(banded.setItem(piece(1, 3, "a"), 0, 0) == nullptr);
+    ASSERT_TRUE(banded.setItem(piece(1, 5, "b"), 2, 1) == nullptr);
+    ASSERT_TRUE(banded.setItem(piece(1, 2, "c"), 3, 8) == nullptr);
+    EXPECT_EQ(banded.getVacantLocation(piece(4, 1, "row")), Location(0, 6));
+    EXPECT_EQ(banded.getVacantBottomLocation(piece(4, 1, "row")), Location(0, 7));
+    EXPECT_EQ(banded.getVacantLocation(piece(4, 2, "rows")), Location(0, 6));
+    EXPECT_EQ(banded.getVacantBottomLocation(piece(4, 2, "rows")), Location(0, 6));
+    EXPECT_EQ(banded.getVacantLocation(piece(2, 2, "pair")), Location(0, 3));
+    EXPECT_FALSE(banded.getVacantLocation(piece(4, 5, "block")));
+    EXPECT_FALSE(banded.getVacantBottomLocation(piece(4, 5, "block")));
+
+    constexpr int TALL = 2000000000;
+    ItemArray column(3, TALL);
+    ASSERT_TRUE(column.setItem(piece(1, TALL, "pole"), 0, 0) == nullptr);
+    EXPECT_FALSE(column.getVacantLocation(piece(3, 1, "plank")));
+    EXPECT_FALSE(column.getVacantBottomLocation(piece(3, 1, "plank")));
+    EXPECT_EQ(column.getVacantLocation(piece(2, 1, "box")), Location(1, 0));
+    EXPECT_EQ(column.getVacantBottomLocation(piece(2, 1, "box")), Location(1, TALL - 1));
+    EXPECT_FALSE(column.isVacantLocation(0, TALL / 2, 1, 1));
+
+    constexpr int WIDE = 100000;
+    ItemArray field(WIDE, WIDE);
+    auto slab = piece(WIDE, WIDE, "slab");
+    EXPECT_EQ(field.getVacantLocation(slab), Location(0, 0));
+    ASSERT_TRUE(field.addItem(slab));
+    EXPECT_FALSE(field.isVacantLocation(0, 0, WIDE, WIDE));
+    EXPECT_FALSE(field.getVacantLocation(piece(1, 1, "grain")));
+    EXPECT_TRUE(field.sortItems());
+    EXPECT_EQ(field.getItem(0, 0), slab);
+}
+
 } // namespace
 } // namespace quarn
