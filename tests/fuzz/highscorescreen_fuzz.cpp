@@ -1,8 +1,8 @@
 // Links: quarn_game
 //
 // The server's high-score reply as the high-score screen shows it. Whatever the text holds, the
-// screen shows at most one line for each of the first 99 entries (plus the line breaks their
-// names carry), or the one line that says the list is not available.
+// screen shows the first 99 entries at most, each on one line unless its name breaks or wraps it,
+// or the one line that says the list is not available.
 #include "defines/ImageDefines.h"
 #include "gfx/animations/TextAreaAnimation.h"
 #include "screens/HighscoreScreen.h"
@@ -20,7 +20,10 @@
 namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& text) {
-    std::fprintf(stderr, "highscorescreen_fuzz: %s\n--- reply ---\n%s\n", what, text.c_str());
+    // Written whole: a reply may hold NUL bytes.
+    std::fprintf(stderr, "highscorescreen_fuzz: %s\n--- reply ---\n", what);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
     std::abort();
 }
 
@@ -49,11 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    // Each shown entry is one line, and a name may bring line breaks of its own.
+    // Each shown entry is one line, and a name may bring line breaks of its own. A name whose
+    // glyphs set wider than the line (control characters show as wide boxes) is wrapped, only
+    // at blanks: each word then takes at most one line, and a paragraph whose first word is too
+    // wide adds one empty line before it. The frame of a line ("01. ", the dots, "* The King *")
+    // holds six blanks at most.
+    constexpr int FRAME_BLANKS = 6;
     int most = 0;
     for (int i = 0; i < std::min(entries, quarn::HighscoreScreen::MAX_ENTRIES); ++i) {
         const auto name = list->getChild(i)->getAttribute("name").value_or("");
-        most += 1 + static_cast<int>(std::count(name.begin(), name.end(), '\n'));
+        const int paragraphs = 1 + static_cast<int>(std::count(name.begin(), name.end(), '\n'));
+        const int blanks = static_cast<int>(std::count(name.begin(), name.end(), ' '));
+        most += 2 * paragraphs + blanks + FRAME_BLANKS;
     }
     int lines = 0;
     for (const char c : text) {
