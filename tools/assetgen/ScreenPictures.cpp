@@ -173,9 +173,10 @@ void heroScene(cairo_t* cr) {
     rect(cr, 420, 280, 440, 40, Rgba::bytes(150, 140, 126));
     rect(cr, 510, 380, 260, 250, Rgba::bytes(20, 10, 6));
     rect(cr, 540, 590, 200, 20, Rgba::bytes(60, 36, 20));
-    flame(cr, 580, 600, 34);
-    flame(cr, 640, 605, 48);
-    flame(cr, 700, 600, 30);
+    // A low fire: the hero screen's "Points remaining" line sits in the hearth just above it.
+    flame(cr, 585, 605, 22);
+    flame(cr, 640, 608, 30);
+    flame(cr, 695, 605, 20);
     for (const auto& [x, colour] : {std::pair{180.0, Rgba::bytes(150, 28, 30)},
                                     std::pair{1030.0, Rgba::bytes(30, 60, 150)}}) {
         line(cr, x - 20, 90, x + 90, 90, 6, Rgba::bytes(60, 40, 20));
@@ -203,6 +204,11 @@ void menuScene(cairo_t* cr) {
                 x += w;
             }
         }
+        // The candle does not reach the lower shelves: the help texts of the screens drawn over
+        // this picture sit there and must read against the dark.
+        Painter::verticalGradient(cr, x0, 430, 320, 110, Rgba::bytes(4, 8, 10, 0),
+                                  Rgba::bytes(4, 8, 10, 215));
+        rect(cr, x0, 540, 320, 180, Rgba::bytes(4, 8, 10, 215));
     }
     // The window between the shelves, with the moon outside.
     rect(cr, 520, 110, 240, 300, Rgba::bytes(40, 30, 20));
