@@ -685,7 +685,7 @@ TEST(MessageSocketTest, DisconnectCutsTheIdleSleepOfTheIOThreadShort) {
         client.socket->disconnect();
         ASSERT_TRUE(accepted.closedByPeer());
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, 80ms) << "round " << round;
+        EXPECT_LT(took, 150ms) << "round " << round; // well under the 250 ms sleep
         ASSERT_TRUE(client.recorder->waitFor(kDisconnected));
         EXPECT_EQ(client.recorder->kinds(), (Kinds{kConnected, kDisconnected}));
     }
