@@ -127,6 +127,12 @@ void HealthBarAnimation::redrawBuffer() {
         if (const auto& title = hero->getTitle(); title && !title->empty()) {
             name += " " + *title;
         }
+        // A long name with its title would run off the name plate: it is set smaller to fit,
+        // keeping the face's margin on the right.
+        const int room = getWidth() - l.nameLeft - l.faceLeft;
+        g.setFont(FontDefines::shrinkToFit(font, [&](const std::shared_ptr<Font>& f) {
+            return FontMetrics(f).stringWidth(name) <= room;
+        }));
         g.drawString(name, l.nameLeft, l.nameTop);
         if (const auto face = hero->getImage()) {
             g.drawImage(*face, l.faceLeft, l.faceTop);

@@ -3,12 +3,14 @@
 #include "animations/ResistanceAnimation.h"
 #include "animations/StatusAnimation.h"
 #include "creatures/Player.h"
+#include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "gfx/ImageManager.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/ToolTipAnimation.h"
+#include "platform/FontMetrics.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
 #include "platform/InputEvent.h"
@@ -251,6 +253,32 @@ TEST_F(HealthBarDrawing, PipsShowEnergyAndTheFillShowsHealth) {
     Singletons::player.reset();
     const auto bare = draw(bar);
     EXPECT_EQ(bare->getRGB(49, 41) >> 24, 0u);
+}
+
+TEST_F(HealthBarDrawing, ALongNameWithItsTitleStaysOnThePlate) {
+    HealthBarAnimation bar(0, 0);
+    ASSERT_EQ(bar.getWidth(), 266);
+    const auto inkIn = [](const Image& image, int left, int right) {
+        for (int x = left; x < right; ++x) {
+            for (int y = 10; y < 40; ++y) {
+                if (image.getRGB(x, y) >> 24 != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    hero->setName(std::string("Wilhelmina"));
+    hero->setTitle(std::string("the Alchemist"));
+    const auto titled = draw(bar);
+    EXPECT_TRUE(inkIn(*titled, 50, 70)) << "the name starts where it always does";
+    EXPECT_FALSE(inkIn(*titled, 266 - 9, 266)) << "and ends before the face's margin";
+    // A short name keeps the full size: it reaches as far right as before.
+    hero->setName(std::string("Al"));
+    hero->setTitle(std::nullopt);
+    const auto plain = draw(bar);
+    const int full = FontMetrics(FontDefines::getDefaultValueFont()).stringWidth("Al");
+    EXPECT_TRUE(inkIn(*plain, 50 + full - 4, 50 + full));
 }
 
 } // namespace
