@@ -128,11 +128,12 @@ void HealthBarAnimation::redrawBuffer() {
             name += " " + *title;
         }
         // A long name with its title would run off the name plate: it is set smaller to fit,
-        // keeping the face's margin on the right.
-        const int room = getWidth() - l.nameLeft - l.faceLeft;
-        g.setFont(FontDefines::shrinkToFit(font, [&](const std::shared_ptr<Font>& f) {
-            return FontMetrics(f).stringWidth(name) <= room;
-        }));
+        // keeping the face's margin on the right. Fitted again only when the name changes.
+        if (name != fittedName || !nameFont) {
+            fittedName = name;
+            nameFont = FontDefines::shrinkToWidth(font, name, getWidth() - l.nameLeft - l.faceLeft);
+        }
+        g.setFont(nameFont);
         g.drawString(name, l.nameLeft, l.nameTop);
         if (const auto face = hero->getImage()) {
             g.drawImage(*face, l.faceLeft, l.faceTop);

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 namespace quarn {
 
+class Font;
 class Image;
 
 // The hero's bar on the HUD: name and title, face, health fill and text, and a pip for each
@@ -48,6 +50,9 @@ private:
     std::shared_ptr<Image> energyLevel;
     std::shared_ptr<Image> buffer;
     std::atomic<bool> repaint{true};
+    // The name with its title as last drawn and the face it fitted in (render thread only).
+    std::string fittedName;
+    std::shared_ptr<Font> nameFont;
     HeroListening listening{this};
 };
 

@@ -2,7 +2,6 @@
 
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
-#include "gfx/FontManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
@@ -37,10 +36,8 @@ std::shared_ptr<LabelAnimation> centredLabel(const std::string& text, int x, int
                                              int height, std::shared_ptr<Font> font) {
     auto label = std::make_shared<LabelAnimation>(x, y, w, height);
     // The text is drawn from one pixel in, with a shadow a pixel either side.
-    const auto plain = LabelAnimation::getShadowString(text);
-    label->setFont(FontDefines::shrinkToFit(std::move(font), [&](const std::shared_ptr<Font>& f) {
-        return FontManager::getStringWidth(f, plain) + 2 <= w;
-    }));
+    label->setFont(
+        FontDefines::shrinkToWidth(std::move(font), LabelAnimation::getShadowString(text), w - 2));
     label->setVisible(true);
     label->setText(text);
     label->setAlign(LabelAnimation::ALIGN_CENTER);

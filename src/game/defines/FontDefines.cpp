@@ -1,7 +1,10 @@
 #include "defines/FontDefines.h"
 
 #include "defines/ImageDefines.h"
+#include "gfx/FontManager.h"
 #include "platform/Font.h"
+
+#include <utility>
 
 namespace quarn {
 
@@ -87,6 +90,13 @@ FontDefines::shrinkToFit(std::shared_ptr<Font> font,
         font = std::make_shared<Font>(font->getFamily(), font->getStyle(), font->getSize() - 1);
     }
     return font;
+}
+
+std::shared_ptr<Font> FontDefines::shrinkToWidth(std::shared_ptr<Font> font,
+                                                 const std::string& text, int room) {
+    return shrinkToFit(std::move(font), [&](const std::shared_ptr<Font>& f) {
+        return FontManager::getStringWidth(f, text) <= room;
+    });
 }
 
 } // namespace quarn

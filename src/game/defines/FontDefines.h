@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace quarn {
 
@@ -31,6 +32,9 @@ public:
     static std::shared_ptr<Font>
     shrinkToFit(std::shared_ptr<Font> font,
                 const std::function<bool(const std::shared_ptr<Font>&)>& fits);
+    // The same for one line of text that must set no wider than the room.
+    static std::shared_ptr<Font> shrinkToWidth(std::shared_ptr<Font> font, const std::string& text,
+                                               int room);
 };
 
 } // namespace quarn

@@ -5,13 +5,11 @@
 #include "defines/ColorDefines.h"
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
-#include "gfx/FontManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/ImageAnimation.h"
 #include "gfx/animations/TextAreaAnimation.h"
 #include "gfx/animations/WindowAnimation.h"
-#include "platform/Font.h"
 #include "platform/Image.h"
 
 namespace quarn {
@@ -127,10 +125,7 @@ void RewardListScreen::setBoxTitle(int i, const std::string& title) {
     const auto& box = boxes.at(std::size_t(i));
     // The title starts after the box picture and its shadow takes one pixel more.
     const int room = box->getWidth() - (box->getImage() ? box->getImage()->getWidth() : 0) - 2;
-    box->setFont(FontDefines::shrinkToFit(
-        FontDefines::getDefaultTitleFont(), [&](const std::shared_ptr<Font>& font) {
-            return FontManager::getStringWidth(font, title) <= room;
-        }));
+    box->setFont(FontDefines::shrinkToWidth(FontDefines::getDefaultTitleFont(), title, room));
     box->setTitle(title);
 }
 

@@ -92,11 +92,15 @@ protected:
         Singletons::gameAnimation = view;
         view->setArea(level);
         level->fillShadows(5, 5, 30);
+        awaitHeroTurn();
+        output->take();
+        combatLog->takePlainLines();
+    }
+    // Back to the hero's turn: the view awaits the next command.
+    void awaitHeroTurn() {
         auto* wait = view->getWaitForInputState();
         view->getStateMachine().setState(wait);
         wait->proceed();
-        output->take();
-        combatLog->takePlainLines();
     }
     // Every window motion runs to its end.
     void settle() {
@@ -370,8 +374,7 @@ TEST_F(GameViewWindows, LootingTheLastOfAStorageOrANeighbourFloorClosesTheWindow
     send(MIE::ITEM_SELECTED_1, potion, view->getLootAnimation());
     EXPECT_FALSE(view->isLootWindowVisible());
     view->showLootAnimation(4, 5);
-    view->getStateMachine().setState(view->getWaitForInputState());
-    view->getWaitForInputState()->proceed();
+    awaitHeroTurn();
     send(MIE::ITEM_SELECTED_1, ring, view->getLootAnimation());
     EXPECT_FALSE(view->isLootWindowVisible());
     // The first loot asks for the equip page, the next for the drop page.
@@ -576,9 +579,7 @@ TEST_F(GameViewWindows, LettingGoOverTheLevelSellsInATradeAndDropsOtherwise) {
         settle();
         m->getMerchandise()->removeItem(cup);
         level->removeAllItems(5, 5);
-        auto* wait = view->getWaitForInputState();
-        view->getStateMachine().setState(wait);
-        wait->proceed();
+        awaitHeroTurn();
         lines();
     }
 }
@@ -642,9 +643,7 @@ TEST_F(GameViewWindows, ATalkHoldsBackTheHotkeyBarAndTheMouseButATutorialPageDoe
 
         view->showTutorial(0);
         settle();
-        auto* wait = view->getWaitForInputState();
-        view->getStateMachine().setState(wait);
-        wait->proceed();
+        awaitHeroTurn();
         lines();
     }
 }
@@ -702,9 +701,7 @@ TEST_F(GameViewWindows, ClicksOnTheHotkeyBarTheSpellBookAndTheTalentListReachThe
         EXPECT_FALSE(view->isCastWindowVisible() || view->isTalentWindowVisible())
             << "a list used by a click closes";
         view->clearCursor();
-        auto* wait = view->getWaitForInputState();
-        view->getStateMachine().setState(wait);
-        wait->proceed();
+        awaitHeroTurn();
     }
 }
 
@@ -738,9 +735,7 @@ TEST_F(GameViewWindows, AnItemUsedInEquipModeIsReadDrunkOrRefusedAsTheUseCommand
         EXPECT_EQ(view->isInventoryVisible(), c.inventoryOpen);
         EXPECT_EQ(turnRequest(), c.turn);
         view->toggleInventory(0);
-        auto* wait = view->getWaitForInputState();
-        view->getStateMachine().setState(wait);
-        wait->proceed();
+        awaitHeroTurn();
     }
 }
 
@@ -1229,8 +1224,7 @@ TEST_F(GameViewWindowKeys, ThePickedItemTakesTheCursorsScrollOrSpell) {
 
         settle();
         pack->removeAllItems();
-        view->getStateMachine().setState(view->getWaitForInputState());
-        view->getWaitForInputState()->proceed();
+        awaitHeroTurn();
     }
 }
 
