@@ -365,6 +365,9 @@ public:
 protected:
     // Checks for the hero's death before the cells are drawn.
     void render(Graphics& g, const CellRect& cells) override;
+    // The particle layer the view makes on first use; a stand-in view may make one that keeps
+    // what it is asked to show instead of drawing it.
+    virtual std::shared_ptr<ParticleEffectLayer> makeParticleEffects(int width, int height);
 
 private:
     void checkDeath();

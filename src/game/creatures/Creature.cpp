@@ -368,7 +368,7 @@ bool Creature::isEthereal() const {
     return hasAttribute(ETHEREAL) || equipment->isEthereal();
 }
 bool Creature::isInvisible() const {
-    return isAffectedBy(Effects::INVISIBLE) || isHidden();
+    return isAffectedBy(Effects::INVISIBLE) || equipment->isInvisible() || isHidden();
 }
 bool Creature::isLevitated() const {
     return isAffectedBy(Effects::LEVITATED);

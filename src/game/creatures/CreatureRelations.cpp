@@ -4,6 +4,8 @@
 #include "animations/CombatLogAnimation.h"
 #include "creatures/CreatureLock.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effects.h"
+#include "creatures/Familiar.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
@@ -245,6 +247,16 @@ void Creature::removeFriend(const std::shared_ptr<Creature>& other) {
 
 void Creature::addEnemy(const std::shared_ptr<Creature>& other) {
     if (!other) {
+        return;
+    }
+    if (const auto* pet = dynamic_cast<const Familiar*>(other.get());
+        pet && pet->getOwner() == identifier) {
+        // A familiar lives by its bond: turned against by its owner, it is gone, shield or not.
+        if (auto shield = other->getEffects()->findEffect(Effects::DIVINE_SHIELD)) {
+            other->getEffects()->removeEffect(shield);
+        }
+        const int left = other->getHealth();
+        other->adjustHealth(left > 0 ? -left : 0, std::nullopt);
         return;
     }
     addEnemyID(other->getID());

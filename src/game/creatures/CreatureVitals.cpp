@@ -4,6 +4,7 @@
 
 #include "animations/CombatLogAnimation.h"
 #include "animations/GameAnimation.h"
+#include "animations/ParticleEffectLayer.h"
 #include "creatures/CreatureLock.h"
 #include "creatures/Dialogue.h"
 #include "creatures/Effect.h"
@@ -24,6 +25,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace quarn {
 
@@ -32,6 +34,8 @@ namespace {
 constexpr int ASLEEP = 45;
 constexpr int ENSLAVE_DAEMON = 13;
 constexpr int WARRIOR_BLOW = 25;
+// How long the loss of a wound floats above the creature, in ms.
+constexpr int WOUND_TEXT_TIME = 1000;
 constexpr int METER_LEVEL = 360;
 constexpr int METER_LEVELS = 7;
 constexpr const char* SOUL_MATE = "data/dialogues/soulMate.xml";
@@ -64,6 +68,13 @@ void profileLater(void (KeyConfig::*set)(int, bool), int bit) {
             (Singletons::keyConfig.get()->*set)(bit, true);
         }
     });
+}
+
+// Blood from the wound and its loss floating above the cell; the hero's own wounds are shown
+// by the view that listens to the hero.
+void showWound(GameAnimation& view, int x, int y, std::int64_t loss) {
+    view.getParticleEffects()->showBloodSpatter(x, y);
+    view.showCombatText("$7" + std::to_string(loss), x, y, WOUND_TEXT_TIME);
 }
 
 } // namespace
@@ -193,7 +204,7 @@ void Creature::setHealth(int value, const std::optional<std::string>& source) {
         // Only a creature standing on a level bleeds where the view can show it: one still
         // being built (an image taking its first health) has no cell yet.
         if (!isHero() && value < before && !area.expired() && Singletons::gameAnimation) {
-            Singletons::gameAnimation->showBloodSpatter(x, y);
+            showWound(*Singletons::gameAnimation, x, y, std::int64_t(value) - before);
         }
         notify(CreatureEvent::HEALTH_MODIFIED, before);
     }
