@@ -84,6 +84,16 @@ public:
     void showCombatText(const std::string& text, int x, int y, int duration) override {
         combatTexts.push_back({text, x, y, duration});
     }
+    // The floating texts but the losses that every wound of a creature floats ("$7-5").
+    std::vector<CombatText> textsBesideWounds() const {
+        std::vector<CombatText> kept;
+        for (const auto& shown : combatTexts) {
+            if (shown.text.rfind("$7-", 0) != 0) {
+                kept.push_back(shown);
+            }
+        }
+        return kept;
+    }
 
     struct Effect {
         int effect;
