@@ -346,6 +346,10 @@ private:
     std::shared_ptr<XMLNode> snapshotOr(const std::shared_ptr<XMLNode>& element);
     void enterHero(const std::shared_ptr<XMLNode>& element, const std::optional<std::string>& king,
                    const std::optional<std::string>& queen);
+    // Shows the first of the notices gathered on the way in (a damaged profile or hero), once
+    // the log-in has reached its screen; the box's Okay shows the next one.
+    void tellNotices();
+    void closeNotice();
 
     void buildScene(const std::optional<std::string>& user,
                     const std::optional<std::string>& password);
@@ -434,6 +438,11 @@ private:
     std::int64_t pingSendTime = 0;
     std::int64_t dataRcvdTime = 0;
     bool sessionExiting = false;
+    // What the player must be told about the account's files, in order, and what the notice
+    // box dimmed and took the focus from.
+    std::vector<std::string> notices;
+    std::vector<std::shared_ptr<ScreenInterface>> noticeDimmed;
+    std::shared_ptr<Animation> noticeFocus;
 
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;

@@ -126,6 +126,7 @@ void Client::connect() {
     // Every session starts from a fresh default profile and a full time-out, whatever the
     // previous session left behind.
     Singletons::keyConfig = std::make_shared<KeyConfig>();
+    notices.clear();
     dataRcvdTime = Clock::millis();
     if (dispatcher) {
         dispatcher->interrupt();
