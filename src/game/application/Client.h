@@ -79,6 +79,9 @@ public:
     // any message.
     static constexpr int PING_INTERVAL = 15000;
     static constexpr std::int64_t TIME_OUT = 60000;
+    // The most coded characters one message from the server may have: a hero's save with its
+    // whole dungeon must fit (a hero of 100 levels codes to about MEASURED; this leaves room).
+    static constexpr int MESSAGE_BUFFER_SIZE = 4194304;
 
     // The music streams, in the order they are created.
     enum Music {
