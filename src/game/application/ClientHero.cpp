@@ -3,6 +3,8 @@
 
 #include "application/Client.h"
 
+#include "application/AccountFile.h"
+
 #include "animations/BackgroundAnimation.h"
 #include "defines/ErrorDefines.h"
 #include "defines/Singletons.h"
@@ -50,17 +52,30 @@ void Client::HeroLoad() {
     if (!account) {
         return;
     }
-    const std::string path = heroPath(*account);
-    if (!FileManager::fileExists(path)) {
+    const auto found = AccountFile::read(heroPath(*account), false);
+    switch (found.outcome) {
+    case AccountFile::Outcome::READ:
+        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>");
+        break;
+    case AccountFile::Outcome::RESTORED:
+        notices.push_back("Your saved hero could not be read, so the last good copy of the "
+                          "hero was restored. The damaged save was kept as " +
+                          found.keptAs + ".");
+        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>");
+        break;
+    case AccountFile::Outcome::LOST:
+        // The damaged save is out of the way: the player goes on to create a new hero.
+        notices.push_back("Your saved hero could not be read. The damaged save was kept as " +
+                          found.keptAs + ".");
         postReply("<msg id=\"heroload\">\n<hero/>\n</msg>");
-        return;
-    }
-    const auto hero = Singletons::readData(path);
-    if (hero) {
-        postReply("<msg id=\"heroload\">\n" + hero->toString() + "</msg>");
-    } else {
+        break;
+    case AccountFile::Outcome::UNREADABLE:
         postReply("<msg id=\"heroload\" error=\"Hero loading failed due to a file system "
                   "error.\"/>");
+        break;
+    case AccountFile::Outcome::ABSENT:
+        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>");
+        break;
     }
 }
 
@@ -82,12 +97,14 @@ void Client::handleHeroLoadEvent(XMLTree& reply) {
     }
     if (element->getAttribute("name")) {
         enterHero(element, king, queen);
+        tellNotices();
         return;
     }
     resetSingletons();
     playHeroSound();
     setBackground(BackgroundAnimation::HERO_SCREEN);
     heroScreen->setVisible(true);
+    tellNotices();
 }
 
 std::shared_ptr<XMLNode> Client::snapshotOr(const std::shared_ptr<XMLNode>& element) {
