@@ -328,7 +328,8 @@ private:
     void stopSession();
 
     // The session's objects: a request answered offline queues its reply here.
-    void postReply(const std::string& text);
+    // Queued as a server reply on the dispatcher, due at once or `delay` ms from now.
+    void postReply(const std::string& text, std::int64_t delay = 0);
     void postDisconnected();
     void endSession();
     void dispatch(const std::string& text);

@@ -8,7 +8,6 @@
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
 #include "net/ClientSocket.h"
-#include "platform/Thread.h"
 #include "screens/HeroScreen.h"
 #include "screens/LoginScreen.h"
 #include "screens/TermsScreen.h"
@@ -45,22 +44,24 @@ void Client::HeroLoad() {
         }
         return;
     }
-    Thread::sleep(OFFLINE_LOAD_PAUSE);
+    // The pause stands in for a server's answer. It is the reply's due time, not a sleep: the
+    // caller holds the scene lock, and sleeping with it would stop the display.
     const auto account = offlineAccount("HeroLoad");
     if (!account) {
         return;
     }
     const std::string path = heroPath(*account);
     if (!FileManager::fileExists(path)) {
-        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>");
+        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
         return;
     }
     const auto hero = Singletons::readData(path);
     if (hero) {
-        postReply("<msg id=\"heroload\">\n" + hero->toString() + "</msg>");
+        postReply("<msg id=\"heroload\">\n" + hero->toString() + "</msg>", OFFLINE_LOAD_PAUSE);
     } else {
         postReply("<msg id=\"heroload\" error=\"Hero loading failed due to a file system "
-                  "error.\"/>");
+                  "error.\"/>",
+                  OFFLINE_LOAD_PAUSE);
     }
 }
 
