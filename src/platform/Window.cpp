@@ -136,6 +136,16 @@ bool Window::getScreenSize(int& width, int& height) {
     return known;
 }
 
+bool Window::getUsableScreenSize(int& width, int& height) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        return false;
+    }
+    width = bounds.w;
+    height = bounds.h;
+    return true;
+}
+
 void Window::close() {
     if (!window_) {
         return;

@@ -58,6 +58,9 @@ public:
     // there is no display to use. On success the video subsystem stays initialised for the
     // windows the caller opens next.
     static bool getScreenSize(int& width, int& height);
+    // The part of the first display that windows may use (the desktop less its panels and
+    // docks); false, leaving the values alone, when the display does not tell.
+    static bool getUsableScreenSize(int& width, int& height);
     void close();
     bool isOpen() const { return window_ != nullptr; }
     void show();

@@ -860,7 +860,7 @@ TEST_F(GameViewWindows, PurchaseLinesNameStacksAndSingleCoins) {
     view->printYouCantAffordString(arrows);
     view->printDontHaveSpaceString(pebble);
     EXPECT_EQ(lines(),
-              (std::vector<std::string>{"You can't place those those 12 arrows there.",
+              (std::vector<std::string>{"You can't place those 12 arrows there.",
                                         "You can't afford to buy those 12 arrows.",
                                         "You don't have enough free space for the pebble."}));
 }
@@ -923,7 +923,6 @@ TEST_F(GameViewWindows, SellingAWornItemTakesItOffAndTheStockOffersItAtFullPrice
     view->showLootAnimation(6, 5);
     auto blade = thing<Weapon>("blade", 100);
     blade->setProperty(Item::WIELDABLE, true);
-    blade->setProperty(Item::DISPELLABLE, true); // bound, yet nothing is lost by selling it
     hero->getItemArray()->addItem(blade);
     ASSERT_TRUE(Actions::equipItem(level, hero, blade, false, false));
     const int paid = blade->getTradeCost();
@@ -940,6 +939,27 @@ TEST_F(GameViewWindows, SellingAWornItemTakesItOffAndTheStockOffersItAtFullPrice
     EXPECT_TRUE(view->getLootAnimation()->contains(blade)) << "shown in the wares at once";
     EXPECT_GT(blade->getTradeCost(), paid) << "buying it back costs more";
     EXPECT_EQ(gold(), paid);
+}
+
+TEST_F(GameViewWindows, AWornItemBoundToItsSlotIsNotSold) {
+    auto m = merchant();
+    view->showLootAnimation(6, 5);
+    auto blade = thing<Weapon>("blade", 100);
+    blade->setProperty(Item::WIELDABLE, true);
+    blade->setProperty(Item::DISPELLABLE, true);
+    hero->getItemArray()->addItem(blade);
+    ASSERT_TRUE(Actions::equipItem(level, hero, blade, false, false));
+    lines();
+    for (const bool dragged : {false, true}) {
+        view->sellItem(blade, dragged);
+        EXPECT_EQ(lines(),
+                  std::vector<std::string>{"You can't unequip that, it's magically bound to you!"});
+    }
+    EXPECT_TRUE(hero->isEquipped(blade));
+    EXPECT_FALSE(m->getMerchandise()->contains(blade));
+    EXPECT_TRUE(blade->isInspected());
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(turnRequest(), ProcessInputState::IDLE);
 }
 
 TEST_F(GameViewWindows, GoldThatDoesNotFitReturnsTheItemToItsCell) {
