@@ -706,6 +706,14 @@ void shield(cairo_t* cr, int kind, double w, double h, bool fine) {
         fillAndOutline(cr, rim);
         break;
     case ItemArt::TARGET:
+        // The straps' iron lugs stand out of the rim on four sides.
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * PI / 2;
+            const double r = std::min(w, h) * 0.47;
+            cairo_rectangle(cr, cx + r * std::cos(a) - 0.07, h / 2 + r * std::sin(a) - 0.07, 0.14,
+                            0.14);
+            fillAndOutline(cr, IRON);
+        }
         circle(cr, cx, h / 2, std::min(w, h) * 0.44);
         fillAndOutline(cr, rim);
         circle(cr, cx, h / 2, std::min(w, h) * 0.37);
@@ -730,7 +738,15 @@ void shield(cairo_t* cr, int kind, double w, double h, bool fine) {
         stroke(cr, rim, 0.1);
         break;
     default:
-        roundedRect(cr, w * 0.14, h * 0.06, w * 0.72, h * 0.88, 0.2);
+        // A tall standing shield with a notch in its top edge to rest a weapon in.
+        Painter::polygonPath(cr, {{w * 0.14, h * 0.06},
+                                  {w * 0.38, h * 0.06},
+                                  {cx, h * 0.16},
+                                  {w * 0.62, h * 0.06},
+                                  {w * 0.86, h * 0.06},
+                                  {w * 0.86, h * 0.84},
+                                  {cx, h * 0.96},
+                                  {w * 0.14, h * 0.84}});
         fillAndOutline(cr, face);
         roundedRect(cr, w * 0.2, h * 0.1, w * 0.6, h * 0.8, 0.14);
         stroke(cr, rim, 0.06);
@@ -877,10 +893,13 @@ void food(cairo_t* cr, int kind, double w, double h) {
         gleam(cr, cx - 0.07, cy - 0.08, 0.04);
         break;
     case ItemArt::FRIED_EGG:
+        // The white runs out in lobes as it fries.
         cairo_move_to(cr, 0.16, 0.5);
-        cairo_curve_to(cr, 0.1, 0.2, 0.6, 0.12, 0.8, 0.3);
-        cairo_curve_to(cr, 0.96, 0.5, 0.8, 0.84, 0.5, 0.82);
-        cairo_curve_to(cr, 0.24, 0.82, 0.2, 0.7, 0.16, 0.5);
+        cairo_curve_to(cr, 0.02, 0.3, 0.3, 0.04, 0.46, 0.2);
+        cairo_curve_to(cr, 0.6, 0.02, 0.98, 0.14, 0.82, 0.4);
+        cairo_curve_to(cr, 0.98, 0.62, 0.9, 0.92, 0.62, 0.8);
+        cairo_curve_to(cr, 0.46, 0.98, 0.08, 0.9, 0.2, 0.68);
+        cairo_curve_to(cr, 0.08, 0.62, 0.1, 0.56, 0.16, 0.5);
         cairo_close_path(cr);
         fillAndOutline(cr, Rgba::bytes(250, 248, 240));
         circle(cr, 0.5, 0.5, 0.13);
@@ -977,7 +996,17 @@ void tool(cairo_t* cr, int kind, double w, double h) {
         fillAndOutline(cr, STEEL);
         break;
     case ItemArt::MAGIC_TRAP:
-        circle(cr, cx, h * 0.5, std::min(w, h) * 0.42);
+        // A square rune plate with a barb at each corner, set to spring.
+        for (double sx : {-1.0, 1.0}) {
+            for (double sy : {-1.0, 1.0}) {
+                Painter::polygonPath(cr, {{cx + sx * 0.3, h * 0.5 + sy * 0.18},
+                                          {cx + sx * 0.46, h * 0.5 + sy * 0.46},
+                                          {cx + sx * 0.18, h * 0.5 + sy * 0.3}});
+                fillAndOutline(cr, STEEL);
+            }
+        }
+        cairo_rectangle(cr, cx - std::min(w, h) * 0.36, h * 0.5 - std::min(w, h) * 0.36,
+                        std::min(w, h) * 0.72, std::min(w, h) * 0.72);
         fillAndOutline(cr, Rgba::bytes(40, 44, 70));
         for (int i = 0; i < 5; ++i) {
             const double a = -PI / 2 + i * 4 * PI / 5;
