@@ -819,29 +819,54 @@ void missiles(cairo_t* cr, int kind, double w, double h, int pieces) {
     }
 }
 
+// One coin lying flat: a dark rim, the edge's thickness below the face, a bright face with a
+// raised ring and a gleam, so that it reads as struck metal on any floor.
 void coin(cairo_t* cr, double x, double y) {
-    ellipse(cr, x, y + 0.025, 0.13, 0.09);
-    Sheet::setSource(cr, GOLD.scaled(0.6));
-    cairo_fill(cr);
-    ellipse(cr, x, y, 0.13, 0.09);
-    fillAndOutline(cr, GOLD, 0.025);
-    ellipse(cr, x, y, 0.07, 0.045);
-    stroke(cr, GOLD.scaled(0.75), 0.02);
+    constexpr double RX = 0.15;
+    constexpr double RY = 0.105;
+    ellipse(cr, x, y + 0.04, RX, RY);
+    Sheet::setSource(cr, GOLD.scaled(0.55));
+    cairo_fill_preserve(cr);
+    Sheet::setSource(cr, INK);
+    cairo_set_line_width(cr, 0.03);
+    cairo_stroke(cr);
+    ellipse(cr, x, y, RX, RY);
+    cairo_pattern_t* face = cairo_pattern_create_linear(x - RX, y - RY, x + RX, y + RY);
+    cairo_pattern_add_color_stop_rgb(face, 0, 1.0, 0.93, 0.55);
+    cairo_pattern_add_color_stop_rgb(face, 0.55, 0.98, 0.8, 0.25);
+    cairo_pattern_add_color_stop_rgb(face, 1, 0.8, 0.58, 0.12);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    Sheet::setSource(cr, INK);
+    cairo_set_line_width(cr, 0.03);
+    cairo_stroke(cr);
+    ellipse(cr, x, y, RX * 0.6, RY * 0.6);
+    stroke(cr, GOLD.scaled(0.7), 0.022);
+    gleam(cr, x - RX * 0.45, y - RY * 0.4, 0.028);
 }
 
-// A pile that grows with its coins: ten places on the ground, then layers on top, each one a
-// little higher and narrower.
+// Coins that lie spread out while there are few, then pile up: ten places on the ground, then
+// layers on top, each a little higher and narrower. A soft shadow under the whole lifts them
+// off the floor.
 void coins(cairo_t* cr, double w, double h, int pieces) {
     static constexpr double SPOTS[10][2] = {
-        {0.5, 0.0},  {-0.24, 0.05}, {0.24, -0.04}, {0.0, 0.14},  {-0.28, -0.12},
-        {0.3, 0.12}, {-0.1, -0.16}, {0.14, -0.18}, {-0.26, 0.2}, {0.28, 0.24}};
-    for (int i = 0; i < std::max(pieces, 1); ++i) {
+        {0.5, 0.0},   {-0.26, 0.06}, {0.26, -0.05}, {0.0, 0.16},   {-0.3, -0.14},
+        {0.32, 0.14}, {-0.1, -0.18}, {0.16, -0.2},  {-0.28, 0.22}, {0.3, 0.26}};
+    const int n = std::max(pieces, 1);
+    const double spread = std::min(1.0, n / 4.0);
+    cairo_save(cr);
+    ellipse(cr, w * 0.5, h * 0.7, w * (0.2 + 0.22 * spread), h * (0.1 + 0.08 * spread));
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    for (int i = 0; i < n; ++i) {
         const int layer = i / 10;
         const double shrink = 1.0 - 0.2 * layer;
         const double* spot = SPOTS[i % 10];
         const double dx = i % 10 == 0 ? 0.0 : spot[0] * shrink;
         const double dy = i % 10 == 0 ? 0.0 : spot[1] * shrink;
-        coin(cr, w * 0.5 + dx * w, h * (0.66 - 0.07 * layer) + dy * h * 0.6);
+        coin(cr, w * 0.5 + dx * w, h * (0.64 - 0.07 * layer) + dy * h * 0.6);
     }
 }
 
