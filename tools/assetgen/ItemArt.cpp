@@ -524,7 +524,7 @@ void weaponWear(cairo_t* cr, double len) {
 void weapon(cairo_t* cr, int kind, double w, double h, bool damaged) {
     WeaponLook look{STEEL, WOOD, LEATHER};
     if (damaged) {
-        look.metal = STEEL.mixed(RUST, 0.5);
+        look.metal = STEEL.mixed(RUST, 0.3);
         look.wood = WOOD.scaled(0.75);
         look.grip = LEATHER.scaled(0.7);
     }
