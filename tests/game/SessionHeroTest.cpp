@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 
 namespace quarn {
@@ -146,6 +148,28 @@ TEST_F(SessionHeroTest, OfflineHeroFilesChooseTheNextScreen) {
         ASSERT_TRUE(sessionEnded());
         EXPECT_FALSE(heroName()) << "the end of the session drops the hero";
     }
+}
+
+TEST_F(SessionHeroTest, TheOfflineLoadsPauseLeavesTheSceneFreeAndStillComesFirst) {
+    start();
+    dir.put("users/ann.userdata", record("ann", "pw"));
+    dir.put("users/ann.confdata", acceptedProfile());
+    logIn("ann", "pw");
+    ASSERT_TRUE(reached(CREATION));
+    dir.put("users/ann.herodata", heroText("Conan", "30"));
+    // Asked as the windows ask, holding the scene lock: the caller is not kept for the pause,
+    // so neither is the render thread that waits for the lock.
+    using Steady = std::chrono::steady_clock;
+    const auto asked = Steady::now();
+    {
+        std::lock_guard lock(Sequencer::sceneLock());
+        app->HeroLoad();
+        EXPECT_LT(Steady::now() - asked, std::chrono::milliseconds(100));
+        EXPECT_TRUE(app->getHeroScreen()->isVisible()) << "nothing answered yet";
+    }
+    ASSERT_TRUE(reached(GAME));
+    EXPECT_GE(Steady::now() - asked, std::chrono::milliseconds(100)) << "the pause is kept";
+    EXPECT_EQ(heroName(), std::string("Conan"));
 }
 
 TEST_F(SessionHeroTest, OfflineSavesAnswerOnlyWhenAsked) {

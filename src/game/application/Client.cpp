@@ -179,11 +179,13 @@ Client::Options Client::readCommandLine(const std::vector<std::string>& argument
     return options;
 }
 
-Client::Geometry Client::computeGeometry(const Options& options, int screenWidth,
-                                         int screenHeight) {
+Client::Geometry Client::computeGeometry(const Options& options, int screenWidth, int screenHeight,
+                                         int usableWidth, int usableHeight) {
     Geometry g;
-    g.width = std::max(options.width.value_or(screenWidth), Window::MINIMUM_WIDTH);
-    g.height = std::max(options.height.value_or(screenHeight), Window::MINIMUM_HEIGHT);
+    const int width = options.width ? std::min(*options.width, usableWidth) : screenWidth;
+    const int height = options.height ? std::min(*options.height, usableHeight) : screenHeight;
+    g.width = std::max(width, Window::MINIMUM_WIDTH);
+    g.height = std::max(height, Window::MINIMUM_HEIGHT);
     g.tileSize = ImageDefines::tileSizeFor(g.width, g.height);
     g.frameless = options.frameless || (g.width == screenWidth && g.height == screenHeight);
     return g;
@@ -238,8 +240,11 @@ int Client::main(int argc, char** argv) {
                   << std::endl;
         return 1;
     }
+    int usableWidth = screenWidth;
+    int usableHeight = screenHeight;
+    Window::getUsableScreenSize(usableWidth, usableHeight);
     try {
-        Client client(arguments, screenWidth, screenHeight, true);
+        Client client(arguments, screenWidth, screenHeight, true, usableWidth, usableHeight);
         client.start();
         return client.run();
     } catch (const std::exception& e) {
@@ -250,7 +255,7 @@ int Client::main(int argc, char** argv) {
 }
 
 Client::Client(const std::vector<std::string>& arguments, int screenWidth, int screenHeight,
-               bool windows)
+               bool windows, int usableWidth, int usableHeight)
     : mainThread(std::this_thread::get_id()), withWindows(windows) {
     startTime = Clock::millis();
     startSessionSupport();
@@ -280,7 +285,9 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
             Debugger::setOutputStream("debug.xml");
         }
     }
-    geometry = computeGeometry(options, screenWidth, screenHeight);
+    geometry = computeGeometry(options, screenWidth, screenHeight,
+                               usableWidth < 0 ? screenWidth : usableWidth,
+                               usableHeight < 0 ? screenHeight : usableHeight);
     ImageDefines::setTileSize(geometry.tileSize);
     openWindow();
 

@@ -120,7 +120,10 @@ public:
 
     // Reads the arguments; each bad value leaves its default and writes one line to `errors`.
     static Options readCommandLine(const std::vector<std::string>& arguments, std::ostream& errors);
-    static Geometry computeGeometry(const Options& options, int screenWidth, int screenHeight);
+    // A size asked for with -w or -h is held to the usable part of the screen, so that the
+    // whole window, its buttons included, stays on the screen.
+    static Geometry computeGeometry(const Options& options, int screenWidth, int screenHeight,
+                                    int usableWidth, int usableHeight);
     // The password the launcher hands over in the environment; the variable is removed at once,
     // so that no process started later inherits it.
     static std::optional<std::string> takePassword();
@@ -136,8 +139,9 @@ public:
     // Builds everything the application owns, in the fixed order (command line, size, splash,
     // surface, profile, background, screens with their music, message box, cursor, folders).
     // Without windows (tests) nothing is shown on a display and no render thread runs.
+    // The usable size defaults to the whole screen (no panels).
     Client(const std::vector<std::string>& arguments, int screenWidth, int screenHeight,
-           bool withWindows);
+           bool withWindows, int usableWidth = -1, int usableHeight = -1);
     ~Client() override;
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -332,7 +336,8 @@ private:
     void stopSession();
 
     // The session's objects: a request answered offline queues its reply here.
-    void postReply(const std::string& text);
+    // Queued as a server reply on the dispatcher, due at once or `delay` ms from now.
+    void postReply(const std::string& text, std::int64_t delay = 0);
     void postDisconnected();
     void endSession();
     void dispatch(const std::string& text);

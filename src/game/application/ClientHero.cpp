@@ -10,7 +10,6 @@
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
 #include "net/ClientSocket.h"
-#include "platform/Thread.h"
 #include "screens/HeroScreen.h"
 #include "screens/LoginScreen.h"
 #include "screens/TermsScreen.h"
@@ -47,7 +46,8 @@ void Client::HeroLoad() {
         }
         return;
     }
-    Thread::sleep(OFFLINE_LOAD_PAUSE);
+    // The pause stands in for a server's answer. It is the reply's due time, not a sleep: the
+    // caller holds the scene lock, and sleeping with it would stop the display.
     const auto account = offlineAccount("HeroLoad");
     if (!account) {
         return;
@@ -55,26 +55,29 @@ void Client::HeroLoad() {
     const auto found = AccountFile::read(heroPath(*account), false);
     switch (found.outcome) {
     case AccountFile::Outcome::READ:
-        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>");
+        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>",
+                  OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::RESTORED:
         notices.push_back("Your saved hero could not be read, so the last good copy of the "
                           "hero was restored. The damaged save was kept as " +
                           found.keptAs + ".");
-        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>");
+        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>",
+                  OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::LOST:
         // The damaged save is out of the way: the player goes on to create a new hero.
         notices.push_back("Your saved hero could not be read. The damaged save was kept as " +
                           found.keptAs + ".");
-        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>");
+        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::UNREADABLE:
         postReply("<msg id=\"heroload\" error=\"Hero loading failed due to a file system "
-                  "error.\"/>");
+                  "error.\"/>",
+                  OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::ABSENT:
-        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>");
+        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
         break;
     }
 }

@@ -128,7 +128,8 @@ void Client::handleHeroDeleteEvent(XMLTree& reply) {
                         " is now properly buried at the shrine of the forgotten heroes and " +
                         (female ? "she" : "he") + " should not haunt us anymore.",
                     "HERO_DELETED");
-        const int score = hero ? hero->getScore() : 0;
+        // The score the epitaph showed is the one the hero is remembered by.
+        const int score = deathScreen->getScore();
         resetSingletons();
         offerScore(score);
     } else if (kingScreen->isVisible()) {

@@ -156,12 +156,12 @@ void Client::disconnect() {
     }
 }
 
-void Client::postReply(const std::string& text) {
+void Client::postReply(const std::string& text, std::int64_t delay) {
     if (!dispatcher) {
         return;
     }
     dispatcher->addEvent(std::make_shared<SocketEvent>(SocketEvent::DATA_RECEIVED, nullptr, relay,
-                                                       text, std::nullopt, -1));
+                                                       text, std::nullopt, -1, delay));
 }
 
 void Client::postDisconnected() {
