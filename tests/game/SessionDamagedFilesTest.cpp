@@ -158,8 +158,8 @@ TEST_F(SessionDamagedFilesTest, ADamagedProfileIsKeptAsideAndRestoredFromItsLast
             if (withCopy) {
                 // The restored profile has accepted the terms: on to the hero, here its creation.
                 ASSERT_TRUE(shows(app->getHeroScreen()));
-                ASSERT_TRUE(boxReads("Your profile could not be read, so the last good copy of it "
-                                     "was restored. The damaged profile was kept as " +
+                ASSERT_TRUE(boxReads("Your profile was damaged and has been restored from a good "
+                                     "copy. The damaged file is " +
                                      kept + "."))
                     << boxText();
                 EXPECT_EQ(file("users/ann.confdata"), good);
@@ -167,9 +167,9 @@ TEST_F(SessionDamagedFilesTest, ADamagedProfileIsKeptAsideAndRestoredFromItsLast
                 EXPECT_TRUE(Singletons::keyConfig->getHeirloom(RewardDefines::CANIS_WOOFUS));
             } else {
                 ASSERT_TRUE(shows(app->getTermsScreen()));
-                ASSERT_TRUE(boxReads("Your profile could not be read and was reset. The damaged "
-                                     "profile was kept as " +
-                                     kept + "."))
+                ASSERT_TRUE(
+                    boxReads("Your profile was damaged and has been reset. The damaged file is " +
+                             kept + "."))
                     << boxText();
                 ASSERT_TRUE(eventually([&] { return verifies(file("users/ann.confdata")); }));
                 XMLTree reset(file("users/ann.confdata"));
@@ -209,8 +209,8 @@ TEST_F(SessionDamagedFilesTest, ADamagedHeroIsKeptAsideAndTheLastGoodOneOfferedB
             const std::string kept = fullPath("users/ann.herodata.damaged");
             if (withCopy) {
                 ASSERT_TRUE(shows(app->getGameScreen()));
-                ASSERT_TRUE(boxReads("Your saved hero could not be read, so the last good copy of "
-                                     "the hero was restored. The damaged save was kept as " +
+                ASSERT_TRUE(boxReads("Your saved hero could not be read and was restored from a "
+                                     "good copy. The damaged file is " +
                                      kept + "."))
                     << boxText();
                 std::lock_guard lock(Sequencer::sceneLock());
@@ -221,8 +221,7 @@ TEST_F(SessionDamagedFilesTest, ADamagedHeroIsKeptAsideAndTheLastGoodOneOfferedB
                 // Nothing of the hero is left to read: on to creating a new one, which the old
                 // file no longer stands in the way of.
                 ASSERT_TRUE(shows(app->getHeroScreen()));
-                ASSERT_TRUE(boxReads("Your saved hero could not be read. The damaged save was "
-                                     "kept as " +
+                ASSERT_TRUE(boxReads("Your saved hero could not be read. The damaged file is " +
                                      kept + "."))
                     << boxText();
                 EXPECT_FALSE(exists("users/ann.herodata"));

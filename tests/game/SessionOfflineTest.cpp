@@ -242,8 +242,7 @@ TEST_F(SessionOfflineTest, AnAlteredProfileIsKeptAsideAndReplacedWithAWord) {
 
     logIn("ann", "pw");
     ASSERT_TRUE(onTerms()); // the session's fresh profile has accepted nothing
-    EXPECT_TRUE(boxText().starts_with("Your profile could not be read and was reset."))
-        << boxText();
+    EXPECT_TRUE(boxText().starts_with("Your profile was damaged and has been reset.")) << boxText();
     EXPECT_EQ(file("users/ann.confdata.damaged"), text);
     ASSERT_TRUE(
         eventually([&] { return XMLTree(file("users/ann.confdata")).getRoot() != nullptr; }));

@@ -44,7 +44,10 @@ AccountFile::Result AccountFile::read(const std::string& path, bool unreadableIs
         result.outcome = Outcome::UNREADABLE;
         return result;
     }
-    result.keptAs = Debugger::getFullPath(aside);
+    // Said to the player, who may not know which folder the game runs in.
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(Debugger::getFullPath(aside), ignored);
+    result.keptAs = ignored ? Debugger::getFullPath(aside) : absolute.lexically_normal().string();
     const DataFile::Read backup = DataFile::inspect(copy);
     const bool restored =
         backup.state == DataFile::State::GOOD && writeOwnerOnly(path, backup.tree->toString());

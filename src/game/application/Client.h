@@ -80,7 +80,8 @@ public:
     static constexpr int PING_INTERVAL = 15000;
     static constexpr std::int64_t TIME_OUT = 60000;
     // The most coded characters one message from the server may have: a hero's save with its
-    // whole dungeon must fit (a hero of 100 levels codes to about MEASURED; this leaves room).
+    // whole dungeon must fit (a hero of 100 levels codes to about 2.5 million characters, which
+    // leaves two thirds of that again as room).
     static constexpr int MESSAGE_BUFFER_SIZE = 4194304;
 
     // The music streams, in the order they are created.

@@ -59,22 +59,22 @@ void Client::HeroLoad() {
                   OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::RESTORED:
-        notices.push_back("Your saved hero could not be read, so the last good copy of the "
-                          "hero was restored. The damaged save was kept as " +
+        notices.push_back("Your saved hero could not be read and was restored from a good copy. "
+                          "The damaged file is " +
                           found.keptAs + ".");
         postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>",
                   OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::LOST:
         // The damaged save is out of the way: the player goes on to create a new hero.
-        notices.push_back("Your saved hero could not be read. The damaged save was kept as " +
-                          found.keptAs + ".");
+        notices.push_back("Your saved hero could not be read. The damaged file is " + found.keptAs +
+                          ".");
         postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::UNREADABLE:
-        postReply("<msg id=\"heroload\" error=\"Hero loading failed due to a file system "
-                  "error.\"/>",
-                  OFFLINE_LOAD_PAUSE);
+        postReply(
+            "<msg id=\"heroload\" error=\"Hero loading failed due to a file system error.\"/>",
+            OFFLINE_LOAD_PAUSE);
         break;
     case AccountFile::Outcome::ABSENT:
         postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);

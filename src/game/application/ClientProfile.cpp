@@ -54,8 +54,8 @@ void Client::ConfDataSave(const std::optional<std::string>& name, int value, boo
             restrictToOwner(path);
             postReply("<msg id=\"confdatasave\"/>");
         } else {
-            postReply("<msg id=\"confdatasave\" error=\"User data save failed due to a file "
-                      "system error.\"/>");
+            postReply("<msg id=\"confdatasave\" error=\"User data save failed due to a file system "
+                      "error.\"/>");
         }
         return;
     }
@@ -104,17 +104,16 @@ void Client::ConfDataLoad() {
     const auto found = AccountFile::read(profilePath(*account), true);
     switch (found.outcome) {
     case AccountFile::Outcome::RESTORED:
-        notices.push_back("Your profile could not be read, so the last good copy of it was "
-                          "restored. The damaged profile was kept as " +
+        notices.push_back("Your profile was damaged and has been restored from a good copy. The "
+                          "damaged file is " +
                           found.keptAs + ".");
         break;
     case AccountFile::Outcome::LOST:
-        notices.push_back("Your profile could not be read and was reset. The damaged profile "
-                          "was kept as " +
+        notices.push_back("Your profile was damaged and has been reset. The damaged file is " +
                           found.keptAs + ".");
         break;
     case AccountFile::Outcome::UNREADABLE:
-        notices.push_back("Your profile could not be read and was reset.");
+        notices.push_back("Your profile was damaged and has been reset.");
         break;
     default:
         break;
@@ -141,9 +140,9 @@ void Client::handleConfDataLoadEvent(XMLTree& reply) {
     } else {
         // A new account, a missing file or a damaged profile: the profile held now (a fresh
         // default one for every session) becomes the account's.
-        Debugger::println("Client.handleConfDataLoadEvent: no usable profile; the current one "
-                          "is saved",
-                          Debugger::DEBUG);
+        Debugger::println(
+            "Client.handleConfDataLoadEvent: no usable profile; the current one is saved",
+            Debugger::DEBUG);
         ConfDataSave();
     }
     const auto terms =
