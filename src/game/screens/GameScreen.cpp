@@ -101,10 +101,9 @@ void GameScreen::addEffectIcons() {
 void GameScreen::addGauges() {
     const int layerWidth = pick(960, 1440);
     const int gaugeHeight = AbilityAnimation::getWindowHeight();
-    displayLayer = add(std::make_shared<LayerAnimation>(width / 2 - layerWidth / 2,
-                                                        height - gaugeHeight + pick(5, 3),
-                                                        layerWidth, gaugeHeight, "DisplayLayer"));
-    // The layer's lower edge hangs below the window, so the gauges' bottom rims are cut off.
+    // The layer stands on the window's lower edge: the gauges' bottom rims show whole.
+    displayLayer = add(std::make_shared<LayerAnimation>(
+        width / 2 - layerWidth / 2, height - gaugeHeight, layerWidth, gaugeHeight, "DisplayLayer"));
     const int abilityPitch = AbilityAnimation::getWindowWidth() - GAUGE_OVERLAP;
     for (int kind = 0; kind < 4; ++kind) {
         displayLayer->addChild(
