@@ -20,6 +20,9 @@
 #include "screens/AbilityGainScreen.h"
 #include "screens/TalentGainScreen.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quarn {
 
 namespace {
@@ -54,7 +57,7 @@ GameScreen::GameScreen(int w, int h) : ScreenBase(w, h, "GameScreen") {
     addGauges();
 
     const int half = pick(470, 705);
-    const int bottom = pick(64, 94);
+    const int bottom = hudBottom();
     auto combatLog = std::make_shared<CombatLogAnimation>(
         w / 2 - half,
         h - CombatLogAnimation::getMaximumHeight() - bottom + CombatLogAnimation::getLineHeight(),
@@ -98,6 +101,12 @@ void GameScreen::addEffectIcons() {
     }
 }
 
+int GameScreen::hudBottom() const {
+    // The lowest log line and the status lines stand clear above the gauges, which stand whole
+    // on the window's edge.
+    return pick(64, 94) + 8;
+}
+
 void GameScreen::addGauges() {
     const int layerWidth = pick(960, 1440);
     const int gaugeHeight = AbilityAnimation::getWindowHeight();
@@ -118,12 +127,18 @@ void GameScreen::addGauges() {
         displayLayer->addChild(std::make_shared<ResistanceAnimation>(
             RESISTANCE_ORDER[k], resistanceStart + int(k) * resistancePitch - 5, 0));
     }
+    // A frame picture taller than the gauge's own height makes the gauge as tall as it.
+    int tallest = gaugeHeight;
+    for (const auto& gauge : displayLayer->children()) {
+        tallest = std::max(tallest, gauge->getHeight());
+    }
+    displayLayer->setBounds(displayLayer->getX(), height - tallest, layerWidth, tallest);
 }
 
 void GameScreen::addStatusLines() {
     const int centre = width / 2;
     const int half = pick(470, 705);
-    const int bottom = pick(64, 94);
+    const int bottom = hudBottom();
     const int pitch = CombatLogAnimation::getLineOffset();
     const int lineHeight = CombatLogAnimation::getLineHeight();
     const auto icon = [this](const char* name, int x, int y) {

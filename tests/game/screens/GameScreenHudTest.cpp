@@ -1,4 +1,5 @@
 #include "animations/AbilityAnimation.h"
+#include "animations/CombatLogAnimation.h"
 #include "animations/EffectAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/HealthBarAnimation.h"
@@ -157,6 +158,10 @@ TEST_F(GameScreenHud, EveryGaugeValueStaysBetweenItsCaptionAndTheNextFrame) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         GameScreen& s = build(w, h);
         const auto& layer = s.getDisplayLayer();
+        // The newest log line stands above the gauges, not under their rims.
+        const auto& newest = Singletons::combatLog->getLabel(CombatLogAnimation::LINES - 1);
+        EXPECT_LE(Singletons::combatLog->getY() + newest->getY() + newest->getHeight(),
+                  layer->getY());
         for (int i = 0; i < layer->countChildren(); ++i) {
             SCOPED_TRACE(i);
             const auto gauge = layer->getChild(i);
