@@ -380,7 +380,7 @@ TEST_F(ConsoleAnimationTest, TheKeyThatOpensTheConsoleIsNotTypedIntoIt) {
     }
 }
 
-TEST_F(ConsoleAnimationTest, ReleasingShiftInTheConsolePutsTheHistoryAway) {
+TEST_F(ConsoleAnimationTest, ReleasingShiftInTheConsoleOrLeavingItPutsTheHistoryAway) {
     auto console = makeConsole();
     console->show();
     combatLog->showHistory();
@@ -391,6 +391,11 @@ TEST_F(ConsoleAnimationTest, ReleasingShiftInTheConsolePutsTheHistoryAway) {
     KeyEvent shift(KeyEvent::KEY_RELEASED, 0, 0, keyConfig->getKeyCode(KeyDefines::SHIFT),
                    KeyEvent::CHAR_UNDEFINED);
     console->processKeyEvent(shift);
+    EXPECT_FALSE(combatLog->isHistoryShown());
+    // Nor does it stay when the keys leave the console with Shift still held.
+    combatLog->showHistory();
+    FocusEvent lost(FocusEvent::FOCUS_LOST, 0);
+    console->processFocusEvent(lost);
     EXPECT_FALSE(combatLog->isHistoryShown());
 }
 

@@ -1,6 +1,7 @@
 #include "animations/ConsoleAnimation.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/TownAnimation.h"
 #include "defines/ButtonDefines.h"
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
@@ -187,11 +188,29 @@ void ConsoleAnimation::handleKeyEvent(KeyEvent& event) {
     TextFieldAnimation::handleKeyEvent(event);
 }
 
+void ConsoleAnimation::handleFocusEvent(FocusEvent& event) {
+    // The keys leave the console (the window lost them, or Escape gave them back): a Shift
+    // release would not come here any more.
+    if (event.getID() == FocusEvent::FOCUS_LOST) {
+        putHistoryAway();
+    }
+    TextFieldAnimation::handleFocusEvent(event);
+}
+
 void ConsoleAnimation::releaseHistory(const KeyEvent& event) {
     // The view that showed the history while Shift was held has lost the keys to the console;
     // the release comes here and must still put the history away.
     const auto& keys = Singletons::keyConfig;
-    if (keys && keys->getKey(event.getKeyCode()) == KeyDefines::SHIFT && Singletons::combatLog) {
+    if (keys && keys->getKey(event.getKeyCode()) == KeyDefines::SHIFT) {
+        putHistoryAway();
+    }
+}
+
+void ConsoleAnimation::putHistoryAway() {
+    // The town also dims its column while the history is up.
+    if (const auto& town = Singletons::townAnimation; town && town->isVisible()) {
+        town->endHistory();
+    } else if (Singletons::combatLog) {
         Singletons::combatLog->hideHistory();
     }
 }

@@ -58,6 +58,7 @@ public:
     LocationMutator& getMover() { return mover_; }
 
     void handleKeyEvent(KeyEvent& event) override;
+    void handleFocusEvent(FocusEvent& event) override;
     void actionPerformed(ActionEvent& event) override;
     void handleMutatorEvent(MutatorEvent& event) override;
 
@@ -65,6 +66,7 @@ private:
     std::shared_ptr<CheckBoxAnimation> makeBox(const char* image, int x, int width);
     void slideTo(int y);
     void releaseHistory(const KeyEvent& event);
+    void putHistoryAway();
     void recallPrevious();
     void recallNext();
     void showEntry();

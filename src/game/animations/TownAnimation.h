@@ -72,6 +72,9 @@ public:
     // offered.
     virtual void resetDungeon();
 
+    // Puts the combat history away and lights the dimmed column again, as releasing Shift does.
+    void endHistory();
+
     // Shows the town for the current hero (offers, reset permission, focus, info line); hiding
     // keeps the open service, the inventory and the merchant grid as they are.
     void setVisible(bool visible) override;
@@ -161,7 +164,6 @@ private:
     void updateInfoLabels();
     void focus(const std::shared_ptr<Animation>& node);
     void focusSelf();
-    void endHistory();
     bool questOffered(const Player& hero) const;
 
     // ---- input (TownAnimationInput.cpp)
