@@ -219,15 +219,14 @@ void menuScene(cairo_t* cr) {
     circle(cr, 700, 142, 12, Rgba::bytes(120, 128, 124));
     line(cr, 640, 125, 640, 395, 8, Rgba::bytes(34, 28, 22));
     line(cr, 535, 260, 745, 260, 8, Rgba::bytes(34, 28, 22));
-    // The desk with an open book; the candle burns low at its far end, past the table.
+    // The desk with an open book, lit from below the table by a lamp out of sight: a candle on
+    // it would stand among the table's rows or the help text beside them.
     rect(cr, 430, 560, 420, 40, Rgba::bytes(62, 42, 26));
     rect(cr, 460, 600, 30, 200, Rgba::bytes(50, 34, 20));
     rect(cr, 790, 600, 30, 200, Rgba::bytes(50, 34, 20));
     polygon(cr, {{520, 560}, {640, 548}, {760, 560}, {760, 540}, {640, 528}, {520, 540}},
             Rgba::bytes(120, 112, 96));
     glow(cr, 830, 600, 160, Rgba::bytes(255, 200, 120, 50));
-    rect(cr, 824, 596, 12, 26, Rgba::bytes(150, 146, 132));
-    flame(cr, 830, 596, 5);
 }
 
 // A graveyard under a red sky, with a dead tree. The fallen hero's panel stands right of the
@@ -273,33 +272,33 @@ void deathScene(cairo_t* cr) {
 }
 
 void house(cairo_t* cr, double x, double ground, double w, double h, const Rgba& roof) {
-    rect(cr, x, ground - h, w, h, Rgba::bytes(118, 108, 92));
+    rect(cr, x, ground - h, w, h, Rgba::bytes(94, 88, 78));
     polygon(cr,
             {{x - 14, ground - h}, {x + w / 2, ground - h - w * 0.55}, {x + w + 14, ground - h}},
             roof);
-    rect(cr, x + w / 2 - 16, ground - 56, 32, 56, Rgba::bytes(72, 52, 36));
-    rect(cr, x + 16, ground - h + 24, 26, 26, Rgba::bytes(74, 82, 92));
-    rect(cr, x + w - 42, ground - h + 24, 26, 26, Rgba::bytes(74, 82, 92));
+    rect(cr, x + w / 2 - 16, ground - 56, 32, 56, Rgba::bytes(62, 48, 36));
+    rect(cr, x + 16, ground - h + 24, 26, 26, Rgba::bytes(66, 72, 80));
+    rect(cr, x + w - 42, ground - h + 24, 26, 26, Rgba::bytes(66, 72, 80));
 }
 
 // The market town on a still, overcast evening. The trade, repair, identify and enchant windows
 // cover nearly all of it, so it is drawn in soft, close tones: no sun, no bright clouds, walls
 // and roofs muted, nothing that shows through the panels as a bright spot or a hard edge.
 void townScene(cairo_t* cr) {
-    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(70, 84, 104), Rgba::bytes(112, 118, 124));
+    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(70, 84, 104), Rgba::bytes(100, 106, 112));
     polygon(cr, {{0, 470}, {300, 420}, {700, 460}, {1100, 410}, {1280, 440}, {1280, 800}, {0, 800}},
-            Rgba::bytes(72, 96, 64));
-    Painter::verticalGradient(cr, 0, 560, W, 240, Rgba::bytes(62, 86, 52), Rgba::bytes(46, 66, 38));
-    house(cr, 90, 600, 200, 140, Rgba::bytes(110, 62, 54));
-    house(cr, 360, 580, 170, 120, Rgba::bytes(92, 70, 52));
-    house(cr, 760, 590, 220, 150, Rgba::bytes(110, 62, 54));
-    house(cr, 1040, 610, 180, 130, Rgba::bytes(72, 78, 100));
-    polygon(cr, {{560, 800}, {600, 590}, {700, 590}, {760, 800}}, Rgba::bytes(104, 96, 82));
+            Rgba::bytes(68, 86, 62));
+    Painter::verticalGradient(cr, 0, 560, W, 240, Rgba::bytes(60, 78, 52), Rgba::bytes(46, 62, 40));
+    house(cr, 90, 600, 200, 140, Rgba::bytes(90, 60, 54));
+    house(cr, 360, 580, 170, 120, Rgba::bytes(82, 66, 52));
+    house(cr, 760, 590, 220, 150, Rgba::bytes(90, 60, 54));
+    house(cr, 1040, 610, 180, 130, Rgba::bytes(68, 72, 90));
+    polygon(cr, {{560, 800}, {600, 590}, {700, 590}, {760, 800}}, Rgba::bytes(88, 84, 74));
     // The well in the square.
-    rect(cr, 605, 520, 90, 60, Rgba::bytes(96, 94, 90));
+    rect(cr, 605, 520, 90, 60, Rgba::bytes(84, 82, 78));
     line(cr, 612, 520, 612, 450, 8, Rgba::bytes(70, 52, 34));
     line(cr, 688, 520, 688, 450, 8, Rgba::bytes(70, 52, 34));
-    polygon(cr, {{595, 455}, {650, 420}, {705, 455}}, Rgba::bytes(96, 56, 44));
+    polygon(cr, {{595, 455}, {650, 420}, {705, 455}}, Rgba::bytes(84, 56, 46));
 }
 
 // ---- the victory pictures ----
