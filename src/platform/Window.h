@@ -97,6 +97,8 @@ private:
     void translateKey(const SDL_Event& event, WindowListener& listener);
     void translateMouse(const SDL_Event& event, WindowListener& listener);
     void translateWindow(const SDL_Event& event, WindowListener& listener);
+    // Shows the last presented frame again.
+    void presentAgain();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
