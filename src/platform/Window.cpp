@@ -240,12 +240,19 @@ void Window::present(const Image& frame) {
         textureHeight_ = frame.getHeight();
     }
     SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+    presented_ = true;
+    presentAgain();
+}
+
+void Window::presentAgain() {
+    if (!renderer_ || !texture_ || !presented_) {
+        return;
+    }
     SDL_Rect target{0, 0, textureWidth_, textureHeight_};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
-    presented_ = true;
 }
 
 std::shared_ptr<Image> Window::readPixels() {
@@ -646,6 +653,13 @@ void Window::translateWindow(const SDL_Event& e, WindowListener& listener) {
         listener.windowEvent(w);
     };
     switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The game draws a frame only when its picture changed, so what the window system lost
+        // (the window was covered or restored) is shown again from the last frame.
+        if (window_ && e.window.windowID == SDL_GetWindowID(window_)) {
+            presentAgain();
+        }
+        break;
     case SDL_WINDOWEVENT_SHOWN:
         if (!openedSent_) {
             openedSent_ = true;

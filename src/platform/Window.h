@@ -101,6 +101,8 @@ private:
     void translateMouse(const SDL_Event& event, WindowListener& listener);
     void translateWindow(const SDL_Event& event, WindowListener& listener);
     void translateDrop(const SDL_Event& event, WindowListener& listener);
+    // Shows the last presented frame again.
+    void presentAgain();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -341,7 +341,8 @@ TEST_F(ClientTest, PreloadingShowsTheWindowThroughTheMainThread) {
 TEST_F(ClientTest, WindowActivitySetsTheRenderLoopsSleep) {
     RecordingApplication app({"-dynamic", "-sleep", "7"});
     const auto& gfx = app.getSequencer();
-    EXPECT_EQ(gfx->getSleepTime(), 0); // until the first activation
+    // A window that is never activated (no window manager) must not spin the render loop.
+    EXPECT_EQ(gfx->getSleepTime(), 7);
     app.windowActivated();
     EXPECT_EQ(gfx->getSleepTime(), 7);
     app.windowIconified();

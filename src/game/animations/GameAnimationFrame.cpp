@@ -41,6 +41,19 @@ void GameAnimation::update(Graphics& g) {
     AreaAnimation::update(g);
 }
 
+bool GameAnimation::changesByItself() const {
+    if (AreaAnimation::changesByItself()) {
+        return true;
+    }
+    const State* state = stateMachine.getState();
+    if (!area || !state) {
+        return false;
+    }
+    const auto* waiting = dynamic_cast<const WaitForInputState*>(state);
+    const bool awaited = waiting && waiting->getState() == WaitForInputState::READY;
+    return !awaited || delayedKeyEvent || delayedMouseEvent;
+}
+
 void GameAnimation::setCenterLocation(int x, int y) {
     AreaAnimation::setCenterLocation(x, y);
     if (area && particleEffects) {

@@ -304,7 +304,9 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
 
     gfx = std::make_shared<Sequencer>(geometry.width, geometry.height);
     gfx->setFpsShown(options.debug);
-    gfx->setSleepTime(0);
+    // The configured pause from the start: a window that is never activated (no window
+    // manager, a virtual screen) would otherwise keep the render loop spinning.
+    gfx->setSleepTime(sleepTime);
     if (window) {
         gfx->setFrameReadyHandler([this] { window->wake(); });
         gfx->setSystemCursorHandler(
