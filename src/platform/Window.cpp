@@ -136,6 +136,16 @@ bool Window::getScreenSize(int& width, int& height) {
     return known;
 }
 
+bool Window::getUsableScreenSize(int& width, int& height) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        return false;
+    }
+    width = bounds.w;
+    height = bounds.h;
+    return true;
+}
+
 void Window::close() {
     if (!window_) {
         return;
@@ -455,19 +465,48 @@ void Window::translate(const SDL_Event& e, WindowListener& listener) {
         listener.windowEvent(closing);
         break;
     }
-    case SDL_DROPFILE: {
-        std::vector<std::string> files;
-        if (e.drop.file) {
-            files.emplace_back(e.drop.file);
-            SDL_free(e.drop.file);
-        }
-        if (!files.empty()) {
-            listener.filesDropped(files);
-        }
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        translateDrop(e, listener);
         break;
-    }
     default:
         break;
+    }
+}
+
+// SDL reports a drop of several files one file at a time between a begin and a complete
+// event; the listener gets them together, so that it can tell one file from many. A file that
+// comes without a begin (an older SDL) is a drop of its own. Dropped text is no file.
+void Window::translateDrop(const SDL_Event& e, WindowListener& listener) {
+    switch (e.type) {
+    case SDL_DROPBEGIN:
+        dropping_ = true;
+        dropped_.clear();
+        return;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            dropped_.emplace_back(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        if (dropping_) {
+            return;
+        }
+        break;
+    case SDL_DROPTEXT:
+        SDL_free(e.drop.file);
+        return;
+    case SDL_DROPCOMPLETE:
+        dropping_ = false;
+        break;
+    default:
+        return;
+    }
+    std::vector<std::string> files;
+    files.swap(dropped_);
+    if (!files.empty()) {
+        listener.filesDropped(files);
     }
 }
 

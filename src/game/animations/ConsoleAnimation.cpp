@@ -1,8 +1,11 @@
 #include "animations/ConsoleAnimation.h"
 
+#include "animations/CombatLogAnimation.h"
 #include "defines/ButtonDefines.h"
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "gfx/Sequencer.h"
@@ -87,6 +90,11 @@ void ConsoleAnimation::show() {
     entry_ = int(history_.size());
 }
 
+void ConsoleAnimation::showForKey() {
+    show();
+    swallowTyped_ = true;
+}
+
 void ConsoleAnimation::hide() {
     if (hasFocus() && Singletons::client) {
         Singletons::client->requestFocus(focusOwner_.lock());
@@ -147,7 +155,18 @@ int ConsoleAnimation::getLanguage(const std::optional<std::string>& text) {
 }
 
 void ConsoleAnimation::handleKeyEvent(KeyEvent& event) {
+    if (event.getID() == KeyEvent::KEY_TYPED && swallowTyped_) {
+        swallowTyped_ = false;
+        event.consume();
+        return;
+    }
+    if (event.getID() == KeyEvent::KEY_RELEASED) {
+        releaseHistory(event);
+    }
     if (event.getID() == KeyEvent::KEY_PRESSED) {
+        // A key that types nothing (a function key bound to chat) leaves no character to
+        // swallow: the next press types its own.
+        swallowTyped_ = false;
         switch (event.getKeyCode()) {
         case KeyEvent::VK_ENTER:
             addHistoryEntry(getText());
@@ -166,6 +185,15 @@ void ConsoleAnimation::handleKeyEvent(KeyEvent& event) {
         }
     }
     TextFieldAnimation::handleKeyEvent(event);
+}
+
+void ConsoleAnimation::releaseHistory(const KeyEvent& event) {
+    // The view that showed the history while Shift was held has lost the keys to the console;
+    // the release comes here and must still put the history away.
+    const auto& keys = Singletons::keyConfig;
+    if (keys && keys->getKey(event.getKeyCode()) == KeyDefines::SHIFT && Singletons::combatLog) {
+        Singletons::combatLog->hideHistory();
+    }
 }
 
 void ConsoleAnimation::recallPrevious() {

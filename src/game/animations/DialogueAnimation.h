@@ -130,6 +130,10 @@ private:
     void setLine(int index, const std::optional<std::string>& text, Color color);
     void hideLines(int from);
     void setPortrait(std::shared_ptr<Image> picture);
+    // A tutorial page's text, in the largest size (down to three quarters) that keeps it clear
+    // of the Okay button and inside the window.
+    void setPageText(const std::string& text);
+    bool isClearOfOkay() const;
     void fire(int id);
 
     // ---- carrying out an answer (DialogueAnimationResults)

@@ -84,6 +84,14 @@ void GameAnimation::checkDeath() {
     }
     showTutorial(TutorialDefines::FACE_OF_DEATH);
     waitForDeath = true;
+    // Death's page must not open under the pack and the loot beside it.
+    if (inventoryVisible) {
+        toggleInventory(0);
+        if (lootWindowVisible) {
+            hideLootAnimation();
+            hideTip();
+        }
+    }
 }
 
 int GameAnimation::getMinimumWindowWidth() const {

@@ -185,6 +185,10 @@ void GameAnimation::handleFocusEvent(FocusEvent& event) {
         altPressed = false;
         ctrlPressed = false;
         shiftPressed = false;
+        // Shown only while Shift is held here: its release will not come to this view.
+        if (Singletons::combatLog) {
+            Singletons::combatLog->hideHistory();
+        }
         // Nor does an item stay on the pointer while another window has the keys.
         clearMouseCursors();
     }
@@ -580,7 +584,7 @@ void GameAnimation::handleAction(int action) {
             } else if (hero->isSilenced() && !hero->isTalentKnown(Talents::SILENT_CAST)) {
                 refuse("You can't chat while silenced, duh!");
             } else {
-                console->show();
+                console->showForKey();
             }
         }
         break;

@@ -3,6 +3,8 @@
 
 #include "application/Client.h"
 
+#include "application/AccountFile.h"
+
 #include "creatures/Experience.h"
 #include "defines/ErrorDefines.h"
 #include "defines/KeyConfig.h"
@@ -99,10 +101,29 @@ void Client::ConfDataLoad() {
     if (!account) {
         return;
     }
-    const auto text = FileManager::readFile(profilePath(*account));
-    if (text) {
-        postReply("<msg id=\"confdataload\">" + *text + "</msg>");
+    const auto found = AccountFile::read(profilePath(*account), true);
+    switch (found.outcome) {
+    case AccountFile::Outcome::RESTORED:
+        notices.push_back("Your profile could not be read, so the last good copy of it was "
+                          "restored. The damaged profile was kept as " +
+                          found.keptAs + ".");
+        break;
+    case AccountFile::Outcome::LOST:
+        notices.push_back("Your profile could not be read and was reset. The damaged profile "
+                          "was kept as " +
+                          found.keptAs + ".");
+        break;
+    case AccountFile::Outcome::UNREADABLE:
+        notices.push_back("Your profile could not be read and was reset.");
+        break;
+    default:
+        break;
+    }
+    if (found.tree) {
+        postReply("<msg id=\"confdataload\">" + found.tree->toString() + "</msg>");
     } else {
+        // A new account, or a damaged profile without a good copy: the handler saves the
+        // profile held now in its place.
         postReply("<msg id=\"confdataload\" error=\"Requested data file was not found.\"/>");
     }
 }
@@ -130,6 +151,7 @@ void Client::handleConfDataLoadEvent(XMLTree& reply) {
     if (terms != std::optional<std::string>(TERMS_OF_USE)) {
         loginScreen->setVisible(false);
         termsScreen->setVisible(true);
+        tellNotices();
     } else {
         HeroLoad();
     }

@@ -85,10 +85,6 @@ void equipmentChanged(Creature& creature) {
 }
 
 // Whether a bound item is worn: it can neither come off nor be dropped.
-bool isBoundAndWorn(const Creature& creature, const std::shared_ptr<Item>& item) {
-    return item->isDispellable() && creature.isEquipped(item);
-}
-
 // The slot an item goes to: none for an item that is neither wielded nor worn.
 std::optional<int> slotFor(const Creature& creature, const Item& item, bool offHand) {
     if (!item.isWieldable() && !item.isWearable()) {
@@ -411,6 +407,10 @@ void Actions::printEquipItem(const std::shared_ptr<Creature>& creature,
     }
 }
 
+bool Actions::isBoundAndWorn(const Creature& creature, const std::shared_ptr<Item>& item) {
+    return item && item->isDispellable() && creature.isEquipped(item);
+}
+
 bool Actions::unequipItem(const std::shared_ptr<Area>& area,
                           const std::shared_ptr<Creature>& creature,
                           const std::shared_ptr<Item>& item, bool keepPlace, bool print) {
@@ -418,7 +418,7 @@ bool Actions::unequipItem(const std::shared_ptr<Area>& area,
         return false;
     }
     if (isBoundAndWorn(*creature, item)) {
-        refuse(*creature, "You can't unequip that, it's magically bound to you!");
+        refuse(*creature, BOUND_UNEQUIP_LINE);
         if (creature->isHero()) {
             item->setInspected(true);
         }
