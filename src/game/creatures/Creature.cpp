@@ -126,6 +126,15 @@ void Creature::setArea(const std::shared_ptr<Area>& level) {
     area = level;
 }
 
+void Creature::afterOwnLock(std::function<void(Creature&)> work) {
+    auto self = weak_from_this().lock();
+    if (!self) {
+        work(*this);
+        return;
+    }
+    CreatureLock::later([self, work = std::move(work)] { work(*self); });
+}
+
 bool Creature::isSubClass(const std::optional<std::string>& word) {
     return word && std::any_of(std::begin(SUB_CLASS_NAMES), std::end(SUB_CLASS_NAMES),
                                [&word](const char* kind) { return *word == kind; });

@@ -282,32 +282,36 @@ void Creature::removeAllEnemies() {
 }
 
 void Creature::removeAllFriends(const std::shared_ptr<Area>& level) {
-    CreatureLock guard(mutex);
-    // Backwards, so that removing the current entry does not pass over the next.
-    for (int i = int(friends.size()) - 1; i >= 0; --i) {
-        if (i >= int(friends.size())) {
-            continue;
-        }
-        const std::string id = friends[std::size_t(i)];
-        if (auto other = onLevel(level, id)) {
+    // The list is read under this creature's lock, and each pair is undone after it is let go:
+    // the other side takes its own lock, and two creature locks are never held together.
+    std::vector<std::string> ids;
+    {
+        CreatureLock guard(mutex);
+        ids = friends;
+    }
+    // The last gained first.
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        if (auto other = onLevel(level, *id)) {
             removeFriend(other);
         } else {
-            removeFriendID(id);
+            removeFriendID(*id);
         }
     }
 }
 
 void Creature::removeAllEnemies(const std::shared_ptr<Area>& level) {
-    CreatureLock guard(mutex);
-    for (int i = int(enemies.size()) - 1; i >= 0; --i) {
-        if (i >= int(enemies.size())) {
-            continue;
-        }
-        const std::string id = enemies[std::size_t(i)];
-        if (auto other = onLevel(level, id)) {
+    // As with the friends: one creature lock at a time.
+    std::vector<std::string> ids;
+    {
+        CreatureLock guard(mutex);
+        ids = enemies;
+    }
+    // The last gained first.
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        if (auto other = onLevel(level, *id)) {
             removeEnemy(other);
         } else {
-            removeEnemyID(id);
+            removeEnemyID(*id);
         }
     }
 }

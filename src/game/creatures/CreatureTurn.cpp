@@ -145,14 +145,17 @@ void Creature::actOfAmulet(const std::shared_ptr<Area>& level) {
         }
         break;
     case Amulets::PESTILENCE:
-        spreadPestilence(*amulet, level);
+        // The new rat takes the wearer as friend or foe, which changes two creatures: that is
+        // done once the wearer's lock is let go, so that one creature lock is held at a time.
+        afterOwnLock([amulet, level](Creature& self) { self.spreadPestilence(*amulet, level); });
         break;
     case Amulets::STONE_FORM:
         turnToStone();
         break;
     case Amulets::NECROMANCY:
         if (amulet->isBlessed()) {
-            mendUndeadFriends(level);
+            // Each heal takes the friend's lock: not inside the wearer's.
+            afterOwnLock([level](Creature& self) { self.mendUndeadFriends(level); });
         }
         break;
     default:

@@ -225,29 +225,38 @@ void Creature::handleDeath(const std::optional<std::string>& source) {
     if (!killer || killer.get() == this) {
         return;
     }
-    rewardKiller(*killer);
+    rewardKiller(killer);
 }
 
-void Creature::rewardKiller(Creature& killer) {
+void Creature::rewardKiller(const std::shared_ptr<Creature>& killer) {
+    // What the rewards need of the victim is read now, under the victim's lock; the killer is
+    // changed once that lock is let go, so that the two creature locks are never held together.
     const bool enslaved = hasProperty(DAEMON) && isAffectedBy(ENSLAVE_DAEMON);
-    if (!isIllusion() && !enslaved) {
-        killer.gainExperience(getKillExperience());
-    }
-    rewardDogForKill(killer);
-    if (!killer.isHero()) {
-        return;
-    }
-    auto& hero = dynamic_cast<Player&>(killer);
-    if (isMonster()) {
-        profileLater(&KeyConfig::setHeritage, RewardDefines::LEATHER_ARMOUR_SET);
-    }
-    if (dialogue && dialogue->getFile() == std::optional<std::string>(SOUL_MATE)) {
-        profileLater(&KeyConfig::setChallenge, RewardDefines::BAD_ROMANCE);
-    }
-    hero.challengeFailed(Player::PEACEFUL_HIPPIE);
-    if (hero.getWarriorTarget() == std::optional<std::string>(identifier)) {
-        profileLater(&KeyConfig::setChallenge, RewardDefines::THE_WARRIOR);
-    }
+    const int experienceGained = !isIllusion() && !enslaved ? getKillExperience() : 0;
+    const bool monster = isMonster();
+    const bool wolf = lower(name.value_or("")).find("wolf") != std::string::npos;
+    const bool soulMate = dialogue && dialogue->getFile() == std::optional<std::string>(SOUL_MATE);
+    const std::string victimId = identifier;
+    CreatureLock::later([killer, experienceGained, monster, wolf, soulMate, victimId] {
+        if (experienceGained > 0) {
+            killer->gainExperience(experienceGained);
+        }
+        rewardDogForKill(*killer, wolf, monster);
+        if (!killer->isHero()) {
+            return;
+        }
+        auto& hero = dynamic_cast<Player&>(*killer);
+        if (monster) {
+            profileLater(&KeyConfig::setHeritage, RewardDefines::LEATHER_ARMOUR_SET);
+        }
+        if (soulMate) {
+            profileLater(&KeyConfig::setChallenge, RewardDefines::BAD_ROMANCE);
+        }
+        hero.challengeFailed(Player::PEACEFUL_HIPPIE);
+        if (hero.getWarriorTarget() == std::optional<std::string>(victimId)) {
+            profileLater(&KeyConfig::setChallenge, RewardDefines::THE_WARRIOR);
+        }
+    });
 }
 
 void Creature::keepVitalsWithinMaximum() {
