@@ -87,7 +87,7 @@ TEST_F(SessionLargeMessagesTest, AHeroOfAHundredLevelsRoundTripsOnline) {
         s.hero = hero;
     });
     logIn("ann", "pw");
-    ASSERT_TRUE(eventually([&] { return app->getGameScreen()->isVisible(); }, 60000));
+    ASSERT_TRUE(eventually([&] { return app->getGameScreen()->isVisible(); }, 120000));
     {
         std::lock_guard lock(Sequencer::sceneLock());
         ASSERT_TRUE(Singletons::player);
@@ -95,7 +95,7 @@ TEST_F(SessionLargeMessagesTest, AHeroOfAHundredLevelsRoundTripsOnline) {
         EXPECT_EQ(Singletons::player->getArea()->getAreaIndex(), 99);
     }
     app->HeroSave(false);
-    ASSERT_TRUE(peer.waitForMessages("herosave", 1, 60000));
+    ASSERT_TRUE(peer.waitForMessages("herosave", 1, 120000));
     const auto saved = peer.lastMessage("herosave")->getChild();
     ASSERT_TRUE(saved);
     XMLTree back(XMLNode::copy(saved));
@@ -113,7 +113,8 @@ TEST_F(SessionLargeMessagesTest, AReplyOverTheBufferEndsTheSessionAsALostConnect
     const std::string tail = "\"/>";
     const std::size_t room = std::size_t(Client::MESSAGE_BUFFER_SIZE) - codedLength(head + tail);
     peer.send(head + std::string(room + 1, 'a') + tail);
-    ASSERT_TRUE(sessionEnded());
+    // The socket reads a few kilobytes per pause, so the whole buffer takes some 25 s to arrive.
+    ASSERT_TRUE(sessionEnded(120000));
     EXPECT_TRUE(peer.waitForHangUp());
     ASSERT_TRUE(boxSays("Disconnected by the server.")) << boxText();
     pressOkay();

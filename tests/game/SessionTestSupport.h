@@ -80,8 +80,8 @@ protected:
             return app->getMessageBox()->isVisible() && app->getMessageBox()->getText() == text;
         });
     }
-    bool sessionEnded() {
-        return eventually([&] { return !app->hasSession(); });
+    bool sessionEnded(int milliseconds = 20000) {
+        return eventually([&] { return !app->hasSession(); }, milliseconds);
     }
     void pressOkay() {
         const auto& box = app->getMessageBox();
