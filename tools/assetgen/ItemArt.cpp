@@ -821,10 +821,10 @@ void missiles(cairo_t* cr, int kind, double w, double h, int pieces) {
 
 // One coin lying flat: a dark rim, the edge's thickness below the face, a bright face with a
 // raised ring and a gleam, so that it reads as struck metal on any floor.
-void coin(cairo_t* cr, double x, double y) {
-    constexpr double RX = 0.15;
-    constexpr double RY = 0.105;
-    ellipse(cr, x, y + 0.04, RX, RY);
+void coin(cairo_t* cr, double x, double y, double size) {
+    const double RX = 0.15 * size;
+    const double RY = 0.105 * size;
+    ellipse(cr, x, y + 0.04 * size, RX, RY);
     Sheet::setSource(cr, GOLD.scaled(0.55));
     cairo_fill_preserve(cr);
     Sheet::setSource(cr, INK);
@@ -843,7 +843,7 @@ void coin(cairo_t* cr, double x, double y) {
     cairo_stroke(cr);
     ellipse(cr, x, y, RX * 0.6, RY * 0.6);
     stroke(cr, GOLD.scaled(0.7), 0.022);
-    gleam(cr, x - RX * 0.45, y - RY * 0.4, 0.028);
+    gleam(cr, x - RX * 0.45, y - RY * 0.4, 0.028 * size);
 }
 
 // Coins that lie spread out while there are few, then pile up: ten places on the ground, then
@@ -855,6 +855,8 @@ void coins(cairo_t* cr, double w, double h, int pieces) {
         {0.32, 0.14}, {-0.1, -0.18}, {0.16, -0.2},  {-0.28, 0.22}, {0.3, 0.26}};
     const int n = std::max(pieces, 1);
     const double spread = std::min(1.0, n / 4.0);
+    // A coin or two alone are drawn larger, so that a single coin still reads on the floor.
+    const double size = n == 1 ? 1.4 : n == 2 ? 1.2 : 1.0;
     cairo_save(cr);
     ellipse(cr, w * 0.5, h * 0.7, w * (0.2 + 0.22 * spread), h * (0.1 + 0.08 * spread));
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
@@ -866,7 +868,7 @@ void coins(cairo_t* cr, double w, double h, int pieces) {
         const double* spot = SPOTS[i % 10];
         const double dx = i % 10 == 0 ? 0.0 : spot[0] * shrink;
         const double dy = i % 10 == 0 ? 0.0 : spot[1] * shrink;
-        coin(cr, w * 0.5 + dx * w, h * (0.64 - 0.07 * layer) + dy * h * 0.6);
+        coin(cr, w * 0.5 + dx * w * size, h * (0.64 - 0.07 * layer) + dy * h * 0.6, size);
     }
 }
 
