@@ -2,8 +2,9 @@
 // 49 backpack items and nine equipped slots) against a frame without a repaint mark, which only
 // copies the kept picture. Goals: a full repaint under 1 ms, growing linearly with the items,
 // and a plain frame under a tenth of a millisecond. Each figure is the fastest of many runs of the
-// thread's own processor time, the repaints of the three fillings taking turns. A run above a
-// goal ends with an error.
+// thread's own processor time, the repaints of the three fillings taking turns; the growth per
+// item is the median of what the items add to the empty repaint of the same round. A run above
+// a goal ends with an error.
 
 #include "animations/InventoryAnimation.h"
 #include "creatures/Player.h"
@@ -86,19 +87,38 @@ public:
         }
         window->setRepaint();
     }
-    // The fastest full repaint with each number of items in the backpack; the numbers take
-    // turns, so that all of them meet the same load of the machine.
-    std::vector<double> repaintMsInTurns(const std::vector<int>& counts) {
-        std::vector<double> fastest(counts.size(), 1e9);
+    // Full repaints with 0, 12 and 49 items in the backpack, repainted in turns round by round
+    // so that all of them meet the same load of the machine.
+    struct Repaints {
+        // The fastest repaint of each filling, for the budget.
+        double empty, quarter, full;
+        // What 12 and 49 items add to the empty repaint of the same round, the median over the
+        // rounds: a difference of a few microseconds on a quarter of a millisecond, which the
+        // fastest runs of each filling taken apart cannot measure on a busy machine.
+        double addedByQuarter, addedByFull;
+    };
+    Repaints repaintsInTurns() {
+        constexpr int counts[] = {0, 12, 49};
+        double fastest[] = {1e9, 1e9, 1e9};
+        std::vector<double> addedByQuarter;
+        std::vector<double> addedByFull;
         for (int run = 0; run <= kRuns; ++run) {
-            for (std::size_t k = 0; k < counts.size(); ++k) {
+            double ms[3];
+            for (int k = 0; k < 3; ++k) {
                 fill(counts[k]);
-                const double ms = cpuMsOf([this] { repaint(); });
-                // The first round loads the pictures.
-                fastest[k] = run == 0 ? fastest[k] : std::min(fastest[k], ms);
+                ms[k] = cpuMsOf([this] { repaint(); });
             }
+            // The first round loads the pictures.
+            if (run == 0) {
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                fastest[k] = std::min(fastest[k], ms[k]);
+            }
+            addedByQuarter.push_back(ms[1] - ms[0]);
+            addedByFull.push_back(ms[2] - ms[0]);
         }
-        return fastest;
+        return {fastest[0], fastest[1], fastest[2], median(addedByQuarter), median(addedByFull)};
     }
     double frameMs() {
         return best([this] {
@@ -108,6 +128,12 @@ public:
     }
 
 private:
+    static double median(std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
+                         values.end());
+        return values[values.size() / 2];
+    }
+
     void repaint() {
         window->setRepaint();
         Graphics g(target);
@@ -171,15 +197,17 @@ void BM_InventoryRepaint48(benchmark::State& state) {
     double quarter = 0;
     double full = 0;
     double frame = 0;
+    double perItemQuarter = 0;
+    double perItemFull = 0;
     for (auto _ : state) {
-        const std::vector<double> repaints = pack.repaintMsInTurns({0, 12, 49});
-        empty = repaints[0];
-        quarter = repaints[1];
-        full = repaints[2];
+        const Backpack::Repaints repaints = pack.repaintsInTurns();
+        empty = repaints.empty;
+        quarter = repaints.quarter;
+        full = repaints.full;
+        perItemQuarter = repaints.addedByQuarter / 12.0;
+        perItemFull = repaints.addedByFull / 49.0;
         frame = pack.frameMs();
     }
-    const double perItemQuarter = (quarter - empty) / 12.0;
-    const double perItemFull = (full - empty) / 49.0;
     const double ratio = perItemFull / std::max(perItemQuarter, 1e-6);
     state.counters["ms_repaint_0_items"] = empty;
     state.counters["ms_repaint_12_items"] = quarter;
