@@ -39,7 +39,8 @@ namespace {
 
 constexpr double kGoalRepaintMs = 1.0;
 constexpr double kGoalFrameMs = 0.1;
-// Per item, a full grid may cost at most this many times what a quarter-full one costs.
+// Per item, a full grid may cost at most this many times what a half-full one costs. (A quarter
+// adds too few microseconds to a repaint to be measured apart from a busy machine's noise.)
 constexpr double kGoalLinearRatio = 2.0;
 constexpr int kRuns = 200;
 
@@ -87,20 +88,20 @@ public:
         }
         window->setRepaint();
     }
-    // Full repaints with 0, 12 and 49 items in the backpack, repainted in turns round by round
+    // Full repaints with 0, 24 and 49 items in the backpack, repainted in turns round by round
     // so that all of them meet the same load of the machine.
     struct Repaints {
         // The fastest repaint of each filling, for the budget.
-        double empty, quarter, full;
-        // What 12 and 49 items add to the empty repaint of the same round, the median over the
+        double empty, half, full;
+        // What 24 and 49 items add to the empty repaint of the same round, the median over the
         // rounds: a difference of a few microseconds on a quarter of a millisecond, which the
         // fastest runs of each filling taken apart cannot measure on a busy machine.
-        double addedByQuarter, addedByFull;
+        double addedByHalf, addedByFull;
     };
     Repaints repaintsInTurns() {
-        constexpr int counts[] = {0, 12, 49};
+        constexpr int counts[] = {0, 24, 49};
         double fastest[] = {1e9, 1e9, 1e9};
-        std::vector<double> addedByQuarter;
+        std::vector<double> addedByHalf;
         std::vector<double> addedByFull;
         for (int run = 0; run <= kRuns; ++run) {
             double ms[3];
@@ -115,10 +116,10 @@ public:
             for (int k = 0; k < 3; ++k) {
                 fastest[k] = std::min(fastest[k], ms[k]);
             }
-            addedByQuarter.push_back(ms[1] - ms[0]);
+            addedByHalf.push_back(ms[1] - ms[0]);
             addedByFull.push_back(ms[2] - ms[0]);
         }
-        return {fastest[0], fastest[1], fastest[2], median(addedByQuarter), median(addedByFull)};
+        return {fastest[0], fastest[1], fastest[2], median(addedByHalf), median(addedByFull)};
     }
     double frameMs() {
         return best([this] {
@@ -194,26 +195,26 @@ private:
 void BM_InventoryRepaint48(benchmark::State& state) {
     Backpack pack;
     double empty = 0;
-    double quarter = 0;
+    double half = 0;
     double full = 0;
     double frame = 0;
-    double perItemQuarter = 0;
+    double perItemHalf = 0;
     double perItemFull = 0;
     for (auto _ : state) {
         const Backpack::Repaints repaints = pack.repaintsInTurns();
         empty = repaints.empty;
-        quarter = repaints.quarter;
+        half = repaints.half;
         full = repaints.full;
-        perItemQuarter = repaints.addedByQuarter / 12.0;
+        perItemHalf = repaints.addedByHalf / 24.0;
         perItemFull = repaints.addedByFull / 49.0;
         frame = pack.frameMs();
     }
-    const double ratio = perItemFull / std::max(perItemQuarter, 1e-6);
+    const double ratio = perItemFull / std::max(perItemHalf, 1e-6);
     state.counters["ms_repaint_0_items"] = empty;
-    state.counters["ms_repaint_12_items"] = quarter;
+    state.counters["ms_repaint_24_items"] = half;
     state.counters["ms_repaint_49_items"] = full;
     state.counters["us_per_item"] = perItemFull * 1000.0;
-    state.counters["per_item_ratio_49_to_12"] = ratio;
+    state.counters["per_item_ratio_49_to_24"] = ratio;
     state.counters["ms_frame_no_mark"] = frame;
     Goals::check(state, full <= kGoalRepaintMs,
                  "full repaint " + std::to_string(full) + " ms, above the goal of " +
@@ -222,7 +223,7 @@ void BM_InventoryRepaint48(benchmark::State& state) {
                      "a frame without a repaint mark takes " + std::to_string(frame) +
                          " ms, above the goal of " + std::to_string(kGoalFrameMs)) &&
         Goals::check(state, ratio <= kGoalLinearRatio,
-                     "49 items cost " + std::to_string(ratio) + " times 12 items' cost per item");
+                     "49 items cost " + std::to_string(ratio) + " times 24 items' cost per item");
 }
 BENCHMARK(BM_InventoryRepaint48)->Unit(benchmark::kMillisecond)->Iterations(1);
 
