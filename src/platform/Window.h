@@ -26,7 +26,7 @@ public:
     // The window gained (FOCUS_GAINED) or lost (FOCUS_LOST) the keyboard focus.
     virtual void focusEvent(FocusEvent&) {}
     virtual void windowEvent(WindowEvent&) {}
-    // Files dropped onto the window, as full paths.
+    // The files of one drop onto the window, as full paths, all of them in one call.
     virtual void filesDropped(const std::vector<std::string>&) {}
 };
 
@@ -58,6 +58,9 @@ public:
     // there is no display to use. On success the video subsystem stays initialised for the
     // windows the caller opens next.
     static bool getScreenSize(int& width, int& height);
+    // The part of the first display that windows may use (the desktop less its panels and
+    // docks); false, leaving the values alone, when the display does not tell.
+    static bool getUsableScreenSize(int& width, int& height);
     void close();
     bool isOpen() const { return window_ != nullptr; }
     void show();
@@ -97,6 +100,9 @@ private:
     void translateKey(const SDL_Event& event, WindowListener& listener);
     void translateMouse(const SDL_Event& event, WindowListener& listener);
     void translateWindow(const SDL_Event& event, WindowListener& listener);
+    void translateDrop(const SDL_Event& event, WindowListener& listener);
+    // Shows the last presented frame again.
+    void presentAgain();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -114,6 +120,9 @@ private:
     bool pressStill_ = false;
     int pressX_ = 0;
     int pressY_ = 0;
+    // The files of the drop under way, between SDL's begin and complete events.
+    bool dropping_ = false;
+    std::vector<std::string> dropped_;
 };
 
 } // namespace quarn

@@ -120,10 +120,10 @@ TEST_F(ClientConsoleTest, CommandsAnswerOnTheLogAndSaveOnlyWhatChanged) {
     const std::vector<Case> cases = {
         {"/search 3",
          none,
-         {"Search retries has been set to 3."},
+         {"Search retries have been set to 3."},
          {"ConfDataSave"},
          [](KeyConfig& k) { return k.getSearches() == 3; }},
-        {"/search 6", none, {"Search retries has been set to 6."}, {"ConfDataSave"}, any},
+        {"/search 6", none, {"Search retries have been set to 6."}, {"ConfDataSave"}, any},
         {"/search 7", none, {range}, {}, [](KeyConfig& k) { return k.getSearches() != 7; }},
         {"/search 0", none, {range}, {}, any},
         {"/search x", none, {range}, {}, any},

@@ -107,6 +107,8 @@ TEST(ClientCommandLineTest, WindowSizeTileSizeAndFrame) {
         int screenWidth, screenHeight;
         int width, height, tile;
         bool frameless;
+        // The usable part of the screen; 0 for the whole screen.
+        int usableWidth = 0, usableHeight = 0;
     };
     const Case cases[] = {
         {{"-w", "800", "-h", "500"}, 1920, 1080, 960, 600, 32, false},
@@ -117,12 +119,24 @@ TEST(ClientCommandLineTest, WindowSizeTileSizeAndFrame) {
         {{"-w", "1280", "-h", "800"}, 1280, 800, 1280, 800, 32, true},
         {{"-w", "1000", "-h", "700", "-fs"}, 1920, 1080, 1000, 700, 32, true},
         {{"-x", "5"}, 800, 480, 960, 600, 32, false}, // a small screen never gets a small window
+        // Larger than the screen: held to it, each side on its own.
+        {{"-w", "1600", "-h", "1000"}, 1280, 800, 1280, 800, 32, true},
+        {{"-w", "1600", "-h", "700"}, 1280, 800, 1280, 700, 32, false},
+        {{"-w", "1000", "-h", "1000", "-fs"}, 1280, 800, 1000, 800, 32, true},
+        // A panel takes part of the screen: the window stays clear of it.
+        {{"-w", "1600", "-h", "1000"}, 1280, 800, 1280, 760, 32, false, 1280, 760},
+        {{"-w", "1440", "-h", "900"}, 1440, 900, 1440, 860, 32, false, 1440, 860},
+        {{"-w", "1440", "-h", "900"}, 1600, 1000, 1440, 900, 48, false, 1600, 960},
+        // Without a size the window still covers the whole screen, panels included.
+        {{}, 1280, 800, 1280, 800, 32, true, 1280, 760},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         std::ostringstream errors;
-        const auto g = Client::computeGeometry(Client::readCommandLine(c.arguments, errors),
-                                               c.screenWidth, c.screenHeight);
+        const auto g = Client::computeGeometry(
+            Client::readCommandLine(c.arguments, errors), c.screenWidth, c.screenHeight,
+            c.usableWidth > 0 ? c.usableWidth : c.screenWidth,
+            c.usableHeight > 0 ? c.usableHeight : c.screenHeight);
         EXPECT_EQ(g.width, c.width);
         EXPECT_EQ(g.height, c.height);
         EXPECT_EQ(g.tileSize, c.tile);
@@ -327,7 +341,8 @@ TEST_F(ClientTest, PreloadingShowsTheWindowThroughTheMainThread) {
 TEST_F(ClientTest, WindowActivitySetsTheRenderLoopsSleep) {
     RecordingApplication app({"-dynamic", "-sleep", "7"});
     const auto& gfx = app.getSequencer();
-    EXPECT_EQ(gfx->getSleepTime(), 0); // until the first activation
+    // A window that is never activated (no window manager) must not spin the render loop.
+    EXPECT_EQ(gfx->getSleepTime(), 7);
     app.windowActivated();
     EXPECT_EQ(gfx->getSleepTime(), 7);
     app.windowIconified();

@@ -3,6 +3,8 @@
 #include "animations/ConsoleAnimation.h"
 #include "defines/ButtonDefines.h"
 #include "defines/ImageDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
 #include "gfx/ImageManager.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/LayerAnimation.h"
@@ -341,6 +343,60 @@ TEST_F(ConsoleAnimationTest, EscapeGivesTheFocusBackAndKeepsTheText) {
         console->show();
     }
     EXPECT_TRUE(client->codes.empty()) << "traversal sends nothing to the application";
+}
+
+TEST_F(ConsoleAnimationTest, TheKeyThatOpensTheConsoleIsNotTypedIntoIt) {
+    constexpr int kG = KeyEvent::VK_A + 6;
+    // As the window system sends a key: its press, then the character it types (if any).
+    struct Opener {
+        const char* name;
+        int code;
+        int modifiers;
+        std::optional<char32_t> typed;
+    };
+    const Opener openers[] = {
+        {"G", kG, 0, U'g'},
+        {"Shift+G", kG, InputEvent::SHIFT_DOWN_MASK, U'G'},
+        {"a key that types nothing", KeyEvent::VK_F1 + 4, 0, std::nullopt},
+    };
+    for (const Opener& o : openers) {
+        SCOPED_TRACE(o.name);
+        auto console = makeConsole();
+        press(*console, o.code, o.modifiers); // the press went to the view, which opened it
+        console->showForKey();
+        if (o.typed) {
+            type(*console, std::u32string(1, *o.typed));
+        }
+        // The player's own line follows, each key pressed and then typed; a G among them is
+        // typed like any other letter.
+        for (char32_t c : std::u32string(U"/help g")) {
+            press(*console, c == U'/'   ? KeyEvent::VK_SLASH
+                            : c == U' ' ? KeyEvent::VK_SPACE
+                                        : KeyEvent::VK_A + int(c - U'a'));
+            type(*console, std::u32string(1, c));
+        }
+        EXPECT_EQ(console->getText(), Text("/help g"));
+        root->removeChild(console);
+    }
+}
+
+TEST_F(ConsoleAnimationTest, ReleasingShiftInTheConsoleOrLeavingItPutsTheHistoryAway) {
+    auto console = makeConsole();
+    console->show();
+    combatLog->showHistory();
+    // Another key's release leaves it; Shift's puts it away, though the view showed it.
+    KeyEvent other(KeyEvent::KEY_RELEASED, 0, 0, KeyEvent::VK_A + 6, U'g');
+    console->processKeyEvent(other);
+    EXPECT_TRUE(combatLog->isHistoryShown());
+    KeyEvent shift(KeyEvent::KEY_RELEASED, 0, 0, keyConfig->getKeyCode(KeyDefines::SHIFT),
+                   KeyEvent::CHAR_UNDEFINED);
+    console->processKeyEvent(shift);
+    EXPECT_FALSE(combatLog->isHistoryShown());
+    // Nor does it stay when the keys leave the console with Shift still held.
+    combatLog->showHistory();
+    FocusEvent lost(FocusEvent::FOCUS_LOST, 0);
+    console->processFocusEvent(lost);
+    EXPECT_FALSE(combatLog->isHistoryShown());
 }
 
 TEST_F(ConsoleAnimationTest, HideAtOnceLeavesNoSlideBehind) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -91,6 +92,54 @@ void collect(const std::shared_ptr<Animation>& node, const std::string& where,
     }
     for (const auto& child : node->children()) {
         collect(child, where + "/" + child->getName(), out);
+    }
+}
+
+// Check boxes whose focus frame (two pixel lines) crosses the line their title is set on.
+void collectCrossedTitles(const std::shared_ptr<Animation>& node, const std::string& where,
+                          std::vector<std::string>& out) {
+    const auto* box = dynamic_cast<const CheckBoxAnimation*>(node.get());
+    if (box && box->getTitle() && box->getImage()) {
+        const auto& font = box->getFont();
+        const int lineHeight = FontManager::getMaxHeight(font);
+        // Set a pixel after the box picture, its shadow a pixel right and down.
+        const int left = box->getImage()->getWidth() + 1;
+        const int right = left + FontManager::getStringWidth(font, *box->getTitle()) + 1;
+        const int ascent = FontManager::getAscent(font);
+        const int baseline = (box->getHeight() - lineHeight) / 2 + ascent;
+        // The frame's two lines keep off the letters: left of the first and right of the last
+        // (with its shadow), above the capitals' upper part and below the baseline.
+        const auto frame = box->getFocusBounds();
+        const bool clear = frame.x + 1 < left && frame.x + frame.width - 1 > right &&
+                           frame.y + 1 < baseline - 2 * ascent / 3 &&
+                           frame.y + frame.height - 1 > baseline + 1;
+        const bool inside = frame.x >= 0 && frame.y >= 0 &&
+                            frame.x + frame.width < box->getWidth() &&
+                            frame.y + frame.height < box->getHeight();
+        if (!clear || !inside) {
+            out.push_back(where + " \"" + *box->getTitle() + "\"");
+        }
+    }
+    for (const auto& child : node->children()) {
+        collectCrossedTitles(child, where + "/" + child->getName(), out);
+    }
+}
+
+TEST_F(ClientTest, EveryCheckBoxFocusFrameGoesRoundItsTitle) {
+    // The box pictures decide where a title starts.
+    std::filesystem::create_directory_symlink(std::filesystem::path(QUARN_CLIENT_DIR) / "images",
+                                              dir.path() / "images");
+    for (const auto& [w, h] : {std::pair{960, 600}, std::pair{1280, 800}, std::pair{1440, 900}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        clearRegistry();
+        RecordingApplication app({"-dynamic", "-w", std::to_string(w), "-h", std::to_string(h)},
+                                 1920, 1080);
+        std::vector<std::string> crossed;
+        for (const auto& screen : app.getScreens()) {
+            const auto& root = screen->getScreenRoot();
+            collectCrossedTitles(root, root->getName(), crossed);
+        }
+        EXPECT_EQ(crossed, std::vector<std::string>{});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "util/Event.h"
 #include "util/SocketListener.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,9 +26,10 @@ public:
     static constexpr int DATA_RECEIVED = 11;
     static constexpr int INVALID_PACKET = 12;
 
+    // Due at once, or `delay` milliseconds from now.
     SocketEvent(int id, const std::shared_ptr<void>& source,
                 const std::shared_ptr<SocketListener>& target, std::optional<std::string> data,
-                std::optional<std::string> host, int port);
+                std::optional<std::string> host, int port, std::int64_t delay = 0);
 
     const std::optional<std::string>& getData() const { return data_; }
     const std::optional<std::string>& getHost() const { return host_; }

@@ -6,6 +6,7 @@
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
 #include "defines/Singletons.h"
+#include "gfx/FontManager.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "platform/InputEvent.h"
@@ -23,7 +24,9 @@ struct Layout {
 };
 
 const Layout& layout() {
-    static constexpr Layout normal{128, 48, 14, 11, 50, 24, 60, 11, 55, 24};
+    // The value ends two pixels short of the next gauge's frame, which overlaps this one; the
+    // caption stands close to the frame, to give the value room.
+    static constexpr Layout normal{128, 48, 11, 11, 50, 24, 60, 11, 53, 24};
     static constexpr Layout high{186, 64, 16, 13, 75, 36, 85, 13, 85, 35};
     return ImageDefines::isHighResolution() ? high : normal;
 }
@@ -48,6 +51,8 @@ AbilityAnimation::AbilityAnimation(int which, int x, int y)
       ability(which) {
     setClickable(true);
     const Layout& l = layout();
+    // What the value may take: from a pixel after the caption's text to its own right edge.
+    int valueLeft = l.valueX;
     if (const char* text = caption(which)) {
         auto label =
             std::make_shared<LabelAnimation>(l.captionX, l.captionY, l.captionW, l.captionH);
@@ -55,7 +60,11 @@ AbilityAnimation::AbilityAnimation(int which, int x, int y)
         label->setText(std::string(text));
         label->setVisible(true);
         addChild(label);
+        valueLeft = std::max(valueLeft,
+                             l.captionX + 2 +
+                                 FontManager::getStringWidth(label->getFont(), std::string(text)));
     }
+    valueRoom = l.valueX + l.valueW - 2 - valueLeft;
     value = std::make_shared<LabelAnimation>(l.valueX, l.valueY, l.valueW, l.valueH);
     value->setFont(FontDefines::getDefaultValueFont());
     value->setColor(Color(255, 255, 255));
@@ -85,12 +94,19 @@ std::string AbilityAnimation::getModifierText(int v) {
 void AbilityAnimation::setValue(int modified, int base) {
     const std::string colour = modified > base ? "$2" : modified < base ? "$1" : "";
     if (mouseOver) {
-        value->setText(colour + getModifierText(modified));
+        showValue(colour + getModifierText(modified));
         return;
     }
     const std::string m = std::to_string(modified);
     const std::string b = std::to_string(base);
-    value->setText(colour.empty() ? m + " / " + b : colour + m + "$7 / " + b);
+    showValue(colour.empty() ? m + " / " + b : colour + m + "$7 / " + b);
+}
+
+void AbilityAnimation::showValue(const std::string& text) {
+    // Two two-digit numbers set wider than the room beside the caption: a size smaller then.
+    value->setFont(FontDefines::shrinkToWidth(FontDefines::getDefaultValueFont(),
+                                              LabelAnimation::getShadowString(text), valueRoom));
+    value->setText(text);
 }
 
 void AbilityAnimation::refresh() {

@@ -54,9 +54,12 @@ public:
 
 private:
     void refresh();
+    void showValue(const std::string& text);
 
     int ability;
     std::shared_ptr<LabelAnimation> value;
+    // The widest the value may set: between the caption's text and the label's right edge.
+    int valueRoom = 0;
     bool mouseOver = false;
     HeroListening listening{this};
 };

@@ -1,8 +1,12 @@
 #include "animations/ConsoleAnimation.h"
 
+#include "animations/CombatLogAnimation.h"
+#include "animations/TownAnimation.h"
 #include "defines/ButtonDefines.h"
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "gfx/Sequencer.h"
@@ -87,6 +91,11 @@ void ConsoleAnimation::show() {
     entry_ = int(history_.size());
 }
 
+void ConsoleAnimation::showForKey() {
+    show();
+    swallowTyped_ = true;
+}
+
 void ConsoleAnimation::hide() {
     if (hasFocus() && Singletons::client) {
         Singletons::client->requestFocus(focusOwner_.lock());
@@ -147,7 +156,18 @@ int ConsoleAnimation::getLanguage(const std::optional<std::string>& text) {
 }
 
 void ConsoleAnimation::handleKeyEvent(KeyEvent& event) {
+    if (event.getID() == KeyEvent::KEY_TYPED && swallowTyped_) {
+        swallowTyped_ = false;
+        event.consume();
+        return;
+    }
+    if (event.getID() == KeyEvent::KEY_RELEASED) {
+        releaseHistory(event);
+    }
     if (event.getID() == KeyEvent::KEY_PRESSED) {
+        // A key that types nothing (a function key bound to chat) leaves no character to
+        // swallow: the next press types its own.
+        swallowTyped_ = false;
         switch (event.getKeyCode()) {
         case KeyEvent::VK_ENTER:
             addHistoryEntry(getText());
@@ -166,6 +186,33 @@ void ConsoleAnimation::handleKeyEvent(KeyEvent& event) {
         }
     }
     TextFieldAnimation::handleKeyEvent(event);
+}
+
+void ConsoleAnimation::handleFocusEvent(FocusEvent& event) {
+    // The keys leave the console (the window lost them, or Escape gave them back): a Shift
+    // release would not come here any more.
+    if (event.getID() == FocusEvent::FOCUS_LOST) {
+        putHistoryAway();
+    }
+    TextFieldAnimation::handleFocusEvent(event);
+}
+
+void ConsoleAnimation::releaseHistory(const KeyEvent& event) {
+    // The view that showed the history while Shift was held has lost the keys to the console;
+    // the release comes here and must still put the history away.
+    const auto& keys = Singletons::keyConfig;
+    if (keys && keys->getKey(event.getKeyCode()) == KeyDefines::SHIFT) {
+        putHistoryAway();
+    }
+}
+
+void ConsoleAnimation::putHistoryAway() {
+    // The town also dims its column while the history is up.
+    if (const auto& town = Singletons::townAnimation; town && town->isVisible()) {
+        town->endHistory();
+    } else if (Singletons::combatLog) {
+        Singletons::combatLog->hideHistory();
+    }
 }
 
 void ConsoleAnimation::recallPrevious() {

@@ -27,6 +27,9 @@ public:
 
     // Takes the keyboard (remembering who had it) and slides up.
     void show();
+    // Shown by a key press (the chat key): the character that key types next is its own, not
+    // the player's first letter, and is not typed into the line.
+    void showForKey();
     // Gives the keyboard back and slides down; it stays visible until the slide has ended.
     void hide();
     // Out of sight at once, without a slide (the application's reset); text, history and
@@ -55,12 +58,15 @@ public:
     LocationMutator& getMover() { return mover_; }
 
     void handleKeyEvent(KeyEvent& event) override;
+    void handleFocusEvent(FocusEvent& event) override;
     void actionPerformed(ActionEvent& event) override;
     void handleMutatorEvent(MutatorEvent& event) override;
 
 private:
     std::shared_ptr<CheckBoxAnimation> makeBox(const char* image, int x, int width);
     void slideTo(int y);
+    void releaseHistory(const KeyEvent& event);
+    void putHistoryAway();
     void recallPrevious();
     void recallNext();
     void showEntry();
@@ -76,6 +82,8 @@ private:
     std::vector<std::string> omitCommands_;
     std::vector<std::string> history_;
     int entry_ = 0;
+    // The key that opened the console has yet to send its typed character.
+    bool swallowTyped_ = false;
 };
 
 } // namespace quarn

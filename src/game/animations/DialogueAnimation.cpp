@@ -22,6 +22,7 @@
 #include "dungeons/Area.h"
 #include "equipment/Armour.h"
 #include "equipment/Equipment.h"
+#include "gfx/FontManager.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
@@ -382,8 +383,8 @@ void DialogueAnimation::showTutorial(int id) {
                             "along and enjoy your stay."
                           : "Thank you for coming to me so soon. Now let me reward you with "
                             "everlasting agony.";
-        textArea->setText(std::string("Why hello there. I'm Death and I've been expecting you. ") +
-                          verdict);
+        setPageText(std::string("Why hello there. I'm Death and I've been expecting you. ") +
+                    verdict);
         textArea->setVisible(true);
         tutorial = id;
         setPortrait(faceOfDeath);
@@ -391,8 +392,7 @@ void DialogueAnimation::showTutorial(int id) {
         if (const auto& profile = Singletons::keyConfig) {
             profile->setTutorial(id, true);
         }
-        textArea->setText(
-            std::string(TutorialDefines::DESCS[std::countr_zero(static_cast<unsigned>(id))]));
+        setPageText(TutorialDefines::DESCS[std::countr_zero(static_cast<unsigned>(id))]);
         textArea->setVisible(true);
         tutorial = id;
         setPortrait(tutorialWolf);
@@ -405,6 +405,39 @@ void DialogueAnimation::showTutorial(int id) {
     okayButton->setVisible(true);
     leaveButton->setVisible(false);
     Animation::setVisible(true);
+}
+
+bool DialogueAnimation::isClearOfOkay() const {
+    const int pitch = FontManager::getMaxHeight(textArea->getFont());
+    const auto wrapped = textArea->getLines();
+    for (std::size_t i = 0; i < wrapped.size(); ++i) {
+        const int top = textArea->getY() + int(i) * pitch;
+        const int bottom = top + pitch;
+        if (bottom > textArea->getY() + textArea->getHeight()) {
+            return false;
+        }
+        const bool besideButton =
+            bottom > okayButton->getY() && top < okayButton->getY() + okayButton->getHeight();
+        const int right =
+            textArea->getX() + FontManager::getStringWidth(textArea->getFont(), wrapped[i]);
+        if (besideButton && right > okayButton->getX()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DialogueAnimation::setPageText(const std::string& text) {
+    // The Okay button stands in the text's bottom right corner: a long page is set a little
+    // smaller so that its last lines stay clear of it and inside the window.
+    const auto fitted =
+        FontDefines::shrinkToFit(FontDefines::getDefaultValueFont(), [&](const auto& font) {
+            textArea->setFont(font);
+            textArea->setText(text);
+            return isClearOfOkay();
+        });
+    textArea->setFont(fitted);
+    textArea->setText(text);
 }
 
 void DialogueAnimation::showVerdict() {
@@ -431,6 +464,8 @@ void DialogueAnimation::showVerdict() {
         text += "Gentle.";
     }
     hideLines(0);
+    // A long tutorial page before may have left the area a size smaller.
+    textArea->setFont(FontDefines::getDefaultValueFont());
     textArea->setText(text);
     textArea->setVisible(true);
     setPortrait(tutorialWolf);

@@ -114,6 +114,8 @@ public:
     // Okay fires DIALOGUE_OKAY, Leave DIALOGUE_LEAVE.
     void actionPerformed(ActionEvent& event) override;
     void update(Graphics& g) override;
+    // Draws state of its own in its frame: drawn in every frame while it is shown.
+    bool changesByItself() const override { return true; }
     void handleMouseEvent(MouseEvent& event) override;
 
 private:
@@ -130,6 +132,10 @@ private:
     void setLine(int index, const std::optional<std::string>& text, Color color);
     void hideLines(int from);
     void setPortrait(std::shared_ptr<Image> picture);
+    // A tutorial page's text, in the largest size (down to three quarters) that keeps it clear
+    // of the Okay button and inside the window.
+    void setPageText(const std::string& text);
+    bool isClearOfOkay() const;
     void fire(int id);
 
     // ---- carrying out an answer (DialogueAnimationResults)

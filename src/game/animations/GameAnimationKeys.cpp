@@ -185,6 +185,11 @@ void GameAnimation::handleFocusEvent(FocusEvent& event) {
         altPressed = false;
         ctrlPressed = false;
         shiftPressed = false;
+        // Shown only while Shift is held here: its release will not come to this view (the
+        // chat key shows it again over the console).
+        if (Singletons::combatLog) {
+            Singletons::combatLog->hideHistory();
+        }
         // Nor does an item stay on the pointer while another window has the keys.
         clearMouseCursors();
     }
@@ -580,7 +585,13 @@ void GameAnimation::handleAction(int action) {
             } else if (hero->isSilenced() && !hero->isTalentKnown(Talents::SILENT_CAST)) {
                 refuse("You can't chat while silenced, duh!");
             } else {
-                console->show();
+                // Shift with the chat key opens the console over the held history: the view's
+                // loss of the keys must not take it away; its release in the console does.
+                const bool holdingHistory = shiftPressed;
+                console->showForKey();
+                if (holdingHistory && Singletons::combatLog) {
+                    Singletons::combatLog->showHistory();
+                }
             }
         }
         break;

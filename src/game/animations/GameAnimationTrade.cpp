@@ -117,6 +117,12 @@ void GameAnimation::sellItem(const std::shared_ptr<Item>& item, bool dragged) {
         SoundDefines::playCantUseSound();
     };
     const int price = item->getTradeCost();
+    if (Actions::isBoundAndWorn(*hero, item)) {
+        // Selling takes a worn item off the body: the curse holds it as it holds off the hand.
+        refuse(Actions::BOUND_UNEQUIP_LINE);
+        item->setInspected(true);
+        return;
+    }
     if (!item->isIdentified()) {
         refuse(who + " is not interested in unidentified items.");
         return;
@@ -143,7 +149,7 @@ void GameAnimation::sellItem(const std::shared_ptr<Item>& item, bool dragged) {
         (price == 1 ? " and receive a gold coin."
                     : " and receive " + std::to_string(price) + " gold coins."));
     if (!fromPack && hero->getEquipment()) {
-        // A worn item leaves its slot; a bound one too, since nothing is lost by selling it.
+        // A worn item leaves its slot.
         hero->getEquipment()->removeItem(item);
         hero->redrawImage();
         repaintHeroColumn();
@@ -198,7 +204,7 @@ void GameAnimation::printCantPlaceThereString(const std::shared_ptr<Item>& item)
         return;
     }
     // The doubled word is the line as players know it.
-    say(isStack(*item) ? "You can't place those those " + text(item->getLowerCaseName()) + " there."
+    say(isStack(*item) ? "You can't place those " + text(item->getLowerCaseName()) + " there."
                        : "You can't place " + text(item->getTheName(false)) + " there.");
     SoundDefines::playCantUseSound();
 }

@@ -65,6 +65,8 @@ int HealthBarAnimation::getFillWidth(int health, int maximum) {
 }
 
 std::string HealthBarAnimation::getHealthText(int health, int maximum) {
+    // A killing blow takes health below zero; the bar reads empty, not negative.
+    health = std::max(health, 0);
     return std::to_string(health) + (health < 10 ? " /" : "/") + (maximum < 10 ? " " : "") +
            std::to_string(maximum);
 }

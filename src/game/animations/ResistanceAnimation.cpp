@@ -22,7 +22,8 @@ struct Layout {
 };
 
 const Layout& layout() {
-    static constexpr Layout normal{96, 48, 12, 4, 13, 11, 70, 24};
+    // The value ends three pixels short of the next gauge's frame, which overlaps this one.
+    static constexpr Layout normal{96, 48, 12, 4, 13, 11, 67, 24};
     static constexpr Layout high{137, 64, 15, 1, 17, 13, 103, 36};
     return ImageDefines::isHighResolution() ? high : normal;
 }
@@ -83,6 +84,9 @@ ResistanceAnimation::ResistanceAnimation(int which, int x, int y)
         image->setVisible(true);
         addChild(image);
     }
+    // The value sets over the icon's right side, as it always has, but never wider than its
+    // own label.
+    valueRoom = l.valueW - 2;
     value = std::make_shared<LabelAnimation>(l.valueX, l.valueY, l.valueW, l.valueH);
     value->setFont(FontDefines::getDefaultValueFont());
     value->setColor(Color(255, 255, 255));
@@ -103,7 +107,10 @@ int ResistanceAnimation::getWindowHeight() {
 }
 
 void ResistanceAnimation::setValue(int head, int body) {
-    value->setText(std::to_string(head) + " / " + std::to_string(body));
+    const std::string text = std::to_string(head) + " / " + std::to_string(body);
+    // Two two-digit numbers set wider than the room beside the icon: a size smaller then.
+    value->setFont(FontDefines::shrinkToWidth(FontDefines::getDefaultValueFont(), text, valueRoom));
+    value->setText(text);
 }
 
 void ResistanceAnimation::refresh() {

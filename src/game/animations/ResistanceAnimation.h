@@ -55,6 +55,8 @@ private:
 
     int resistance;
     std::shared_ptr<ImageAnimation> image;
+    // The widest the value may set: its label's width.
+    int valueRoom = 0;
     std::shared_ptr<LabelAnimation> value;
     HeroListening listening{this};
 };

@@ -51,6 +51,8 @@ public:
     static constexpr int SLIDE_TIME = 150;
     static constexpr const char* SHOW_WINDOW_SOUND = "sounds/interface/showWindow.wav";
     static constexpr const char* HIDE_WINDOW_SOUND = "sounds/interface/hideWindow.wav";
+    static constexpr const char* RESET_FAILED_LINE =
+        "Something went wrong while resetting the dungeon; it stays as it was.";
     static constexpr int CURSED_ITEMS = 3;
     static constexpr int DEBUFF_ICONS = 8;
     static constexpr int CATEGORY_COUNT = 7;
@@ -66,7 +68,12 @@ public:
     static std::shared_ptr<TownAnimation> create(int width = 960, int height = 600);
     // A fresh dungeon for the hero: a new first level shown in the dungeon view, the friends
     // brought along without their quarrels, and the reset used up. Nothing without a hero.
+    // When no level can be made the player is told and nothing changes: the reset stays
+    // offered.
     virtual void resetDungeon();
+
+    // Puts the combat history away and lights the dimmed column again, as releasing Shift does.
+    void endHistory();
 
     // Shows the town for the current hero (offers, reset permission, focus, info line); hiding
     // keeps the open service, the inventory and the merchant grid as they are.
@@ -118,6 +125,8 @@ public:
     std::shared_ptr<MouseCursor> getCursor() override;
     void handleMutatorEvent(MutatorEvent& event) override;
     void update(Graphics&) override {}
+    // The town draws nothing itself: its children show it.
+    bool changesByItself() const override { return false; }
     void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent& event) override;
     void handleFocusEvent(FocusEvent& event) override;
@@ -132,6 +141,11 @@ public:
     // The selector's title for a category: "Weapons (1 / 7)"; none outside 0..6.
     static std::optional<std::string> getCategoryString(int index);
     std::optional<std::string> getCategoryString() const;
+
+protected:
+    // The new first level of a reset and its way up, or none when the generator gives no level
+    // with a way up in a bounded number of tries.
+    virtual std::shared_ptr<Area> makeResetLevel(std::optional<Location>& entrance);
 
 private:
     // ---- building (TownAnimation.cpp)
@@ -152,7 +166,6 @@ private:
     void updateInfoLabels();
     void focus(const std::shared_ptr<Animation>& node);
     void focusSelf();
-    void endHistory();
     bool questOffered(const Player& hero) const;
 
     // ---- input (TownAnimationInput.cpp)
@@ -189,6 +202,8 @@ private:
     void dragAndBuyItem(const std::shared_ptr<Item>& item);
     void sellItem(const std::shared_ptr<Item>& item) { sellItem(item, false); }
     void sellItem(const std::shared_ptr<Item>& item, bool dragged);
+    // Worn by the hero and magically bound to its slot.
+    static bool isBoundToHero(const std::shared_ptr<Item>& item);
     bool refuseSale(const std::shared_ptr<Item>& item, const std::shared_ptr<ItemArray>& stock);
     void endRefusedSale(bool dragged);
     void printYouBuyString(const std::shared_ptr<Item>& item, int price);

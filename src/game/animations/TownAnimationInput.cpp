@@ -270,6 +270,7 @@ void TownAnimation::handleFocusEvent(FocusEvent& event) {
     if (event.getID() == FocusEvent::FOCUS_LOST) {
         altPressed = ctrlPressed = shiftPressed = false;
         clearMouseCursors();
+        endHistory();
     }
 }
 
@@ -645,7 +646,7 @@ void TownAnimation::toggleConsole(bool silenceTest) {
         say("You can't chat while silenced, duh!");
         SoundDefines::playCantUseSound();
     } else {
-        console->show();
+        console->showForKey();
     }
 }
 

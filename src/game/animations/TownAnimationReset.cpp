@@ -126,18 +126,17 @@ void TownAnimation::resetDungeon() {
     if (!hero) {
         return;
     }
-    endEnmities(*hero, true);
-    auto level = Area::createArea(2, true, true);
-    auto entrance = level ? level->getEntranceUp() : std::nullopt;
-    for (int tries = 1; (!level || !entrance) && tries < LEVEL_TRIES; ++tries) {
-        level = Area::createArea(2, true);
-        entrance = level ? level->getEntranceUp() : std::nullopt;
-    }
+    // The level first: a reset that cannot make one must leave everything as it was.
+    std::optional<Location> entrance;
+    const auto level = makeResetLevel(entrance);
     if (!level || !entrance) {
         Debugger::println("TownAnimation.resetDungeon: no level with an up entrance",
                           Debugger::ERROR);
+        say(RESET_FAILED_LINE);
+        SoundDefines::playCantUseSound();
         return;
     }
+    endEnmities(*hero, true);
     const bool hadFriends = hero->getFriendCount() > 0;
     enterLevel(hero, level, *entrance);
     hero->setDungeonCleared(false);
@@ -173,6 +172,16 @@ void TownAnimation::resetDungeon() {
     }
     send(ButtonDefines::FINISH_ACTION_BUTTON);
     hero->setEncounterModifier(0);
+}
+
+std::shared_ptr<Area> TownAnimation::makeResetLevel(std::optional<Location>& entrance) {
+    auto level = Area::createArea(2, true, true);
+    entrance = level ? level->getEntranceUp() : std::nullopt;
+    for (int tries = 1; (!level || !entrance) && tries < LEVEL_TRIES; ++tries) {
+        level = Area::createArea(2, true);
+        entrance = level ? level->getEntranceUp() : std::nullopt;
+    }
+    return entrance ? level : nullptr;
 }
 
 std::shared_ptr<Area> TownAnimation::loadFixedLevel(const char* path,

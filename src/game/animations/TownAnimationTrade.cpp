@@ -208,12 +208,21 @@ void TownAnimation::dragAndBuyItem(const std::shared_ptr<Item>& item) {
     tipOnInventory();
 }
 
+bool TownAnimation::isBoundToHero(const std::shared_ptr<Item>& item) {
+    const std::shared_ptr<Player> hero = Singletons::player;
+    return hero && Actions::isBoundAndWorn(*hero, item);
+}
+
 bool TownAnimation::refuseSale(const std::shared_ptr<Item>& item,
                                const std::shared_ptr<ItemArray>& stock) {
     if (!stock) {
         say("The merchants are not interested in that.");
     } else if (!item->isIdentified()) {
         say("The merchants are not interested in unidentified items.");
+    } else if (isBoundToHero(item)) {
+        // Selling takes a worn item off the body: the curse holds it as it holds off the hand.
+        say(Actions::BOUND_UNEQUIP_LINE);
+        item->setInspected(true);
     } else if (cantBeEquippedInTown(item, true)) {
         say(item->getTheName(true).value_or("") + " can't be sold while it is equipped.");
     } else if (!stock->getVacantLocation(item)) {
@@ -322,7 +331,7 @@ void TownAnimation::printCantPlaceThereString(const std::shared_ptr<Item>& item)
         return;
     }
     // The doubled word is the line players have always read.
-    say(isStackOfMany(*item) ? "You can't place those those " + lowerName(*item) + " there."
+    say(isStackOfMany(*item) ? "You can't place those " + lowerName(*item) + " there."
                              : "You can't place " + theName(*item) + " there.");
     SoundDefines::playCantUseSound();
 }

@@ -57,6 +57,9 @@ constexpr const char* MUSIC_FILES[Client::MUSIC_STREAMS] = {
     "sounds/gameScreen.ogg",  "sounds/menuScreen.ogg",    "sounds/deathScreen.ogg",
     "sounds/actionSound.ogg"};
 
+// The command of the box that tells the player about the account's files.
+constexpr const char* NOTICE = "NOTICE";
+
 constexpr const char* USERNAME_REFUSED =
     "Unable to login while account name is missing or contains invalid characters. Allowed "
     "characters for an account name are [a..z], [A..Z], [0..9]..";
@@ -176,11 +179,13 @@ Client::Options Client::readCommandLine(const std::vector<std::string>& argument
     return options;
 }
 
-Client::Geometry Client::computeGeometry(const Options& options, int screenWidth,
-                                         int screenHeight) {
+Client::Geometry Client::computeGeometry(const Options& options, int screenWidth, int screenHeight,
+                                         int usableWidth, int usableHeight) {
     Geometry g;
-    g.width = std::max(options.width.value_or(screenWidth), Window::MINIMUM_WIDTH);
-    g.height = std::max(options.height.value_or(screenHeight), Window::MINIMUM_HEIGHT);
+    const int width = options.width ? std::min(*options.width, usableWidth) : screenWidth;
+    const int height = options.height ? std::min(*options.height, usableHeight) : screenHeight;
+    g.width = std::max(width, Window::MINIMUM_WIDTH);
+    g.height = std::max(height, Window::MINIMUM_HEIGHT);
     g.tileSize = ImageDefines::tileSizeFor(g.width, g.height);
     g.frameless = options.frameless || (g.width == screenWidth && g.height == screenHeight);
     return g;
@@ -235,8 +240,11 @@ int Client::main(int argc, char** argv) {
                   << std::endl;
         return 1;
     }
+    int usableWidth = screenWidth;
+    int usableHeight = screenHeight;
+    Window::getUsableScreenSize(usableWidth, usableHeight);
     try {
-        Client client(arguments, screenWidth, screenHeight, true);
+        Client client(arguments, screenWidth, screenHeight, true, usableWidth, usableHeight);
         client.start();
         return client.run();
     } catch (const std::exception& e) {
@@ -247,7 +255,7 @@ int Client::main(int argc, char** argv) {
 }
 
 Client::Client(const std::vector<std::string>& arguments, int screenWidth, int screenHeight,
-               bool windows)
+               bool windows, int usableWidth, int usableHeight)
     : mainThread(std::this_thread::get_id()), withWindows(windows) {
     startTime = Clock::millis();
     startSessionSupport();
@@ -277,7 +285,9 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
             Debugger::setOutputStream("debug.xml");
         }
     }
-    geometry = computeGeometry(options, screenWidth, screenHeight);
+    geometry = computeGeometry(options, screenWidth, screenHeight,
+                               usableWidth < 0 ? screenWidth : usableWidth,
+                               usableHeight < 0 ? screenHeight : usableHeight);
     ImageDefines::setTileSize(geometry.tileSize);
     openWindow();
 
@@ -294,7 +304,9 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
 
     gfx = std::make_shared<Sequencer>(geometry.width, geometry.height);
     gfx->setFpsShown(options.debug);
-    gfx->setSleepTime(0);
+    // The configured pause from the start: a window that is never activated (no window
+    // manager, a virtual screen) would otherwise keep the render loop spinning.
+    gfx->setSleepTime(sleepTime);
     if (window) {
         gfx->setFrameReadyHandler([this] { window->wake(); });
         gfx->setSystemCursorHandler(
@@ -1155,7 +1167,12 @@ void Client::actionPerformed(ActionEvent& event) {
     } else if (c == ErrorDefines::HERO_DELETE_ERROR || c == ErrorDefines::HERO_SAVE_ERROR ||
                c == ErrorDefines::HERO_LOAD_ERROR || c == ErrorDefines::HERO_CROWN_ERROR) {
         hideBox();
+        // Offline no server ends anything: the player has read why, and goes back to the login
+        // screen without a second box.
+        logoutPressed = offline;
         disconnect();
+    } else if (c == NOTICE) {
+        closeNotice();
     } else if (c == ErrorDefines::MAP_IMPORT_ERROR) {
         hideBox();
         focusIfShown(std::dynamic_pointer_cast<Animation>(Singletons::editorAnimation));
@@ -1176,6 +1193,55 @@ void Client::actionPerformed(ActionEvent& event) {
         logoutPressed = true;
         disconnect();
     }
+}
+
+void Client::tellNotices() {
+    if (notices.empty() || messageBox->isVisible()) {
+        return;
+    }
+    noticeFocus = gfx->getFocusOwner();
+    noticeDimmed.clear();
+    for (const auto& screen : getScreens()) {
+        if (screen->isVisible() && screen->isEnabled()) {
+            screen->setEnabled(false);
+            noticeDimmed.push_back(screen);
+        }
+    }
+    const std::string text = notices.front();
+    notices.erase(notices.begin());
+    showMessage(text, NOTICE);
+}
+
+void Client::closeNotice() {
+    if (!notices.empty()) {
+        const std::string text = notices.front();
+        notices.erase(notices.begin());
+        showMessage(text, NOTICE);
+        return;
+    }
+    messageBox->setVisible(false);
+    if (!hasSession()) {
+        // The session ended behind the box: the login screen waited for its Okay.
+        noticeDimmed.clear();
+        noticeFocus.reset();
+        if (closing) {
+            requestShutdown();
+            return;
+        }
+        loginScreen->setVisible(true);
+        playLoginSound();
+        return;
+    }
+    for (const auto& screen : noticeDimmed) {
+        if (screen->isVisible()) {
+            screen->setEnabled(true);
+        }
+    }
+    noticeDimmed.clear();
+    if (noticeFocus && noticeFocus->isVisible()) {
+        requestFocus(noticeFocus);
+    }
+    noticeFocus.reset();
 }
 
 void Client::windowClosing() {

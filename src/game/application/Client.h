@@ -79,6 +79,10 @@ public:
     // any message.
     static constexpr int PING_INTERVAL = 15000;
     static constexpr std::int64_t TIME_OUT = 60000;
+    // The most coded characters one message from the server may have: a hero's save with its
+    // whole dungeon must fit (a hero of 100 levels codes to about 2.5 million characters, which
+    // leaves two thirds of that again as room).
+    static constexpr int MESSAGE_BUFFER_SIZE = 4194304;
 
     // The music streams, in the order they are created.
     enum Music {
@@ -116,7 +120,10 @@ public:
 
     // Reads the arguments; each bad value leaves its default and writes one line to `errors`.
     static Options readCommandLine(const std::vector<std::string>& arguments, std::ostream& errors);
-    static Geometry computeGeometry(const Options& options, int screenWidth, int screenHeight);
+    // A size asked for with -w or -h is held to the usable part of the screen, so that the
+    // whole window, its buttons included, stays on the screen.
+    static Geometry computeGeometry(const Options& options, int screenWidth, int screenHeight,
+                                    int usableWidth, int usableHeight);
     // The password the launcher hands over in the environment; the variable is removed at once,
     // so that no process started later inherits it.
     static std::optional<std::string> takePassword();
@@ -132,8 +139,9 @@ public:
     // Builds everything the application owns, in the fixed order (command line, size, splash,
     // surface, profile, background, screens with their music, message box, cursor, folders).
     // Without windows (tests) nothing is shown on a display and no render thread runs.
+    // The usable size defaults to the whole screen (no panels).
     Client(const std::vector<std::string>& arguments, int screenWidth, int screenHeight,
-           bool withWindows);
+           bool withWindows, int usableWidth = -1, int usableHeight = -1);
     ~Client() override;
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -328,7 +336,8 @@ private:
     void stopSession();
 
     // The session's objects: a request answered offline queues its reply here.
-    void postReply(const std::string& text);
+    // Queued as a server reply on the dispatcher, due at once or `delay` ms from now.
+    void postReply(const std::string& text, std::int64_t delay = 0);
     void postDisconnected();
     void endSession();
     void dispatch(const std::string& text);
@@ -346,6 +355,10 @@ private:
     std::shared_ptr<XMLNode> snapshotOr(const std::shared_ptr<XMLNode>& element);
     void enterHero(const std::shared_ptr<XMLNode>& element, const std::optional<std::string>& king,
                    const std::optional<std::string>& queen);
+    // Shows the first of the notices gathered on the way in (a damaged profile or hero), once
+    // the log-in has reached its screen; the box's Okay shows the next one.
+    void tellNotices();
+    void closeNotice();
 
     void buildScene(const std::optional<std::string>& user,
                     const std::optional<std::string>& password);
@@ -434,6 +447,11 @@ private:
     std::int64_t pingSendTime = 0;
     std::int64_t dataRcvdTime = 0;
     bool sessionExiting = false;
+    // What the player must be told about the account's files, in order, and what the notice
+    // box dimmed and took the focus from.
+    std::vector<std::string> notices;
+    std::vector<std::shared_ptr<ScreenInterface>> noticeDimmed;
+    std::shared_ptr<Animation> noticeFocus;
 
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;

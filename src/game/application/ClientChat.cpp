@@ -153,7 +153,7 @@ bool Client::runConsoleCommand(const std::string& text) {
             if (profile) {
                 profile->setSearches(*count);
             }
-            log("Search retries has been set to " + std::to_string(*count) + ".");
+            log("Search retries have been set to " + std::to_string(*count) + ".");
             ConfDataSave();
         } else {
             log("$1/search only accepts values ranging from 1 through 6.");

@@ -3,12 +3,13 @@
 
 #include "application/Client.h"
 
+#include "application/AccountFile.h"
+
 #include "animations/BackgroundAnimation.h"
 #include "defines/ErrorDefines.h"
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
 #include "net/ClientSocket.h"
-#include "platform/Thread.h"
 #include "screens/HeroScreen.h"
 #include "screens/LoginScreen.h"
 #include "screens/TermsScreen.h"
@@ -45,22 +46,39 @@ void Client::HeroLoad() {
         }
         return;
     }
-    Thread::sleep(OFFLINE_LOAD_PAUSE);
+    // The pause stands in for a server's answer. It is the reply's due time, not a sleep: the
+    // caller holds the scene lock, and sleeping with it would stop the display.
     const auto account = offlineAccount("HeroLoad");
     if (!account) {
         return;
     }
-    const std::string path = heroPath(*account);
-    if (!FileManager::fileExists(path)) {
-        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>");
-        return;
-    }
-    const auto hero = Singletons::readData(path);
-    if (hero) {
-        postReply("<msg id=\"heroload\">\n" + hero->toString() + "</msg>");
-    } else {
-        postReply("<msg id=\"heroload\" error=\"Hero loading failed due to a file system "
-                  "error.\"/>");
+    const auto found = AccountFile::read(heroPath(*account), false);
+    switch (found.outcome) {
+    case AccountFile::Outcome::READ:
+        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>",
+                  OFFLINE_LOAD_PAUSE);
+        break;
+    case AccountFile::Outcome::RESTORED:
+        notices.push_back("Your saved hero could not be read and was restored from a good copy. "
+                          "The damaged file is " +
+                          found.keptAs + ".");
+        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>",
+                  OFFLINE_LOAD_PAUSE);
+        break;
+    case AccountFile::Outcome::LOST:
+        // The damaged save is out of the way: the player goes on to create a new hero.
+        notices.push_back("Your saved hero could not be read. The damaged file is " + found.keptAs +
+                          ".");
+        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
+        break;
+    case AccountFile::Outcome::UNREADABLE:
+        postReply(
+            "<msg id=\"heroload\" error=\"Hero loading failed due to a file system error.\"/>",
+            OFFLINE_LOAD_PAUSE);
+        break;
+    case AccountFile::Outcome::ABSENT:
+        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
+        break;
     }
 }
 
@@ -82,12 +100,14 @@ void Client::handleHeroLoadEvent(XMLTree& reply) {
     }
     if (element->getAttribute("name")) {
         enterHero(element, king, queen);
+        tellNotices();
         return;
     }
     resetSingletons();
     playHeroSound();
     setBackground(BackgroundAnimation::HERO_SCREEN);
     heroScreen->setVisible(true);
+    tellNotices();
 }
 
 std::shared_ptr<XMLNode> Client::snapshotOr(const std::shared_ptr<XMLNode>& element) {

@@ -2,12 +2,16 @@
 
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
+#include "gfx/FontManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/SelectionFieldAnimation.h"
 #include "gfx/animations/TextFieldAnimation.h"
 #include "gfx/animations/ValueFieldAnimation.h"
+#include "platform/Image.h"
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -76,8 +80,32 @@ std::shared_ptr<CheckBoxAnimation> ButtonDefines::createDefaultCheckBox(const st
     }
     box->setFont(FontDefines::getDefaultTitleFont());
     box->setVisible(true);
-    box->setTitle(text);
+    setCheckBoxTitle(*box, text);
     return box;
+}
+
+void ButtonDefines::setCheckBoxTitle(CheckBoxAnimation& box, const std::string& text) {
+    const auto& picture = box.getImage();
+    const int w = box.getWidth();
+    const int start = picture ? picture->getWidth() : 0;
+    // Drawn a pixel after the picture, with a shadow a pixel right; two pixels of frame after.
+    box.setFont(
+        FontDefines::shrinkToWidth(FontDefines::getDefaultTitleFont(), text, w - start - 6));
+    box.setTitle(text);
+    if (!picture) {
+        return;
+    }
+    // The focus frame goes round the title as our face sets it, not round the room the
+    // interface was measured for: a fixed frame runs through a longer or taller title.
+    const int h = box.getHeight();
+    const auto& font = box.getFont();
+    const int lineHeight = FontManager::getMaxHeight(font);
+    const int top = (h - lineHeight) / 2;
+    const int left = std::max(0, start - 1);
+    const int right = std::min(w - 1, start + FontManager::getStringWidth(font, text) + 4);
+    const int upper = std::max(0, top - 1);
+    const int lower = std::min(h - 1, top + lineHeight + 1);
+    box.setFocusBounds(left, upper, right - left, lower - upper);
 }
 
 std::shared_ptr<SelectionFieldAnimation>

@@ -63,6 +63,9 @@ public:
     createDefaultButton(const std::string& text, int x, int y, int w, ActionListener* listener);
     static std::shared_ptr<CheckBoxAnimation>
     createDefaultCheckBox(const std::string& text, int x, int y, int w, ActionListener* listener);
+    // The title in the title face (a size smaller when it would not fit), with the focus frame
+    // round it.
+    static void setCheckBoxTitle(CheckBoxAnimation& box, const std::string& text);
     static std::shared_ptr<SelectionFieldAnimation>
     createDefaultSelectionField(const std::string& text, int x, int y, int w,
                                 ActionListener* listener);

@@ -382,11 +382,11 @@ int Trap::getSnareDifficulty(const std::shared_ptr<Creature>& creature) {
 
 std::optional<std::string> Trap::onMoveOutSuccess() {
     return byKind(getSubType(),
-                  {heroIsTrapMaster() ? nullptr : "You succesfully break free from the bear trap.",
+                  {heroIsTrapMaster() ? nullptr : "You successfully break free from the bear trap.",
                    "You move out of the spike trap.",
-                   "You succesfully break free from the spider web.",
-                   "You succesfully climb out of the spiked pit.",
-                   "You succesfully climb out out of the water pit.",
+                   "You successfully break free from the spider web.",
+                   "You successfully climb out of the spiked pit.",
+                   "You successfully climb out of the water pit.",
                    heroIsArcaneTrapMaster() ? nullptr : "You move out of the magic trap."});
 }
 

@@ -169,7 +169,7 @@ const KnowledgeTable& Talents::table() {
           "grants a free action that searches the surroundings when taking a move or rest action."},
          {}},
         {"Sixth Sense",
-         {"Allows the creature to to re-roll failed reflex checks and shows a warning before "
+         {"Allows the creature to re-roll failed reflex checks and shows a warning before "
           "picking up or equipping an unidentified cursed item."},
          {}},
         {"Strong Will",

@@ -63,6 +63,12 @@ public:
     static bool equipItem(const std::shared_ptr<Area>& area,
                           const std::shared_ptr<Creature>& creature,
                           const std::shared_ptr<Item>& item, bool offHand, bool print = true);
+    // The refusal told when a worn item that is magically bound to its slot would leave it; a
+    // sale is a way off the body too and is refused with the same line.
+    static constexpr const char* BOUND_UNEQUIP_LINE =
+        "You can't unequip that, it's magically bound to you!";
+    // Whether the item is worn by the creature and magically bound to its slot.
+    static bool isBoundAndWorn(const Creature& creature, const std::shared_ptr<Item>& item);
     // Takes a worn item off into the first free pack place, or at its own position when
     // `keepPlace` (the window has put it there already).
     static bool unequipItem(const std::shared_ptr<Area>& area,

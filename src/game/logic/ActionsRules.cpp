@@ -26,13 +26,6 @@ void tell(const std::shared_ptr<Creature>& creature, const std::optional<std::st
     }
 }
 
-void tellEvenEmpty(const std::shared_ptr<Creature>& creature,
-                   const std::optional<std::string>& line) {
-    if (isHero(creature) && Singletons::combatLog) {
-        Singletons::combatLog->println(line);
-    }
-}
-
 bool nearHero(int x, int y, int radius) {
     const auto& hero = Singletons::player;
     return hero && std::abs(hero->getX() - x) <= radius && std::abs(hero->getY() - y) <= radius;

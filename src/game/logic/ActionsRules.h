@@ -22,9 +22,6 @@ inline std::string text(const std::optional<std::string>& value) {
 bool isHero(const std::shared_ptr<Creature>& creature);
 // Writes the line when the creature is the hero.
 void tell(const std::shared_ptr<Creature>& creature, const std::optional<std::string>& line);
-// Writes the line, a missing one as an empty line, when the creature is the hero.
-void tellEvenEmpty(const std::shared_ptr<Creature>& creature,
-                   const std::optional<std::string>& line);
 // The cell lies within `radius` cells of the hero in x and in y; false without a hero.
 bool nearHero(int x, int y, int radius);
 // The tile bursts apart on the cell in the view, with the picture it shows now.

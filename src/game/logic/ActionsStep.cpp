@@ -271,10 +271,9 @@ bool stepIntoCell(Step& step) {
         const bool bare =
             !area->getTile(step.tx(), step.ty()) && area->getItemCountAt(step.tx(), step.ty()) == 0;
         if (!(step.outOfSnare && bare)) {
-            auto line = area->onEntry(step.tx(), step.ty());
-            if (line || !step.quiet) {
-                actions::tellEvenEmpty(mover, line);
-            }
+            // A cell with nothing to say adds no line: a blank one would only push the lines
+            // that matter up and out of the log.
+            actions::tell(mover, area->onEntry(step.tx(), step.ty()));
         }
     }
     Actions::handleTileEntry(area, mover, step.tx(), step.ty());

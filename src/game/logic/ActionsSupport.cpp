@@ -8,7 +8,8 @@
 namespace quarn::actions {
 
 void say(const std::optional<std::string>& line) {
-    if (Singletons::combatLog && line) {
+    // Nothing to say is no line: an empty one would only push the others out of sight.
+    if (Singletons::combatLog && line && !line->empty()) {
         Singletons::combatLog->println(line);
     }
 }

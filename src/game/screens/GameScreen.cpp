@@ -20,6 +20,9 @@
 #include "screens/AbilityGainScreen.h"
 #include "screens/TalentGainScreen.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quarn {
 
 namespace {
@@ -54,7 +57,7 @@ GameScreen::GameScreen(int w, int h) : ScreenBase(w, h, "GameScreen") {
     addGauges();
 
     const int half = pick(470, 705);
-    const int bottom = pick(64, 94);
+    const int bottom = hudBottom();
     auto combatLog = std::make_shared<CombatLogAnimation>(
         w / 2 - half,
         h - CombatLogAnimation::getMaximumHeight() - bottom + CombatLogAnimation::getLineHeight(),
@@ -98,13 +101,18 @@ void GameScreen::addEffectIcons() {
     }
 }
 
+int GameScreen::hudBottom() const {
+    // The lowest log line and the status lines stand clear above the gauges, which stand whole
+    // on the window's edge.
+    return pick(64, 94) + 8;
+}
+
 void GameScreen::addGauges() {
     const int layerWidth = pick(960, 1440);
     const int gaugeHeight = AbilityAnimation::getWindowHeight();
-    displayLayer = add(std::make_shared<LayerAnimation>(width / 2 - layerWidth / 2,
-                                                        height - gaugeHeight + pick(5, 3),
-                                                        layerWidth, gaugeHeight, "DisplayLayer"));
-    // The layer's lower edge hangs below the window, so the gauges' bottom rims are cut off.
+    // The layer stands on the window's lower edge: the gauges' bottom rims show whole.
+    displayLayer = add(std::make_shared<LayerAnimation>(
+        width / 2 - layerWidth / 2, height - gaugeHeight, layerWidth, gaugeHeight, "DisplayLayer"));
     const int abilityPitch = AbilityAnimation::getWindowWidth() - GAUGE_OVERLAP;
     for (int kind = 0; kind < 4; ++kind) {
         displayLayer->addChild(
@@ -119,12 +127,18 @@ void GameScreen::addGauges() {
         displayLayer->addChild(std::make_shared<ResistanceAnimation>(
             RESISTANCE_ORDER[k], resistanceStart + int(k) * resistancePitch - 5, 0));
     }
+    // A frame picture taller than the gauge's own height makes the gauge as tall as it.
+    int tallest = gaugeHeight;
+    for (const auto& gauge : displayLayer->children()) {
+        tallest = std::max(tallest, gauge->getHeight());
+    }
+    displayLayer->setBounds(displayLayer->getX(), height - tallest, layerWidth, tallest);
 }
 
 void GameScreen::addStatusLines() {
     const int centre = width / 2;
     const int half = pick(470, 705);
-    const int bottom = pick(64, 94);
+    const int bottom = hudBottom();
     const int pitch = CombatLogAnimation::getLineOffset();
     const int lineHeight = CombatLogAnimation::getLineHeight();
     const auto icon = [this](const char* name, int x, int y) {

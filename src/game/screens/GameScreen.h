@@ -101,6 +101,8 @@ private:
 
     void addEffectIcons();
     void addGauges();
+    // How far the combat log's and the status lines' foot stands above the window's edge.
+    int hudBottom() const;
     void addStatusLines();
 
     // Places the hero on a first level with its way up (and its dog, where the account has one).

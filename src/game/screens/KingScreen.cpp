@@ -344,7 +344,7 @@ std::optional<std::string> KingScreen::createStoryString() const {
            "way with the servants in any way that pleases you. Should you " +
            "become bored or there's animosity amongst your people, you " +
            "can always throw a few peasants down from the walls.\n" + "\n" +
-           "Be as it may, you are now ready for the test of leaderhip...";
+           "Be as it may, you are now ready for the test of leadership...";
 }
 
 std::optional<std::string> KingScreen::createSummaryString() const {

@@ -122,11 +122,7 @@ void RewardListScreen::handleMouseEvent(MouseEvent& event, Animation* node) {
 }
 
 void RewardListScreen::setBoxTitle(int i, const std::string& title) {
-    const auto& box = boxes.at(std::size_t(i));
-    // The title starts after the box picture and its shadow takes one pixel more.
-    const int room = box->getWidth() - (box->getImage() ? box->getImage()->getWidth() : 0) - 2;
-    box->setFont(FontDefines::shrinkToWidth(FontDefines::getDefaultTitleFont(), title, room));
-    box->setTitle(title);
+    ButtonDefines::setCheckBoxTitle(*boxes.at(std::size_t(i)), title);
 }
 
 } // namespace quarn

@@ -9,6 +9,7 @@
 #include "creatures/Player.h"
 #include "creatures/Statistics.h"
 #include "defines/ButtonDefines.h"
+#include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
@@ -16,6 +17,7 @@
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Wand.h"
+#include "gfx/FontManager.h"
 #include "gfx/ImageManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
@@ -627,6 +629,44 @@ TEST_F(DialogueWindowTest, TutorialPagesAreShownOnlyOutsideATalk) {
     EXPECT_EQ(window->getTutorial(), 0);
     EXPECT_FALSE(keyConfig->getTutorial(TutorialDefines::MOVE_BUTTONS_2));
     EXPECT_EQ(line(1), std::optional<std::string>("1. Hi."));
+}
+
+// Where a page's wrapped text runs into the Okay button or past the foot of its area.
+std::vector<std::string> textOverButton(const DialogueAnimation& window) {
+    std::vector<std::string> problems;
+    const auto& area = *window.getTextArea();
+    const auto& okay = *window.getOkayButton();
+    const int pitch = FontManager::getMaxHeight(area.getFont());
+    const auto lines = area.getLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int top = area.getY() + int(i) * pitch;
+        const int bottom = top + pitch;
+        const int right = area.getX() + FontManager::getStringWidth(area.getFont(), lines[i]);
+        const bool besideButton = bottom > okay.getY() && top < okay.getY() + okay.getHeight();
+        if (besideButton && right > okay.getX()) {
+            problems.push_back("\"" + lines[i] + "\" ends at " + std::to_string(right) +
+                               ", under the button from " + std::to_string(okay.getX()));
+        }
+        if (bottom > area.getY() + area.getHeight()) {
+            problems.push_back("\"" + lines[i] + "\" is cut at the foot");
+        }
+    }
+    return problems;
+}
+
+TEST_F(DialogueWindowTest, EveryTutorialPageEndsClearOfItsOkayButtonAtBothSizes) {
+    for (const int tile : {32, 48}) {
+        SCOPED_TRACE(tile);
+        ImageDefines::setTileSize(tile);
+        auto page = std::make_shared<DialogueAnimation>();
+        for (int i = 0; i < TutorialDefines::TUTORIALS; ++i) {
+            SCOPED_TRACE(i);
+            page->showTutorial(1 << i);
+            ASSERT_EQ(page->getTutorial(), 1 << i);
+            EXPECT_EQ(textOverButton(*page), std::vector<std::string>{});
+        }
+    }
+    ImageDefines::setTileSize(32);
 }
 
 TEST_F(DialogueWindowTest, TheVerdictNamesTheRuler) {

@@ -171,6 +171,26 @@ TEST_F(GameAnimationKeysTest, DirectionsStepUseScrollOrMoveTheCursor) {
     EXPECT_EQ(request(), ProcessInputState::SKIP) << "looking takes the turn";
 }
 
+TEST_F(GameAnimationKeysTest, TheHistoryGoesWhenShiftIsReleasedOrTheViewLosesTheKeys) {
+    // Shown while Shift is held; the release, or the keys going elsewhere (the console, another
+    // program) before the release, puts it away, and a later press shows it again.
+    for (const bool focusLost : {false, true}) {
+        SCOPED_TRACE(focusLost ? "focus lost" : "released");
+        key(KEY_SHIFT);
+        EXPECT_TRUE(combatLog->isHistoryShown());
+        if (focusLost) {
+            FocusEvent lost(FocusEvent::FOCUS_LOST, 0);
+            view->handleFocusEvent(lost);
+        } else {
+            up(KEY_SHIFT);
+        }
+        EXPECT_FALSE(combatLog->isHistoryShown());
+    }
+    key(KEY_SHIFT);
+    EXPECT_TRUE(combatLog->isHistoryShown());
+    up(KEY_SHIFT);
+}
+
 TEST_F(GameAnimationKeysTest, RequestsAreMadeOnlyWhileTheHeroIsAwaited) {
     view->getStateMachine().setState(loop);
     EXPECT_TRUE(key(KEY_REST)) << "consumed all the same";

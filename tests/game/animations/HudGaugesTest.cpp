@@ -186,7 +186,8 @@ TEST_F(HudGauges, TheHealthTextAndFillKeepWithinTheirBox) {
         const char* text;
     };
     for (const Text& t :
-         {Text{5, 30, "5 /30"}, Text{25, 30, "25/30"}, Text{9, 9, "9 / 9"}, Text{12, 9, "12/ 9"}}) {
+         {Text{5, 30, "5 /30"}, Text{25, 30, "25/30"}, Text{9, 9, "9 / 9"}, Text{12, 9, "12/ 9"},
+          Text{0, 7, "0 / 7"}, Text{-2, 7, "0 / 7"}, Text{-15, 30, "0 /30"}}) {
         EXPECT_EQ(HealthBarAnimation::getHealthText(t.health, t.maximum), t.text);
     }
     struct Fill {

@@ -362,6 +362,16 @@ TEST_F(TownHub, ShiftShowsTheHistoryAndDimsTheColumnUntilReleased) {
     EXPECT_EQ(ui.buttonFrame->getOpacity(), 1.0);
 }
 
+TEST_F(TownHub, TheHistoryGoesWhenTheTownLosesTheKeysWithShiftHeld) {
+    const auto& ui = town->widgets();
+    widgetKey(ui.tradeButton, codeOf(KeyDefines::SHIFT));
+    ASSERT_TRUE(combatLog->isHistoryShown());
+    FocusEvent lost(FocusEvent::FOCUS_LOST, 0);
+    town->handleFocusEvent(lost);
+    EXPECT_FALSE(combatLog->isHistoryShown());
+    EXPECT_EQ(ui.buttonFrame->getOpacity(), 1.0) << "the column is lit again";
+}
+
 TEST_F(TownHub, AnArrowKeyOnAButtonMovesTheFocusWhileTheInventoryIsHidden) {
     const auto& ui = town->widgets();
     widgetKey(ui.repairButton, codeOf(KeyDefines::MOVE_S));

@@ -265,6 +265,29 @@ TEST_F(TownTrade, WornItems) {
     EXPECT_GT(pack()->getCombinedGoldCoins(), 0);
 }
 
+TEST_F(TownTrade, AWornItemBoundToItsSlotIsNotSoldButTheSameItemFromThePackIs) {
+    auto ring = ware<Ring>("ring", 100, OWNED + Item::DISPELLABLE);
+    hero->getEquipment()->setItem(Equipment::RING_1, ring);
+    openTrade();
+    combatLog->takePlainLines();
+    dragToGrid(ring);
+    EXPECT_EQ(combatLog->takePlainLines(),
+              std::vector<std::string>{"You can't unequip that, it's magically bound to you!"});
+    EXPECT_EQ(hero->getEquipment()->getItem(Equipment::RING_1), ring);
+    EXPECT_FALSE(stock(Player::JEWELRY)->contains(ring));
+    EXPECT_EQ(pack()->getCombinedGoldCoins(), 0);
+    EXPECT_TRUE(ring->isInspected()) << "the player has learnt that it is bound";
+    EXPECT_EQ(town->getInventoryMode(), Inv::TOWN_BUY) << "a refused drag hands back to buying";
+
+    // Off the body the binding holds nothing: the same ring in the pack sells.
+    hero->getEquipment()->removeItem(Equipment::RING_1);
+    pack()->setItem(ring, 0, 0);
+    combatLog->takePlainLines();
+    sellFirstCell();
+    EXPECT_TRUE(stock(Player::JEWELRY)->contains(ring));
+    EXPECT_GT(pack()->getCombinedGoldCoins(), 0);
+}
+
 TEST_F(TownTrade, ASaleReachingTheMisersSumCompletesItsChallenge) {
     // 48 piles of 50 and one potion fill the backpack; the potion's cell takes its price.
     struct Case {

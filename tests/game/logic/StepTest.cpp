@@ -141,14 +141,22 @@ TEST_F(Stepping, AVisibleTrapIsOnlyWarnedOfThenSteppedOn) {
     EXPECT_TRUE(hero->isAt(1, 1));
 }
 
-TEST_F(Stepping, APlainStepWritesAnEmptyLineUnlessTheProfileSkipsIt) {
+TEST_F(Stepping, AStepWritesTheCellsDescriptionAndACellWithoutOneWritesNoLine) {
+    // Whether the profile skips quiet entries or not, an absent description is no line; a
+    // present one is written either way.
     for (bool skip : {false, true}) {
         SCOPED_TRACE(skip);
-        makeLevel({"#####", "#...#", "#####"}, 1, 1);
+        makeLevel({"######", "#....#", "######"}, 1, 1);
+        auto dagger = Item::createItem("Dagger", true);
+        level->addItem(dagger, 3, 1);
         keyConfig->setSkipNull(skip);
         lines();
         EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
-        EXPECT_EQ(lines(), skip ? std::vector<std::string>{} : std::vector<std::string>{""});
+        EXPECT_EQ(lines(), std::vector<std::string>{});
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        EXPECT_EQ(lines(), std::vector<std::string>{*level->onEntry(3, 1)});
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        EXPECT_EQ(lines(), std::vector<std::string>{});
     }
 }
 

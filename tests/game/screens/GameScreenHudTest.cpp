@@ -1,9 +1,11 @@
 #include "animations/AbilityAnimation.h"
+#include "animations/CombatLogAnimation.h"
 #include "animations/EffectAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/HealthBarAnimation.h"
 #include "animations/LevelUpAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/ResistanceAnimation.h"
 #include "animations/StatusAnimation.h"
 #include "animations/TownAnimation.h"
 #include "creatures/CreatureEvent.h"
@@ -19,6 +21,8 @@
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
 #include "equipment/Item.h"
+#include "gfx/FontManager.h"
+#include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/ToolTipAnimation.h"
 #include "logic/Target.h"
 #include "screens/AbilityGainScreen.h"
@@ -29,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quarn {
@@ -120,7 +125,7 @@ TEST_F(GameScreenHud, PlacesTheHudForBothTileSizes) {
             EXPECT_EQ(layer->getChild(i)->getX(), l.gaugeX[std::size_t(i)]) << i;
         }
         EXPECT_EQ(layer->getX(), l.w / 2 - (l.h >= 900 ? 720 : 480));
-        EXPECT_GT(layer->getY() + layer->getHeight(), l.h);
+        EXPECT_EQ(layer->getY() + layer->getHeight(), l.h) << "the gauges' lower rims show";
 
         EXPECT_EQ(Singletons::lootTips->getAnchorX(), l.tipX);
         EXPECT_EQ(Singletons::lootTips->getAnchorY(), l.tipY);
@@ -128,6 +133,68 @@ TEST_F(GameScreenHud, PlacesTheHudForBothTileSizes) {
         EXPECT_EQ(s.getHealthBar()->getY(), 0);
         EXPECT_EQ(s.getScreenRoot()->getLastChild(), Singletons::tooltip);
         EXPECT_FALSE(s.isVisible());
+    }
+}
+
+// Where a gauge's value is drawn (right-aligned, a pixel in, its shadow a pixel right), in
+// screen coordinates.
+struct Span {
+    int left, right;
+};
+Span valueSpan(const Animation& layer, const Animation& gauge, const LabelAnimation& value) {
+    const std::string shown = LabelAnimation::getShadowString(value.getText().value_or(""));
+    const int width = FontManager::getStringWidth(value.getFont(), shown);
+    const int right = layer.getX() + gauge.getX() + value.getX() + value.getWidth() - 1;
+    return {right - width, right + 1};
+}
+
+TEST_F(GameScreenHud, EveryGaugeValueStaysBetweenItsCaptionAndTheNextFrame) {
+    constexpr int OVERLAP = 13; // the next gauge's frame starts this far before this one's end
+    struct Shown {
+        int modified, base;
+    };
+    const Shown values[] = {{7, 7}, {11, 11}, {18, 18}, {18, 9}, {3, 12}, {25, 25}};
+    for (const auto& [w, h] : {std::pair{960, 600}, std::pair{1280, 800}, std::pair{1440, 900}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        GameScreen& s = build(w, h);
+        const auto& layer = s.getDisplayLayer();
+        // The newest log line stands above the gauges, not under their rims.
+        const auto& newest = Singletons::combatLog->getLabel(CombatLogAnimation::LINES - 1);
+        EXPECT_LE(Singletons::combatLog->getY() + newest->getY() + newest->getHeight(),
+                  layer->getY());
+        for (int i = 0; i < layer->countChildren(); ++i) {
+            SCOPED_TRACE(i);
+            const auto gauge = layer->getChild(i);
+            EXPECT_LE(layer->getY() + gauge->getY() + gauge->getHeight(), h) << "cut at the foot";
+            // The next frame begins OVERLAP pixels before this gauge's end; the last gauge's own
+            // frame stands as wide there.
+            const int frameStart = layer->getX() + gauge->getX() + gauge->getWidth() - OVERLAP;
+            for (const Shown& v : values) {
+                SCOPED_TRACE(std::to_string(v.modified) + " / " + std::to_string(v.base));
+                int leftLimit = 0;
+                Span span{};
+                if (auto ability = std::dynamic_pointer_cast<AbilityAnimation>(gauge)) {
+                    ability->setValue(v.modified, v.base);
+                    const auto& caption = dynamic_cast<LabelAnimation&>(*gauge->getChild(0));
+                    leftLimit = layer->getX() + gauge->getX() + caption.getX() + 1 +
+                                FontManager::getStringWidth(caption.getFont(),
+                                                            caption.getText().value_or("")) +
+                                1;
+                    span = valueSpan(*layer, *gauge, *ability->getValueLabel());
+                } else {
+                    auto resistance = std::dynamic_pointer_cast<ResistanceAnimation>(gauge);
+                    ASSERT_TRUE(resistance);
+                    resistance->setValue(v.modified, v.base);
+                    // The value has always set over the icon's right side; it keeps to its
+                    // own label.
+                    const auto& label = *resistance->getValueLabel();
+                    leftLimit = layer->getX() + gauge->getX() + label.getX();
+                    span = valueSpan(*layer, *gauge, label);
+                }
+                EXPECT_GT(span.left, leftLimit) << "into the caption or out of the label";
+                EXPECT_LT(span.right, frameStart) << "into the next frame";
+            }
+        }
     }
 }
 

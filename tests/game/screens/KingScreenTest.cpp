@@ -168,7 +168,7 @@ TEST_F(KingScreenTest, TheStoryCallsTheOldAndTheNewRulerByTheirTitles) {
             "your right to have your way with the servants in any way that pleases you. "
             "Should you become bored or there's animosity amongst your people, you can "
             "always throw a few peasants down from the walls.\n\nBe as it may, you are now "
-            "ready for the test of leaderhip..."));
+            "ready for the test of leadership..."));
 
     // Both texts need the hero and the ruler.
     Singletons::king.reset();
