@@ -172,7 +172,7 @@ struct Crowd {
 };
 
 constexpr int TURNS = 200;
-constexpr int ROUNDS = 5;
+constexpr int ROUNDS = 10;
 
 // The mean time of one turn of each crowd, in milliseconds of this thread's own processor time:
 // the fastest of ROUNDS rounds of TURNS / ROUNDS turns, the crowds taking turns round by round
@@ -221,7 +221,9 @@ void BM_CreatureTurnsTwoHundredForty(benchmark::State& state) {
     state.counters["mean_60_ms"] = ms60;
     state.counters["mean_240_ms"] = ms240;
     state.counters["ratio"] = ms240 / ms60;
-    Goals::check(state, ms240 <= 4.5 * ms60, "240 creatures take more than 4.5 times what 60 take");
+    Goals::check(state, ms240 <= 4.5 * ms60,
+                 "240 creatures take " + std::to_string(ms240 / ms60) +
+                     " times what 60 take, more than 4.5");
 }
 BENCHMARK(BM_CreatureTurnsTwoHundredForty)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kGoalMsPerLevel = 2.0;
 constexpr double kGoalRatio = 11.0;
-constexpr int kRuns = 5;
+constexpr int kRuns = 10;
 
 // Makes count levels from the seed first on, exits alternating.
 void makeLevels(int count, int first, const std::function<void(int)>& make) {

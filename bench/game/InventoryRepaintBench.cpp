@@ -2,8 +2,9 @@
 // 49 backpack items and nine equipped slots) against a frame without a repaint mark, which only
 // copies the kept picture. Goals: a full repaint under 1 ms, growing linearly with the items,
 // and a plain frame under a tenth of a millisecond. Each figure is the fastest of many runs of the
-// thread's own processor time, the repaints of the three fillings taking turns. A run above a
-// goal ends with an error.
+// thread's own processor time, the repaints of the three fillings taking turns; the growth per
+// item is the median of what the items add to the empty repaint of the same round. A run above
+// a goal ends with an error.
 
 #include "animations/InventoryAnimation.h"
 #include "creatures/Player.h"
@@ -38,7 +39,8 @@ namespace {
 
 constexpr double kGoalRepaintMs = 1.0;
 constexpr double kGoalFrameMs = 0.1;
-// Per item, a full grid may cost at most this many times what a quarter-full one costs.
+// Per item, a full grid may cost at most this many times what a half-full one costs. (A quarter
+// adds too few microseconds to a repaint to be measured apart from a busy machine's noise.)
 constexpr double kGoalLinearRatio = 2.0;
 constexpr int kRuns = 200;
 
@@ -86,19 +88,38 @@ public:
         }
         window->setRepaint();
     }
-    // The fastest full repaint with each number of items in the backpack; the numbers take
-    // turns, so that all of them meet the same load of the machine.
-    std::vector<double> repaintMsInTurns(const std::vector<int>& counts) {
-        std::vector<double> fastest(counts.size(), 1e9);
+    // Full repaints with 0, 24 and 49 items in the backpack, repainted in turns round by round
+    // so that all of them meet the same load of the machine.
+    struct Repaints {
+        // The fastest repaint of each filling, for the budget.
+        double empty, half, full;
+        // What 24 and 49 items add to the empty repaint of the same round, the median over the
+        // rounds: a difference of a few microseconds on a quarter of a millisecond, which the
+        // fastest runs of each filling taken apart cannot measure on a busy machine.
+        double addedByHalf, addedByFull;
+    };
+    Repaints repaintsInTurns() {
+        constexpr int counts[] = {0, 24, 49};
+        double fastest[] = {1e9, 1e9, 1e9};
+        std::vector<double> addedByHalf;
+        std::vector<double> addedByFull;
         for (int run = 0; run <= kRuns; ++run) {
-            for (std::size_t k = 0; k < counts.size(); ++k) {
+            double ms[3];
+            for (int k = 0; k < 3; ++k) {
                 fill(counts[k]);
-                const double ms = cpuMsOf([this] { repaint(); });
-                // The first round loads the pictures.
-                fastest[k] = run == 0 ? fastest[k] : std::min(fastest[k], ms);
+                ms[k] = cpuMsOf([this] { repaint(); });
             }
+            // The first round loads the pictures.
+            if (run == 0) {
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                fastest[k] = std::min(fastest[k], ms[k]);
+            }
+            addedByHalf.push_back(ms[1] - ms[0]);
+            addedByFull.push_back(ms[2] - ms[0]);
         }
-        return fastest;
+        return {fastest[0], fastest[1], fastest[2], median(addedByHalf), median(addedByFull)};
     }
     double frameMs() {
         return best([this] {
@@ -108,6 +129,12 @@ public:
     }
 
 private:
+    static double median(std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
+                         values.end());
+        return values[values.size() / 2];
+    }
+
     void repaint() {
         window->setRepaint();
         Graphics g(target);
@@ -168,24 +195,26 @@ private:
 void BM_InventoryRepaint48(benchmark::State& state) {
     Backpack pack;
     double empty = 0;
-    double quarter = 0;
+    double half = 0;
     double full = 0;
     double frame = 0;
+    double perItemHalf = 0;
+    double perItemFull = 0;
     for (auto _ : state) {
-        const std::vector<double> repaints = pack.repaintMsInTurns({0, 12, 49});
-        empty = repaints[0];
-        quarter = repaints[1];
-        full = repaints[2];
+        const Backpack::Repaints repaints = pack.repaintsInTurns();
+        empty = repaints.empty;
+        half = repaints.half;
+        full = repaints.full;
+        perItemHalf = repaints.addedByHalf / 24.0;
+        perItemFull = repaints.addedByFull / 49.0;
         frame = pack.frameMs();
     }
-    const double perItemQuarter = (quarter - empty) / 12.0;
-    const double perItemFull = (full - empty) / 49.0;
-    const double ratio = perItemFull / std::max(perItemQuarter, 1e-6);
+    const double ratio = perItemFull / std::max(perItemHalf, 1e-6);
     state.counters["ms_repaint_0_items"] = empty;
-    state.counters["ms_repaint_12_items"] = quarter;
+    state.counters["ms_repaint_24_items"] = half;
     state.counters["ms_repaint_49_items"] = full;
     state.counters["us_per_item"] = perItemFull * 1000.0;
-    state.counters["per_item_ratio_49_to_12"] = ratio;
+    state.counters["per_item_ratio_49_to_24"] = ratio;
     state.counters["ms_frame_no_mark"] = frame;
     Goals::check(state, full <= kGoalRepaintMs,
                  "full repaint " + std::to_string(full) + " ms, above the goal of " +
@@ -194,7 +223,7 @@ void BM_InventoryRepaint48(benchmark::State& state) {
                      "a frame without a repaint mark takes " + std::to_string(frame) +
                          " ms, above the goal of " + std::to_string(kGoalFrameMs)) &&
         Goals::check(state, ratio <= kGoalLinearRatio,
-                     "49 items cost " + std::to_string(ratio) + " times 12 items' cost per item");
+                     "49 items cost " + std::to_string(ratio) + " times 24 items' cost per item");
 }
 BENCHMARK(BM_InventoryRepaint48)->Unit(benchmark::kMillisecond)->Iterations(1);
 

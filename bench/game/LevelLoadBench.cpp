@@ -36,7 +36,7 @@ constexpr double kGoalRatio = 11.0;
 
 using MakeGrid = std::function<MapUtils::Grid(int exits)>;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 10;
 
 // Loads count levels from the seed first on.
 void loadLevels(int count, int first, const MakeGrid& make) {
