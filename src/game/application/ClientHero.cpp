@@ -8,6 +8,7 @@
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
 #include "net/ClientSocket.h"
+#include "platform/Thread.h"
 #include "screens/HeroScreen.h"
 #include "screens/LoginScreen.h"
 #include "screens/TermsScreen.h"
@@ -44,25 +45,29 @@ void Client::HeroLoad() {
         }
         return;
     }
-    // The pause stands in for a server's answer. It is the reply's due time, not a sleep: the
-    // caller holds the scene lock, and sleeping with it would stop the display.
     const auto account = offlineAccount("HeroLoad");
     if (!account) {
         return;
     }
+    std::string reply;
     const std::string path = heroPath(*account);
     if (!FileManager::fileExists(path)) {
-        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
-        return;
-    }
-    const auto hero = Singletons::readData(path);
-    if (hero) {
-        postReply("<msg id=\"heroload\">\n" + hero->toString() + "</msg>", OFFLINE_LOAD_PAUSE);
+        reply = "<msg id=\"heroload\">\n<hero/>\n</msg>";
+    } else if (const auto hero = Singletons::readData(path)) {
+        reply = "<msg id=\"heroload\">\n" + hero->toString() + "</msg>";
     } else {
-        postReply("<msg id=\"heroload\" error=\"Hero loading failed due to a file system "
-                  "error.\"/>",
-                  OFFLINE_LOAD_PAUSE);
+        reply = "<msg id=\"heroload\" error=\"Hero loading failed due to a file system error.\"/>";
     }
+    // The pause stands in for a server's answer. The caller holds the scene lock, and sleeping
+    // with it would stop the display: a helper waits, then queues the reply as the server's
+    // would be. An earlier load still in its pause finishes first, so replies keep their order.
+    offlineLoad.join();
+    offlineLoad.start(
+        [post = replyPoster(reply)] {
+            Thread::sleep(OFFLINE_LOAD_PAUSE);
+            post();
+        },
+        "offline hero load");
 }
 
 void Client::handleHeroLoadEvent(XMLTree& reply) {
