@@ -1,6 +1,12 @@
 // Reading, writing and copying a large XML tree. Every operation must grow linearly with the size
-// of the text (see the fitted complexity), and reading must stay within three times the time
-// libpugixml takes to parse the same text in the same run (see the "x_pugixml" counter).
+// of the text (see the fitted complexity). Reading is held to libpugixml's parse of the same text
+// in the same run (the "x_pugixml" counter, and the verdict after the report, which times both in
+// turns on the fastest runs of the thread's own processor time): at most READ_RATIO_LIMIT times
+// its time, and per byte at 2 MiB at most LINEAR_GOAL times what it takes at 256 KiB.
+#include "XMLBench.h"
+
+#include "support/Goals.h"
+#include "support/Timing.h"
 #include "xml/XMLTree.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -84,8 +91,8 @@ void BM_XMLRead(benchmark::State& state) {
         {
             quarn::XMLTree tree(text);
             read += seconds(start);
-            if (!tree.getRoot()) {
-                state.SkipWithError("the document did not read");
+            if (!quarn::Goals::check(state, tree.getRoot() != nullptr,
+                                     "the document did not read")) {
                 break;
             }
             benchmark::DoNotOptimize(tree.getRoot());
@@ -117,8 +124,8 @@ void BM_XMLWrite(benchmark::State& state) {
     for (auto _ : state) {
         std::string written = tree.toString();
         benchmark::DoNotOptimize(written.data());
-        if (written.size() != text.size()) {
-            state.SkipWithError("the written text differs from the read one");
+        if (!quarn::Goals::check(state, written.size() == text.size(),
+                                 "the written text differs from the read one")) {
             break;
         }
     }
@@ -138,7 +145,65 @@ void BM_XMLCopy(benchmark::State& state) {
 constexpr std::int64_t SMALLEST = 1 << 18; // 256 KiB
 constexpr std::int64_t LARGEST = 1 << 21;  // 2 MiB
 
+// The reader aims at READ_RATIO_AIM times pugixml's time; until it gets there the limit holds it
+// at the speed it has reached, with room for how a busy machine moves the ratio.
+constexpr double READ_RATIO_AIM = 1.5;
+constexpr double READ_RATIO_LIMIT = 2.5;
+constexpr double LINEAR_GOAL = 1.5;
+constexpr int VERDICT_ROUNDS = 15;
+
+// The fastest read of the text and the fastest pugixml parse of it, in milliseconds of the
+// thread's own processor time, in turns; the release of either is not counted.
+std::pair<double, double> fastestReadAndParse(const std::string& text) {
+    double read = 1e9;
+    double parse = 1e9;
+    for (int round = 0; round <= VERDICT_ROUNDS; ++round) {
+        double start = quarn::threadCpuMs();
+        {
+            pugi::xml_document document;
+            document.load_buffer(text.data(), text.size());
+            const double took = quarn::threadCpuMs() - start;
+            // The first round warms the caches and the allocator.
+            parse = round == 0 ? parse : std::min(parse, took);
+            benchmark::DoNotOptimize(document.first_child());
+        }
+        start = quarn::threadCpuMs();
+        {
+            const quarn::XMLTree tree(text);
+            const double took = quarn::threadCpuMs() - start;
+            read = round == 0 ? read : std::min(read, took);
+            benchmark::DoNotOptimize(tree.getRoot());
+        }
+    }
+    return {read, parse};
+}
+
 } // namespace
+
+namespace quarn {
+
+bool xmlReadVerdict() {
+    const std::string small = documentOfSize(static_cast<std::size_t>(SMALLEST));
+    const std::string large = documentOfSize(static_cast<std::size_t>(LARGEST));
+    const auto [smallRead, smallParse] = fastestReadAndParse(small);
+    const auto [largeRead, largeParse] = fastestReadAndParse(large);
+    const double smallRatio = smallRead / smallParse;
+    const double largeRatio = largeRead / largeParse;
+    const double growth = (largeRead / double(large.size())) / (smallRead / double(small.size()));
+    const bool ratioOk = smallRatio <= READ_RATIO_LIMIT && largeRatio <= READ_RATIO_LIMIT;
+    const bool aimMet = smallRatio <= READ_RATIO_AIM && largeRatio <= READ_RATIO_AIM;
+    const bool linearOk = growth <= LINEAR_GOAL;
+    std::printf("XML reading 256 KiB %.3f ms, pugixml %.3f ms, ratio %.2f; 2 MiB %.3f ms, pugixml "
+                "%.3f ms, ratio %.2f (limit %.1f, aim %.1f %s): %s\n",
+                smallRead, smallParse, smallRatio, largeRead, largeParse, largeRatio,
+                READ_RATIO_LIMIT, READ_RATIO_AIM, aimMet ? "met" : "not met",
+                ratioOk ? "PASS" : "FAIL");
+    std::printf("XML reading per byte at 2 MiB %.2f times that at 256 KiB (limit %.1f): %s\n",
+                growth, LINEAR_GOAL, linearOk ? "PASS" : "FAIL");
+    return ratioOk && linearOk;
+}
+
+} // namespace quarn
 
 BENCHMARK(BM_XMLRead)
     ->UseManualTime()

@@ -1,10 +1,13 @@
 // The seven creature lists: built from their rows, written with their checksum, then read back
 // and verified, as the first use of the creature model does on an empty base path. The goal is
-// 15 ms for all seven; lists of ten times the rows must stay within 11 times that (linear in
-// the rows). A run above its goal ends with an error in the report.
+// 15 ms for all seven, checked on the fastest of several runs of the thread's own processor time;
+// lists of ten times the rows must stay within 11 times that (linear in the rows), the two sizes
+// measured in turns. A run above its goal ends with an error in the report.
 
 #include "creatures/CreatureList.h"
 #include "defines/Singletons.h"
+#include "support/Goals.h"
+#include "support/Timing.h"
 #include "util/Debugger.h"
 #include "util/FileManager.h"
 #include "xml/XMLNode.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -25,6 +29,7 @@ namespace {
 
 constexpr double GOAL_MS = 15.0;
 constexpr double TENFOLD_RATIO = 11.0;
+constexpr int RUNS = 10;
 
 class ScratchFolder {
 public:
@@ -68,16 +73,6 @@ void buildWriteReadVerify(int times) {
     }
 }
 
-double meanMs(int times, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) {
-        buildWriteReadVerify(times);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-               .count() /
-           runs;
-}
-
 template <typename Body>
 double timedLoop(benchmark::State& state, Body body) {
     const auto start = std::chrono::steady_clock::now();
@@ -94,25 +89,26 @@ double timedLoop(benchmark::State& state, Body body) {
 void BM_CreatureLists(benchmark::State& state) {
     ScratchFolder folder;
     const double ms = timedLoop(state, [] { buildWriteReadVerify(1); });
+    const double fastest = fastestMs(RUNS, [] { buildWriteReadVerify(1); });
     state.counters["goal_ms"] = GOAL_MS;
     state.counters["mean_ms"] = ms;
-    if (ms > GOAL_MS) {
-        state.SkipWithError(("above the goal of " + std::to_string(GOAL_MS) + " ms").c_str());
-    }
+    state.counters["fastest_cpu_ms"] = fastest;
+    Goals::check(state, fastest <= GOAL_MS, "above the goal of " + std::to_string(GOAL_MS) + " ms");
 }
 BENCHMARK(BM_CreatureLists)->Unit(benchmark::kMillisecond);
 
 void BM_CreatureListsTenTimesTheRows(benchmark::State& state) {
     ScratchFolder folder;
-    const double single = meanMs(1, 20);
     const double ms = timedLoop(state, [] { buildWriteReadVerify(10); });
-    state.counters["single_ms"] = single;
+    const auto fastest = fastestInTurnsMs(
+        RUNS / 2, {[] { buildWriteReadVerify(1); }, [] { buildWriteReadVerify(10); }});
+    const double ratio = fastest[1] / fastest[0];
     state.counters["mean_ms"] = ms;
-    state.counters["ratio"] = ms / single;
-    if (ms > TENFOLD_RATIO * single) {
-        state.SkipWithError(
-            ("above " + std::to_string(TENFOLD_RATIO) + " times the seven lists").c_str());
-    }
+    state.counters["single_cpu_ms"] = fastest[0];
+    state.counters["tenfold_cpu_ms"] = fastest[1];
+    state.counters["ratio"] = ratio;
+    Goals::check(state, ratio <= TENFOLD_RATIO,
+                 "above " + std::to_string(TENFOLD_RATIO) + " times the seven lists");
 }
 BENCHMARK(BM_CreatureListsTenTimesTheRows)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,9 @@
 // flag set, so nothing is drawn and the view only hears stop events). The crowd is bands of ten:
 // orc grunts, archers and casters against the wolves of their band.
 // Goals: 60 creatures under 2 ms a pass; the time per creature at 30, 60 and 120 creatures
-// within 1.5 times of each other. A run above either goal ends with an error in the report.
+// within 1.5 times of each other. Each figure is the best of a few runs of the thread's own
+// processor time, the crowd sizes measured in turns. A run above either goal ends with an error
+// in the report.
 
 #include "animations/GameAnimation.h"
 #include "creatures/Creature.h"
@@ -25,6 +27,8 @@
 #include "logic/Damage.h"
 #include "states/CreatureLoopState.h"
 #include "states/WaitForInputState.h"
+#include "support/Goals.h"
+#include "support/Timing.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 #include "util/StateMachine.h"
@@ -249,33 +253,35 @@ struct Pass {
     std::unique_ptr<CreatureLoopState> loop;
 };
 
-// The processor time of this thread: what one core spends, whatever else the machine runs.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+// The mean time of one pass on a fresh crowd of n, in milliseconds of this thread's own
+// processor time: what one core spends, whatever else the machine runs.
+double msPerPassOnce(int n, int& livingAfter) {
+    Pass pass(n);
+    for (int i = 0; i < kWarmUpPasses; ++i) {
+        pass.run();
+    }
+    const double start = threadCpuMs();
+    for (int i = 0; i < kPasses; ++i) {
+        pass.run();
+    }
+    const double ms = (threadCpuMs() - start) / kPasses;
+    livingAfter = 0;
+    for (int i = 0; i < pass.level->getCreatureCount(); ++i) {
+        auto c = pass.level->getCreature(i);
+        livingAfter += c && c != pass.hero && !c->isDead() ? 1 : 0;
+    }
+    return ms;
 }
 
-// The best mean time of one pass over a few runs, in milliseconds of one core's time, on a fresh
-// crowd each run.
-double msPerPass(int n, int& livingAfter) {
+// The best of a few runs for each crowd size; the sizes take turns, so that all of them meet
+// the same load of the machine.
+std::vector<double> msPerPass(const std::vector<int>& counts, int& livingAfter) {
     ScratchFolder folder;
-    double best = 0;
+    std::vector<double> best(counts.size(), 0.0);
     for (int run = 0; run < kRuns; ++run) {
-        Pass pass(n);
-        for (int i = 0; i < kWarmUpPasses; ++i) {
-            pass.run();
-        }
-        const double start = threadCpuMs();
-        for (int i = 0; i < kPasses; ++i) {
-            pass.run();
-        }
-        const double ms = (threadCpuMs() - start) / kPasses;
-        best = run == 0 ? ms : std::min(best, ms);
-        livingAfter = 0;
-        for (int i = 0; i < pass.level->getCreatureCount(); ++i) {
-            auto c = pass.level->getCreature(i);
-            livingAfter += c && c != pass.hero && !c->isDead() ? 1 : 0;
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            const double ms = msPerPassOnce(counts[k], livingAfter);
+            best[k] = run == 0 ? ms : std::min(best[k], ms);
         }
     }
     return best;
@@ -285,16 +291,14 @@ void BM_CreaturePassSixty(benchmark::State& state) {
     double ms = 0;
     int living = 0;
     for (auto _ : state) {
-        ms = msPerPass(60, living);
+        ms = msPerPass({60}, living).front();
     }
     state.counters["mean_ms"] = ms;
     state.counters["goal_ms"] = kGoalMsForSixty;
     state.counters["living_after"] = living;
     std::printf("creature pass of 60: %.3f ms (goal %.1f ms), %d creatures living after\n", ms,
                 kGoalMsForSixty, living);
-    if (ms > kGoalMsForSixty) {
-        state.SkipWithError("a pass of 60 creatures is above the goal of 2 ms");
-    }
+    Goals::check(state, ms <= kGoalMsForSixty, "a pass of 60 creatures is above the goal of 2 ms");
 }
 BENCHMARK(BM_CreaturePassSixty)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -302,9 +306,10 @@ void BM_CreaturePassPerCreature(benchmark::State& state) {
     double per[3] = {0, 0, 0};
     const int counts[3] = {30, 60, 120};
     for (auto _ : state) {
+        int living = 0;
+        const std::vector<double> ms = msPerPass({counts[0], counts[1], counts[2]}, living);
         for (int k = 0; k < 3; ++k) {
-            int living = 0;
-            per[k] = msPerPass(counts[k], living) * 1000.0 / counts[k];
+            per[k] = ms[k] * 1000.0 / counts[k];
         }
     }
     state.counters["us_per_creature_30"] = per[0];
@@ -316,9 +321,8 @@ void BM_CreaturePassPerCreature(benchmark::State& state) {
     std::printf("creature pass per creature: %.1f us at 30, %.1f us at 60, %.1f us at 120, "
                 "ratio %.2f (limit %.1f)\n",
                 per[0], per[1], per[2], high / low, kGoalPerCreatureRatio);
-    if (high > kGoalPerCreatureRatio * low) {
-        state.SkipWithError("the time per creature grows by more than 1.5 times");
-    }
+    Goals::check(state, high <= kGoalPerCreatureRatio * low,
+                 "the time per creature grows by more than 1.5 times");
 }
 BENCHMARK(BM_CreaturePassPerCreature)->Unit(benchmark::kMillisecond)->Iterations(1);
 

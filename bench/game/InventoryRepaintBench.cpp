@@ -1,7 +1,9 @@
 // The hero's inventory window in the 48-px layout: a full repaint of its content (frame, grid,
 // 49 backpack items and nine equipped slots) against a frame without a repaint mark, which only
 // copies the kept picture. Goals: a full repaint under 1 ms, growing linearly with the items,
-// and a plain frame under a tenth of a millisecond. A run above a goal ends with an error.
+// and a plain frame under a tenth of a millisecond. Each figure is the fastest of many runs of the
+// thread's own processor time, the repaints of the three fillings taking turns. A run above a
+// goal ends with an error.
 
 #include "animations/InventoryAnimation.h"
 #include "creatures/Player.h"
@@ -17,11 +19,14 @@
 #include "platform/Image.h"
 #include "util/Debugger.h"
 
+#include "support/Goals.h"
+#include "support/Timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -81,12 +86,19 @@ public:
         }
         window->setRepaint();
     }
-    double repaintMs() {
-        return best([this] {
-            window->setRepaint();
-            Graphics g(target);
-            window->update(g);
-        });
+    // The fastest full repaint with each number of items in the backpack; the numbers take
+    // turns, so that all of them meet the same load of the machine.
+    std::vector<double> repaintMsInTurns(const std::vector<int>& counts) {
+        std::vector<double> fastest(counts.size(), 1e9);
+        for (int run = 0; run <= kRuns; ++run) {
+            for (std::size_t k = 0; k < counts.size(); ++k) {
+                fill(counts[k]);
+                const double ms = cpuMsOf([this] { repaint(); });
+                // The first round loads the pictures.
+                fastest[k] = run == 0 ? fastest[k] : std::min(fastest[k], ms);
+            }
+        }
+        return fastest;
     }
     double frameMs() {
         return best([this] {
@@ -96,19 +108,14 @@ public:
     }
 
 private:
-    template <typename F>
-    static double best(F&& f) {
-        f();
-        double fastest = 1e9;
-        for (int run = 0; run < kRuns; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            f();
-            fastest = std::min(fastest, std::chrono::duration<double, std::milli>(
-                                            std::chrono::steady_clock::now() - start)
-                                            .count());
-        }
-        return fastest;
+    void repaint() {
+        window->setRepaint();
+        Graphics g(target);
+        window->update(g);
     }
+
+    // The fastest of many runs of the thread's own processor time (the machine is shared).
+    static double best(const std::function<void()>& f) { return fastestMs(kRuns, f); }
 
     std::string picture(const std::string& name, int w, int h) {
         const std::string path = "bench/" + name + ".png";
@@ -165,12 +172,10 @@ void BM_InventoryRepaint48(benchmark::State& state) {
     double full = 0;
     double frame = 0;
     for (auto _ : state) {
-        pack.fill(0);
-        empty = pack.repaintMs();
-        pack.fill(12);
-        quarter = pack.repaintMs();
-        pack.fill(49);
-        full = pack.repaintMs();
+        const std::vector<double> repaints = pack.repaintMsInTurns({0, 12, 49});
+        empty = repaints[0];
+        quarter = repaints[1];
+        full = repaints[2];
         frame = pack.frameMs();
     }
     const double perItemQuarter = (quarter - empty) / 12.0;
@@ -182,18 +187,14 @@ void BM_InventoryRepaint48(benchmark::State& state) {
     state.counters["us_per_item"] = perItemFull * 1000.0;
     state.counters["per_item_ratio_49_to_12"] = ratio;
     state.counters["ms_frame_no_mark"] = frame;
-    if (full > kGoalRepaintMs) {
-        state.SkipWithError(("full repaint " + std::to_string(full) + " ms, above the goal of " +
-                             std::to_string(kGoalRepaintMs))
-                                .c_str());
-    } else if (frame > kGoalFrameMs) {
-        state.SkipWithError(("a frame without a repaint mark takes " + std::to_string(frame) +
-                             " ms, above the goal of " + std::to_string(kGoalFrameMs))
-                                .c_str());
-    } else if (ratio > kGoalLinearRatio) {
-        state.SkipWithError(
-            ("49 items cost " + std::to_string(ratio) + " times 12 items' cost per item").c_str());
-    }
+    Goals::check(state, full <= kGoalRepaintMs,
+                 "full repaint " + std::to_string(full) + " ms, above the goal of " +
+                     std::to_string(kGoalRepaintMs)) &&
+        Goals::check(state, frame <= kGoalFrameMs,
+                     "a frame without a repaint mark takes " + std::to_string(frame) +
+                         " ms, above the goal of " + std::to_string(kGoalFrameMs)) &&
+        Goals::check(state, ratio <= kGoalLinearRatio,
+                     "49 items cost " + std::to_string(ratio) + " times 12 items' cost per item");
 }
 BENCHMARK(BM_InventoryRepaint48)->Unit(benchmark::kMillisecond)->Iterations(1);
 

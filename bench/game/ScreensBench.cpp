@@ -1,7 +1,8 @@
 // One frame of the credits screen at 1440 x 900 with every letter in flight (moving and turned),
 // against one frame of the login screen, both over a full-window picture. After the Google
-// Benchmark report the program measures both once more and states whether a credits frame
-// takes under 8 ms and at most twice a login frame.
+// Benchmark report the program measures both once more, in turns, and states whether the fastest
+// credits frame takes under 8 ms and at most twice the fastest login frame. The exit status also
+// counts every goal of the other cases.
 
 #include "DungeonViewBench.h"
 #include "EditorBench.h"
@@ -16,6 +17,7 @@
 #include "screens/CreditsScreen.h"
 #include "screens/LoginScreen.h"
 #include "support/FrameBench.h"
+#include "support/Goals.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 
@@ -154,5 +156,6 @@ int main(int argc, char** argv) {
     const bool viewOk = quarn::dungeonViewVerdict();
     const bool editorOk = quarn::editorVerdict();
     const bool screenOk = quarn::gameScreenVerdict();
-    return ok && viewOk && editorOk && screenOk ? 0 : 1;
+    const bool casesOk = quarn::Goals::exitStatus() == 0;
+    return ok && viewOk && editorOk && screenOk && casesOk ? 0 : 1;
 }

@@ -18,6 +18,8 @@
 #include "util/Debugger.h"
 #include "util/Random.h"
 
+#include "support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -206,8 +208,9 @@ void BM_HeroStep(benchmark::State& state) {
     }
     SoundDefines::setOutput(nullptr);
     if (!figures) {
-        state.SkipWithError("the hero could not be placed, or its step did not land on the free "
-                            "cell next to it");
+        Goals::check(state, false,
+                     "the hero could not be placed, or its step did not land on the free cell "
+                     "next to it");
         return;
     }
     const double* crowded = &figures->crowded;
@@ -215,15 +218,12 @@ void BM_HeroStep(benchmark::State& state) {
     state.counters["us_per_step_60"] = *crowded;
     state.counters["us_per_step_120"] = *doubled;
     state.counters["ratio_120_to_60"] = *doubled / *crowded;
-    if (*crowded > kGoalMicros) {
-        state.SkipWithError((std::to_string(*crowded) + " µs per step, above the goal of " +
-                             std::to_string(kGoalMicros))
-                                .c_str());
-    } else if (*doubled / *crowded > kGoalRatio) {
-        state.SkipWithError(
-            ("twice the crowd took " + std::to_string(*doubled / *crowded) + " times as long")
-                .c_str());
-    }
+    Goals::check(state, *crowded <= kGoalMicros,
+                 std::to_string(*crowded) + " µs per step, above the goal of " +
+                     std::to_string(kGoalMicros)) &&
+        Goals::check(state, *doubled / *crowded <= kGoalRatio,
+                     "twice the crowd took " + std::to_string(*doubled / *crowded) +
+                         " times as long");
 }
 BENCHMARK(BM_HeroStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,6 +1,7 @@
 // The town in the 48-px layout. Opening the trade service on a full 14 x 3 stock (the grid
 // refilled and drawn once) should take under 1 ms; a whole frame of the town at 1440 x 900 with
-// the merchant grid and the inventory open, under 3 ms. A run above a goal ends with an error.
+// the merchant grid and the inventory open, under 3 ms. Each figure is the fastest of many runs of
+// the thread's own processor time. A run above a goal ends with an error.
 
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
@@ -17,11 +18,14 @@
 #include "platform/Image.h"
 #include "util/Debugger.h"
 
+#include "support/Goals.h"
+#include "support/Timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -35,18 +39,9 @@ constexpr int kRuns = 100;
 constexpr int WIDTH = 1440;
 constexpr int HEIGHT = 900;
 
-template <typename F>
-double fastest(F&& f) {
-    f();
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count());
-    }
-    return best;
+// The fastest of many runs of the thread's own processor time (the machine is shared).
+double fastest(const std::function<void()>& f) {
+    return fastestMs(kRuns, f);
 }
 
 class TownScene {
@@ -154,11 +149,9 @@ void BM_TownOpenTrade48(benchmark::State& state) {
         open = scene.openTradeMs();
     }
     state.counters["ms_open_trade_full_stock"] = open;
-    if (open > kGoalOpenTradeMs) {
-        state.SkipWithError(("opening trade takes " + std::to_string(open) +
-                             " ms, above the goal of " + std::to_string(kGoalOpenTradeMs))
-                                .c_str());
-    }
+    Goals::check(state, open <= kGoalOpenTradeMs,
+                 "opening trade takes " + std::to_string(open) + " ms, above the goal of " +
+                     std::to_string(kGoalOpenTradeMs));
 }
 BENCHMARK(BM_TownOpenTrade48)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -169,11 +162,9 @@ void BM_TownFrame1440(benchmark::State& state) {
         frame = scene.frameMs();
     }
     state.counters["ms_town_frame_trade_open"] = frame;
-    if (frame > kGoalFrameMs) {
-        state.SkipWithError(("a town frame takes " + std::to_string(frame) +
-                             " ms, above the goal of " + std::to_string(kGoalFrameMs))
-                                .c_str());
-    }
+    Goals::check(state, frame <= kGoalFrameMs,
+                 "a town frame takes " + std::to_string(frame) + " ms, above the goal of " +
+                     std::to_string(kGoalFrameMs));
 }
 BENCHMARK(BM_TownFrame1440)->Unit(benchmark::kMillisecond)->Iterations(1);
 

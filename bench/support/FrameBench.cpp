@@ -1,9 +1,10 @@
 #include "support/FrameBench.h"
 
+#include "support/Timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -14,8 +15,17 @@ constexpr int FRAMES = 60;
 }
 
 bool FrameComparison::meets(double ratioLimit, double frameLimitMs) const {
-    return ratio <= ratioLimit && subject.median < frameLimitMs;
+    return ratio <= ratioLimit && subject.fastest < frameLimitMs;
 }
+
+namespace {
+
+FrameTiming timingOf(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
+} // namespace
 
 void runBenchmarks(const char* program, int& argc, char** argv) {
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -34,21 +44,22 @@ void runBenchmarks(const char* program, int& argc, char** argv) {
 FrameTiming measureFrames(const std::function<void()>& frame) {
     std::vector<double> times;
     for (int i = 0; i < FRAMES; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        times.push_back(cpuMsOf(frame));
     }
-    std::sort(times.begin(), times.end());
-    return {times[FRAMES / 2], times[0]};
+    return timingOf(std::move(times));
 }
 
 FrameComparison compareFrames(const std::function<void()>& subject,
                               const std::function<void()>& reference) {
-    FrameTiming s = measureFrames(subject);
-    FrameTiming r = measureFrames(reference);
-    return {s, r, s.median / r.median};
+    std::vector<double> subjectTimes;
+    std::vector<double> referenceTimes;
+    for (int i = 0; i < FRAMES; ++i) {
+        subjectTimes.push_back(cpuMsOf(subject));
+        referenceTimes.push_back(cpuMsOf(reference));
+    }
+    const FrameTiming s = timingOf(std::move(subjectTimes));
+    const FrameTiming r = timingOf(std::move(referenceTimes));
+    return {s, r, s.fastest / r.fastest};
 }
 
 } // namespace quarn

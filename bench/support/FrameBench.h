@@ -7,19 +7,21 @@
 
 namespace quarn {
 
-// The median and the fastest of many frames, in milliseconds: on a shared machine the fastest
-// shows what the work itself costs, the median what a player would see.
+// The median and the fastest of many frames, in milliseconds of the drawing thread's own
+// processor time (see support/Timing.h): on a shared machine the fastest shows what the work
+// itself costs, and it is what the goals are checked on; the median is reported beside it.
 struct FrameTiming {
     double median, fastest;
 };
 
-// A frame of the kind under test against a frame of the kind it is held to.
+// A frame of the kind under test against a frame of the kind it is held to, the two drawn in
+// turns so that both meet the same load of the machine.
 struct FrameComparison {
     FrameTiming subject, reference;
-    double ratio; // of the medians, subject over reference
+    double ratio; // of the fastest frames, subject over reference
 
-    // Whether the subject costs at most ratioLimit times the reference and takes under
-    // frameLimitMs milliseconds.
+    // Whether the subject costs at most ratioLimit times the reference and its fastest frame
+    // takes under frameLimitMs milliseconds.
     bool meets(double ratioLimit, double frameLimitMs) const;
 };
 

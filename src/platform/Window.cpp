@@ -240,12 +240,19 @@ void Window::present(const Image& frame) {
         textureHeight_ = frame.getHeight();
     }
     SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+    presented_ = true;
+    presentAgain();
+}
+
+void Window::presentAgain() {
+    if (!renderer_ || !texture_ || !presented_) {
+        return;
+    }
     SDL_Rect target{0, 0, textureWidth_, textureHeight_};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
-    presented_ = true;
 }
 
 std::shared_ptr<Image> Window::readPixels() {
@@ -465,19 +472,48 @@ void Window::translate(const SDL_Event& e, WindowListener& listener) {
         listener.windowEvent(closing);
         break;
     }
-    case SDL_DROPFILE: {
-        std::vector<std::string> files;
-        if (e.drop.file) {
-            files.emplace_back(e.drop.file);
-            SDL_free(e.drop.file);
-        }
-        if (!files.empty()) {
-            listener.filesDropped(files);
-        }
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        translateDrop(e, listener);
         break;
-    }
     default:
         break;
+    }
+}
+
+// SDL reports a drop of several files one file at a time between a begin and a complete
+// event; the listener gets them together, so that it can tell one file from many. A file that
+// comes without a begin (an older SDL) is a drop of its own. Dropped text is no file.
+void Window::translateDrop(const SDL_Event& e, WindowListener& listener) {
+    switch (e.type) {
+    case SDL_DROPBEGIN:
+        dropping_ = true;
+        dropped_.clear();
+        return;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            dropped_.emplace_back(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        if (dropping_) {
+            return;
+        }
+        break;
+    case SDL_DROPTEXT:
+        SDL_free(e.drop.file);
+        return;
+    case SDL_DROPCOMPLETE:
+        dropping_ = false;
+        break;
+    default:
+        return;
+    }
+    std::vector<std::string> files;
+    files.swap(dropped_);
+    if (!files.empty()) {
+        listener.filesDropped(files);
     }
 }
 
@@ -617,6 +653,13 @@ void Window::translateWindow(const SDL_Event& e, WindowListener& listener) {
         listener.windowEvent(w);
     };
     switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The game draws a frame only when its picture changed, so what the window system lost
+        // (the window was covered or restored) is shown again from the last frame.
+        if (window_ && e.window.windowID == SDL_GetWindowID(window_)) {
+            presentAgain();
+        }
+        break;
     case SDL_WINDOWEVENT_SHOWN:
         if (!openedSent_) {
             openedSent_ = true;

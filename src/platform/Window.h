@@ -26,7 +26,7 @@ public:
     // The window gained (FOCUS_GAINED) or lost (FOCUS_LOST) the keyboard focus.
     virtual void focusEvent(FocusEvent&) {}
     virtual void windowEvent(WindowEvent&) {}
-    // Files dropped onto the window, as full paths.
+    // The files of one drop onto the window, as full paths, all of them in one call.
     virtual void filesDropped(const std::vector<std::string>&) {}
 };
 
@@ -100,6 +100,9 @@ private:
     void translateKey(const SDL_Event& event, WindowListener& listener);
     void translateMouse(const SDL_Event& event, WindowListener& listener);
     void translateWindow(const SDL_Event& event, WindowListener& listener);
+    void translateDrop(const SDL_Event& event, WindowListener& listener);
+    // Shows the last presented frame again.
+    void presentAgain();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -117,6 +120,9 @@ private:
     bool pressStill_ = false;
     int pressX_ = 0;
     int pressY_ = 0;
+    // The files of the drop under way, between SDL's begin and complete events.
+    bool dropping_ = false;
+    std::vector<std::string> dropped_;
 };
 
 } // namespace quarn

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,43 @@ TEST(ScreenPictures, EveryBackgroundIsItsOwnOpaqueScene) {
             EXPECT_GT(difference(views[i].second, views[j].second), least)
                 << views[i].first << " and " << views[j].first << " look alike";
         }
+    }
+}
+
+// Where the screens stand their windows and panels on each background, in the picture's own
+// pixels (the pictures are drawn for a window of 1280 x 800 and scaled with it): behind them
+// the scene must stay calm, with no bright spot and no hard contrast showing through.
+TEST(ScreenPictures, BackgroundsAreQuietWhereWindowsStand) {
+    struct Panel {
+        const char* scene;
+        const char* what;
+        int x, y, w, h;
+    };
+    const Panel panels[] = {
+        {"townScreen", "the trade, repair, identify and enchant windows", 10, 40, 1260, 700},
+        {"loginScreen", "the login form", 530, 280, 220, 230},
+        {"menuScreen", "the options table", 160, 165, 965, 430},
+        {"menuScreen", "the menu buttons", 540, 290, 200, 355},
+        {"deathScreen", "the fallen hero's panel and its banner", 590, 100, 500, 550},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(std::string(p.scene) + ", " + p.what);
+        const std::optional<Sheet> s = ScreenPictures::scene(p.scene);
+        ASSERT_TRUE(s.has_value());
+        std::vector<double> light;
+        for (int y = p.y; y < p.y + p.h; ++y) {
+            for (int x = p.x; x < p.x + p.w; ++x) {
+                const std::uint32_t c = s->pixel(x, y);
+                light.push_back(test::luminance((c >> 16) & 255, (c >> 8) & 255, c & 255));
+            }
+        }
+        std::sort(light.begin(), light.end());
+        const double low = light[light.size() / 100];
+        const double high = light[light.size() - 1 - light.size() / 100];
+        // The brightest part is dim enough for gold and white captions to read over it...
+        EXPECT_LT(high, 0.2);
+        // ...and the darkest and brightest parts close enough that no shape stands out.
+        EXPECT_LT(test::contrast(high, low), 4.5);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "util/FileManager.h"
 
+#include "util/AtomicWriter.h"
+
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"
 #include "util/Debugger.h"
@@ -7,13 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quarn {
@@ -144,6 +151,68 @@ TEST_F(FileManagerTest, WriteFailsWithoutLeavingAnythingBehind) {
     EXPECT_FALSE(base.exists("missing"));
     EXPECT_TRUE(std::filesystem::is_directory(base.path() / "folder"));
     EXPECT_EQ(everythingIn(), (std::set<std::string>{"folder"}));
+}
+
+TEST_F(FileManagerTest, TheNextSaveSweepsWhatKilledWritersOfTheSameFileLeft) {
+    // Saves of two complete contents, each large enough that a kill often lands inside one.
+    const std::string first(1 << 18, 'a');
+    const std::string second(1 << 18, 'b');
+    const std::string target = base / "users/ann.herodata";
+    base.put("users/ann.herodata", first);
+    // Temporaries of other files, and of a writer of the same file that is still at work.
+    const std::set<std::string> foreign = {".ann.confdata.41.7.tmp", ".ann.herodata.bak.41.7.tmp",
+                                           ".ann.herodata.tmp", "ann.herodata.41.7.tmp"};
+    for (const auto& name : foreign) {
+        base.put("users/" + name, "someone else's");
+    }
+    AtomicWriter alive(target);
+    ASSERT_TRUE(alive.isOpen());
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto ours = [&] {
+        std::set<std::string> names;
+        for (const auto& name : everythingIn("users")) {
+            if (AtomicWriter::isTemporaryOf(name, "ann.herodata")) {
+                names.insert(name);
+            }
+        }
+        return names;
+    };
+    // Many kills, until at least one has left a temporary behind beside the live writer's (the
+    // child's own finished saves sweep what the earlier ones left).
+    int round = 0;
+    for (; round < 30 || (ours().size() < 2 && round < 400); ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                FileManager::writeFile(target, i % 2 ? first : second, true);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 10000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string now = base.read("users/ann.herodata");
+        ASSERT_TRUE(now == first || now == second) << "round " << round;
+    }
+    // Without a leftover the kills never met a save and the sweep below proved nothing.
+    ASSERT_GE(ours().size(), 2u) << round << " kills";
+
+    ASSERT_TRUE(FileManager::writeFile("users/ann.herodata", "clean"));
+    EXPECT_EQ(base.read("users/ann.herodata"), "clean");
+    const auto left = ours();
+    ASSERT_EQ(left.size(), 1u) << "only the live writer's temporary stays";
+    for (const auto& name : foreign) {
+        EXPECT_EQ(base.read("users/" + name), "someone else's") << name;
+    }
+    // The live writer still finishes its save, and takes its temporary with it.
+    ASSERT_TRUE(alive.write("late", 4));
+    ASSERT_TRUE(alive.commit());
+    EXPECT_EQ(base.read("users/ann.herodata"), "late");
+    EXPECT_TRUE(ours().empty());
 }
 
 TEST_F(FileManagerTest, DirectFormsTakeThePathAsPassed) {

@@ -486,5 +486,42 @@ TEST(XMLTreeTest, LegalNamesReadAndRoundTrip) {
     }
 }
 
+// The reader takes names and values in steps of several units at once; what it finds must not
+// depend on where in such a step a unit stands, nor on how close to the end of the text a name or
+// value ends.
+TEST(XMLTreeTest, NamesAndValuesOfEveryLengthRead) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string name(length, 'n');
+            std::string value(length, 'v');
+            // "#" and a control unit may stand in a name, the end of a value is its quote.
+            name[at] = at % 2 == 0 ? '#' : '\x01';
+            value[at] = '"';
+            const std::string coded = value.substr(0, at) + "&quot;" + value.substr(at + 1);
+            const std::string text = "<" + name + " " + name + "=\"" + coded + "\"/>";
+            const XMLTree tree(text);
+            ASSERT_NE(tree.getRoot(), nullptr) << text;
+            EXPECT_EQ(tree.getRoot()->getName(), name) << text;
+            EXPECT_EQ(tree.getRoot()->getAttribute(name), value) << text;
+            EXPECT_EQ(tree.toString(), text + "\n");
+
+            // The same name with a blank at that place is refused wherever the blank stands.
+            std::string refused(length + 1, 'n');
+            refused[at + 1] = '<';
+            EXPECT_EQ(XMLTree("<" + refused + "/>").getRoot(), nullptr) << refused;
+            refused[at + 1] = ' ';
+            EXPECT_EQ(XMLTree("<r " + refused + "=\"1\"/>").getRoot(), nullptr) << refused;
+
+            // A value that ends right before the end of the text, and a leaf text close to it.
+            const std::string open = "<r a=\"" + value.substr(0, at) + "\"/";
+            const XMLTree cut(open);
+            ASSERT_NE(cut.getRoot(), nullptr) << open;
+            EXPECT_EQ(cut.getRoot()->getAttribute("a"), value.substr(0, at)) << open;
+            const XMLTree leaf("<r>" + std::string(at, 't') + "</r>");
+            EXPECT_EQ(leaf.getRoot()->getData(), std::string(at, 't'));
+        }
+    }
+}
+
 } // namespace
 } // namespace quarn

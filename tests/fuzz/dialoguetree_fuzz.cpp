@@ -5,6 +5,7 @@
 // would) and talked through: the window opens or stays hidden, every answer it offers can be
 // chosen, and at every step a shown window holds a tree, its answer lines are numbered 1, 2, 3
 // without gaps, and a hidden one holds nothing.
+#include "FuzzFolder.h"
 #include "animations/DialogueAnimation.h"
 #include "creatures/Dialogue.h"
 #include "creatures/Human.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -61,8 +61,7 @@ void check(const DialogueAnimation& window, const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
-    const auto base = std::filesystem::temp_directory_path() /
-                      ("dialoguetree-fuzz-" + std::to_string(::getpid()));
+    const auto& base = quarn::fuzz::makeFolder("dialoguetree");
     std::filesystem::create_directories(base / "data/dialogues");
     quarn::Debugger::setBasePath(base.string());
     quarn::Player::createKnowledgeMasks();

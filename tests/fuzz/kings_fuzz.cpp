@@ -4,6 +4,7 @@
 // reader answers a list with a root; a file that does not verify is replaced by the built-in list,
 // which then verifies; and a king-kind creature made from the answer by the row "King" is either
 // made dead and DEADENED or carries that name, and its element reads back as the current king.
+#include "FuzzFolder.h"
 #include "creatures/Creature.h"
 #include "creatures/King.h"
 #include "defines/Singletons.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr const char* PATH = "data/kings.xml";
 
-std::filesystem::path& folder() {
-    static std::filesystem::path path;
-    return path;
-}
-
 [[noreturn]] void fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "kings_fuzz: %s\n%s\n", what, detail.c_str());
     std::abort();
@@ -39,18 +35,9 @@ std::filesystem::path& folder() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
     quarn::Random::setSeed(1);
-    char pattern[] = "/tmp/quarn-kings-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("kings_fuzz: mkdtemp");
-        std::abort();
-    }
-    folder() = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder(), ignored);
-    });
-    std::filesystem::create_directories(folder() / "data");
-    quarn::Debugger::setBasePath(folder().string());
+    const auto& folder = quarn::fuzz::makeFolder("kings");
+    std::filesystem::create_directories(folder / "data");
+    quarn::Debugger::setBasePath(folder.string());
     return 0;
 }
 

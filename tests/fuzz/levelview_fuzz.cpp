@@ -47,9 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto level = std::make_shared<quarn::Area>(tree.getRoot());
-    auto frame = quarn::Image::create(160, 120);
+    // One view in play and one in the editor, with their frame, kept from input to input: each
+    // input brings its own level, which the view draws whole from the start.
+    static const auto frame = quarn::Image::create(160, 120);
+    static View views[2];
     for (bool editable : {false, true}) {
-        View view;
+        View& view = views[editable ? 1 : 0];
         view.setEditable(editable);
         view.setArea(level);
         view.setCenterLocation(level->getTotalWidth() - 1, 0);
@@ -58,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.repaintAll(false);
         view.update(g);
         g.flush();
+        view.setArea(nullptr);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 // requests are answered offline from a throw-away user folder). Whatever the text holds, the
 // handling returns, a profile stays in place, no file is written outside the user folder and
 // only maps named by their map id are written in "maps".
+#include "FuzzFolder.h"
 #include "application/Client.h"
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
@@ -24,9 +25,8 @@
 
 namespace {
 
-std::filesystem::path& folder() {
-    static std::filesystem::path path;
-    return path;
+const std::filesystem::path& folder() {
+    return quarn::fuzz::makeFolder("session");
 }
 
 // The application with its music turned off.
@@ -64,16 +64,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
-    char pattern[] = "/tmp/quarn-session-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("session_fuzz: mkdtemp");
-        std::abort();
-    }
-    folder() = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder(), ignored);
-    });
     std::filesystem::create_directories(folder() / "users");
     write(folder() / "servers.xml",
           "<list name=\"Server list\" index=\"0\">\n  <server name=\"Offline\"/>\n</list>\n");

@@ -1,6 +1,9 @@
 #include "SessionTestSupport.h"
 
 #include "animations/DialogueAnimation.h"
+#include "animations/GameAnimation.h"
+#include "animations/InventoryAnimation.h"
+#include "animations/LootTipAnimation.h"
 #include "creatures/Creature.h"
 #include "creatures/King.h"
 #include "creatures/Player.h"
@@ -139,6 +142,13 @@ TEST_F(EndScreensTranscript, ADeadHeroIsBuriedScoredAndFollowedByTheNextHero) {
         const auto at = area->getRandomAdjacentLocation(hero->getX(), hero->getY());
         ASSERT_TRUE(at);
         area->addCreature(orc, at->x, at->y);
+        // The blow falls while the hero looks through his pack beside the loot at his feet.
+        const auto& view = Singletons::gameAnimation;
+        area->addItem(Item::createItem("Gold Coin"), hero->getX(), hero->getY());
+        view->showLootAnimation(hero->getX(), hero->getY());
+        view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
+        ASSERT_TRUE(view->isInventoryVisible());
+        ASSERT_TRUE(view->isLootWindowVisible());
         auto blow = std::make_shared<Result>();
         blow->setPhysicalDamage(hero->getHealth() + 1000);
         Damage::applyDamageEffects(area, orc, hero, blow);
@@ -154,6 +164,11 @@ TEST_F(EndScreensTranscript, ADeadHeroIsBuriedScoredAndFollowedByTheNextHero) {
         EXPECT_TRUE(Singletons::verifyChecksum(saved));
         EXPECT_LE(saved.getRoot()->getIntAttribute("health"), 0)
             << "the frame that sees the death saves it";
+        const auto& view = Singletons::gameAnimation;
+        EXPECT_TRUE(view->isDialogueVisible()) << "Death has his say";
+        EXPECT_FALSE(view->isInventoryVisible()) << "over the pack put away";
+        EXPECT_FALSE(view->isLootWindowVisible());
+        EXPECT_FALSE(Singletons::lootTips->getItem());
         key(KeyEvent::VK_ENTER);
     }
     ASSERT_TRUE(eventually([&] { return app->getDeathScreen()->isVisible(); })) << boxText();
@@ -165,6 +180,10 @@ TEST_F(EndScreensTranscript, ADeadHeroIsBuriedScoredAndFollowedByTheNextHero) {
         epitaph = death.getTextArea()->getText().value_or("");
         shownScore = death.getScore();
         EXPECT_NE(epitaph.find("\nSCORE: " + std::to_string(shownScore) + "\n"), std::string::npos);
+        // The epitaph's score is the one the high scores keep, whatever the hero's own count
+        // says by the time he is buried.
+        Singletons::player->setStatistic(Statistics::GOLD_SPENT, 1025);
+        ASSERT_NE(Singletons::player->getScore(), shownScore);
         key(KeyEvent::VK_ENTER); // "Rest in peace"
         EXPECT_FALSE(death.getDeleteButton()->isEnabled());
     }

@@ -160,7 +160,10 @@ TEST_F(HeroAnimationTest, SettersKeepTheOldValueOutsideTheirRange) {
         SCOPED_TRACE(i);
         const Range& r = ranges[i];
         EXPECT_EQ(r.get(), 0);
+        // The preview is drawn only in frames after a change: each look marks the scene.
+        const std::uint64_t before = Animation::getSceneRevision();
         r.set(r.last);
+        EXPECT_NE(Animation::getSceneRevision(), before);
         EXPECT_EQ(r.get(), r.last);
         r.set(r.last + 1);
         r.set(-1);

@@ -1,15 +1,19 @@
 #include "support/game/GameTest.h"
+#include "support/game/LockProbe.h"
 
+#include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
 #include "defines/KeyDefines.h"
 #include "defines/RewardDefines.h"
 #include "defines/TutorialDefines.h"
 #include "gfx/animations/LayerAnimation.h"
+#include "knowledge/Potions.h"
 #include "platform/Clock.h"
 #include "sfx/SoundManager.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include <functional>
 #include <regex>
 
 namespace quarn {
@@ -335,6 +339,89 @@ TEST_F(KeyConfigTest, SyntheticKeyEventsCarryTheActionsKey) {
     XMLTree unbound(std::string("<keyconfig><key primary=\"-1\"/></keyconfig>"));
     KeyConfig empty(unbound.getRoot());
     EXPECT_FALSE(empty.createKeyPressedEvent(node, 0, 0));
+}
+
+// The application and the view, each asking at every call whether the profile (and the hero,
+// when there is one) could be taken by another thread at that moment.
+struct LockWatch {
+    test::LockProbe probe;
+    std::shared_ptr<KeyConfig> profile;
+    std::shared_ptr<Player> hero;
+    int calls = 0;
+    int heldCalls = 0;
+    void check() {
+        ++calls;
+        const auto p = profile;
+        const bool profileFree = probe.isFree([p] { p->setSearches(p->getSearches()); });
+        const bool heroFree = !hero || probe.isFree(hero->lock());
+        heldCalls += profileFree && heroFree ? 0 : 1;
+    }
+};
+
+class WatchingClient : public test::RecordingClient {
+public:
+    explicit WatchingClient(LockWatch& w) : watch(w) {}
+    void buttonPressed(int code) override {
+        watch.check();
+        RecordingClient::buttonPressed(code);
+    }
+    LockWatch& watch;
+};
+
+class WatchingView : public test::FakeGameAnimation {
+public:
+    explicit WatchingView(LockWatch& w) : watch(w) {}
+    void showTutorial(int page) override {
+        watch.check();
+        FakeGameAnimation::showTutorial(page);
+    }
+    LockWatch& watch;
+};
+
+TEST_F(KeyConfigTest, AnnouncementsAreMadeOnceTheProfileAndTheHeroAreLetGo) {
+    struct Case {
+        const char* what;
+        std::function<void(KeyConfig&, Player&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a new heritage", [](KeyConfig& p, Player&) { p.setHeritage(8, true); }},
+        {"a new heirloom",
+         [](KeyConfig& p, Player&) { p.setHeirloom(RewardDefines::CANIS_WOOFUS, true); }},
+        {"a completed challenge",
+         [](KeyConfig& p, Player&) { p.setChallenge(RewardDefines::THE_WIZARD, true); }},
+        {"the challenge that completes the insane one",
+         [](KeyConfig& p, Player&) {
+             p.setChallenges(RewardDefines::INSANE_MASK & ~RewardDefines::THE_WIZARD);
+             p.setChallenge(RewardDefines::THE_WIZARD, true);
+         }},
+        {"a tutorial page", [](KeyConfig& p, Player&) { p.setTutorial(1 << 3, true); }},
+        {"the last tutorial page and its heritage",
+         [](KeyConfig& p, Player&) {
+             p.setTutorials(TutorialDefines::TUTORIAL_MASK & ~(1 << 29));
+             p.setTutorial(1 << 29, true);
+         }},
+        {"the hero knows the last potion",
+         [](KeyConfig&, Player& h) { h.setPotionKnown(Potions::POTION_MASK, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockWatch watch;
+        watch.profile = std::make_shared<KeyConfig>();
+        watch.hero = Player::create();
+        Singletons::keyConfig = watch.profile;
+        Singletons::player = watch.hero;
+        auto watching = std::make_shared<WatchingClient>(watch);
+        Singletons::client = watching;
+        Singletons::gameAnimation = std::make_shared<WatchingView>(watch);
+
+        c.change(*watch.profile, *watch.hero);
+        EXPECT_GT(watch.calls, 0) << "nothing was announced";
+        EXPECT_EQ(watch.heldCalls, 0) << "the view was called under a lock";
+
+        Singletons::gameAnimation = nullptr;
+        Singletons::player = nullptr;
+        Singletons::client = client;
+    }
 }
 
 } // namespace

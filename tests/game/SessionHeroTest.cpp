@@ -92,7 +92,7 @@ protected:
 TEST_F(SessionHeroTest, OfflineHeroFilesChooseTheNextScreen) {
     struct Case {
         const char* what;
-        std::optional<std::string> file; // the hero file, none for no file
+        std::optional<std::string> file; // the hero file; none: no file (a folder for BOX)
         Shown shown;
         std::string box;
     };
@@ -101,31 +101,42 @@ TEST_F(SessionHeroTest, OfflineHeroFilesChooseTheNextScreen) {
     const std::vector<Case> cases = {
         {"hero", heroText("Conan", "30"), GAME, ""},
         {"no hero", std::nullopt, CREATION, ""},
-        {"one byte changed", damaged, BOX, "Hero loading failed due to a file system error."},
+        // A damaged save is kept aside and the player told; with no good copy, on to creation.
+        {"one byte changed", damaged, CREATION, "Your saved hero could not be read."},
         {"no health left", heroText("Conan", "0"), DEATH, ""},
         {"health missing", heroText("Conan", ""), DEATH, ""},
-        {"no name", "<hero/>\n", BOX, "Hero loading failed due to a file system error."},
+        {"no checksum", "<hero/>\n", CREATION, "Your saved hero could not be read."},
+        // A file system that refuses the file is no damage of the save.
+        {"unreadable", std::nullopt, BOX, "Hero loading failed due to a file system error."},
     };
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dir.put("users/ann.userdata", record("ann", "pw"));
         dir.put("users/ann.confdata", acceptedProfile());
-        std::filesystem::remove(dir / "users/ann.herodata");
+        std::filesystem::remove_all(dir / "users/ann.herodata");
+        std::filesystem::remove(dir / "users/ann.herodata.bak");
         if (c.file) {
             dir.put("users/ann.herodata", *c.file);
+        } else if (c.shown == BOX) {
+            std::filesystem::create_directory(dir / "users/ann.herodata");
         }
         logIn("ann", "pw");
         ASSERT_TRUE(reached(c.shown));
         EXPECT_FALSE(app->getLoginScreen()->isVisible() && c.shown != BOX);
         if (c.shown == BOX) {
             EXPECT_EQ(boxText(), c.box);
-            pressOkay(); // ends the session
+            pressOkay(); // ends the session; offline no server said anything
             ASSERT_TRUE(sessionEnded());
-            ASSERT_TRUE(boxSays("Disconnected by the server."));
-            pressOkay();
-            EXPECT_TRUE(app->getLoginScreen()->isVisible());
+            ASSERT_TRUE(eventually([&] { return app->getLoginScreen()->isVisible(); }));
+            EXPECT_FALSE(app->getMessageBox()->isVisible()) << boxText();
+            std::filesystem::remove(dir / "users/ann.herodata");
             continue;
+        }
+        if (!c.box.empty()) {
+            ASSERT_TRUE(reached(BOX));
+            EXPECT_TRUE(boxText().starts_with(c.box)) << boxText();
+            pressOkay();
         }
         if (c.shown != CREATION) {
             EXPECT_EQ(heroName(), std::string("Conan"));

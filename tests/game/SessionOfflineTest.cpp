@@ -227,7 +227,7 @@ TEST_F(SessionOfflineTest, AcceptingTheTermsRecordsThemAndGoesOnToTheHero) {
     ASSERT_TRUE(onHeroCreation());
 }
 
-TEST_F(SessionOfflineTest, AnAlteredProfileIsReplacedSilently) {
+TEST_F(SessionOfflineTest, AnAlteredProfileIsKeptAsideAndReplacedWithAWord) {
     dir.put("users/ann.userdata", record("ann", "pw"));
     KeyConfig profile;
     profile.setTermsOfUse(std::string("1.06"));
@@ -242,7 +242,10 @@ TEST_F(SessionOfflineTest, AnAlteredProfileIsReplacedSilently) {
 
     logIn("ann", "pw");
     ASSERT_TRUE(onTerms()); // the session's fresh profile has accepted nothing
-    EXPECT_FALSE(app->getMessageBox()->isVisible());
+    EXPECT_TRUE(boxText().starts_with("Your profile was damaged and has been reset.")) << boxText();
+    EXPECT_EQ(file("users/ann.confdata.damaged"), text);
+    ASSERT_TRUE(
+        eventually([&] { return XMLTree(file("users/ann.confdata")).getRoot() != nullptr; }));
     XMLTree saved(file("users/ann.confdata"));
     ASSERT_TRUE(Singletons::verifyChecksum(saved));
     EXPECT_FALSE(KeyConfig(saved.getRoot()).getHeirloom(RewardDefines::CANIS_WOOFUS));

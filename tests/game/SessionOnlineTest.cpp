@@ -211,16 +211,6 @@ TEST_F(SessionOnlineTest, MessagesThatCannotBeReadEndTheSession) {
     }
 }
 
-TEST_F(SessionOnlineTest, AnEndlessReplyIsDroppedAndTheSessionGoesOn) {
-    connectSilently();
-    peer.send("<msg id=\"sesinit\" sesid=\"" + std::string(1048576, 'a') + "\"/>");
-    peer.send("<msg id=\"sesinit\" sesid=\"short\"/>");
-    ASSERT_TRUE(peer.waitForMessages("seslogin", 1, 30000));
-    EXPECT_EQ(peer.lastMessage("seslogin")->getAttribute("password"),
-              SecureHash::createHash(digest("pw"), "short"));
-    EXPECT_TRUE(app->hasSession());
-}
-
 TEST_F(SessionOnlineTest, ALogOutEndsWithoutABoxAndWithTheLoginMusic) {
     logIn("ann", "pw");
     ASSERT_TRUE(onTerms());

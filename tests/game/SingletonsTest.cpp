@@ -2,6 +2,8 @@
 
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
+#include "defines/DataFile.h"
+#include "util/Debugger.h"
 #include "util/FileManager.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
@@ -57,27 +59,52 @@ TEST_F(SingletonsTest, ChecksumsVerifyTheTreeNotTheBytes) {
     tree = Singletons::readData(file("first.xml", first));
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->toString(), good);
+}
 
-    std::string logBefore = logText();
+// An absent data file is what a fresh game folder has: it costs no line at the usual level. A
+// file that is there and fails is damage, and says so once, naming the file.
+TEST_F(SingletonsTest, OnlyAFileThatIsThereAndFailsLogsAtTheUsualLevel) {
+    const std::string good = stamped("<list a=\"1\">\n  <item b=\"2\"/>\n</list>\n");
+    const std::string digest = good.substr(good.find("checksum=\"") + 10, 40);
     std::string changed = good;
     changed.replace(changed.find(digest), 1, digest[0] == '0' ? "1" : "0");
-    EXPECT_FALSE(Singletons::readData(file("changed.xml", changed)));
     std::string upper = good;
     for (std::size_t i = good.find(digest); i < good.find(digest) + 40; ++i) {
         upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
     }
-    if (upper != good) {
-        EXPECT_FALSE(Singletons::readData(file("upper.xml", upper)));
+    struct Case {
+        const char* name;
+        std::optional<std::string> content; // none: no file at all
+        DataFile::State state;
+    };
+    const Case cases[] = {
+        {"missing.xml", std::nullopt, DataFile::State::ABSENT},
+        {"changed.xml", changed, DataFile::State::DAMAGED},
+        {"upper.xml", upper, DataFile::State::DAMAGED},
+        {"none.xml", "<list a=\"1\"/>\n", DataFile::State::DAMAGED},
+        {"empty.xml", "", DataFile::State::DAMAGED},
+        {"text.xml", "not a tree at all\n", DataFile::State::DAMAGED},
+        {"cut.xml", good.substr(0, good.size() / 2), DataFile::State::DAMAGED},
+        {"good.xml", good, DataFile::State::GOOD},
+    };
+    Debugger::setDebugLevel(Debugger::ERROR);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content) {
+            file(c.name, *c.content);
+        }
+        const std::string before = logText();
+        EXPECT_EQ(DataFile::inspect(c.name).state, c.state);
+        EXPECT_EQ(logText(), before) << "inspecting logs nothing";
+        EXPECT_EQ(Singletons::readData(c.name) != nullptr, c.state == DataFile::State::GOOD);
+        const std::string added = logText().substr(before.size());
+        const int expected = c.state == DataFile::State::DAMAGED ? 1 : 0;
+        EXPECT_EQ(count(added, "\n"), expected) << added;
+        EXPECT_EQ(count(added, std::string("Singletons.readData: ") + c.name + " is damaged"),
+                  expected)
+            << added;
     }
-    EXPECT_EQ(count(logText(), "Singletons.verifyChecksum: "),
-              count(logBefore, "Singletons.verifyChecksum: "));
-    EXPECT_EQ(count(logText(), "Singletons.readData: changed.xml is missing or fails"), 1);
-
-    EXPECT_FALSE(Singletons::readData(file("none.xml", "<list a=\"1\"/>\n")));
-    EXPECT_FALSE(Singletons::readData(file("empty.xml", "")));
-    EXPECT_FALSE(Singletons::readData("missing.xml"));
-    EXPECT_EQ(count(logText(), "Singletons.verifyChecksum: "),
-              count(logBefore, "Singletons.verifyChecksum: ") + 3);
+    Debugger::setDebugLevel(Debugger::DEBUG);
 }
 
 // A tree that already carries a checksum (written before, or read back) must be stamped afresh,

@@ -44,6 +44,8 @@ public:
         Animation::setVisible(flag);
     }
     using Animation::setVisible;
+    // A recording node draws every frame unless a test makes it still.
+    bool changesByItself() const override { return changing; }
 
     struct Mouse {
         int id = 0, x = 0, y = 0, button = 0;
@@ -56,6 +58,7 @@ public:
     Mouse lastMouse;
     std::vector<Mouse> mouse;
     std::function<void(Graphics&)> onUpdate;
+    bool changing = true;
 
 private:
     void record(const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include "GfxTestSupport.h"
 #include "gfx/ImageManager.h"
+#include "gfx/mutators/LocationKeyFrame.h"
 #include "gfx/mutators/LocationMutator.h"
 #include "platform/Clock.h"
 
@@ -330,6 +331,128 @@ TEST(SequencerTest, MoveTopMostRelinksAtTheNextFrame) {
     s.surface.drawFrame();
     EXPECT_EQ(s.root->getLastChild(), a);
     EXPECT_EQ(s.log, (std::vector<std::string>{"draw root", "draw b", "draw a"}));
+}
+
+// A scene of still nodes: a root with a child a and an invisible child h.
+struct StillScene : Scene {
+    StillScene() {
+        root->changing = false;
+        a = add("a", 10, 10, 20, 20);
+        a->changing = false;
+        hidden = add("h", 0, 0, 20, 20);
+        hidden->setVisible(false);
+        hidden->changing = false;
+        // The first frame is always drawn; after it the scene is at rest.
+        EXPECT_TRUE(surface.drawFrameIfChanged());
+        EXPECT_FALSE(surface.drawFrameIfChanged());
+    }
+    std::shared_ptr<RecordingNode> a;
+    std::shared_ptr<RecordingNode> hidden;
+};
+
+TEST(SequencerTest, AFrameIsDrawnOnlyAfterSomethingOnScreenChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(StillScene&)> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing", [](StillScene&) {}, false},
+        {"a move", [](StillScene& s) { s.a->setX(11); }, true},
+        {"a move to where the node is", [](StillScene& s) { s.a->setLocation(10, 10); }, false},
+        {"a size", [](StillScene& s) { s.a->setSize(5, 5); }, true},
+        {"an angle", [](StillScene& s) { s.a->setAngle(90); }, true},
+        {"the same angle", [](StillScene& s) { s.a->setAngle(360); }, false},
+        {"a scale", [](StillScene& s) { s.a->setScale(2); }, true},
+        {"a pivot", [](StillScene& s) { s.a->setPivot(0.5); }, true},
+        {"an opacity", [](StillScene& s) { s.a->setOpacity(0.5); }, true},
+        {"an opacity out of range", [](StillScene& s) { s.a->setOpacity(2); }, false},
+        {"hidden", [](StillScene& s) { s.a->setVisible(false); }, true},
+        {"shown deep", [](StillScene& s) { s.root->setVisible(true, true); }, true},
+        {"enabled", [](StillScene& s) { s.a->setEnabled(true); }, true},
+        {"a new child", [](StillScene& s) { s.add("n", 0, 0, 5, 5)->changing = false; }, true},
+        {"a removed child", [](StillScene& s) { s.root->removeChild(s.a); }, true},
+        {"swapped children", [](StillScene& s) { s.root->swapChildren(0, 1); }, true},
+        {"moved to the top", [](StillScene& s) { s.surface.moveTopMost(s.a); }, true},
+        {"a change inside an invisible node", [](StillScene& s) { s.hidden->setX(3); }, true},
+        {"a node's own mark", [](StillScene&) { Animation::markSceneChanged(); }, true},
+        {"a fill colour", [](StillScene& s) { s.surface.setFillColor(Color(1, 2, 3)); }, true},
+        {"a key",
+         [](StillScene& s) {
+             KeyEvent key(KeyEvent::KEY_PRESSED, Clock::millis(), 0, 65, 'A');
+             s.surface.dispatchKeyEvent(key);
+         },
+         true},
+        {"a pointer move",
+         [](StillScene& s) {
+             MouseEvent moved = mouse(MouseEvent::MOUSE_MOVED, 15, 15);
+             s.surface.dispatchMouseEvent(moved);
+         },
+         true},
+        {"a focus change", [](StillScene& s) { s.surface.requestFocus(s.a); }, true},
+        {"a node that changes by itself", [](StillScene& s) { s.a->changing = true; }, true},
+        {"a hidden node that changes by itself", [](StillScene& s) { s.hidden->changing = true; },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StillScene s;
+        c.change(s);
+        const std::int64_t before = s.surface.getFramesDrawn();
+        EXPECT_EQ(s.surface.drawFrameIfChanged(), c.drawn);
+        EXPECT_EQ(s.surface.getFramesDrawn(), before + (c.drawn ? 1 : 0));
+        // One change earns one frame, unless the node keeps changing.
+        EXPECT_EQ(s.surface.drawFrameIfChanged(), s.a->changing && s.a->isVisible());
+    }
+}
+
+TEST(SequencerTest, ARunningMutatorKeepsDrawingUntilItEnds) {
+    ManualClock clock;
+    StillScene s;
+    LocationMutator slide(s.a.get(), nullptr);
+    slide.addKeyFrame(LocationKeyFrame(100, 0, 0, 100, 0));
+    slide.start();
+    std::vector<int> xs;
+    for (int t = 0; t <= 150; t += 50) {
+        clock.advance(t == 0 ? 0 : 50);
+        EXPECT_TRUE(s.surface.drawFrameIfChanged()) << "at " << t << " ms";
+        xs.push_back(s.a->getX());
+    }
+    EXPECT_EQ(xs, (std::vector<int>{0, 50, 100, 100}));
+    EXPECT_FALSE(slide.isRunning());
+    EXPECT_FALSE(s.surface.drawFrameIfChanged());
+    // A mutator of a node that is not drawn does not tick, so it does not keep the scene busy.
+    s.a->setVisible(false);
+    slide.start();
+    EXPECT_TRUE(s.surface.drawFrameIfChanged()); // the start and the hiding
+    EXPECT_FALSE(s.surface.drawFrameIfChanged());
+}
+
+TEST(SequencerTest, TheRenderLoopRestsWhileNothingChangesAndWakesForAChange) {
+    StillScene s;
+    std::atomic<int> frames{0};
+    s.a->onUpdate = [&frames](Graphics&) { ++frames; };
+    s.surface.setSleepTime(1);
+    s.surface.start();
+    const auto waitFor = [&frames](int wanted) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (frames < wanted && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return frames >= wanted;
+    };
+    // The loop's first frame is drawn whatever happened before it.
+    ASSERT_TRUE(waitFor(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(frames, 1) << "a scene at rest is not drawn again";
+    {
+        std::lock_guard<std::recursive_mutex> lock(Sequencer::sceneLock());
+        s.a->setX(12);
+    }
+    EXPECT_TRUE(waitFor(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s.surface.stopAndJoin();
+    EXPECT_EQ(frames, 2);
 }
 
 TEST(SequencerTest, TextFormListsTheWholeTreeIndented) {

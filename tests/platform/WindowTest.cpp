@@ -57,9 +57,7 @@ struct Recorder : WindowListener {
             {e.getID(), e.getX(), e.getY(), e.getButton(), e.getWheelRotation(), e.getModifiers()});
     }
     void windowEvent(WindowEvent& e) override { windows.push_back(e.getID()); }
-    void filesDropped(const std::vector<std::string>& f) override {
-        files.insert(files.end(), f.begin(), f.end());
-    }
+    void filesDropped(const std::vector<std::string>& f) override { drops.push_back(f); }
     struct Key {
         int id, code;
         char32_t ch;
@@ -74,7 +72,7 @@ struct Recorder : WindowListener {
     std::vector<int> locations;
     std::vector<Mouse> mice;
     std::vector<int> windows;
-    std::vector<std::string> files;
+    std::vector<std::vector<std::string>> drops;
 };
 
 void push(SDL_Event e) {
@@ -98,6 +96,17 @@ SDL_Event button(std::uint32_t type, std::uint8_t b, int x, int y) {
     e.button.x = x;
     e.button.y = y;
     e.button.clicks = 1;
+    return e;
+}
+
+using Drops = std::vector<std::vector<std::string>>;
+
+// A drop event as SDL makes it; the text is SDL's to free, as with a real drop.
+SDL_Event dropEvent(std::uint32_t type, const char* text = nullptr) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.drop.file = text ? SDL_strdup(text) : nullptr;
     return e;
 }
 
@@ -182,14 +191,62 @@ TEST_F(WindowEvents, WindowCloseAndFileDropsAreReported) {
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     push(close);
-    SDL_Event drop;
-    std::memset(&drop, 0, sizeof drop);
-    drop.type = SDL_DROPFILE;
-    drop.drop.file = SDL_strdup("/tmp/level.qhm");
-    push(drop);
+    push(dropEvent(SDL_DROPFILE, "/tmp/level.qhm"));
     drain();
     EXPECT_EQ(recorder.windows, (std::vector<int>{WindowEvent::WINDOW_CLOSING}));
-    EXPECT_EQ(recorder.files, (std::vector<std::string>{"/tmp/level.qhm"}));
+    EXPECT_EQ(recorder.drops, (Drops{{"/tmp/level.qhm"}})) << "a file without a begin";
+}
+
+// SDL hands over a drop one file at a time; the listener hears of the whole drop at once.
+TEST_F(WindowEvents, TheFilesOfOneDropArriveTogether) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        Drops drops;
+    };
+    const Case cases[] = {
+        {"one file",
+         {dropEvent(SDL_DROPBEGIN), dropEvent(SDL_DROPFILE, "/tmp/a.qhm"),
+          dropEvent(SDL_DROPCOMPLETE)},
+         {{"/tmp/a.qhm"}}},
+        {"two files",
+         {dropEvent(SDL_DROPBEGIN), dropEvent(SDL_DROPFILE, "/tmp/a.qhm"),
+          dropEvent(SDL_DROPFILE, "/tmp/b.qhm"), dropEvent(SDL_DROPCOMPLETE)},
+         {{"/tmp/a.qhm", "/tmp/b.qhm"}}},
+        {"two drops, one after the other",
+         {dropEvent(SDL_DROPBEGIN), dropEvent(SDL_DROPFILE, "/tmp/a.qhm"),
+          dropEvent(SDL_DROPCOMPLETE), dropEvent(SDL_DROPBEGIN),
+          dropEvent(SDL_DROPFILE, "/tmp/b.qhm"), dropEvent(SDL_DROPFILE, "/tmp/c.qhm"),
+          dropEvent(SDL_DROPCOMPLETE)},
+         {{"/tmp/a.qhm"}, {"/tmp/b.qhm", "/tmp/c.qhm"}}},
+        {"text is no file",
+         {dropEvent(SDL_DROPBEGIN), dropEvent(SDL_DROPTEXT, "some words"),
+          dropEvent(SDL_DROPCOMPLETE)},
+         {}},
+        {"text beside a file",
+         {dropEvent(SDL_DROPBEGIN), dropEvent(SDL_DROPTEXT, "some words"),
+          dropEvent(SDL_DROPFILE, "/tmp/a.qhm"), dropEvent(SDL_DROPCOMPLETE)},
+         {{"/tmp/a.qhm"}}},
+        {"a drop that never completes is not handed on",
+         {dropEvent(SDL_DROPBEGIN), dropEvent(SDL_DROPFILE, "/tmp/a.qhm")},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.drops.clear();
+        for (const SDL_Event& e : c.events) {
+            push(e);
+        }
+        drain();
+        EXPECT_EQ(recorder.drops, c.drops);
+    }
+    // The unfinished drop of the last case is forgotten by the next begin.
+    recorder.drops.clear();
+    push(dropEvent(SDL_DROPBEGIN));
+    push(dropEvent(SDL_DROPFILE, "/tmp/d.qhm"));
+    push(dropEvent(SDL_DROPCOMPLETE));
+    drain();
+    EXPECT_EQ(recorder.drops, (Drops{{"/tmp/d.qhm"}}));
 }
 
 TEST_F(WindowEvents, PresentedFrameCanBeReadBack) {

@@ -195,6 +195,8 @@ private:
         std::lock_guard lock(mutex_);
         client_ = fd;
         decoder_ = Protocol();
+        // The stand-in server takes whatever a client may send, however large.
+        decoder_.setMsgBufSize(Protocol::MAX_MSG_BUF_SIZE);
     }
 
     void read(int fd) {

@@ -604,8 +604,96 @@ Sheet ContactSheet::renderWithFonts(std::vector<Placement>& placements) {
     return out;
 }
 
+Sheet ContactSheet::renderFamily(ArtFamilies::Family family, std::vector<Placement>* placements) {
+    const Fonts loaded;
+    fonts = &loaded;
+    std::vector<Placement> where;
+    Sheet out = renderFamilyWithFonts(family, where);
+    fonts = nullptr;
+    if (placements != nullptr) {
+        *placements = std::move(where);
+    }
+    return out;
+}
+
+Sheet ContactSheet::renderFamilyWithFonts(ArtFamilies::Family family,
+                                          std::vector<Placement>& placements) {
+    constexpr int PAGE_WIDTH = 1560;
+    constexpr int MARGIN = 20;
+    constexpr int CAPTION = 16;
+    struct Section {
+        int tile;
+        std::vector<ArtFamilies::Picture> pictures;
+        int top;
+    };
+    std::vector<Section> sections;
+    // Every picture gets a cell wide enough for its caption, so names never run together.
+    double y = 10;
+    for (int tile : {32, 48}) {
+        Section section{tile, ArtFamilies::pictures(family, tile), 0};
+        y += 34;
+        section.top = static_cast<int>(y);
+        double x = MARGIN;
+        double tallest = 0;
+        for (const ArtFamilies::Picture& p : section.pictures) {
+            const double w = std::max(p.sheet.width() + 8, 128);
+            if (x + w > PAGE_WIDTH - MARGIN) {
+                x = MARGIN;
+                y += tallest + CAPTION + 14;
+                tallest = 0;
+            }
+            placements.push_back({p.name, static_cast<int>(x), static_cast<int>(y), p.sheet.width(),
+                                  p.sheet.height()});
+            x += w;
+            tallest = std::max(tallest, static_cast<double>(p.sheet.height()));
+        }
+        y += tallest + CAPTION + 24;
+        sections.push_back(std::move(section));
+    }
+    Sheet out(PAGE_WIDTH, static_cast<int>(y));
+    const Sheet::Context context = out.context();
+    cairo_t* cr = context.get();
+    Sheet::setSource(cr, BACKGROUND);
+    cairo_paint(cr);
+    std::size_t next = 0;
+    for (const Section& section : sections) {
+        const std::string size = std::to_string(section.tile);
+        caption(cr, ArtFamilies::nameOf(family) + " at " + size + " x " + size, 18, true, GOLD_TEXT,
+                MARGIN, section.top - 32, 600, 26, false);
+        for (const ArtFamilies::Picture& p : section.pictures) {
+            const Placement& at = placements[next++];
+            // A floor-dark square behind each picture, as the map and the windows show them.
+            cairo_rectangle(cr, at.x, at.y, at.width, at.height);
+            Sheet::setSource(cr, CHECKER);
+            cairo_fill(cr);
+            drawSheet(cr, p.sheet, at.x, at.y);
+            cairo_save(cr);
+            if (useFont(cr, false, 11)) {
+                Sheet::setSource(cr, WHITE);
+                cairo_move_to(cr, at.x, at.y + at.height + 12);
+                cairo_show_text(cr, p.name.c_str());
+            }
+            cairo_restore(cr);
+        }
+    }
+    return out;
+}
+
+std::string ContactSheet::familyFile(const std::string& file, ArtFamilies::Family family) {
+    const std::size_t slash = file.rfind('/');
+    const std::size_t dot = file.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string base = hasExtension ? file.substr(0, dot) : file;
+    return base + "-" + ArtFamilies::nameOf(family) + (hasExtension ? file.substr(dot) : ".png");
+}
+
 bool ContactSheet::write(const std::string& file) {
-    return render().savePng(file);
+    bool written = render().savePng(file);
+    for (ArtFamilies::Family family : ArtFamilies::all()) {
+        written = renderFamily(family).savePng(familyFile(file, family)) && written;
+    }
+    return written;
 }
 
 } // namespace quarn

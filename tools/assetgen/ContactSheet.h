@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArtFamilies.h"
 #include "Sheet.h"
 
 #include <string>
@@ -22,10 +23,18 @@ public:
     };
 
     static Sheet render(std::vector<Placement>* placements = nullptr);
+    // One page of a family's pictures at both tile sizes, each captioned with its name.
+    static Sheet renderFamily(ArtFamilies::Family family,
+                              std::vector<Placement>* placements = nullptr);
+    // The page of a family beside the main file: "sheet.png" gives "sheet-creatures.png".
+    static std::string familyFile(const std::string& file, ArtFamilies::Family family);
+    // Writes the main page and every family page; false when one of them failed.
     static bool write(const std::string& file);
 
 private:
     static Sheet renderWithFonts(std::vector<Placement>& placements);
+    static Sheet renderFamilyWithFonts(ArtFamilies::Family family,
+                                       std::vector<Placement>& placements);
 };
 
 } // namespace quarn

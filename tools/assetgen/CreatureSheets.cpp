@@ -177,6 +177,10 @@ void body(cairo_t* cr, const Race& race, int colour, bool female) {
     // Legs and boots, or a skirt to the ankles.
     if (female) {
         polygon(cr, {{12.5, 20}, {19.5, 20}, {23, 33}, {9, 33}}, tunic.scaled(0.85));
+    } else if (race.feature == Race::Bones) {
+        // Bare shin bones, apart: light shows between the legs of the dead.
+        line(cr, 13, 25, 12.8, 33, 1.3, skin);
+        line(cr, 19, 25, 19.2, 33, 1.3, skin);
     } else {
         polygon(cr, {{11.5, 25}, {15.3, 25}, {15, 33}, {11.5, 33}}, legs);
         polygon(cr, {{16.7, 25}, {20.5, 25}, {20.5, 33}, {17, 33}}, legs);
@@ -184,31 +188,73 @@ void body(cairo_t* cr, const Race& race, int colour, bool female) {
     polygon(cr, {{10.5, 33}, {15, 33}, {15, 35}, {9.5, 35}}, Rgba::bytes(62, 38, 22));
     polygon(cr, {{17, 33}, {21.5, 33}, {22.5, 35}, {17, 35}}, Rgba::bytes(62, 38, 22));
     // Arms to the hands, then the tunic over the shoulders.
-    const double shoulder = female ? 5 : 6;
+    // Orcs are broad and heavy-armed, the dead bare bone; every hand stays where the weapons
+    // are held.
+    const bool orc = race.feature == Race::Tusks;
+    const bool bones = race.feature == Race::Bones;
+    const double shoulder = (female ? 5 : 6) + (orc ? 1.5 : 0) - (bones ? 1 : 0);
     for (double side : {-1.0, 1.0}) {
-        polygon(cr,
-                {{HEAD_X + side * shoulder, 14},
-                 {HEAD_X + side * (shoulder + 3), 15},
-                 {HEAD_X + side * 9.6, HAND_Y - 1},
-                 {HEAD_X + side * 7.4, HAND_Y - 1}},
-                skin);
-        circle(cr, HEAD_X + side * 8.8, HAND_Y, 1.6, skin);
+        if (bones) {
+            line(cr, HEAD_X + side * shoulder, 14.5, HEAD_X + side * 8.6, HAND_Y - 1, 1.3, skin);
+        } else if (orc) {
+            polygon(cr,
+                    {{HEAD_X + side * shoulder, 13.5},
+                     {HEAD_X + side * (shoulder + 4.5), 15},
+                     {HEAD_X + side * 11.5, 19.5},
+                     {HEAD_X + side * 10.4, HAND_Y - 1},
+                     {HEAD_X + side * 7, HAND_Y - 1}},
+                    skin);
+        } else {
+            polygon(cr,
+                    {{HEAD_X + side * shoulder, 14},
+                     {HEAD_X + side * (shoulder + 3), 15},
+                     {HEAD_X + side * 9.6, HAND_Y - 1},
+                     {HEAD_X + side * 7.4, HAND_Y - 1}},
+                    skin);
+        }
+        circle(cr, HEAD_X + side * 8.8, HAND_Y, orc ? 2.2 : 1.6, skin);
     }
-    polygon(cr,
-            {{HEAD_X - shoulder - 1, 13.5},
-             {HEAD_X + shoulder + 1, 13.5},
-             {HEAD_X + shoulder - 0.5, 19},
-             {HEAD_X + (female ? 3.5 : 4.8), 26},
-             {HEAD_X - (female ? 3.5 : 4.8), 26},
-             {HEAD_X - shoulder + 0.5, 19}},
-            tunic);
-    line(cr, 11.5, 22.5, 20.5, 22.5, 1.1, Rgba::bytes(62, 38, 22));
-    if (race.feature == Race::Bones) {
+    if (bones) {
+        // A rag of a shirt over the ribs, torn short and ragged at the hem.
+        polygon(cr,
+                {{HEAD_X - shoulder - 1, 13.5},
+                 {HEAD_X + shoulder + 1, 13.5},
+                 {HEAD_X + 4, 20},
+                 {HEAD_X + 3.5, 24},
+                 {HEAD_X + 1.8, 21.5},
+                 {HEAD_X, 24.5},
+                 {HEAD_X - 1.8, 21.5},
+                 {HEAD_X - 3.5, 24},
+                 {HEAD_X - 4, 20}},
+                tunic);
+    } else {
+        polygon(cr,
+                {{HEAD_X - shoulder - 1, 13.5},
+                 {HEAD_X + shoulder + 1, 13.5},
+                 {HEAD_X + shoulder - 0.5, 19},
+                 {HEAD_X + (female ? 3.5 : 4.8), 26},
+                 {HEAD_X - (female ? 3.5 : 4.8), 26},
+                 {HEAD_X - shoulder + 0.5, 19}},
+                tunic);
+    }
+    if (!bones) {
+        line(cr, 11.5, 22.5, 20.5, 22.5, 1.1, Rgba::bytes(62, 38, 22));
+    } else {
         for (double y : {16.0, 18.0, 20.0}) {
             line(cr, 13.5, y, 18.5, y, 0.5, skin.scaled(0.8));
         }
     }
     polygon(cr, {{14.5, 11.5}, {17.5, 11.5}, {17.5, 14}, {14.5, 14}}, skin);
+    if (orc) {
+        // Long ears swept out and up past the helmet's rim.
+        for (double side : {-1.0, 1.0}) {
+            polygon(cr,
+                    {{HEAD_X + side * 3.5, HEAD_Y - 1},
+                     {HEAD_X + side * 10, HEAD_Y - 4.5},
+                     {HEAD_X + side * 4, HEAD_Y + 2}},
+                    skin);
+        }
+    }
     head(cr, race, skin);
 }
 
@@ -677,17 +723,22 @@ const std::map<std::string, Paint>& beastPainters() {
          }},
         {"snail",
          [](cairo_t* cr) {
-             ellipse(cr, 16, 31, 11, 2.6, Rgba::bytes(170, 176, 120));
-             circle(cr, 14, 25, 6.5, Rgba::bytes(190, 120, 60));
-             Sheet::setSource(cr, Rgba::bytes(110, 60, 30));
-             cairo_set_line_width(cr, 0.8);
-             for (double r = 1.5; r < 6; r += 1.5) {
-                 cairo_new_sub_path(cr);
-                 cairo_arc(cr, 14 + r * 0.2, 25, r, 0, 1.6 * PI);
+             // A long slug-grey foot with its head reared up on eye stalks, under a tall turret
+             // of a shell: nothing round and bright that could pass for a coin.
+             const Rgba flesh = Rgba::bytes(150, 150, 128);
+             polygon(cr, {{3, 33}, {24, 33}, {27.5, 30}, {28, 21}, {25, 21}, {23.5, 29}, {6, 30.5}},
+                     flesh);
+             line(cr, 26.5, 21.5, 24.5, 14, 0.9, flesh);
+             line(cr, 27.5, 21.5, 29.5, 14.5, 0.9, flesh);
+             dot(cr, 24.5, 14, 1.1, Rgba::bytes(20, 20, 20));
+             dot(cr, 29.5, 14.5, 1.1, Rgba::bytes(20, 20, 20));
+             const Rgba shell = Rgba::bytes(112, 96, 70);
+             polygon(cr, {{7, 30.5}, {21, 30.5}, {19, 23}, {14.5, 8}, {10, 20}}, shell);
+             // The whorls run slantwise up to the tip.
+             for (double y : {27.0, 23.0, 19.0, 15.0}) {
+                 const double half = (y - 8) * 0.42;
+                 line(cr, 14.5 - half, y + 1.6, 14.5 + half, y - 1.4, 0.8, shell.scaled(0.6));
              }
-             cairo_stroke(cr);
-             line(cr, 25, 29, 26.5, 24, 0.6, Rgba::bytes(170, 176, 120));
-             dot(cr, 26.5, 24, 0.8, Rgba::bytes(30, 30, 30));
          }},
         {"snake",
          [](cairo_t* cr) {

@@ -413,27 +413,45 @@ void faceDirection(cairo_t* c, int direction) {
 
 void paintTorch(cairo_t* c, int direction, bool lit) {
     faceDirection(c, direction);
-    // The bracket on the wall face, the shaft leaning out toward the floor it lights.
-    cairo_rectangle(c, 0.3, 0.56, 0.4, 0.14);
+    // A round-topped plate on the wall face, an arm out to an iron cup, and the torch standing
+    // in the cup with its pitch-wrapped head: a cup and a flame, never a hammer's cross-head.
+    cairo_new_sub_path(c);
+    cairo_arc(c, 0.5, 0.7, 0.1, PI, 2 * PI);
+    cairo_line_to(c, 0.6, 0.9);
+    cairo_line_to(c, 0.4, 0.9);
+    cairo_close_path(c);
     fillAndOutline(c, IRON, BLACK, 0.03);
-    strokeLine(c, 0.5, 0.66, 0.5, 0.3, 0.13, WOOD);
-    strokeLine(c, 0.5, 0.66, 0.5, 0.3, 0.04, WOOD_DARK);
+    strokeLine(c, 0.5, 0.72, 0.5, 0.6, 0.05, IRON_LIGHT);
+    strokeLine(c, 0.5, 0.6, 0.5, 0.3, 0.09, WOOD);
+    polygon(c, {0.37, 0.5, 0.63, 0.5, 0.56, 0.62, 0.44, 0.62});
+    fillAndOutline(c, IRON_LIGHT, BLACK, 0.03);
+    fillEllipse(c, 0.5, 0.3, 0.085, 0.075, SOOT);
     if (lit) {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(0.5, 0.2, 0.0, 0.5, 0.2, 0.45);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.3, 0.6);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(0.5, 0.2, 0.0, 0.5, 0.2, 0.5);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.3, 0.65);
         cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.6, 0.1, 0);
         cairo_set_source(c, glow);
         cairo_paint(c);
         cairo_pattern_destroy(glow);
-        cairo_move_to(c, 0.5, 0.0);
-        cairo_curve_to(c, 0.7, 0.12, 0.7, 0.3, 0.5, 0.34);
-        cairo_curve_to(c, 0.3, 0.3, 0.3, 0.12, 0.5, 0.0);
+        // Three tongues of flame over the head.
+        cairo_move_to(c, 0.36, 0.3);
+        cairo_curve_to(c, 0.28, 0.18, 0.32, 0.1, 0.36, 0.06);
+        cairo_curve_to(c, 0.38, 0.14, 0.42, 0.16, 0.44, 0.16);
+        cairo_curve_to(c, 0.44, 0.08, 0.48, 0.02, 0.5, 0.0);
+        cairo_curve_to(c, 0.52, 0.02, 0.56, 0.08, 0.56, 0.16);
+        cairo_curve_to(c, 0.58, 0.16, 0.62, 0.14, 0.64, 0.06);
+        cairo_curve_to(c, 0.68, 0.1, 0.72, 0.18, 0.64, 0.3);
+        cairo_close_path(c);
         setColour(c, FLAME);
         cairo_fill(c);
-        fillEllipse(c, 0.5, 0.24, 0.08, 0.09, FLAME_CORE);
+        fillEllipse(c, 0.5, 0.22, 0.07, 0.08, FLAME_CORE);
     } else {
-        fillEllipse(c, 0.5, 0.26, 0.12, 0.1, SOOT);
-        strokeLine(c, 0.44, 0.22, 0.56, 0.3, 0.03, IRON_LIGHT);
+        // A thread of smoke from the burnt-out head.
+        cairo_move_to(c, 0.5, 0.24);
+        cairo_curve_to(c, 0.42, 0.18, 0.58, 0.12, 0.5, 0.04);
+        cairo_set_line_width(c, 0.03);
+        setColour(c, Rgba::bytes(150, 150, 150, 160));
+        cairo_stroke(c);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "HudSheets.h"
 
+#include "EffectBadges.h"
 #include "GlyphPen.h"
 
 #include <cairo.h>
@@ -127,46 +128,15 @@ const ResistanceLook RESISTANCES[6] = {
 
 // ---- effect icons ----
 
-struct Family {
-    int first, last;
-    Rgba colour;
-};
-
-// Spells, curses, poisons, diseases, states and lost abilities each have their own ground.
-const Family FAMILIES[] = {
-    {1, 13, Rgba::bytes(40, 70, 150)},  {14, 23, Rgba::bytes(100, 40, 120)},
-    {24, 34, Rgba::bytes(40, 110, 50)}, {35, 43, Rgba::bytes(120, 90, 40)},
-    {44, 68, Rgba::bytes(80, 80, 90)},  {69, 72, Rgba::bytes(140, 40, 40)},
-    {80, 91, Rgba::bytes(90, 70, 40)},  {95, 99, Rgba::bytes(50, 100, 110)},
-};
-
-// Two letters a cell: enough to tell the icons apart at a glance with the family's colour.
+// Two letters a cell beneath the family's glyph, to tell the members of a family apart.
 const char* const ABBREVIATIONS[100] = {
     "",   "Gr", "Mi", "Re", "Sh", "Rt", "Am", "En", "Il", "MA", "MI", "CS", "DV", "ED", "Ag",
     "Ev", "Gl", "Gd", "Hu", "Lu", "Pr", "Sl", "Th", "Wr", "Bl", "Ch", "Co", "De", "Df", "Dr",
-    "Le", "Pa", "Si", "Sp", "Sw", "AM", "BF", "BP", "BL", "DF", "IG", "PB", "SJ", "RF", "Af",
+    "Le", "Pa", "Si", "Sp", "Sw", "AM", "BF", "BP", "BL", "DF", "IG", "PB", "SJ", "Ro", "Af",
     "Zz", "Bd", "Cm", "Cl", "Cf", "Dd", "Eg", "Nv", "Fr", "Gy", "Ha", "In", "Iv", "Lv", "Ls",
     "Fi", "Py", "Po", "Rk", "Sk", "Sn", "Sw", "St", "Vi", "-S", "-A", "-T", "-C", "",   "",
     "",   "",   "",   "",   "",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
-    "11", "12", "",   "",   "",   "R",  "P",  "p",  "Cd", "T!"};
-
-const Rgba* familyOf(int icon) {
-    for (const Family& f : FAMILIES) {
-        if (icon >= f.first && icon <= f.last) {
-            return &f.colour;
-        }
-    }
-    return nullptr;
-}
-
-void drawArrowMark(cairo_t* c, double s) {
-    // A small arrow across the top of the cell; the count stands beneath it.
-    GlyphPen::strokeLine(c, 0.2 * s, 0.32 * s, 0.8 * s, 0.18 * s, 0.05 * s,
-                         Rgba::bytes(230, 220, 200));
-    GlyphPen::polygon(c, {0.8 * s, 0.18 * s, 0.66 * s, 0.14 * s, 0.7 * s, 0.28 * s});
-    Sheet::setSource(c, Rgba::bytes(230, 220, 200));
-    cairo_fill(c);
-}
+    "11", "12", "",   "",   "",   "R",  "M",  "O",  "Cd", "T!"};
 
 // ---- spell and talent icons ----
 
@@ -340,32 +310,35 @@ Sheet HudSheets::energyLevel(int tileSize) {
 Sheet HudSheets::effectIcons(int tileSize) {
     const int cell = high(tileSize) ? 45 : 30;
     Sheet sheet(EFFECT_GRID * cell, EFFECT_GRID * cell);
+    // The name's letters are a gold second hand beneath the glyph, so the glyph stays the one
+    // light shape of the badge.
+    const Rgba letters = Rgba::bytes(255, 214, 110);
     for (int icon = 0; icon < EFFECT_GRID * EFFECT_GRID; ++icon) {
-        const Rgba* ground = familyOf(icon);
-        if (!isUsedEffectIcon(icon) || !ground) {
+        if (!isUsedEffectIcon(icon)) {
             continue;
         }
+        const Rgba ground = EffectBadges::groundOf(icon);
         Sheet::Context context = sheet.context();
         cairo_t* c = context.get();
         cairo_translate(c, (icon % EFFECT_GRID) * cell, (icon / EFFECT_GRID) * cell);
         roundedRect(c, 1, 1, cell - 2, cell - 2, cell / 6.0);
         cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, cell);
-        const Rgba top = ground->scaled(1.35);
+        const Rgba top = ground.scaled(1.35);
         cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
-        cairo_pattern_add_color_stop_rgb(fill, 1, ground->r, ground->g, ground->b);
+        cairo_pattern_add_color_stop_rgb(fill, 1, ground.r, ground.g, ground.b);
         cairo_set_source(c, fill);
         cairo_fill_preserve(c);
         cairo_pattern_destroy(fill);
         Sheet::setSource(c, Rgba::bytes(16, 12, 8));
         cairo_set_line_width(c, 1.2);
         cairo_stroke(c);
+        EffectBadges::paintGlyph(c, icon, cell);
         if (icon >= 80 && icon <= 91) {
-            drawArrowMark(c, cell);
             label(c, ABBREVIATIONS[icon], cell * 0.2, cell * 0.42, cell * 0.6, cell * 0.42,
-                  Rgba::bytes(250, 240, 220));
+                  letters);
         } else {
-            label(c, ABBREVIATIONS[icon], cell * 0.16, cell * 0.26, cell * 0.68, cell * 0.48,
-                  Rgba::bytes(250, 246, 236));
+            label(c, ABBREVIATIONS[icon], cell * 0.22, cell * 0.66, cell * 0.56, cell * 0.26,
+                  letters);
         }
     }
     return sheet;

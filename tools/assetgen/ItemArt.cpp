@@ -524,7 +524,7 @@ void weaponWear(cairo_t* cr, double len) {
 void weapon(cairo_t* cr, int kind, double w, double h, bool damaged) {
     WeaponLook look{STEEL, WOOD, LEATHER};
     if (damaged) {
-        look.metal = STEEL.mixed(RUST, 0.5);
+        look.metal = STEEL.mixed(RUST, 0.3);
         look.wood = WOOD.scaled(0.75);
         look.grip = LEATHER.scaled(0.7);
     }
@@ -706,6 +706,14 @@ void shield(cairo_t* cr, int kind, double w, double h, bool fine) {
         fillAndOutline(cr, rim);
         break;
     case ItemArt::TARGET:
+        // The straps' iron lugs stand out of the rim on four sides.
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * PI / 2;
+            const double r = std::min(w, h) * 0.47;
+            cairo_rectangle(cr, cx + r * std::cos(a) - 0.07, h / 2 + r * std::sin(a) - 0.07, 0.14,
+                            0.14);
+            fillAndOutline(cr, IRON);
+        }
         circle(cr, cx, h / 2, std::min(w, h) * 0.44);
         fillAndOutline(cr, rim);
         circle(cr, cx, h / 2, std::min(w, h) * 0.37);
@@ -730,7 +738,15 @@ void shield(cairo_t* cr, int kind, double w, double h, bool fine) {
         stroke(cr, rim, 0.1);
         break;
     default:
-        roundedRect(cr, w * 0.14, h * 0.06, w * 0.72, h * 0.88, 0.2);
+        // A tall standing shield with a notch in its top edge to rest a weapon in.
+        Painter::polygonPath(cr, {{w * 0.14, h * 0.06},
+                                  {w * 0.38, h * 0.06},
+                                  {cx, h * 0.16},
+                                  {w * 0.62, h * 0.06},
+                                  {w * 0.86, h * 0.06},
+                                  {w * 0.86, h * 0.84},
+                                  {cx, h * 0.96},
+                                  {w * 0.14, h * 0.84}});
         fillAndOutline(cr, face);
         roundedRect(cr, w * 0.2, h * 0.1, w * 0.6, h * 0.8, 0.14);
         stroke(cr, rim, 0.06);
@@ -803,29 +819,54 @@ void missiles(cairo_t* cr, int kind, double w, double h, int pieces) {
     }
 }
 
+// One coin lying flat: a dark rim, the edge's thickness below the face, a bright face with a
+// raised ring and a gleam, so that it reads as struck metal on any floor.
 void coin(cairo_t* cr, double x, double y) {
-    ellipse(cr, x, y + 0.025, 0.13, 0.09);
-    Sheet::setSource(cr, GOLD.scaled(0.6));
-    cairo_fill(cr);
-    ellipse(cr, x, y, 0.13, 0.09);
-    fillAndOutline(cr, GOLD, 0.025);
-    ellipse(cr, x, y, 0.07, 0.045);
-    stroke(cr, GOLD.scaled(0.75), 0.02);
+    constexpr double RX = 0.15;
+    constexpr double RY = 0.105;
+    ellipse(cr, x, y + 0.04, RX, RY);
+    Sheet::setSource(cr, GOLD.scaled(0.55));
+    cairo_fill_preserve(cr);
+    Sheet::setSource(cr, INK);
+    cairo_set_line_width(cr, 0.03);
+    cairo_stroke(cr);
+    ellipse(cr, x, y, RX, RY);
+    cairo_pattern_t* face = cairo_pattern_create_linear(x - RX, y - RY, x + RX, y + RY);
+    cairo_pattern_add_color_stop_rgb(face, 0, 1.0, 0.93, 0.55);
+    cairo_pattern_add_color_stop_rgb(face, 0.55, 0.98, 0.8, 0.25);
+    cairo_pattern_add_color_stop_rgb(face, 1, 0.8, 0.58, 0.12);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    Sheet::setSource(cr, INK);
+    cairo_set_line_width(cr, 0.03);
+    cairo_stroke(cr);
+    ellipse(cr, x, y, RX * 0.6, RY * 0.6);
+    stroke(cr, GOLD.scaled(0.7), 0.022);
+    gleam(cr, x - RX * 0.45, y - RY * 0.4, 0.028);
 }
 
-// A pile that grows with its coins: ten places on the ground, then layers on top, each one a
-// little higher and narrower.
+// Coins that lie spread out while there are few, then pile up: ten places on the ground, then
+// layers on top, each a little higher and narrower. A soft shadow under the whole lifts them
+// off the floor.
 void coins(cairo_t* cr, double w, double h, int pieces) {
     static constexpr double SPOTS[10][2] = {
-        {0.5, 0.0},  {-0.24, 0.05}, {0.24, -0.04}, {0.0, 0.14},  {-0.28, -0.12},
-        {0.3, 0.12}, {-0.1, -0.16}, {0.14, -0.18}, {-0.26, 0.2}, {0.28, 0.24}};
-    for (int i = 0; i < std::max(pieces, 1); ++i) {
+        {0.5, 0.0},   {-0.26, 0.06}, {0.26, -0.05}, {0.0, 0.16},   {-0.3, -0.14},
+        {0.32, 0.14}, {-0.1, -0.18}, {0.16, -0.2},  {-0.28, 0.22}, {0.3, 0.26}};
+    const int n = std::max(pieces, 1);
+    const double spread = std::min(1.0, n / 4.0);
+    cairo_save(cr);
+    ellipse(cr, w * 0.5, h * 0.7, w * (0.2 + 0.22 * spread), h * (0.1 + 0.08 * spread));
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    for (int i = 0; i < n; ++i) {
         const int layer = i / 10;
         const double shrink = 1.0 - 0.2 * layer;
         const double* spot = SPOTS[i % 10];
         const double dx = i % 10 == 0 ? 0.0 : spot[0] * shrink;
         const double dy = i % 10 == 0 ? 0.0 : spot[1] * shrink;
-        coin(cr, w * 0.5 + dx * w, h * (0.66 - 0.07 * layer) + dy * h * 0.6);
+        coin(cr, w * 0.5 + dx * w, h * (0.64 - 0.07 * layer) + dy * h * 0.6);
     }
 }
 
@@ -877,10 +918,13 @@ void food(cairo_t* cr, int kind, double w, double h) {
         gleam(cr, cx - 0.07, cy - 0.08, 0.04);
         break;
     case ItemArt::FRIED_EGG:
+        // The white runs out in lobes as it fries.
         cairo_move_to(cr, 0.16, 0.5);
-        cairo_curve_to(cr, 0.1, 0.2, 0.6, 0.12, 0.8, 0.3);
-        cairo_curve_to(cr, 0.96, 0.5, 0.8, 0.84, 0.5, 0.82);
-        cairo_curve_to(cr, 0.24, 0.82, 0.2, 0.7, 0.16, 0.5);
+        cairo_curve_to(cr, 0.02, 0.3, 0.3, 0.04, 0.46, 0.2);
+        cairo_curve_to(cr, 0.6, 0.02, 0.98, 0.14, 0.82, 0.4);
+        cairo_curve_to(cr, 0.98, 0.62, 0.9, 0.92, 0.62, 0.8);
+        cairo_curve_to(cr, 0.46, 0.98, 0.08, 0.9, 0.2, 0.68);
+        cairo_curve_to(cr, 0.08, 0.62, 0.1, 0.56, 0.16, 0.5);
         cairo_close_path(cr);
         fillAndOutline(cr, Rgba::bytes(250, 248, 240));
         circle(cr, 0.5, 0.5, 0.13);
@@ -977,7 +1021,17 @@ void tool(cairo_t* cr, int kind, double w, double h) {
         fillAndOutline(cr, STEEL);
         break;
     case ItemArt::MAGIC_TRAP:
-        circle(cr, cx, h * 0.5, std::min(w, h) * 0.42);
+        // A square rune plate with a barb at each corner, set to spring.
+        for (double sx : {-1.0, 1.0}) {
+            for (double sy : {-1.0, 1.0}) {
+                Painter::polygonPath(cr, {{cx + sx * 0.3, h * 0.5 + sy * 0.18},
+                                          {cx + sx * 0.46, h * 0.5 + sy * 0.46},
+                                          {cx + sx * 0.18, h * 0.5 + sy * 0.3}});
+                fillAndOutline(cr, STEEL);
+            }
+        }
+        cairo_rectangle(cr, cx - std::min(w, h) * 0.36, h * 0.5 - std::min(w, h) * 0.36,
+                        std::min(w, h) * 0.72, std::min(w, h) * 0.72);
         fillAndOutline(cr, Rgba::bytes(40, 44, 70));
         for (int i = 0; i < 5; ++i) {
             const double a = -PI / 2 + i * 4 * PI / 5;

@@ -144,8 +144,9 @@ void loginScene(cairo_t* cr) {
     rect(cr, 770, 330, 60, 290, stone);
     polygon(cr, {{762, 330}, {800, 270}, {838, 330}}, stone);
     const Rgba lit = Rgba::bytes(255, 200, 90);
-    for (const Point& p : {Point{625, 300}, Point{645, 300}, Point{625, 380}, Point{470, 380},
-                           Point{790, 380}, Point{540, 500}, Point{720, 500}}) {
+    // The login form stands on the keep between the towers: only the towers' windows are lit,
+    // clear of its captions, fields and boxes.
+    for (const Point& p : {Point{470, 380}, Point{790, 380}, Point{470, 460}, Point{790, 460}}) {
         window(cr, p.first, p.second, 12, 22, lit);
     }
     // The open gate and the lit road down the hill.
@@ -185,115 +186,119 @@ void heroScene(cairo_t* cr) {
     }
 }
 
-// A study of shelves and a candle-lit desk in green and teal.
+// A study at night in green and teal. The menu's buttons and the options table stand over
+// the middle of it, so everything there is dim and close in tone: books in faded bindings,
+// a window whose moon stays above the table, and the candle's light kept low and to the side.
 void menuScene(cairo_t* cr) {
-    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(18, 58, 60), Rgba::bytes(8, 28, 32));
+    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(30, 78, 78), Rgba::bytes(14, 40, 44));
     Scatter s(21);
-    const Rgba wood = Rgba::bytes(60, 40, 24);
+    const Rgba wood = Rgba::bytes(44, 32, 22);
     for (double x0 : {60.0, 900.0}) {
         rect(cr, x0, 80, 320, 640, wood);
         for (int shelf = 0; shelf < 5; ++shelf) {
             const double y = 100 + shelf * 124;
-            rect(cr, x0 + 14, y, 292, 104, Rgba::bytes(24, 16, 10));
+            rect(cr, x0 + 14, y, 292, 104, Rgba::bytes(22, 18, 14));
             for (double x = x0 + 18; x < x0 + 296;) {
                 const double w = s.between(12, 26);
                 const double h = s.between(70, 100);
                 rect(cr, x, y + 104 - h, w - 2, h,
-                     Rgba::bytes(int(s.between(40, 200)), int(s.between(60, 160)),
-                                 int(s.between(40, 120))));
+                     Rgba::bytes(int(s.between(36, 62)), int(s.between(38, 58)),
+                                 int(s.between(32, 50))));
                 x += w;
             }
         }
-        // The candle does not reach the lower shelves: the help texts of the screens drawn over
-        // this picture sit there and must read against the dark.
+        // The lower shelves lie deeper in shadow still: the help texts sit there.
         Painter::verticalGradient(cr, x0, 430, 320, 110, Rgba::bytes(4, 8, 10, 0),
                                   Rgba::bytes(4, 8, 10, 215));
         rect(cr, x0, 540, 320, 180, Rgba::bytes(4, 8, 10, 215));
     }
-    // The window between the shelves, with the moon outside.
-    rect(cr, 520, 110, 240, 300, Rgba::bytes(40, 30, 20));
-    Painter::verticalGradient(cr, 535, 125, 210, 270, Rgba::bytes(20, 40, 80),
-                              Rgba::bytes(50, 80, 120));
-    circle(cr, 690, 180, 26, Rgba::bytes(230, 235, 220));
-    line(cr, 640, 125, 640, 395, 8, Rgba::bytes(40, 30, 20));
-    line(cr, 535, 260, 745, 260, 8, Rgba::bytes(40, 30, 20));
-    // The desk with an open book and a candle.
-    rect(cr, 430, 560, 420, 40, Rgba::bytes(90, 58, 32));
-    rect(cr, 460, 600, 30, 200, Rgba::bytes(70, 44, 24));
-    rect(cr, 790, 600, 30, 200, Rgba::bytes(70, 44, 24));
+    // The window between the shelves, a night sky only a shade lighter than the room.
+    rect(cr, 520, 110, 240, 300, Rgba::bytes(34, 28, 22));
+    Painter::verticalGradient(cr, 535, 125, 210, 270, Rgba::bytes(18, 30, 50),
+                              Rgba::bytes(26, 40, 58));
+    circle(cr, 700, 142, 12, Rgba::bytes(120, 128, 124));
+    line(cr, 640, 125, 640, 395, 8, Rgba::bytes(34, 28, 22));
+    line(cr, 535, 260, 745, 260, 8, Rgba::bytes(34, 28, 22));
+    // The desk with an open book, lit from below the table by a lamp out of sight: a candle on
+    // it would stand among the table's rows or the help text beside them.
+    rect(cr, 430, 560, 420, 40, Rgba::bytes(62, 42, 26));
+    rect(cr, 460, 600, 30, 200, Rgba::bytes(50, 34, 20));
+    rect(cr, 790, 600, 30, 200, Rgba::bytes(50, 34, 20));
     polygon(cr, {{520, 560}, {640, 548}, {760, 560}, {760, 540}, {640, 528}, {520, 540}},
-            Rgba::bytes(230, 220, 190));
-    glow(cr, 800, 480, 200, Rgba::bytes(255, 210, 120, 120));
-    rect(cr, 792, 490, 16, 52, Rgba::bytes(235, 230, 210));
-    flame(cr, 800, 490, 8);
+            Rgba::bytes(120, 112, 96));
+    glow(cr, 830, 600, 160, Rgba::bytes(255, 200, 120, 50));
 }
 
-// A graveyard under a red sky, with a dead tree.
+// A graveyard under a red sky, with a dead tree. The fallen hero's panel stands right of the
+// middle, from the banner down to near the ground: the graves and the tree stand to its left and
+// right, and behind it there is only the darkening sky and bare earth.
 void deathScene(cairo_t* cr) {
     Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(96, 12, 10), Rgba::bytes(24, 4, 4));
-    glow(cr, 330, 470, 300, Rgba::bytes(255, 90, 60, 110));
-    circle(cr, 330, 470, 90, Rgba::bytes(220, 80, 60));
+    glow(cr, 300, 380, 260, Rgba::bytes(255, 90, 60, 110));
+    circle(cr, 300, 380, 80, Rgba::bytes(220, 80, 60));
+    // Behind the panel the sky deepens to one quiet tone, with no edge where it begins.
+    cairo_pattern_t* dusk = cairo_pattern_create_linear(460, 0, 1240, 0);
+    cairo_pattern_add_color_stop_rgba(dusk, 0, 0.1, 0.02, 0.02, 0);
+    cairo_pattern_add_color_stop_rgba(dusk, 0.2, 0.1, 0.02, 0.02, 0.6);
+    cairo_pattern_add_color_stop_rgba(dusk, 0.85, 0.1, 0.02, 0.02, 0.6);
+    cairo_pattern_add_color_stop_rgba(dusk, 1, 0.1, 0.02, 0.02, 0);
+    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_set_source(cr, dusk);
+    cairo_fill(cr);
+    cairo_pattern_destroy(dusk);
     polygon(cr, {{0, 560}, {400, 520}, {800, 560}, {1280, 530}, {1280, 800}, {0, 800}},
             Rgba::bytes(26, 18, 18));
     const Rgba stone = Rgba::bytes(110, 104, 104);
     const Rgba shadow = Rgba::bytes(60, 56, 56);
-    for (const auto& [x, y, s] : {std::tuple{160.0, 640.0, 1.0}, std::tuple{420.0, 610.0, 0.8},
-                                  std::tuple{720.0, 660.0, 1.2}, std::tuple{980.0, 620.0, 0.9},
-                                  std::tuple{1160.0, 690.0, 1.1}}) {
+    for (const auto& [x, y, s] : {std::tuple{120.0, 650.0, 1.0}, std::tuple{300.0, 690.0, 1.2},
+                                  std::tuple{470.0, 630.0, 0.8}, std::tuple{1180.0, 700.0, 0.9}}) {
         rect(cr, x - 40 * s, y - 90 * s, 80 * s, 90 * s, stone);
         circle(cr, x, y - 90 * s, 40 * s, stone);
         line(cr, x, y - 100 * s, x, y - 40 * s, 8 * s, shadow);
         line(cr, x - 20 * s, y - 80 * s, x + 20 * s, y - 80 * s, 8 * s, shadow);
     }
+    // The dead tree leans over the graves on the left.
     const Rgba bark = Rgba::bytes(14, 8, 8);
-    polygon(cr, {{860, 560}, {880, 300}, {905, 300}, {920, 560}}, bark);
-    line(cr, 890, 330, 800, 220, 12, bark);
-    line(cr, 840, 270, 800, 280, 7, bark);
-    line(cr, 895, 300, 990, 180, 12, bark);
-    line(cr, 960, 220, 1030, 230, 7, bark);
-    line(cr, 892, 360, 1000, 330, 9, bark);
-    for (const Point& p : {Point{700, 160}, Point{760, 120}, Point{1080, 200}}) {
+    polygon(cr, {{190, 560}, {210, 300}, {235, 300}, {250, 560}}, bark);
+    line(cr, 220, 330, 130, 220, 12, bark);
+    line(cr, 170, 270, 130, 280, 7, bark);
+    line(cr, 225, 300, 320, 180, 12, bark);
+    line(cr, 290, 220, 360, 230, 7, bark);
+    line(cr, 222, 360, 330, 330, 9, bark);
+    for (const Point& p : {Point{420, 160}, Point{470, 120}, Point{90, 200}}) {
         line(cr, p.first - 18, p.second - 8, p.first, p.second, 4, bark);
         line(cr, p.first, p.second, p.first + 18, p.second - 8, 4, bark);
     }
 }
 
 void house(cairo_t* cr, double x, double ground, double w, double h, const Rgba& roof) {
-    rect(cr, x, ground - h, w, h, Rgba::bytes(226, 206, 160));
+    rect(cr, x, ground - h, w, h, Rgba::bytes(94, 88, 78));
     polygon(cr,
             {{x - 14, ground - h}, {x + w / 2, ground - h - w * 0.55}, {x + w + 14, ground - h}},
             roof);
-    rect(cr, x + w / 2 - 16, ground - 56, 32, 56, Rgba::bytes(110, 70, 40));
-    rect(cr, x + 16, ground - h + 24, 26, 26, Rgba::bytes(90, 130, 170));
-    rect(cr, x + w - 42, ground - h + 24, 26, 26, Rgba::bytes(90, 130, 170));
+    rect(cr, x + w / 2 - 16, ground - 56, 32, 56, Rgba::bytes(62, 48, 36));
+    rect(cr, x + 16, ground - h + 24, 26, 26, Rgba::bytes(66, 72, 80));
+    rect(cr, x + w - 42, ground - h + 24, 26, 26, Rgba::bytes(66, 72, 80));
 }
 
-// A sunny market town.
+// The market town on a still, overcast evening. The trade, repair, identify and enchant windows
+// cover nearly all of it, so it is drawn in soft, close tones: no sun, no bright clouds, walls
+// and roofs muted, nothing that shows through the panels as a bright spot or a hard edge.
 void townScene(cairo_t* cr) {
-    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(96, 160, 226),
-                              Rgba::bytes(206, 228, 248));
-    glow(cr, 200, 130, 160, Rgba::bytes(255, 250, 200, 160));
-    circle(cr, 200, 130, 60, Rgba::bytes(255, 236, 140));
-    for (const Point& p : {Point{560, 120}, Point{900, 190}, Point{1140, 90}}) {
-        for (int i = 0; i < 4; ++i) {
-            circle(cr, p.first + i * 40, p.second + (i % 2) * 10, 36,
-                   Rgba::bytes(255, 255, 255, 220));
-        }
-    }
+    Painter::verticalGradient(cr, 0, 0, W, H, Rgba::bytes(70, 84, 104), Rgba::bytes(100, 106, 112));
     polygon(cr, {{0, 470}, {300, 420}, {700, 460}, {1100, 410}, {1280, 440}, {1280, 800}, {0, 800}},
-            Rgba::bytes(110, 170, 80));
-    Painter::verticalGradient(cr, 0, 560, W, 240, Rgba::bytes(86, 150, 60),
-                              Rgba::bytes(60, 110, 40));
-    house(cr, 90, 600, 200, 140, Rgba::bytes(170, 50, 40));
-    house(cr, 360, 580, 170, 120, Rgba::bytes(120, 70, 40));
-    house(cr, 760, 590, 220, 150, Rgba::bytes(170, 50, 40));
-    house(cr, 1040, 610, 180, 130, Rgba::bytes(80, 90, 140));
-    polygon(cr, {{560, 800}, {600, 590}, {700, 590}, {760, 800}}, Rgba::bytes(170, 150, 120));
+            Rgba::bytes(68, 86, 62));
+    Painter::verticalGradient(cr, 0, 560, W, 240, Rgba::bytes(60, 78, 52), Rgba::bytes(46, 62, 40));
+    house(cr, 90, 600, 200, 140, Rgba::bytes(90, 60, 54));
+    house(cr, 360, 580, 170, 120, Rgba::bytes(82, 66, 52));
+    house(cr, 760, 590, 220, 150, Rgba::bytes(90, 60, 54));
+    house(cr, 1040, 610, 180, 130, Rgba::bytes(68, 72, 90));
+    polygon(cr, {{560, 800}, {600, 590}, {700, 590}, {760, 800}}, Rgba::bytes(88, 84, 74));
     // The well in the square.
-    rect(cr, 605, 520, 90, 60, Rgba::bytes(120, 116, 110));
-    line(cr, 612, 520, 612, 450, 8, Rgba::bytes(90, 60, 30));
-    line(cr, 688, 520, 688, 450, 8, Rgba::bytes(90, 60, 30));
-    polygon(cr, {{595, 455}, {650, 420}, {705, 455}}, Rgba::bytes(140, 60, 40));
+    rect(cr, 605, 520, 90, 60, Rgba::bytes(84, 82, 78));
+    line(cr, 612, 520, 612, 450, 8, Rgba::bytes(70, 52, 34));
+    line(cr, 688, 520, 688, 450, 8, Rgba::bytes(70, 52, 34));
+    polygon(cr, {{595, 455}, {650, 420}, {705, 455}}, Rgba::bytes(84, 56, 46));
 }
 
 // ---- the victory pictures ----

@@ -54,15 +54,28 @@ void roundedRect(cairo_t* c, double x, double y, double w, double h, double r) {
     cairo_close_path(c);
 }
 
-// The kind glyphs, drawn in a unit square centred in the socket.
+// The kind glyphs, drawn in a unit square centred in the socket as faint dashed outlines: an
+// empty socket shows what belongs there, and a worn item drawn over it in its own colours never
+// blends with a filled silhouette of its own shape.
+void mark(cairo_t* c) {
+    static const double DASHES[] = {0.05, 0.035};
+    cairo_save(c);
+    cairo_set_dash(c, DASHES, 2, 0);
+    cairo_set_line_width(c, 0.035);
+    cairo_stroke(c);
+    cairo_restore(c);
+}
+
 void swordGlyph(cairo_t* c) {
     GlyphPen::polygon(c, {0.47, 0.05, 0.53, 0.05, 0.55, 0.62, 0.45, 0.62});
-    cairo_fill(c);
+    mark(c);
     cairo_rectangle(c, 0.3, 0.62, 0.4, 0.06);
-    cairo_fill(c);
+    mark(c);
     cairo_rectangle(c, 0.46, 0.68, 0.08, 0.2);
-    cairo_fill(c);
-    GlyphPen::fillEllipse(c, 0.5, 0.92, 0.06, 0.05, GLYPH);
+    mark(c);
+    cairo_new_sub_path(c);
+    cairo_arc(c, 0.5, 0.92, 0.055, 0, 2 * PI);
+    mark(c);
 }
 
 void shieldGlyph(cairo_t* c) {
@@ -71,7 +84,7 @@ void shieldGlyph(cairo_t* c) {
     cairo_curve_to(c, 0.82, 0.55, 0.7, 0.78, 0.5, 0.92);
     cairo_curve_to(c, 0.3, 0.78, 0.18, 0.55, 0.2, 0.15);
     cairo_close_path(c);
-    cairo_fill(c);
+    mark(c);
 }
 
 void helmetGlyph(cairo_t* c) {
@@ -83,33 +96,33 @@ void helmetGlyph(cairo_t* c) {
     cairo_line_to(c, 0.38, 0.8);
     cairo_line_to(c, 0.16, 0.8);
     cairo_close_path(c);
-    cairo_fill(c);
+    mark(c);
 }
 
 void armourGlyph(cairo_t* c) {
     GlyphPen::polygon(c, {0.3,  0.1,  0.42, 0.16, 0.58, 0.16, 0.7,  0.1,  0.9, 0.3,
                           0.78, 0.42, 0.74, 0.9,  0.26, 0.9,  0.22, 0.42, 0.1, 0.3});
-    cairo_fill(c);
+    mark(c);
 }
 
 void amuletGlyph(cairo_t* c) {
-    cairo_set_line_width(c, 0.06);
     cairo_move_to(c, 0.22, 0.12);
     cairo_curve_to(c, 0.25, 0.45, 0.4, 0.55, 0.5, 0.58);
     cairo_curve_to(c, 0.6, 0.55, 0.75, 0.45, 0.78, 0.12);
-    cairo_stroke(c);
+    mark(c);
     GlyphPen::polygon(c, {0.5, 0.52, 0.68, 0.72, 0.5, 0.92, 0.32, 0.72});
-    cairo_fill(c);
+    mark(c);
 }
 
 // A ring with one or two stones, so that the two ring sockets differ.
 void ringGlyph(cairo_t* c, int stones) {
-    cairo_set_line_width(c, 0.09);
     cairo_arc(c, 0.5, 0.6, 0.26, 0, 2 * PI);
-    cairo_stroke(c);
+    mark(c);
     for (int i = 0; i < stones; ++i) {
         const double x = stones == 1 ? 0.5 : 0.4 + 0.2 * i;
-        GlyphPen::fillEllipse(c, x, 0.27, 0.09, 0.09, GLYPH);
+        cairo_new_sub_path(c);
+        cairo_arc(c, x, 0.27, 0.09, 0, 2 * PI);
+        mark(c);
     }
 }
 

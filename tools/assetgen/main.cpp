@@ -1,7 +1,9 @@
 // assetgen: writes the game's stand-in pictures, sounds, music and particle effects.
 //
 //   assetgen FOLDER                  fill the game folder
-//   assetgen --contact-sheet FILE    one PNG of every widget sheet at both tile sizes
+//   assetgen --contact-sheet FILE    one PNG of every widget sheet at both tile sizes, and
+//                                    beside it a captioned page per family of pictures
+//                                    (FILE-creatures.png, -items, -features, -badges)
 //   assetgen --dialogues SOURCE TARGET   the dialogue trees of SOURCE signed into TARGET
 //
 // Any of them can be given together.

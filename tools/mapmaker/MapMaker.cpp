@@ -1,9 +1,11 @@
 #include "MapMaker.h"
 
 #include "creatures/Creature.h"
+#include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "util/FileManager.h"
 #include "util/Random.h"
+#include "xml/XMLAttribute.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -67,6 +69,25 @@ std::uint64_t seedOf(const std::string& name) {
         hash = (hash ^ c) * 1099511628211ull;
     }
     return hash;
+}
+
+// The game's own writer never writes "closed": a map made in the editor cannot start with
+// its gates shut. A shipped map that does carries the word right after "random", as the
+// reader's maps always had it, and is stamped anew.
+bool markGatesClosed(const std::string& path) {
+    const auto tree = Singletons::readData(path);
+    if (!tree || !tree->getRoot()) {
+        return false;
+    }
+    const auto& root = tree->getRoot();
+    auto attributes = root->getAttributes().value_or(XMLNode::Attributes{});
+    auto random = std::find_if(attributes.begin(), attributes.end(), [](const auto& attribute) {
+        return attribute.getName() == "random";
+    });
+    attributes.insert(random == attributes.end() ? attributes.begin() : random + 1,
+                      XMLAttribute("closed", std::string("true")));
+    root->setAttributes(attributes);
+    return Singletons::writeData(path, *tree);
 }
 
 } // namespace
@@ -174,8 +195,10 @@ bool MapMaker::makeAll(const std::filesystem::path& designs, std::string& error)
             return false;
         }
         auto level = build(*design);
-        if (!level->saveCustomArea("data/dungeons/" + design->fileName, design->random)) {
-            error = "could not write data/dungeons/" + design->fileName;
+        const std::string path = "data/dungeons/" + design->fileName;
+        if (!level->saveCustomArea(path, design->random) ||
+            (design->closed && !markGatesClosed(path))) {
+            error = "could not write " + path;
             return false;
         }
     }

@@ -9,6 +9,20 @@ namespace quarn {
 
 Sequencer* Animation::gfx = nullptr;
 
+namespace {
+
+// Stores a property and marks the scene changed when the value is a new one: a setter called
+// with the value the node already has (every frame, by some views) leaves the scene at rest.
+template <typename T>
+void store(T& field, T value) {
+    if (field != value) {
+        field = value;
+        Animation::markSceneChanged();
+    }
+}
+
+} // namespace
+
 Animation::Animation() {
     setScale(1);
     setPivot(0);
@@ -97,6 +111,7 @@ void Animation::addChild(std::shared_ptr<Animation> node, int index) {
     } else {
         children_.insert(children_.begin() + index, std::move(node));
     }
+    markSceneChanged();
 }
 
 void Animation::removeChild(const std::shared_ptr<Animation>& node) {
@@ -106,6 +121,7 @@ void Animation::removeChild(const std::shared_ptr<Animation>& node) {
     auto it = std::find(children_.begin(), children_.end(), node);
     if (it != children_.end()) {
         children_.erase(it);
+        markSceneChanged();
     }
 }
 
@@ -147,6 +163,7 @@ void Animation::swapChildren(const std::shared_ptr<Animation>& a,
     auto ib = std::find(children_.begin(), children_.end(), b);
     if (ia != children_.end() && ib != children_.end()) {
         std::iter_swap(ia, ib);
+        markSceneChanged();
     }
 }
 
@@ -188,6 +205,10 @@ void Animation::setSize(int width, int height) {
 }
 
 void Animation::setBounds(int x, int y, int width, int height) {
+    if (x == x_ && y == y_ && width == width_ && height == height_) {
+        return;
+    }
+    markSceneChanged();
     x_ = x;
     y_ = y;
     width_ = width;
@@ -230,7 +251,7 @@ double Animation::getAbsoluteOpacity() const {
 
 void Animation::setAngle(int angle) {
     int r = angle % 360;
-    angle_ = r < 0 ? r + 360 : r;
+    store(angle_, r < 0 ? r + 360 : r);
 }
 
 void Animation::setScale(double sx, double sy) {
@@ -240,16 +261,16 @@ void Animation::setScale(double sx, double sy) {
 
 // "!(s >= 0)" also turns NaN into 0.
 void Animation::setScaleX(double sx) {
-    scaleX_ = !(sx >= 0) ? 0 : sx;
+    store(scaleX_, !(sx >= 0) ? 0 : sx);
 }
 void Animation::setScaleY(double sy) {
-    scaleY_ = !(sy >= 0) ? 0 : sy;
+    store(scaleY_, !(sy >= 0) ? 0 : sy);
 }
 
 void Animation::setPivot(double p) {
     if (p >= 0 && p <= 1) {
-        pivotX_ = p;
-        pivotY_ = p;
+        store(pivotX_, p);
+        store(pivotY_, p);
     }
 }
 
@@ -260,19 +281,19 @@ void Animation::setPivot(double px, double py) {
 
 void Animation::setPivotX(double px) {
     if (px >= 0 && px <= 1) {
-        pivotX_ = px;
+        store(pivotX_, px);
     }
 }
 
 void Animation::setPivotY(double py) {
     if (py >= 0 && py <= 1) {
-        pivotY_ = py;
+        store(pivotY_, py);
     }
 }
 
 void Animation::setOpacity(double opacity) {
     if (opacity >= 0 && opacity <= 1) {
-        opacity_ = opacity;
+        store(opacity_, opacity);
     }
 }
 
@@ -280,13 +301,26 @@ std::shared_ptr<MouseCursor> Animation::getCursor() {
     return cursor_;
 }
 
+void Animation::setCursor(std::shared_ptr<MouseCursor> cursor) {
+    if (cursor != cursor_) {
+        markSceneChanged();
+        cursor_ = std::move(cursor);
+    }
+}
+
 // ---- state ----
 
 void Animation::setEnabled(bool flag) {
-    enabled_ = flag;
+    store(enabled_, flag);
 }
 void Animation::setVisible(bool flag) {
-    visible_ = flag;
+    store(visible_, flag);
+}
+void Animation::setFocusable(bool flag) {
+    store(focusable_, flag);
+}
+void Animation::setClickable(bool flag) {
+    store(clickable_, flag);
 }
 
 template <typename Setter>
@@ -307,14 +341,14 @@ void Animation::setEnabled(bool flag, bool deep) {
     if (deep) {
         setDeep([flag](Animation& node) { node.setEnabled(flag); });
     }
-    enabled_ = flag;
+    store(enabled_, flag);
 }
 
 void Animation::setVisible(bool flag, bool deep) {
     if (deep) {
         setDeep([flag](Animation& node) { node.setVisible(flag); });
     }
-    visible_ = flag;
+    store(visible_, flag);
 }
 
 // ---- mutators and observers ----

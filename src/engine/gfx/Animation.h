@@ -6,6 +6,8 @@
 #include "platform/Graphics.h"
 #include "platform/InputEvent.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,7 +143,7 @@ public:
     // Values outside 0..1 leave the opacity unchanged.
     void setOpacity(double opacity);
     virtual std::shared_ptr<MouseCursor> getCursor();
-    void setCursor(std::shared_ptr<MouseCursor> cursor) { cursor_ = std::move(cursor); }
+    void setCursor(std::shared_ptr<MouseCursor> cursor);
 
     // ---- state ----
     bool isEnabled() const { return enabled_; }
@@ -154,8 +156,8 @@ public:
     // or not, this node's own field without its overridable setter.
     void setEnabled(bool flag, bool deep);
     void setVisible(bool flag, bool deep);
-    void setFocusable(bool flag) { focusable_ = flag; }
-    void setClickable(bool flag) { clickable_ = flag; }
+    void setFocusable(bool flag);
+    void setClickable(bool flag);
 
     // ---- mutators and observers ----
     void addMutator(Mutator* mutator);
@@ -182,12 +184,32 @@ public:
     // "name [x,y,width,height]"; "null" in place of a missing name.
     std::string toString() const;
 
+    // ---- change tracking ----
+    // A count that grows whenever something a frame shows may have changed: a property, a flag
+    // or the children of any node, a delivered input event, or a node's own mark
+    // (markChanged). The surface draws a frame only when the count grew since its last frame,
+    // or when a node it would draw still changes by itself (changesByItself).
+    static std::uint64_t getSceneRevision() {
+        return sceneRevision_.load(std::memory_order_acquire);
+    }
+    static void markSceneChanged() { sceneRevision_.fetch_add(1, std::memory_order_acq_rel); }
+    // Whether the node's picture may differ in the next frame without anybody marking the
+    // scene: it animates by itself, or it draws state that nobody tells it about. A node that
+    // does not say otherwise answers true and is drawn in every frame. A node whose picture
+    // follows only its properties and state that marks the scene when it changes answers false.
+    // Asked on the render thread under the scene lock, between frames; keep it cheap.
+    virtual bool changesByItself() const { return true; }
+
     // Draws the node for this frame, in its own frame: (0,0) is its top-left corner. The context
     // is the parent's extended by this node's transform, at its absolute opacity; no clip.
     virtual void update(Graphics& g) = 0;
     virtual void handleKeyEvent(KeyEvent& event) = 0;
     virtual void handleMouseEvent(MouseEvent& event) = 0;
     virtual void handleFocusEvent(FocusEvent& event) = 0;
+
+protected:
+    // Marks the scene changed: state of the subclass's own that its picture shows has changed.
+    static void markChanged() { markSceneChanged(); }
 
 private:
     friend class Mutator;
@@ -218,6 +240,8 @@ private:
     double opacity_ = 1;
     std::vector<InputListener*> inputListeners_;
     std::vector<AnimationListener*> animationListeners_;
+
+    static inline std::atomic<std::uint64_t> sceneRevision_{0};
 };
 
 } // namespace quarn

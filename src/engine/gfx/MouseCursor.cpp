@@ -1,5 +1,6 @@
 #include "gfx/MouseCursor.h"
 
+#include "gfx/Animation.h"
 #include "gfx/ImageManager.h"
 
 namespace quarn {
@@ -27,10 +28,39 @@ std::shared_ptr<MouseCursor> MouseCursor::load(const std::string& path, int hx, 
     return std::make_shared<MouseCursor>(std::move(image), hx, hy, nx, ny);
 }
 
-void MouseCursor::setImageIndex(int index) {
-    if (index >= 0 && index < nx_ * ny_) {
-        imageIndex_ = index;
+void MouseCursor::setLocation(int x, int y) {
+    if (x != x_ || y != y_) {
+        x_ = x;
+        y_ = y;
+        Animation::markSceneChanged();
     }
+}
+
+void MouseCursor::setHotSpotX(int hx) {
+    if (hx != hx_) {
+        hx_ = hx;
+        Animation::markSceneChanged();
+    }
+}
+
+void MouseCursor::setHotSpotY(int hy) {
+    if (hy != hy_) {
+        hy_ = hy;
+        Animation::markSceneChanged();
+    }
+}
+
+void MouseCursor::setImageIndex(int index) {
+    if (index >= 0 && index < nx_ * ny_ && index != imageIndex_) {
+        imageIndex_ = index;
+        Animation::markSceneChanged();
+    }
+}
+
+// Views may draw the carried object beside the cursor.
+void MouseCursor::setDragObject(std::any object) {
+    dragObject_ = std::move(object);
+    Animation::markSceneChanged();
 }
 
 void MouseCursor::update(Graphics& g) {

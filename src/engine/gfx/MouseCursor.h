@@ -25,16 +25,15 @@ public:
 
     int getX() const { return x_; }
     int getY() const { return y_; }
-    void setLocation(int x, int y) {
-        x_ = x;
-        y_ = y;
-    }
+    // The setters mark the scene changed (Animation::markSceneChanged) when the cursor's
+    // picture or place changes: it is drawn as part of the frame.
+    void setLocation(int x, int y);
     int getWidth() const { return w_; }
     int getHeight() const { return h_; }
     int getHotSpotX() const { return hx_; }
     int getHotSpotY() const { return hy_; }
-    void setHotSpotX(int hx) { hx_ = hx; }
-    void setHotSpotY(int hy) { hy_ = hy; }
+    void setHotSpotX(int hx);
+    void setHotSpotY(int hy);
     int getImageCount() const { return nx_ * ny_; }
     int getHrzImageCount() const { return nx_; }
     int getVrtImageCount() const { return ny_; }
@@ -42,7 +41,7 @@ public:
     // An index outside 0..count-1 is ignored.
     void setImageIndex(int index);
     const std::any& getDragObject() const { return dragObject_; }
-    void setDragObject(std::any object) { dragObject_ = std::move(object); }
+    void setDragObject(std::any object);
     const std::shared_ptr<Image>& getImage() const { return image_; }
 
     // Draws the current cell unscaled with its top-left corner at (x - hx, y - hy).

@@ -43,6 +43,8 @@ void Mutator::start(int loops) {
     startTime_ = Clock::millis();
     loops_ = loops == 0 ? 1 : loops;
     running_ = true;
+    // A running mutator keeps the surface drawing; the first frame has to come.
+    Animation::markSceneChanged();
     raise(MutatorEvent::MUTATOR_STARTED);
 }
 
@@ -51,6 +53,7 @@ void Mutator::stop() {
         return;
     }
     running_ = false;
+    Animation::markSceneChanged();
     raise(MutatorEvent::MUTATOR_STOPPED);
 }
 

@@ -81,15 +81,19 @@ void Sequencer::run() {
     }
     startTime_ = Clock::millis();
     framesDrawn_ = 0;
+    // A loop starts with a frame, whatever was drawn before: its window was just shown.
+    drawnRevision_.reset();
     scene.unlock();
     while (running_) {
         if (!Thread::lockWhile(scene, running_)) {
             break;
         }
         try {
-            drawScene();
+            const bool drawn = drawSceneIfChanged();
             scene.unlock();
-            handOverFrame();
+            if (drawn) {
+                handOverFrame();
+            }
         } catch (const std::exception& e) {
             Debugger::println("Sequencer.run: a frame failed, the render loop stops", 3);
             Debugger::printStackTrace(e, 3);
@@ -114,12 +118,83 @@ void Sequencer::run() {
 void Sequencer::drawFrame() {
     {
         Lock lock(sceneLock());
-        drawScene();
+        drawScene(prepareFrame());
     }
     handOverFrame();
 }
 
-void Sequencer::drawScene() {
+bool Sequencer::drawFrameIfChanged() {
+    bool drawn = false;
+    {
+        Lock lock(sceneLock());
+        drawn = drawSceneIfChanged();
+    }
+    if (drawn) {
+        handOverFrame();
+    }
+    return drawn;
+}
+
+bool Sequencer::drawSceneIfChanged() {
+    const std::int64_t now = prepareFrame();
+    if (!frameWanted()) {
+        return false;
+    }
+    drawScene(now);
+    return true;
+}
+
+bool Sequencer::frameWanted() const {
+    Lock lock(sceneLock());
+    return !drawnRevision_ || *drawnRevision_ != Animation::getSceneRevision() ||
+           sceneChangesByItself();
+}
+
+// The nodes the draw walk would reach: does one of them run a mutator, or would one that is
+// drawn change by itself?
+bool Sequencer::sceneChangesByItself() const {
+    if (!root_ || !root_->isVisible()) {
+        return false;
+    }
+    const auto changing = [](const Animation& node) {
+        for (int i = 0; i < node.getMutators(); ++i) {
+            const Mutator* m = node.getMutator(i);
+            if (m && m->isRunning()) {
+                return true;
+            }
+        }
+        return node.getWidth() > 0 && node.getHeight() > 0 && node.changesByItself();
+    };
+    if (changing(*root_)) {
+        return true;
+    }
+    struct Level {
+        const Animation* parent;
+        std::size_t next;
+    };
+    std::vector<Level> stack{{root_.get(), 0}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        const auto& children = level.parent->children();
+        if (level.next >= children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Animation& node = *children[level.next++];
+        if (!node.isVisible()) {
+            continue;
+        }
+        if (changing(node)) {
+            return true;
+        }
+        if (node.countChildren() > 0) {
+            stack.push_back({&node, 0});
+        }
+    }
+    return false;
+}
+
+std::int64_t Sequencer::prepareFrame() {
     std::vector<std::shared_ptr<Animation>> queued;
     {
         std::lock_guard<std::mutex> guard(transformsMutex_);
@@ -133,7 +208,12 @@ void Sequencer::drawScene() {
     }
     std::int64_t now = Clock::millis();
     repeatHeldButtons(now);
+    return now;
+}
 
+void Sequencer::drawScene(std::int64_t now) {
+    // Whatever is marked from here on, by the tick and draw included, is for the next frame.
+    drawnRevision_ = Animation::getSceneRevision();
     // Queued and done band by band at the end: thousands of small draws over a large frame
     // would otherwise each reach memory outside the processor's cache.
     Graphics g = Graphics::deferred(back_);
@@ -291,6 +371,7 @@ void Sequencer::repeatHeldButtons(std::int64_t now) {
         if (b.held) {
             MouseEvent tick(MOUSE_TICKED, now, b.modifiers, mousePressX_, mousePressY_, 1, false,
                             b.button);
+            Animation::markSceneChanged();
             deliver(over, tick);
         }
     }
@@ -320,6 +401,24 @@ int Sequencer::getFramesPerSecond() const {
     return int(fps);
 }
 
+void Sequencer::setRoot(std::shared_ptr<Animation> root) {
+    Lock lock(sceneLock());
+    root_ = std::move(root);
+    Animation::markSceneChanged();
+}
+
+void Sequencer::setFillColor(std::optional<Color> color) {
+    Lock lock(sceneLock());
+    fillColor_ = color;
+    Animation::markSceneChanged();
+}
+
+void Sequencer::setFpsShown(bool shown) {
+    Lock lock(sceneLock());
+    fpsShown_ = shown;
+    Animation::markSceneChanged();
+}
+
 void Sequencer::setSleepTime(int milliseconds) {
     Lock lock(sceneLock());
     sleepTime_ = milliseconds;
@@ -344,6 +443,7 @@ void Sequencer::setMouseCursor(const std::shared_ptr<MouseCursor>& cursor) {
         mouseCursor_ = defaultCursor_;
     }
     if (mouseCursor_ != old) {
+        Animation::markSceneChanged();
         MouseCursorEvent event(MouseCursorEvent::CURSOR_CHANGED, old, mouseCursor_);
         processAnimationEvent(event);
     }
@@ -354,6 +454,7 @@ void Sequencer::setDefaultCursor(std::shared_ptr<MouseCursor> cursor) {
         Lock lock(sceneLock());
         defaultCursor_ = std::move(cursor);
         systemCursorBlank_ = defaultCursor_ != nullptr;
+        Animation::markSceneChanged();
     }
     if (systemCursorHandler_) {
         systemCursorHandler_(systemCursorBlank_);
@@ -397,6 +498,8 @@ void Sequencer::requestFocus(const std::shared_ptr<Animation>& node) {
 }
 
 void Sequencer::changeFocus(const std::shared_ptr<Animation>& node) {
+    // Focused widgets look different, and their handlers need not say so.
+    Animation::markSceneChanged();
     std::int64_t now = Clock::millis();
     if (std::shared_ptr<Animation> owner = focusOwner_) {
         FocusEvent lost(FocusEvent::FOCUS_LOST, now);
@@ -485,6 +588,9 @@ void Sequencer::updateCursorFor(const std::shared_ptr<Animation>& hit, const Mou
     if (!cursor) {
         cursor = defaultCursor_;
     }
+    if (cursor != mouseCursor_) {
+        Animation::markSceneChanged();
+    }
     mouseCursor_ = cursor;
     if (mouseCursor_) {
         mouseCursor_->setLocation(event.getX(), event.getY());
@@ -513,6 +619,8 @@ void Sequencer::announceHover(const std::shared_ptr<Animation>& hit, const Mouse
 
 void Sequencer::dispatchMouseEvent(MouseEvent& event) {
     Lock lock(sceneLock());
+    // A handler may change what it draws without telling: every delivery earns a frame.
+    Animation::markSceneChanged();
     switch (event.getID()) {
     case MouseEvent::MOUSE_EXITED:
         setMouseCursor(nullptr);
@@ -603,6 +711,7 @@ void Sequencer::dispatchMouseEvent(MouseEvent& event) {
 
 void Sequencer::dispatchKeyEvent(KeyEvent& event) {
     Lock lock(sceneLock());
+    Animation::markSceneChanged();
     if (std::shared_ptr<Animation> owner = focusOwner_) {
         owner->processKeyEvent(event);
     }
@@ -610,6 +719,7 @@ void Sequencer::dispatchKeyEvent(KeyEvent& event) {
 
 void Sequencer::dispatchFocusEvent(FocusEvent& event) {
     Lock lock(sceneLock());
+    Animation::markSceneChanged();
     if (std::shared_ptr<Animation> owner = focusOwner_) {
         owner->processFocusEvent(event);
     }

@@ -21,11 +21,15 @@
 namespace quarn {
 
 // The one drawing surface of the game window. Its render thread (run) redraws the whole scene
-// graph every frame into a back image, ticking the running mutators of every node it reaches,
-// draws the software cursor on top and hands the finished frame to the main thread (takeFrame),
-// which shows it. The main thread feeds it every key, focus, mouse, motion and wheel event
-// (dispatch*), which it routes: keys to the focus owner, mouse events to the topmost node under
-// the pointer. While a button is held it repeats MOUSE_TICKED events at an interval.
+// graph into a back image, ticking the running mutators of every node it reaches, draws the
+// software cursor on top and hands the finished frame to the main thread (takeFrame), which
+// shows it. A frame is drawn only when something on screen may have changed: the scene was
+// marked changed (Animation::getSceneRevision) since the last frame, or a node that would be
+// drawn runs a mutator or changes by itself (Animation::changesByItself). A game waiting for a
+// key thus costs a cheap check per pause instead of a frame. The main thread feeds it every key,
+// focus, mouse, motion and wheel event (dispatch*), which it routes: keys to the focus owner, mouse
+// events to the topmost node under the pointer. While a button is held it repeats MOUSE_TICKED
+// events at an interval.
 //
 // The scene graph is shared between the render thread, the main thread and the event
 // dispatcher, so all three hold sceneLock() (recursive) for one unit of work: one frame's tick
@@ -64,9 +68,18 @@ public:
     void stopAndJoin();
 
     // One frame: the move-to-top queue, the held-button repeat, the tick and draw of the tree,
-    // the readout and the cursor, then the hand-over to takeFrame. run() draws the same; tests may
-    // call it directly instead of running the thread. Failures of node code propagate.
+    // the readout and the cursor, then the hand-over to takeFrame, whether or not anything
+    // changed. Tests may call it directly instead of running the thread. Failures of node code
+    // propagate.
     void drawFrame();
+    // What run() does once per pause: the move-to-top queue and the held-button repeat, then
+    // the rest of a frame only when something changed (frameWanted). True when it drew.
+    bool drawFrameIfChanged();
+    // Whether the next frame would differ from the last one drawn: none was drawn yet, the scene
+    // was marked changed since, or a visible node runs a mutator or changes by itself.
+    bool frameWanted() const;
+    // The number of frames drawn since the last setSleepTime (or the start of the loop).
+    std::int64_t getFramesDrawn() const { return framesDrawn_; }
     // The newest frame when one was finished since the last call, else none (main thread).
     std::shared_ptr<Image> takeFrame();
     // Called on the render thread after each frame was handed over (the window wakes its
@@ -78,15 +91,15 @@ public:
     bool isSystemCursorBlank() const { return systemCursorBlank_; }
 
     const std::shared_ptr<Animation>& getRoot() const { return root_; }
-    void setRoot(std::shared_ptr<Animation> root) { root_ = std::move(root); }
+    void setRoot(std::shared_ptr<Animation> root);
     std::optional<Color> getFillColor() const { return fillColor_; }
-    void setFillColor(std::optional<Color> color) { fillColor_ = color; }
+    void setFillColor(std::optional<Color> color);
     int getSleepTime() const { return sleepTime_; }
     // Also restarts the frame-rate measurement.
     void setSleepTime(int milliseconds);
     bool isFpsShown() const { return fpsShown_; }
-    void setFpsShown(bool shown) { fpsShown_ = shown; }
-    // The frames per second the readout shows now.
+    void setFpsShown(bool shown);
+    // The frames per second the readout shows now: frames drawn, so a scene at rest reads low.
     int getFramesPerSecond() const;
 
     const std::shared_ptr<MouseCursor>& getMouseCursor() const { return mouseCursor_; }
@@ -122,9 +135,13 @@ public:
     std::string toString() const;
 
 private:
-    // drawFrame's two halves: the tick and draw (under sceneLock()) and the hand-over.
-    void drawScene();
+    // drawFrame's parts: the work of every pause (queue and repeat), the tick and draw (both
+    // under sceneLock()) and the hand-over.
+    std::int64_t prepareFrame();
+    bool drawSceneIfChanged();
+    void drawScene(std::int64_t now);
     void handOverFrame();
+    bool sceneChangesByItself() const;
     void drawTree(Graphics& base, std::int64_t now);
     void repeatHeldButtons(std::int64_t now);
     void drawReadout(Graphics& g);
@@ -142,6 +159,8 @@ private:
     std::atomic<int> sleepTime_{0};
     std::int64_t startTime_ = 0;
     std::int64_t framesDrawn_ = 0;
+    // The scene's revision when the last frame began; none before the first frame.
+    std::optional<std::uint64_t> drawnRevision_;
     bool fpsShown_ = false;
     std::shared_ptr<MouseCursor> mouseCursor_;
     std::shared_ptr<MouseCursor> defaultCursor_;

@@ -2,6 +2,7 @@
 
 #include "platform/HttpClient.h"
 #include "platform/ZipArchive.h"
+#include "util/AtomicWriter.h"
 #include "util/Debugger.h"
 
 #include <fcntl.h>
@@ -123,59 +124,6 @@ std::string normaliseLines(const std::string& raw) {
     }
     return text;
 }
-
-// Writes a file's new content beside it and renames it over the old one only once everything
-// is written and flushed; destroyed uncommitted, it removes its temporary file.
-class AtomicWriter {
-public:
-    explicit AtomicWriter(const std::string& target) : target_(target) {
-        const fs::path path(target);
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-            const std::string name = "." + path.filename().string() + "." +
-                                     std::to_string(::getpid()) + "." + std::to_string(counter++) +
-                                     ".tmp";
-            temp_ = (path.parent_path() / name).string();
-            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) {
-                break;
-            }
-        }
-        struct stat old {};
-        if (fd_ >= 0 && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            ::fchmod(fd_, old.st_mode & 07777); // the replacement keeps the old permissions
-        }
-    }
-    ~AtomicWriter() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            ::unlink(temp_.c_str());
-        }
-    }
-    AtomicWriter(const AtomicWriter&) = delete;
-    AtomicWriter& operator=(const AtomicWriter&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    bool write(const void* data, std::size_t size) { return fd_ >= 0 && writeAll(fd_, data, size); }
-    bool commit() {
-        if (fd_ < 0) {
-            return false;
-        }
-        const bool flushed = ::fsync(fd_) == 0;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!flushed || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
-            ::unlink(temp_.c_str());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    std::string target_;
-    std::string temp_;
-    int fd_ = -1;
-};
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size) {
     AtomicWriter writer(path);

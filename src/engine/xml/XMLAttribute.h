@@ -1,7 +1,10 @@
 #pragma once
 
+#include "xml/TextPiece.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarn {
@@ -13,6 +16,17 @@ public:
     // An attribute with neither name nor value.
     XMLAttribute() = default;
     XMLAttribute(std::string name, std::optional<std::string> value);
+
+    // Lets only the reader make attributes straight from the text, which it has already found
+    // free of entities; textEnd is the end of the text read.
+    class ReaderKey {
+        friend class XMLTree;
+        ReaderKey() = default;
+    };
+    XMLAttribute(ReaderKey, std::string_view name, std::string_view value, const char* textEnd)
+        : name_(xml_detail::copyPiece(name, textEnd)) {
+        xml_detail::emplacePiece(value_, value, textEnd);
+    }
 
     const std::string& getName() const { return name_; }
     const std::optional<std::string>& getValue() const { return value_; }

@@ -1,6 +1,7 @@
 #include "xml/XMLNode.h"
 
 #include "xml/EntityCodec.h"
+#include "xml/TextPiece.h"
 #include "xml/XMLArena.h"
 #include "xml/XMLName.h"
 
@@ -26,6 +27,10 @@ void XMLNode::setName(std::string name) {
 
 XMLNode::XMLNode(ReaderKey, std::pmr::memory_resource* memory)
     : attributes_(memory), children_(memory) {}
+
+XMLNode::XMLNode(ReaderKey, std::pmr::memory_resource* memory, std::string_view name,
+                 const char* textEnd)
+    : name_(xml_detail::copyPiece(name, textEnd)), attributes_(memory), children_(memory) {}
 
 XMLNode::XMLNode(const XMLNode& other) : std::enable_shared_from_this<XMLNode>(other) {
     copyOwnPart(other);

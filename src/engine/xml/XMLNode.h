@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarn {
@@ -37,6 +38,9 @@ public:
     // An empty node: no name, attributes, text, children or parent.
     XMLNode() = default;
     XMLNode(ReaderKey, std::pmr::memory_resource* memory);
+    // A node of that name from the text the reader reads (textEnd is the text's end).
+    XMLNode(ReaderKey, std::pmr::memory_resource* memory, std::string_view name,
+            const char* textEnd);
     // A node with that name and nothing else; a name the writer could not write back (see
     // XMLName) is refused with a log line and leaves the node without name.
     explicit XMLNode(std::string name);

@@ -44,6 +44,8 @@ public:
     void setVisible(bool visible) override;
     void handleCreatureEvent(const CreatureEvent& event) override;
     void update(Graphics& g) override;
+    // The bar is redrawn when told (setRepaint); the pressed key's frame follows input events.
+    bool changesByItself() const override { return repaint; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent& event) override;
     void handleFocusEvent(FocusEvent&) override {}

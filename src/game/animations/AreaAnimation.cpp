@@ -108,8 +108,12 @@ void AreaAnimation::setCenterLocation(int x, int y) {
     if (!area) {
         return;
     }
+    const int x0 = cx, y0 = cy;
     cx = std::clamp(x, 0, std::max(area->getTotalWidth() - 1, 0));
     cy = std::clamp(y, 0, std::max(area->getTotalHeight() - 1, 0));
+    if (cx != x0 || cy != y0) {
+        markChanged();
+    }
 }
 
 void AreaAnimation::setRepaint(const std::optional<CellRect>& cells) {

@@ -55,6 +55,10 @@ public:
     virtual void exitAnimation() = 0;
 
     void update(Graphics& g) override;
+    // The level is drawn again when cells wait to be repainted, or when the composed picture no
+    // longer fits the view (it moved, or the hero's sight changed). The level's changes reach
+    // the view as repaint requests.
+    bool changesByItself() const override;
 
     virtual std::shared_ptr<Area> getArea() const { return area; }
     virtual int getCenterX() const { return cx; }

@@ -86,6 +86,15 @@ void drawStanding(Graphics& g, const std::shared_ptr<Creature>& creature, int px
 
 } // namespace
 
+bool AreaAnimation::changesByItself() const {
+    if (!area) {
+        return false;
+    }
+    const bool sees = editable || heroSees();
+    return repaint || !frameValid || getDisplayX() != frameX || getDisplayY() != frameY ||
+           sees != frameSees;
+}
+
 void AreaAnimation::update(Graphics& g) {
     if (!area) {
         g.setColor(ColorDefines::OVERLAY_COLOR);

@@ -115,6 +115,13 @@ void BackgroundAnimation::setBackground(int id) {
     startTime_ = Clock::millis();
     background_ = id;
     repaint_ = true;
+    markChanged();
+}
+
+bool BackgroundAnimation::changesByItself() const {
+    const int id = background_;
+    // One frame past the end of the reveal shows its last picture.
+    return repaint_ || (hasTwoFrames(id) && Clock::millis() - startTime_ <= SHOW_TIME);
 }
 
 std::shared_ptr<Image> BackgroundAnimation::getImage(int id) const {

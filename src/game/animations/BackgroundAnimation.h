@@ -42,6 +42,8 @@ public:
     std::shared_ptr<Image> getImage(int id) const;
 
     void update(Graphics& g) override;
+    // A two-frame picture is revealed over SHOW_TIME; any other is drawn once per change.
+    bool changesByItself() const override;
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}

@@ -114,6 +114,8 @@ public:
     // Okay fires DIALOGUE_OKAY, Leave DIALOGUE_LEAVE.
     void actionPerformed(ActionEvent& event) override;
     void update(Graphics& g) override;
+    // Draws state of its own in its frame: drawn in every frame while it is shown.
+    bool changesByItself() const override { return true; }
     void handleMouseEvent(MouseEvent& event) override;
 
 private:

@@ -70,6 +70,8 @@ public:
     void setArea(const std::shared_ptr<Area>& level) override;
 
     void update(Graphics& g) override;
+    // The editor's overlay follows the pointer and the selection: drawn in every frame.
+    bool changesByItself() const override { return true; }
     void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent& event) override;
     void handleFocusEvent(FocusEvent& event) override;

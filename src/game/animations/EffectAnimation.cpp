@@ -75,7 +75,12 @@ int EffectAnimation::getClockFace() const {
     return turns - 1;
 }
 
+bool EffectAnimation::changesByItself() const {
+    return !drawn || *drawn != shown();
+}
+
 void EffectAnimation::update(Graphics& g) {
+    drawn = shown();
     const int w = getWidth();
     const int h = getHeight();
     if (w <= 0 || h <= 0) {

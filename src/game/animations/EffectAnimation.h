@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace quarn {
 
@@ -52,11 +53,24 @@ public:
     int getClockFace() const;
 
     void update(Graphics& g) override;
+    // The icon shows its effect's kind and remaining turns, which the rules change without
+    // telling it: it answers whether they differ from what it drew last.
+    bool changesByItself() const override;
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent& event) override;
     void handleFocusEvent(FocusEvent&) override {}
 
 private:
+    // What the last frame drew: the item, the icon and the clock face.
+    struct Drawn {
+        const Item* item = nullptr;
+        int icon = -1;
+        int face = -2;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn shown() const { return {shownItem.get(), getIconNumber(), getClockFace()}; }
+
+    std::optional<Drawn> drawn;
     std::shared_ptr<Effect> effect;
     std::shared_ptr<Item> shownItem;
     int specialEffect = 0;

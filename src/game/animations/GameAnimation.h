@@ -95,6 +95,9 @@ public:
     // The frame: at most one step of the turn loop, none while a repaint is pending, then the
     // held input while the loop waits for the hero, then the level.
     void update(Graphics& g) override;
+    // Besides the level's own reasons: the turn loop steps in the frames, so the view changes
+    // by itself until the hero's command is awaited and no held event waits.
+    bool changesByItself() const override;
     // The turn loop the frame advances; its states register with it. The state in which the
     // hero's held input is handed on is set apart.
     StateMachine& getStateMachine() { return stateMachine; }
@@ -365,6 +368,9 @@ public:
 protected:
     // Checks for the hero's death before the cells are drawn.
     void render(Graphics& g, const CellRect& cells) override;
+    // The particle layer the view makes on first use; a stand-in view may make one that keeps
+    // what it is asked to show instead of drawing it.
+    virtual std::shared_ptr<ParticleEffectLayer> makeParticleEffects(int width, int height);
 
 private:
     void checkDeath();

@@ -160,8 +160,10 @@ void GameAnimation::finishCursorAction() {
         }
         break;
     case CAST_CURSOR:
-        // A spell on the hero's own cell is cast on the hero through the cast window.
-        if (!ownCell && Actions::castSpellAt(area, hero, x, y, c.getSpell())) {
+        // A spell aimed at the hero's own cell is cast on the hero, as from the cast window.
+        if (ownCell) {
+            selfCastSpell(false);
+        } else if (Actions::castSpellAt(area, hero, x, y, c.getSpell())) {
             startOrSkip(castAnimation, &GameAnimation::startCastAnimation);
         }
         break;
@@ -171,14 +173,21 @@ void GameAnimation::finishCursorAction() {
         break;
     case SCROLL_CURSOR: {
         auto scroll = std::dynamic_pointer_cast<Scroll>(c.getItem());
-        if (!ownCell && Actions::castScrollAt(area, hero, scroll, x, y)) {
+        if (ownCell) {
+            if (Actions::selfCastScroll(area, hero, scroll)) {
+                skip();
+            }
+        } else if (Actions::castScrollAt(area, hero, scroll, x, y)) {
             startOrSkip(castAnimation, &GameAnimation::startCastAnimation);
         }
         break;
     }
     case AMULET_CURSOR: {
         auto amulet = std::dynamic_pointer_cast<Amulet>(c.getItem());
-        if (!ownCell && Actions::castAmuletAt(area, hero, amulet, x, y)) {
+        // The cast window still shows the arcane tab, so its spell goes to the hero.
+        if (ownCell) {
+            selfCastSpell(false);
+        } else if (Actions::castAmuletAt(area, hero, amulet, x, y)) {
             startOrSkip(castAnimation, &GameAnimation::startCastAnimation);
         }
         break;

@@ -19,7 +19,7 @@ constexpr int SHEET_COLUMNS = 16;
 std::shared_ptr<ParticleEffectLayer> GameAnimation::getParticleEffects() {
     if (!particleEffects) {
         // Made on first use, so that a view the rules' tests stand in for reads no effect files.
-        particleEffects = std::make_shared<ParticleEffectLayer>(getWidth(), getHeight());
+        particleEffects = makeParticleEffects(getWidth(), getHeight());
         particleEffects->setVisible(true);
         // Drawn above the moving creature and below the flying spells and missiles.
         int after = 0;
@@ -37,6 +37,10 @@ std::shared_ptr<ParticleEffectLayer> GameAnimation::getParticleEffects() {
         }
     }
     return particleEffects;
+}
+
+std::shared_ptr<ParticleEffectLayer> GameAnimation::makeParticleEffects(int width, int height) {
+    return std::make_shared<ParticleEffectLayer>(width, height);
 }
 
 std::shared_ptr<CombatTextAnimation> GameAnimation::getCombatText(int index) {

@@ -41,6 +41,19 @@ void GameAnimation::update(Graphics& g) {
     AreaAnimation::update(g);
 }
 
+bool GameAnimation::changesByItself() const {
+    if (AreaAnimation::changesByItself()) {
+        return true;
+    }
+    const State* state = stateMachine.getState();
+    if (!area || !state) {
+        return false;
+    }
+    const auto* waiting = dynamic_cast<const WaitForInputState*>(state);
+    const bool awaited = waiting && waiting->getState() == WaitForInputState::READY;
+    return !awaited || delayedKeyEvent || delayedMouseEvent;
+}
+
 void GameAnimation::setCenterLocation(int x, int y) {
     AreaAnimation::setCenterLocation(x, y);
     if (area && particleEffects) {
@@ -84,6 +97,14 @@ void GameAnimation::checkDeath() {
     }
     showTutorial(TutorialDefines::FACE_OF_DEATH);
     waitForDeath = true;
+    // Death's page must not open under the pack and the loot beside it.
+    if (inventoryVisible) {
+        toggleInventory(0);
+        if (lootWindowVisible) {
+            hideLootAnimation();
+            hideTip();
+        }
+    }
 }
 
 int GameAnimation::getMinimumWindowWidth() const {

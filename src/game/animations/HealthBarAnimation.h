@@ -38,6 +38,8 @@ public:
 
     void handleCreatureEvent(const CreatureEvent& event) override;
     void update(Graphics& g) override;
+    // The bar is redrawn when told (setRepaint); its fading follows the pointer's events.
+    bool changesByItself() const override { return repaint; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent& event) override;
     void handleFocusEvent(FocusEvent&) override {}

@@ -27,30 +27,35 @@ HeroAnimation::HeroAnimation(int x, int y, int width, int height) : Animation("H
 void HeroAnimation::setBaseColor(int color) {
     if (inRange(color, BASE_COLORS)) {
         baseColor_ = color;
+        markChanged();
     }
 }
 
 void HeroAnimation::setHairStyle(int style) {
     if (inRange(style, HAIR_STYLES)) {
         hairStyle_ = style;
+        markChanged();
     }
 }
 
 void HeroAnimation::setHairColor(int color) {
     if (inRange(color, HAIR_COLORS)) {
         hairColor_ = color;
+        markChanged();
     }
 }
 
 void HeroAnimation::setCloakStyle(int style) {
     if (inRange(style, CLOAK_STYLES)) {
         cloakStyle_ = style;
+        markChanged();
     }
 }
 
 void HeroAnimation::setCloakColor(int color) {
     if (inRange(color, CLOAK_COLORS)) {
         cloakColor_ = color;
+        markChanged();
     }
 }
 

@@ -32,8 +32,11 @@ public:
     void setHairColor(int color);
     void setCloakStyle(int style);
     void setCloakColor(int color);
-    void setFemale(bool flag) { female_ = flag; }
-    void setMale(bool flag) { female_ = !flag; }
+    void setFemale(bool flag) {
+        female_ = flag;
+        markChanged();
+    }
+    void setMale(bool flag) { setFemale(!flag); }
 
     bool isFemale() const { return female_; }
     bool isMale() const { return !female_; }
@@ -44,6 +47,8 @@ public:
     int getCloakColor() const { return cloakColor_; }
 
     void update(Graphics& g) override;
+    // Drawn from the looks its setters store; each marks the scene.
+    bool changesByItself() const override { return false; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}

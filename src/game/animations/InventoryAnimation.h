@@ -71,6 +71,8 @@ public:
     void moveCursor(int dx, int dy) override;
     void handleMouseEvent(MouseEvent& event) override;
     void update(Graphics& g) override;
+    // Draws state of its own in its frame: drawn in every frame while it is shown.
+    bool changesByItself() const override { return true; }
 
     const Slot& getSlot(int slot) const { return coords[std::size_t(slot)]; }
     const Box& getSet(int row) const { return sets[std::size_t(row)]; }

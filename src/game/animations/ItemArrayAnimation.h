@@ -116,6 +116,8 @@ public:
 
     // ---- drawing ----
     void update(Graphics& g) override;
+    // Draws state of its own in its frame: drawn in every frame while it is shown.
+    bool changesByItself() const override { return true; }
     // The content is drawn again at the next frame.
     void setRepaint() { repaint = true; }
     bool isRepaintPending() const { return repaint; }

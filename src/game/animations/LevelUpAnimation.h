@@ -28,6 +28,8 @@ public:
 
     void handleMutatorEvent(MutatorEvent& event) override;
     void update(Graphics& g) override;
+    // A change of its own waits for the next frame; the display's movement is its mutators'.
+    bool changesByItself() const override { return redraw; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}

@@ -42,6 +42,8 @@ public:
     std::optional<std::string> getDescription() const { return description; }
 
     void update(Graphics& g) override;
+    // Draws state of its own in its frame: drawn in every frame while it is shown.
+    bool changesByItself() const override { return true; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}
 

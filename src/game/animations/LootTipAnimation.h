@@ -76,6 +76,7 @@ public:
     std::vector<std::string> getStatusLines() const;
 
     void update(Graphics& g) override;
+    bool changesByItself() const override { return redraw; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}

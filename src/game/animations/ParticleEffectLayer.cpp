@@ -220,7 +220,7 @@ public:
     std::int64_t soundDue = 0;
 };
 
-ParticleEffectLayer::ParticleEffectLayer(int width, int height)
+ParticleEffectLayer::ParticleEffectLayer(int width, int height, WithoutEffectFiles)
     : LayerAnimation(0, 0, width, height, "ParticleEffectLayer") {
     shownEffects.fill(-1);
     for (auto& node : animations) {
@@ -230,6 +230,10 @@ ParticleEffectLayer::ParticleEffectLayer(int width, int height)
         node->setPivot(0, 0);
         addChild(node);
     }
+}
+
+ParticleEffectLayer::ParticleEffectLayer(int width, int height)
+    : ParticleEffectLayer(width, height, WithoutEffectFiles{}) {
     for (int n = 0; n < EFFECTS; ++n) {
         // A missing or damaged file is logged by the reader and stays an empty entry.
         effectData[std::size_t(n)] = ParticleAnimation::readEffectFile(getEffectPath(n));

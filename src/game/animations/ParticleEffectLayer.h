@@ -186,7 +186,7 @@ public:
     // The glow on the holder of a refilling potion or a renewing wand, after 500 ms.
     void showRefillEffect(int x, int y);
     // Blood spurting from a random side of the cell.
-    void showBloodSpatter(int x, int y);
+    virtual void showBloodSpatter(int x, int y);
     // Nothing for a direction outside 0..7.
     void showBloodSpatter(int x, int y, int direction);
     void showImageExplosion(const std::shared_ptr<Image>& image, int x, int y) {
@@ -203,6 +203,11 @@ public:
     std::shared_ptr<ParticleAnimation> getParticleAnimation(int index) const;
     // The effect last given to a pool node, or -1 (none yet, or a picture burst).
     int getShownEffect(int index) const;
+
+protected:
+    struct WithoutEffectFiles {};
+    // The pool alone, every effect missing: for a stand-in layer that shows nothing itself.
+    ParticleEffectLayer(int width, int height, WithoutEffectFiles);
 
 private:
     class EffectNode;

@@ -59,6 +59,8 @@ public:
     bool isOverlaySelected() const { return selectedIndex() == OVERLAY_TILE; }
 
     void update(Graphics& g) override;
+    // Draws state of its own in its frame: drawn in every frame while it is shown.
+    bool changesByItself() const override { return true; }
     // Only a left press on a grid cell counts; the window is never dragged.
     void handleMouseEvent(MouseEvent& event) override;
     void handleKeyEvent(KeyEvent&) override {}

@@ -125,6 +125,8 @@ public:
     std::shared_ptr<MouseCursor> getCursor() override;
     void handleMutatorEvent(MutatorEvent& event) override;
     void update(Graphics&) override {}
+    // The town draws nothing itself: its children show it.
+    bool changesByItself() const override { return false; }
     void handleKeyEvent(KeyEvent& event) override;
     void handleMouseEvent(MouseEvent& event) override;
     void handleFocusEvent(FocusEvent& event) override;

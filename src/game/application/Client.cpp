@@ -57,6 +57,9 @@ constexpr const char* MUSIC_FILES[Client::MUSIC_STREAMS] = {
     "sounds/gameScreen.ogg",  "sounds/menuScreen.ogg",    "sounds/deathScreen.ogg",
     "sounds/actionSound.ogg"};
 
+// The command of the box that tells the player about the account's files.
+constexpr const char* NOTICE = "NOTICE";
+
 constexpr const char* USERNAME_REFUSED =
     "Unable to login while account name is missing or contains invalid characters. Allowed "
     "characters for an account name are [a..z], [A..Z], [0..9]..";
@@ -301,7 +304,9 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
 
     gfx = std::make_shared<Sequencer>(geometry.width, geometry.height);
     gfx->setFpsShown(options.debug);
-    gfx->setSleepTime(0);
+    // The configured pause from the start: a window that is never activated (no window
+    // manager, a virtual screen) would otherwise keep the render loop spinning.
+    gfx->setSleepTime(sleepTime);
     if (window) {
         gfx->setFrameReadyHandler([this] { window->wake(); });
         gfx->setSystemCursorHandler(
@@ -1163,7 +1168,12 @@ void Client::actionPerformed(ActionEvent& event) {
     } else if (c == ErrorDefines::HERO_DELETE_ERROR || c == ErrorDefines::HERO_SAVE_ERROR ||
                c == ErrorDefines::HERO_LOAD_ERROR || c == ErrorDefines::HERO_CROWN_ERROR) {
         hideBox();
+        // Offline no server ends anything: the player has read why, and goes back to the login
+        // screen without a second box.
+        logoutPressed = offline;
         disconnect();
+    } else if (c == NOTICE) {
+        closeNotice();
     } else if (c == ErrorDefines::MAP_IMPORT_ERROR) {
         hideBox();
         focusIfShown(std::dynamic_pointer_cast<Animation>(Singletons::editorAnimation));
@@ -1184,6 +1194,55 @@ void Client::actionPerformed(ActionEvent& event) {
         logoutPressed = true;
         disconnect();
     }
+}
+
+void Client::tellNotices() {
+    if (notices.empty() || messageBox->isVisible()) {
+        return;
+    }
+    noticeFocus = gfx->getFocusOwner();
+    noticeDimmed.clear();
+    for (const auto& screen : getScreens()) {
+        if (screen->isVisible() && screen->isEnabled()) {
+            screen->setEnabled(false);
+            noticeDimmed.push_back(screen);
+        }
+    }
+    const std::string text = notices.front();
+    notices.erase(notices.begin());
+    showMessage(text, NOTICE);
+}
+
+void Client::closeNotice() {
+    if (!notices.empty()) {
+        const std::string text = notices.front();
+        notices.erase(notices.begin());
+        showMessage(text, NOTICE);
+        return;
+    }
+    messageBox->setVisible(false);
+    if (!hasSession()) {
+        // The session ended behind the box: the login screen waited for its Okay.
+        noticeDimmed.clear();
+        noticeFocus.reset();
+        if (closing) {
+            requestShutdown();
+            return;
+        }
+        loginScreen->setVisible(true);
+        playLoginSound();
+        return;
+    }
+    for (const auto& screen : noticeDimmed) {
+        if (screen->isVisible()) {
+            screen->setEnabled(true);
+        }
+    }
+    noticeDimmed.clear();
+    if (noticeFocus && noticeFocus->isVisible()) {
+        requestFocus(noticeFocus);
+    }
+    noticeFocus.reset();
 }
 
 void Client::windowClosing() {

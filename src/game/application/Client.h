@@ -80,6 +80,10 @@ public:
     // any message.
     static constexpr int PING_INTERVAL = 15000;
     static constexpr std::int64_t TIME_OUT = 60000;
+    // The most coded characters one message from the server may have: a hero's save with its
+    // whole dungeon must fit (a hero of 100 levels codes to about 2.5 million characters, which
+    // leaves two thirds of that again as room).
+    static constexpr int MESSAGE_BUFFER_SIZE = 4194304;
 
     // The music streams, in the order they are created.
     enum Music {
@@ -353,6 +357,10 @@ private:
     std::shared_ptr<XMLNode> snapshotOr(const std::shared_ptr<XMLNode>& element);
     void enterHero(const std::shared_ptr<XMLNode>& element, const std::optional<std::string>& king,
                    const std::optional<std::string>& queen);
+    // Shows the first of the notices gathered on the way in (a damaged profile or hero), once
+    // the log-in has reached its screen; the box's Okay shows the next one.
+    void tellNotices();
+    void closeNotice();
 
     void buildScene(const std::optional<std::string>& user,
                     const std::optional<std::string>& password);
@@ -443,6 +451,11 @@ private:
     std::int64_t pingSendTime = 0;
     std::int64_t dataRcvdTime = 0;
     bool sessionExiting = false;
+    // What the player must be told about the account's files, in order, and what the notice
+    // box dimmed and took the focus from.
+    std::vector<std::string> notices;
+    std::vector<std::shared_ptr<ScreenInterface>> noticeDimmed;
+    std::shared_ptr<Animation> noticeFocus;
 
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;

@@ -4,6 +4,8 @@
 
 #include "application/Client.h"
 
+#include "application/AccountFile.h"
+
 #include "defines/ErrorDefines.h"
 #include "defines/KeyConfig.h"
 #include "defines/Singletons.h"
@@ -252,8 +254,13 @@ void Client::UserDelete() {
         return;
     }
     // The profile and the hero go first; snapshots in "temp" and maps in "maps" stay.
-    FileManager::deleteFile("users/" + *account + ".confdata");
-    FileManager::deleteFile("users/" + *account + ".herodata");
+    // Their last good copies and damaged files go with them, so that a new account of the same
+    // name never gets them back.
+    for (const std::string& file :
+         {"users/" + *account + ".confdata", "users/" + *account + ".herodata"}) {
+        FileManager::deleteFile(file);
+        AccountFile::forget(file);
+    }
     if (FileManager::deleteFile(path)) {
         postReply(reply("userdelete"));
     } else {

@@ -3,6 +3,8 @@
 
 #include "application/Client.h"
 
+#include "application/AccountFile.h"
+
 #include "animations/BackgroundAnimation.h"
 #include "defines/ErrorDefines.h"
 #include "defines/Singletons.h"
@@ -50,13 +52,29 @@ void Client::HeroLoad() {
         return;
     }
     std::string reply;
-    const std::string path = heroPath(*account);
-    if (!FileManager::fileExists(path)) {
+    const auto found = AccountFile::read(heroPath(*account), false);
+    switch (found.outcome) {
+    case AccountFile::Outcome::READ:
+        reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
+        break;
+    case AccountFile::Outcome::RESTORED:
+        notices.push_back("Your saved hero could not be read and was restored from a good copy. "
+                          "The damaged file is " +
+                          found.keptAs + ".");
+        reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
+        break;
+    case AccountFile::Outcome::LOST:
+        // The damaged save is out of the way: the player goes on to create a new hero.
+        notices.push_back("Your saved hero could not be read. The damaged file is " + found.keptAs +
+                          ".");
         reply = "<msg id=\"heroload\">\n<hero/>\n</msg>";
-    } else if (const auto hero = Singletons::readData(path)) {
-        reply = "<msg id=\"heroload\">\n" + hero->toString() + "</msg>";
-    } else {
+        break;
+    case AccountFile::Outcome::UNREADABLE:
         reply = "<msg id=\"heroload\" error=\"Hero loading failed due to a file system error.\"/>";
+        break;
+    case AccountFile::Outcome::ABSENT:
+        reply = "<msg id=\"heroload\">\n<hero/>\n</msg>";
+        break;
     }
     // The pause stands in for a server's answer. The caller holds the scene lock, and sleeping
     // with it would stop the display: a helper waits, then queues the reply as the server's
@@ -88,12 +106,14 @@ void Client::handleHeroLoadEvent(XMLTree& reply) {
     }
     if (element->getAttribute("name")) {
         enterHero(element, king, queen);
+        tellNotices();
         return;
     }
     resetSingletons();
     playHeroSound();
     setBackground(BackgroundAnimation::HERO_SCREEN);
     heroScreen->setVisible(true);
+    tellNotices();
 }
 
 std::shared_ptr<XMLNode> Client::snapshotOr(const std::shared_ptr<XMLNode>& element) {

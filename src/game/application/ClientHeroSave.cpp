@@ -2,6 +2,8 @@
 
 #include "application/Client.h"
 
+#include "application/AccountFile.h"
+
 #include "animations/BackgroundAnimation.h"
 #include "creatures/Player.h"
 #include "defines/ErrorDefines.h"
@@ -100,6 +102,8 @@ void Client::HeroDelete() {
     if (!FileManager::fileExists(path)) {
         postReply(reply("herodelete", "Hero deletion failed due to missing user data."));
     } else if (FileManager::deleteFile(path)) {
+        // A buried hero never comes back from an old copy.
+        AccountFile::forget(path);
         postReply(reply("herodelete"));
     } else {
         postReply(reply("herodelete", "Hero deletion failed due to a file system error."));
@@ -124,7 +128,8 @@ void Client::handleHeroDeleteEvent(XMLTree& reply) {
                         " is now properly buried at the shrine of the forgotten heroes and " +
                         (female ? "she" : "he") + " should not haunt us anymore.",
                     "HERO_DELETED");
-        const int score = hero ? hero->getScore() : 0;
+        // The score the epitaph showed is the one the hero is remembered by.
+        const int score = deathScreen->getScore();
         resetSingletons();
         offerScore(score);
     } else if (kingScreen->isVisible()) {

@@ -3,6 +3,8 @@
 
 #include "application/Client.h"
 
+#include "application/AccountFile.h"
+
 #include "creatures/Experience.h"
 #include "defines/ErrorDefines.h"
 #include "defines/KeyConfig.h"
@@ -52,8 +54,8 @@ void Client::ConfDataSave(const std::optional<std::string>& name, int value, boo
             restrictToOwner(path);
             postReply("<msg id=\"confdatasave\"/>");
         } else {
-            postReply("<msg id=\"confdatasave\" error=\"User data save failed due to a file "
-                      "system error.\"/>");
+            postReply("<msg id=\"confdatasave\" error=\"User data save failed due to a file system "
+                      "error.\"/>");
         }
         return;
     }
@@ -99,10 +101,28 @@ void Client::ConfDataLoad() {
     if (!account) {
         return;
     }
-    const auto text = FileManager::readFile(profilePath(*account));
-    if (text) {
-        postReply("<msg id=\"confdataload\">" + *text + "</msg>");
+    const auto found = AccountFile::read(profilePath(*account), true);
+    switch (found.outcome) {
+    case AccountFile::Outcome::RESTORED:
+        notices.push_back("Your profile was damaged and has been restored from a good copy. The "
+                          "damaged file is " +
+                          found.keptAs + ".");
+        break;
+    case AccountFile::Outcome::LOST:
+        notices.push_back("Your profile was damaged and has been reset. The damaged file is " +
+                          found.keptAs + ".");
+        break;
+    case AccountFile::Outcome::UNREADABLE:
+        notices.push_back("Your profile was damaged and has been reset.");
+        break;
+    default:
+        break;
+    }
+    if (found.tree) {
+        postReply("<msg id=\"confdataload\">" + found.tree->toString() + "</msg>");
     } else {
+        // A new account, or a damaged profile without a good copy: the handler saves the
+        // profile held now in its place.
         postReply("<msg id=\"confdataload\" error=\"Requested data file was not found.\"/>");
     }
 }
@@ -120,9 +140,9 @@ void Client::handleConfDataLoadEvent(XMLTree& reply) {
     } else {
         // A new account, a missing file or a damaged profile: the profile held now (a fresh
         // default one for every session) becomes the account's.
-        Debugger::println("Client.handleConfDataLoadEvent: no usable profile; the current one "
-                          "is saved",
-                          Debugger::DEBUG);
+        Debugger::println(
+            "Client.handleConfDataLoadEvent: no usable profile; the current one is saved",
+            Debugger::DEBUG);
         ConfDataSave();
     }
     const auto terms =
@@ -130,6 +150,7 @@ void Client::handleConfDataLoadEvent(XMLTree& reply) {
     if (terms != std::optional<std::string>(TERMS_OF_USE)) {
         loginScreen->setVisible(false);
         termsScreen->setVisible(true);
+        tellNotices();
     } else {
         HeroLoad();
     }

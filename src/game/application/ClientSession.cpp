@@ -126,6 +126,7 @@ void Client::connect() {
     // Every session starts from a fresh default profile and a full time-out, whatever the
     // previous session left behind.
     Singletons::keyConfig = std::make_shared<KeyConfig>();
+    notices.clear();
     dataRcvdTime = Clock::millis();
     if (dispatcher) {
         dispatcher->interrupt();
@@ -138,6 +139,8 @@ void Client::connect() {
     pingTimer = std::make_shared<Timer>(dispatcher, relay, PING_INTERVAL);
     pingTimer->start(-1);
     socket = std::make_shared<ClientSocket>(dispatcher, relay);
+    // Set before the connection's thread starts, which alone reads it afterwards.
+    socket->getProtocol().setMsgBufSize(MESSAGE_BUFFER_SIZE);
     socket->connect(host, loginScreen->getPort());
 }
 
@@ -218,6 +221,11 @@ void Client::dispatch(const std::string& text) {
         const auto id = root->getAttribute("id");
         if (!id) {
             throw std::runtime_error("the message has no id");
+        }
+        if (*id == "invalid" && root->getAttribute("error") == std::string("1")) {
+            // The framing threw away a message longer than the buffer: whatever the client was
+            // waiting for will never come, so the connection counts as lost.
+            throw std::runtime_error("a message longer than the message buffer was dropped");
         }
         const auto found = handlers().find(*id);
         if (found == handlers().end()) {

@@ -126,6 +126,10 @@ void Beast::setOwner(const std::optional<std::string>& id) {
     owner = id && *id != "null" ? id : std::nullopt;
 }
 
+bool Beast::isLevitated() const {
+    return Creature::isLevitated() || isWinged();
+}
+
 bool Beast::isImmuneToSnare() const {
     const bool playerDog = isDog() && getName() == std::optional<std::string>(PLAYER_DOG_NAME);
     if (playerDog && ownsHeirloom(RewardDefines::TRAPS_ARE_BAD)) {

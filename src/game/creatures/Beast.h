@@ -55,6 +55,8 @@ public:
 
     // The hero's dog cannot be snared while the account owns the heirloom against traps.
     bool isImmuneToSnare() const override;
+    // A winged beast flies over what catches walkers.
+    bool isLevitated() const override;
 
     bool isBat() const { return isNamedWith("bat"); }
     bool isDog() const { return isNamedWith("dog"); }

@@ -126,6 +126,15 @@ void Creature::setArea(const std::shared_ptr<Area>& level) {
     area = level;
 }
 
+void Creature::afterOwnLock(std::function<void(Creature&)> work) {
+    auto self = weak_from_this().lock();
+    if (!self) {
+        work(*this);
+        return;
+    }
+    CreatureLock::later([self, work = std::move(work)] { work(*self); });
+}
+
 bool Creature::isSubClass(const std::optional<std::string>& word) {
     return word && std::any_of(std::begin(SUB_CLASS_NAMES), std::end(SUB_CLASS_NAMES),
                                [&word](const char* kind) { return *word == kind; });
@@ -368,7 +377,7 @@ bool Creature::isEthereal() const {
     return hasAttribute(ETHEREAL) || equipment->isEthereal();
 }
 bool Creature::isInvisible() const {
-    return isAffectedBy(Effects::INVISIBLE) || isHidden();
+    return isAffectedBy(Effects::INVISIBLE) || equipment->isInvisible() || isHidden();
 }
 bool Creature::isLevitated() const {
     return isAffectedBy(Effects::LEVITATED);

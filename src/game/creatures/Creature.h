@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -745,7 +746,8 @@ private:
     int countWithinPack(const std::string& dice) const;
     // The hero's dog's rewards: for reaching a level, and for this creature's death by it.
     void rewardDogForLevel(int level);
-    void rewardDogForKill(Creature& dog);
+    // `wolf`: the victim's stored name holds "wolf"; `monster`: the victim was a monster.
+    static void rewardDogForKill(Creature& dog, bool wolf, bool monster);
     // A creature other than the hero that went up a level: its row re-read, "Ding!", and the
     // dog's rewards.
     void afterLevelGain();
@@ -789,7 +791,11 @@ private:
     void mendUndeadFriends(const std::shared_ptr<Area>& level);
     // What of a loss the divine shield leaves to the health (0 when it takes all).
     int absorbByDivineShield(int amount, const std::optional<std::string>& source);
-    void rewardKiller(Creature& killer);
+    void rewardKiller(const std::shared_ptr<Creature>& killer);
+    // Runs the work on this creature once the thread lets go of its creature locks, so that a
+    // change that reaches a second creature never nests its lock inside this one's. A creature
+    // no shared owner holds cannot be reached by another thread: its work runs at once.
+    void afterOwnLock(std::function<void(Creature&)> work);
     void setEnergy(int value);
     void afterMeterChange(int eventId, int oldPoints, int newPoints, int statusValue);
     int heritageBonus(int heritage) const;

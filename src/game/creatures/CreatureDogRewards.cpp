@@ -124,22 +124,19 @@ void Creature::rewardDogForLevel(int level) {
     }
 }
 
-void Creature::rewardDogForKill(Creature& dog) {
+void Creature::rewardDogForKill(Creature& dog, bool wolf, bool monster) {
     if (!isPlayerDog(dog.weak_from_this().lock())) {
         return;
     }
-    std::string victim = name.value_or("");
-    std::transform(victim.begin(), victim.end(), victim.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
     CreatureLock guard(dog.lock());
-    if (victim.find("wolf") != std::string::npos && !owns(RewardDefines::RARE_BREED)) {
+    if (wolf && !owns(RewardDefines::RARE_BREED)) {
         unlock(RewardDefines::RARE_BREED);
         if (!dog.getEquippedItem(Equipment::RING_1)) {
             dog.setEquippedItem(Equipment::RING_1, Beast::RARE_BREED_RING());
         }
         dog.setTalentKnown(Talents::HEROIC_CHARGE, true);
     }
-    if (isMonster() && !owns(RewardDefines::EPIC_BREED)) {
+    if (monster && !owns(RewardDefines::EPIC_BREED)) {
         unlock(RewardDefines::EPIC_BREED);
         if (!dog.getEquippedItem(Equipment::RING_2)) {
             dog.setEquippedItem(Equipment::RING_2, Beast::EPIC_BREED_RING());

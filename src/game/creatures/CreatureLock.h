@@ -6,10 +6,11 @@
 
 namespace quarn {
 
-// Holds one creature's re-entrant lock for a scope. Work that leaves the creature (log lines,
-// sound cues, profile rewards that save at once) is handed to `later` and runs on this thread
-// once the outermost creature lock of the thread is released, so that a creature changed inside
-// another's lock (a killer inside its victim's) never takes a foreign lock while holding one.
+// Holds one creature's re-entrant lock for a scope. A thread holds one creature's lock at a
+// time: work that leaves the creature (log lines, sound cues, profile rewards that save at once,
+// and changes of a second creature such as a killer's experience or a friend's heal) is handed
+// to `later` and runs on this thread once the outermost creature lock of the thread is released.
+// So no creature lock is ever taken inside another's, nor the profile's inside a creature's.
 class CreatureLock {
 public:
     explicit CreatureLock(std::recursive_mutex& mutex);

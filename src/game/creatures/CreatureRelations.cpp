@@ -4,6 +4,8 @@
 #include "animations/CombatLogAnimation.h"
 #include "creatures/CreatureLock.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effects.h"
+#include "creatures/Familiar.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
@@ -247,6 +249,16 @@ void Creature::addEnemy(const std::shared_ptr<Creature>& other) {
     if (!other) {
         return;
     }
+    if (const auto* pet = dynamic_cast<const Familiar*>(other.get());
+        pet && pet->getOwner() == identifier) {
+        // A familiar lives by its bond: turned against by its owner, it is gone, shield or not.
+        if (auto shield = other->getEffects()->findEffect(Effects::DIVINE_SHIELD)) {
+            other->getEffects()->removeEffect(shield);
+        }
+        const int left = other->getHealth();
+        other->adjustHealth(left > 0 ? -left : 0, std::nullopt);
+        return;
+    }
     addEnemyID(other->getID());
     other->addEnemyID(identifier);
 }
@@ -270,32 +282,36 @@ void Creature::removeAllEnemies() {
 }
 
 void Creature::removeAllFriends(const std::shared_ptr<Area>& level) {
-    CreatureLock guard(mutex);
-    // Backwards, so that removing the current entry does not pass over the next.
-    for (int i = int(friends.size()) - 1; i >= 0; --i) {
-        if (i >= int(friends.size())) {
-            continue;
-        }
-        const std::string id = friends[std::size_t(i)];
-        if (auto other = onLevel(level, id)) {
+    // The list is read under this creature's lock, and each pair is undone after it is let go:
+    // the other side takes its own lock, and two creature locks are never held together.
+    std::vector<std::string> ids;
+    {
+        CreatureLock guard(mutex);
+        ids = friends;
+    }
+    // The last gained first.
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        if (auto other = onLevel(level, *id)) {
             removeFriend(other);
         } else {
-            removeFriendID(id);
+            removeFriendID(*id);
         }
     }
 }
 
 void Creature::removeAllEnemies(const std::shared_ptr<Area>& level) {
-    CreatureLock guard(mutex);
-    for (int i = int(enemies.size()) - 1; i >= 0; --i) {
-        if (i >= int(enemies.size())) {
-            continue;
-        }
-        const std::string id = enemies[std::size_t(i)];
-        if (auto other = onLevel(level, id)) {
+    // As with the friends: one creature lock at a time.
+    std::vector<std::string> ids;
+    {
+        CreatureLock guard(mutex);
+        ids = enemies;
+    }
+    // The last gained first.
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        if (auto other = onLevel(level, *id)) {
             removeEnemy(other);
         } else {
-            removeEnemyID(id);
+            removeEnemyID(*id);
         }
     }
 }

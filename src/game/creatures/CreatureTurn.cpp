@@ -15,6 +15,7 @@
 #include "equipment/Ring.h"
 #include "knowledge/Amulets.h"
 #include "knowledge/Rings.h"
+#include "logic/Actions.h"
 #include "logic/Dice.h"
 #include "logic/Hunger.h"
 #include "logic/Thirst.h"
@@ -101,8 +102,16 @@ void Creature::finishTurn(const std::shared_ptr<Area>& level) {
     if (canActTwice()) {
         return;
     }
-    // Landing at the end of levitation belongs to the actions.
+    const bool wasAloft = isLevitated();
     effects->processEffects();
+    if (wasAloft && !isLevitated()) {
+        // Down on the cell it floated over: its trap, pit or water takes it in this turn. The
+        // landing waits for the creature's lock to be let go, so that it follows the line of the
+        // ended effect and a trap that reaches other creatures takes no lock inside this one.
+        CreatureLock::later([here = level ? level : getArea(), self = weak_from_this().lock()] {
+            Actions::handleLevitationEnded(here, self);
+        });
+    }
     for (int slot : {Equipment::RING_1, Equipment::RING_2}) {
         auto ring = std::dynamic_pointer_cast<Ring>(equipment->getItem(slot));
         if (ring && (ring->getEffect() & Rings::REGENERATION) != 0 && !isDead() &&
@@ -136,14 +145,17 @@ void Creature::actOfAmulet(const std::shared_ptr<Area>& level) {
         }
         break;
     case Amulets::PESTILENCE:
-        spreadPestilence(*amulet, level);
+        // The new rat takes the wearer as friend or foe, which changes two creatures: that is
+        // done once the wearer's lock is let go, so that one creature lock is held at a time.
+        afterOwnLock([amulet, level](Creature& self) { self.spreadPestilence(*amulet, level); });
         break;
     case Amulets::STONE_FORM:
         turnToStone();
         break;
     case Amulets::NECROMANCY:
         if (amulet->isBlessed()) {
-            mendUndeadFriends(level);
+            // Each heal takes the friend's lock: not inside the wearer's.
+            afterOwnLock([level](Creature& self) { self.mendUndeadFriends(level); });
         }
         break;
     default:

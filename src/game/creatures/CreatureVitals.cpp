@@ -4,6 +4,7 @@
 
 #include "animations/CombatLogAnimation.h"
 #include "animations/GameAnimation.h"
+#include "animations/ParticleEffectLayer.h"
 #include "creatures/CreatureLock.h"
 #include "creatures/Dialogue.h"
 #include "creatures/Effect.h"
@@ -24,6 +25,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace quarn {
 
@@ -32,6 +34,8 @@ namespace {
 constexpr int ASLEEP = 45;
 constexpr int ENSLAVE_DAEMON = 13;
 constexpr int WARRIOR_BLOW = 25;
+// How long the loss of a wound floats above the creature, in ms.
+constexpr int WOUND_TEXT_TIME = 1000;
 constexpr int METER_LEVEL = 360;
 constexpr int METER_LEVELS = 7;
 constexpr const char* SOUL_MATE = "data/dialogues/soulMate.xml";
@@ -64,6 +68,13 @@ void profileLater(void (KeyConfig::*set)(int, bool), int bit) {
             (Singletons::keyConfig.get()->*set)(bit, true);
         }
     });
+}
+
+// Blood from the wound and its loss floating above the cell; the hero's own wounds are shown
+// by the view that listens to the hero.
+void showWound(GameAnimation& view, int x, int y, std::int64_t loss) {
+    view.getParticleEffects()->showBloodSpatter(x, y);
+    view.showCombatText("$7" + std::to_string(loss), x, y, WOUND_TEXT_TIME);
 }
 
 } // namespace
@@ -193,7 +204,7 @@ void Creature::setHealth(int value, const std::optional<std::string>& source) {
         // Only a creature standing on a level bleeds where the view can show it: one still
         // being built (an image taking its first health) has no cell yet.
         if (!isHero() && value < before && !area.expired() && Singletons::gameAnimation) {
-            Singletons::gameAnimation->showBloodSpatter(x, y);
+            showWound(*Singletons::gameAnimation, x, y, std::int64_t(value) - before);
         }
         notify(CreatureEvent::HEALTH_MODIFIED, before);
     }
@@ -214,29 +225,38 @@ void Creature::handleDeath(const std::optional<std::string>& source) {
     if (!killer || killer.get() == this) {
         return;
     }
-    rewardKiller(*killer);
+    rewardKiller(killer);
 }
 
-void Creature::rewardKiller(Creature& killer) {
+void Creature::rewardKiller(const std::shared_ptr<Creature>& killer) {
+    // What the rewards need of the victim is read now, under the victim's lock; the killer is
+    // changed once that lock is let go, so that the two creature locks are never held together.
     const bool enslaved = hasProperty(DAEMON) && isAffectedBy(ENSLAVE_DAEMON);
-    if (!isIllusion() && !enslaved) {
-        killer.gainExperience(getKillExperience());
-    }
-    rewardDogForKill(killer);
-    if (!killer.isHero()) {
-        return;
-    }
-    auto& hero = dynamic_cast<Player&>(killer);
-    if (isMonster()) {
-        profileLater(&KeyConfig::setHeritage, RewardDefines::LEATHER_ARMOUR_SET);
-    }
-    if (dialogue && dialogue->getFile() == std::optional<std::string>(SOUL_MATE)) {
-        profileLater(&KeyConfig::setChallenge, RewardDefines::BAD_ROMANCE);
-    }
-    hero.challengeFailed(Player::PEACEFUL_HIPPIE);
-    if (hero.getWarriorTarget() == std::optional<std::string>(identifier)) {
-        profileLater(&KeyConfig::setChallenge, RewardDefines::THE_WARRIOR);
-    }
+    const int experienceGained = !isIllusion() && !enslaved ? getKillExperience() : 0;
+    const bool monster = isMonster();
+    const bool wolf = lower(name.value_or("")).find("wolf") != std::string::npos;
+    const bool soulMate = dialogue && dialogue->getFile() == std::optional<std::string>(SOUL_MATE);
+    const std::string victimId = identifier;
+    CreatureLock::later([killer, experienceGained, monster, wolf, soulMate, victimId] {
+        if (experienceGained > 0) {
+            killer->gainExperience(experienceGained);
+        }
+        rewardDogForKill(*killer, wolf, monster);
+        if (!killer->isHero()) {
+            return;
+        }
+        auto& hero = dynamic_cast<Player&>(*killer);
+        if (monster) {
+            profileLater(&KeyConfig::setHeritage, RewardDefines::LEATHER_ARMOUR_SET);
+        }
+        if (soulMate) {
+            profileLater(&KeyConfig::setChallenge, RewardDefines::BAD_ROMANCE);
+        }
+        hero.challengeFailed(Player::PEACEFUL_HIPPIE);
+        if (hero.getWarriorTarget() == std::optional<std::string>(victimId)) {
+            profileLater(&KeyConfig::setChallenge, RewardDefines::THE_WARRIOR);
+        }
+    });
 }
 
 void Creature::keepVitalsWithinMaximum() {

@@ -124,6 +124,10 @@ bool Monster::isHostileTowards(const std::shared_ptr<Creature>& other) const {
     return !isKin(own, other);
 }
 
+bool Monster::isLevitated() const {
+    return Creature::isLevitated() || isWinged();
+}
+
 std::shared_ptr<Item> Monster::getMainHandItem() const {
     if (offhand) {
         if (auto off = Creature::getOffhandItem()) {

@@ -32,6 +32,8 @@ public:
 
     bool isFriendlyTowards(const std::shared_ptr<Creature>& other) const override;
     bool isHostileTowards(const std::shared_ptr<Creature>& other) const override;
+    // A winged monster flies over what catches walkers.
+    bool isLevitated() const override;
 
     // The hand of this turn: the off hand's item on the off turns when there is one, else the
     // main hand's. The off hand never counts as an off-hand weapon.

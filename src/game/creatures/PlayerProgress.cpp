@@ -103,7 +103,8 @@ void Player::finishTurn(const std::shared_ptr<Area>& level) {
 }
 
 void Player::setArea(const std::shared_ptr<Area>& level) {
-    CreatureLock guard(lock());
+    // The hero's own field under the hero's lock; each other creature under its own afterwards,
+    // never two creature locks at once.
     Creature::setArea(level);
     if (!level) {
         return;

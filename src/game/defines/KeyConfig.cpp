@@ -275,37 +275,53 @@ void KeyConfig::reportReward() {
     }
 }
 
+// The setters of the reward and tutorial bits change the bit under the profile's lock and make
+// their announcements (log line, tutorial page, report, sound) once it is let go: the view takes
+// the scene lock first and may read the profile under it, so the profile's lock must never be
+// held while the view is called.
+
 void KeyConfig::setHeritage(int value, bool on) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    bool changed;
-    if (!updateBit(heritages, value, on, changed)) {
-        return;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        bool changed;
+        if (!updateBit(heritages, value, on, changed)) {
+            return;
+        }
     }
     announceHeritage();
 }
 
 void KeyConfig::setHeirloom(int value, bool on) {
     // An heirloom announces itself exactly like a heritage.
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    bool changed;
-    if (!updateBit(heirlooms, value, on, changed)) {
-        return;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        bool changed;
+        if (!updateBit(heirlooms, value, on, changed)) {
+            return;
+        }
     }
     announceHeritage();
 }
 
 void KeyConfig::setChallenge(int value, bool on) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    bool changed;
-    bool isNew = updateBit(challenges, value, on, changed);
-    if (!changed) {
-        return;
+    bool isNew = false;
+    bool insane = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        bool changed;
+        isNew = updateBit(challenges, value, on, changed);
+        if (!changed) {
+            return;
+        }
+        if (on && (challenges & RewardDefines::CHALLENGE_MASK) == RewardDefines::INSANE_MASK) {
+            challenges |= RewardDefines::THE_INSANE;
+            insane = true;
+        }
     }
-    bool announce = on && value != RewardDefines::NO_MORE_PRECIOUS;
-    if (on && (challenges & RewardDefines::CHALLENGE_MASK) == RewardDefines::INSANE_MASK) {
-        challenges |= RewardDefines::THE_INSANE;
+    if (insane) {
         announceReward(kChallengeLine);
     }
+    bool announce = on && value != RewardDefines::NO_MORE_PRECIOUS;
     if (announce && isNew) {
         if (Singletons::combatLog) {
             Singletons::combatLog->println(kChallengeLine);
@@ -318,12 +334,16 @@ void KeyConfig::setChallenge(int value, bool on) {
 }
 
 void KeyConfig::setTutorial(int value, bool on) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    bool changed;
-    if (!updateBit(tutorials, value, on, changed)) {
-        return;
+    bool allShown = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        bool changed;
+        if (!updateBit(tutorials, value, on, changed)) {
+            return;
+        }
+        allShown = (tutorials & TutorialDefines::TUTORIAL_MASK) == TutorialDefines::TUTORIAL_MASK;
     }
-    if ((tutorials & TutorialDefines::TUTORIAL_MASK) == TutorialDefines::TUTORIAL_MASK) {
+    if (allShown) {
         setHeritage(RewardDefines::THE_INTERFACE_DOG, true);
     }
     if (Singletons::client) {
@@ -369,20 +389,26 @@ void KeyConfig::setSkipNull(bool on) {
 }
 
 void KeyConfig::setSoundVolume(int step) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
     if (step < 0 || step >= MAX_VOLUME) {
         return;
     }
-    soundVolume = step;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        soundVolume = step;
+    }
+    // The sound manager has a lock of its own; it is not taken inside the profile's.
     SoundManager::setSoundVolume(step > 0 ? step / 10.0 : 0.0);
 }
 
 void KeyConfig::setMusicVolume(int step) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
     if (step < 0 || step >= MAX_VOLUME) {
         return;
     }
-    musicVolume = step;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        musicVolume = step;
+    }
+    // The sound manager has a lock of its own; it is not taken inside the profile's.
     SoundManager::setMusicVolume(step > 0 ? step / 10.0 : 0.0);
 }
 

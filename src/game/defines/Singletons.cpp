@@ -4,6 +4,7 @@
 #include "creatures/Creature.h"
 #include "creatures/King.h"
 #include "creatures/Player.h"
+#include "defines/DataFile.h"
 #include "defines/KeyConfig.h"
 #include "dungeons/Trainer.h"
 #include "util/Debugger.h"
@@ -108,19 +109,15 @@ bool Singletons::verifyChecksum(XMLTree& tree) {
 }
 
 std::shared_ptr<XMLTree> Singletons::readData(const std::string& path) {
-    try {
-        auto text = FileManager::readFile(path);
-        auto tree = text ? std::make_shared<XMLTree>(*text) : std::make_shared<XMLTree>();
-        if (verifyChecksum(*tree)) {
-            return tree;
-        }
-        // Silent at the game's usual level; "-debug" shows which file was turned away.
-        Debugger::println("Singletons.readData: " + path + " is missing or fails its checksum",
-                          Debugger::DEBUG);
-    } catch (const std::exception& e) {
-        Debugger::println(std::string("Singletons.readData: ") + e.what(), Debugger::ERROR);
+    DataFile::Read read = DataFile::inspect(path);
+    if (read.state == DataFile::State::DAMAGED || read.state == DataFile::State::UNREADABLE) {
+        Debugger::println("Singletons.readData: " + path + " is damaged: " + read.damage,
+                          Debugger::ERROR);
+    } else if (read.state == DataFile::State::ABSENT) {
+        // A fresh game folder has none of its lists yet: not worth a word at the usual level.
+        Debugger::println("Singletons.readData: " + path + " is missing", Debugger::DEBUG);
     }
-    return nullptr;
+    return read.tree;
 }
 
 bool Singletons::writeData(const std::string& path, XMLTree& tree) {

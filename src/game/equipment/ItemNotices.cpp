@@ -89,15 +89,16 @@ double ItemNotices::qualityFactor(int level) {
     return FACTORS[static_cast<std::size_t>(std::clamp(level, 0, 5))];
 }
 
-void ItemNotices::checkLevelRead(const Item& item, const char* attribute, int level) {
-    if (level >= 0 && level <= 5) {
-        return;
+int ItemNotices::checkLevelRead(const Item& item, const char* attribute, int level) {
+    const int held = std::clamp(level, 0, 5);
+    if (held != level) {
+        Debugger::println("Item.fromXMLNode: the " + std::string(attribute) + " " +
+                              std::to_string(level) + " of \"" +
+                              item.getStoredName().value_or("null") +
+                              "\" lies outside 0 to 5; it is read as " + std::to_string(held),
+                          Debugger::ERROR);
     }
-    Debugger::println("Item.fromXMLNode: the " + std::string(attribute) + " " +
-                          std::to_string(level) + " of \"" + item.getStoredName().value_or("null") +
-                          "\" lies outside 0 to 5; its price counts it as " +
-                          std::to_string(std::clamp(level, 0, 5)),
-                      Debugger::ERROR);
+    return held;
 }
 
 int ItemNotices::toCost(double value) {

@@ -41,9 +41,9 @@ public:
     // The price factor of a potency or mastery: 1, 1.2, 1.5, 1.9, 2.4 and 3.0 for 0 to 5; a
     // value outside that range is held to it.
     static double qualityFactor(int level);
-    // Logs a potency or mastery read from an element outside 0 to 5: the value is kept as
-    // read, but its prices count it as the nearest end of the range.
-    static void checkLevelRead(const Item& item, const char* attribute, int level);
+    // A potency or mastery read from an element, held within 0 to 5: a level outside rolls no
+    // dice and would make its effect last for ever. One outside is logged.
+    static int checkLevelRead(const Item& item, const char* attribute, int level);
     // A price worked out in doubles, truncated toward zero and held within the int range so
     // that a damaged base cost cannot overflow.
     static int toCost(double value);

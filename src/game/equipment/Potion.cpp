@@ -377,7 +377,7 @@ void Potion::writeKind(XMLNode& node) const {
 void Potion::readKind(const XMLNode& node) {
     readInt(node, "effect", effect_);
     readInt(node, "potency", potency_);
-    ItemNotices::checkLevelRead(*this, "potency", potency_);
+    potency_ = ItemNotices::checkLevelRead(*this, "potency", potency_);
 }
 
 std::shared_ptr<XMLTree> Potion::createPotionList() {

@@ -103,7 +103,7 @@ void Scroll::writeKind(XMLNode& node) const {
 void Scroll::readKind(const XMLNode& node) {
     readInt(node, "effect", effect_);
     readInt(node, "mastery", mastery_);
-    ItemNotices::checkLevelRead(*this, "mastery", mastery_);
+    mastery_ = ItemNotices::checkLevelRead(*this, "mastery", mastery_);
 }
 
 std::shared_ptr<XMLTree> Scroll::createScrollList() {

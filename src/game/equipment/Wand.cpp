@@ -179,7 +179,7 @@ void Wand::writeKind(XMLNode& node) const {
 void Wand::readKind(const XMLNode& node) {
     readInt(node, "effect", effect_);
     readInt(node, "mastery", mastery_);
-    ItemNotices::checkLevelRead(*this, "mastery", mastery_);
+    mastery_ = ItemNotices::checkLevelRead(*this, "mastery", mastery_);
     // The one value not stored as read: a file cannot hand a wand more charges than its effect
     // allows.
     if (node.getAttribute("charges")) {

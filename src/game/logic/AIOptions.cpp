@@ -162,17 +162,24 @@ std::shared_ptr<Kind> firstOfType(const Creature& c, const std::string& type) {
     return std::dynamic_pointer_cast<Kind>(c.getItemArray()->getFirstItemByType(type));
 }
 
-bool carriesPotion(const Creature& c, int effect) {
-    auto name = Potions::getName(effect);
-    return name && c.getItemArray() && c.getItemArray()->contains(*name);
-}
-
-std::shared_ptr<Potion> firstPotionNamed(const Creature& c, int effect) {
-    auto name = Potions::getName(effect);
-    if (!name || !c.getItemArray()) {
+// The first carried potion of the kind. A creature knows its own potions by what they are:
+// the names would follow what the hero has identified.
+std::shared_ptr<Potion> firstPotionOfKind(const Creature& c, int effect) {
+    const auto& pack = c.getItemArray();
+    if (!pack) {
         return nullptr;
     }
-    return std::dynamic_pointer_cast<Potion>(c.getItemArray()->getFirstItem(*name));
+    for (int i = 0; i < pack->getItemCount(); ++i) {
+        auto potion = std::dynamic_pointer_cast<Potion>(pack->getItem(i));
+        if (potion && potion->getEffect() == effect) {
+            return potion;
+        }
+    }
+    return nullptr;
+}
+
+bool carriesPotion(const Creature& c, int effect) {
+    return firstPotionOfKind(c, effect) != nullptr;
 }
 
 bool isPoisonKind(int effect) {
@@ -403,16 +410,16 @@ bool AI::drinkPotion(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
     }
     std::shared_ptr<Potion> potion;
     if (creature->isPoisoned() || creature->isDiseased()) {
-        potion = firstPotionNamed(*creature, Potions::ANTIDOTE);
+        potion = firstPotionOfKind(*creature, Potions::ANTIDOTE);
     }
     if (!potion && wounded(*creature)) {
-        potion = firstPotionNamed(*creature, Potions::HEALING);
+        potion = firstPotionOfKind(*creature, Potions::HEALING);
     }
     if (!potion && creature->getEnergy() < creature->getMaxEnergy()) {
-        potion = firstPotionNamed(*creature, Potions::ENERGY);
+        potion = firstPotionOfKind(*creature, Potions::ENERGY);
     }
     if (!potion && !creature->isFast()) {
-        potion = firstPotionNamed(*creature, Potions::SWIFTNESS);
+        potion = firstPotionOfKind(*creature, Potions::SWIFTNESS);
     }
     if (!potion) {
         potion = firstOfType<Potion>(*creature, "potion");

@@ -37,7 +37,10 @@
 #include "logic/ActionsSupport.h"
 #include "logic/Magic.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace quarn {
 
@@ -268,77 +271,84 @@ void identifyOnPickUp(const std::shared_ptr<Creature>& creature, const std::shar
     }
 }
 
-// Stacks first onto the worn quiver. True when the whole item went there and left its place.
-bool lootOntoQuiver(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
-                    const std::shared_ptr<Item>& item, const std::optional<Location>& container,
-                    bool print) {
-    auto* stack = dynamic_cast<Stackable*>(item.get());
-    auto worn = creature->getEquipment()->getOffhandItem();
-    auto* quiver = dynamic_cast<Stackable*>(worn.get());
-    if (!stack || !quiver || worn->getLargeImagePath() != item->getLargeImagePath()) {
-        return false;
-    }
-    const int count = stack->getItemCount();
-    const int room = quiver->getStackSize() - quiver->getItemCount();
-    if (count <= room) {
-        // The item must leave its place before the quiver takes its pieces: a refused removal
-        // would otherwise copy them.
-        if (!takeFromPlace(area, item, container)) {
-            return false;
-        }
-        pickUpLine(creature, item, print, "pick up and equip", "picks up and equips");
-        quiver->setItemCount(quiver->getItemCount() + count);
-        stack->setItemCount(0);
-        equipmentChanged(*creature);
-        return true;
-    }
-    if (room > 0) {
-        pickUpLineFor(creature, item, room, print, "pick up and equip", "picks up and equips");
-        stack->setItemCount(count - room);
-        quiver->setItemCount(quiver->getStackSize());
-        equipmentChanged(*creature);
-    }
-    return false;
-}
-
-// Stacks onto the pack's piles. True when the whole item went there and left its place.
-bool lootOntoPiles(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
-                   const std::shared_ptr<Item>& item, const std::optional<Location>& container,
-                   bool print) {
-    auto* stack = dynamic_cast<Stackable*>(item.get());
-    if (!stack) {
-        return false;
-    }
-    auto& pack = *creature->getItemArray();
-    // Taken out of its place first and merged afterwards, so a refused removal changes no
-    // count; a floor item that cannot leave is merged by nobody.
-    const int count = stack->getItemCount();
+// The pieces a loot moves onto the worn quiver and the pack's piles before the rest looks for
+// a place of its own. They are moved first and told only once the item has left its place, so
+// that a loot that is refused can put every count back and has said nothing of picking up.
+struct StackMerges {
+    Stackable* stack = nullptr;
+    int count = 0;
+    Stackable* quiver = nullptr;
+    int quiverBefore = 0;
+    int onQuiver = 0;
     std::vector<std::pair<Stackable*, int>> piles;
-    for (int i = 0; i < pack.getItemCount(); ++i) {
-        auto listed = pack.getItem(i);
-        auto* pile = dynamic_cast<Stackable*>(listed.get());
-        if (pile && listed->getLargeImagePath() == item->getLargeImagePath()) {
-            piles.emplace_back(pile, pile->getItemCount());
+    int onPiles = 0;
+
+    bool whole() const { return stack && stack->getItemCount() == 0; }
+
+    void undo() {
+        if (!stack) {
+            return;
         }
-    }
-    if (!pack.stackItem(item)) {
-        const int absorbed = count - stack->getItemCount();
-        if (absorbed > 0) {
-            pickUpLineFor(creature, item, absorbed, print, "pick up", "picks up");
+        if (quiver) {
+            quiver->setItemCount(quiverBefore);
         }
-        return false;
-    }
-    if (!takeFromPlace(area, item, container)) {
         for (auto& [pile, before] : piles) {
             pile->setItemCount(before);
         }
         stack->setItemCount(count);
-        return false;
     }
-    pickUpLineFor(creature, item, count, print, "pick up", "picks up");
-    stack->setItemCount(0);
-    goldTest(*creature);
-    return true;
+
+    // The lines of the pieces moved, the quiver's first, and its notice.
+    void tell(const std::shared_ptr<Creature>& creature, const std::shared_ptr<Item>& item,
+              bool print) const {
+        if (onQuiver > 0) {
+            pickUpLineFor(creature, item, onQuiver, print, "pick up and equip",
+                          "picks up and equips");
+            equipmentChanged(*creature);
+        }
+        if (onPiles > 0) {
+            pickUpLineFor(creature, item, onPiles, print, "pick up", "picks up");
+        }
+    }
+};
+
+// Tops up the worn quiver, then the pack's piles, with the stack's pieces.
+StackMerges mergeStack(const std::shared_ptr<Creature>& creature,
+                       const std::shared_ptr<Item>& item) {
+    StackMerges merges;
+    auto* stack = dynamic_cast<Stackable*>(item.get());
+    if (!stack || !item->isStackable()) {
+        return merges;
+    }
+    merges.stack = stack;
+    merges.count = stack->getItemCount();
+    auto worn = creature->getEquipment()->getOffhandItem();
+    auto* quiver = dynamic_cast<Stackable*>(worn.get());
+    if (quiver && worn != item && worn->getLargeImagePath() == item->getLargeImagePath()) {
+        const int room = quiver->getStackSize() - quiver->getItemCount();
+        if (room > 0) {
+            merges.quiver = quiver;
+            merges.quiverBefore = quiver->getItemCount();
+            merges.onQuiver = std::min(room, merges.count);
+            quiver->setItemCount(merges.quiverBefore + merges.onQuiver);
+            stack->setItemCount(merges.count - merges.onQuiver);
+        }
+    }
+    if (stack->getItemCount() == 0) {
+        return merges;
+    }
+    auto& pack = *creature->getItemArray();
+    for (int i = 0; i < pack.getItemCount(); ++i) {
+        auto listed = pack.getItem(i);
+        auto* pile = dynamic_cast<Stackable*>(listed.get());
+        if (pile && listed != item && listed->getLargeImagePath() == item->getLargeImagePath()) {
+            merges.piles.emplace_back(pile, pile->getItemCount());
+        }
+    }
+    const int left = stack->getItemCount();
+    pack.stackItem(item);
+    merges.onPiles = left - stack->getItemCount();
+    return merges;
 }
 
 } // namespace
@@ -550,13 +560,22 @@ bool Actions::lootItem(const std::shared_ptr<Area>& area, const std::shared_ptr<
     if (!area || !creature || !item || creature->isIllusion()) {
         return false;
     }
-    if (item->isStackable() && (lootOntoQuiver(area, creature, item, container, print) ||
-                                lootOntoPiles(area, creature, item, container, print))) {
+    StackMerges merges = mergeStack(creature, item);
+    if (merges.whole()) {
+        if (!takeFromPlace(area, item, container)) {
+            merges.undo();
+            return false;
+        }
+        merges.tell(creature, item, print);
+        if (merges.onPiles > 0) {
+            goldTest(*creature);
+        }
         return true;
     }
     auto& pack = *creature->getItemArray();
     const auto place = pack.getVacantLocation(item);
     if (!place) {
+        merges.undo();
         if (creature->isHero()) {
             if (Singletons::gameAnimation) {
                 Singletons::gameAnimation->showTutorial(TutorialDefines::SORT_BUTTON);
@@ -567,8 +586,10 @@ bool Actions::lootItem(const std::shared_ptr<Area>& area, const std::shared_ptr<
         return false;
     }
     if (!takeFromPlace(area, item, container)) {
+        merges.undo();
         return false;
     }
+    merges.tell(creature, item, print);
     identifyOnPickUp(creature, item, true);
     pack.setItem(item, place->x, place->y);
     pickUpLine(creature, item, print, "pick up", "picks up");

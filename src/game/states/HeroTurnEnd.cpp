@@ -89,14 +89,19 @@ bool hasItemAround(const Area& area, int x, int y) {
     return false;
 }
 
-// The ranged weapon in the main hand when the off hand holds missiles; none otherwise.
+// The ranged weapon in the main hand when the off hand holds missiles it shoots; none
+// otherwise.
 std::shared_ptr<Weapon> armedRangedWeapon(const std::shared_ptr<Player>& hero) {
     auto weapon = std::dynamic_pointer_cast<Weapon>(hero->getMainHandItem());
     if (!weapon || !weapon->isRanged()) {
         return nullptr;
     }
     auto missiles = std::dynamic_pointer_cast<Arrow>(Actions::getOffhandItem(hero, 0));
-    return missiles ? weapon : nullptr;
+    return weapon->arrowsMatch(missiles) ? weapon : nullptr;
+}
+
+bool isDialogueUp() {
+    return Singletons::gameAnimation && Singletons::gameAnimation->isDialogueVisible();
 }
 
 std::shared_ptr<Trap> trapAt(const Area& area, int x, int y) {
@@ -215,11 +220,13 @@ void HeroTurnEnd::showTutorialHint(const std::shared_ptr<Area>& area,
     if (offer(TutorialDefines::SEARCH_BUTTON,
               underfoot && underfoot->getSubType() == Trap::BEAR_TRAP) ||
         offer(TutorialDefines::JUMP_BUTTON, visiblePitBeside(*area, *hero)) ||
-        offer(TutorialDefines::LOOK_BUTTON, hero->getStatistic(Statistics::TURNS_PLAYED) >= 100) ||
+        offer(TutorialDefines::LOOK_BUTTON,
+              hero->getStatistic(Statistics::TURNS_PLAYED) >= 100 && !isDialogueUp()) ||
         offer(TutorialDefines::USE_TALENTS_1, hero->getKnownTalents().isActiveTalentsKnown())) {
         return;
     }
-    offer(TutorialDefines::CAST_SPELLS_1, hero->getKnownSpells().getKnown() != 0);
+    offer(TutorialDefines::CAST_SPELLS_1,
+          hero->getKnownSpells().getKnown() != 0 || hero->isArcaneSpellKnown());
 }
 
 bool HeroTurnEnd::checkDungeonCleared(const std::shared_ptr<Area>& area,

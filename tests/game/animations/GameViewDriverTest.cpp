@@ -6,9 +6,12 @@
 #include "defines/ButtonDefines.h"
 #include "defines/ImageDefines.h"
 #include "defines/RewardDefines.h"
+#include "defines/Singletons.h"
 #include "dungeons/Area.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+#include "states/CreatureLoopState.h"
+#include "states/WaitForInputState.h"
 #include "support/game/GameTest.h"
 #include "util/State.h"
 
@@ -162,6 +165,36 @@ TEST_F(GameViewDriverTest, DeathIsToldOnceAfterTheLastAnimationEndedAndTheMapWas
     frame(view);
     EXPECT_EQ(combatLog->getLines().size(), 1u);
     EXPECT_EQ(client->codes.size(), 1u);
+}
+
+// The surface draws the view only while it changes: the turn loop steps in the frames, so the
+// view must say so until the hero's command is awaited.
+TEST_F(GameViewDriverTest, TheViewChangesByItselfUntilTheHerosCommandIsAwaited) {
+    Singletons::player = hero;
+    test::FakeGameAnimation view;
+    EXPECT_FALSE(view.changesByItself()) << "without a level";
+    WaitForInputState* waiting = view.getWaitForInputState();
+    view.setArea(level);
+    view.getStateMachine().setState(waiting);
+    EXPECT_TRUE(view.changesByItself()) << "the level waits to be drawn";
+    frame(view); // draws the level
+    EXPECT_TRUE(view.changesByItself()) << "the hero's turn has not begun";
+    frame(view); // the turn begins: the command is awaited
+    frame(view); // the picture of the level is composed once
+    ASSERT_EQ(waiting->getState(), WaitForInputState::READY);
+    EXPECT_FALSE(view.changesByItself()) << "at rest while the player thinks";
+
+    EXPECT_TRUE(view.holdKeyEvent(key(65)));
+    EXPECT_TRUE(view.changesByItself()) << "a held key waits for its frame";
+    frame(view);
+    view.repaintAll(false);
+    EXPECT_TRUE(view.changesByItself()) << "a repaint waits for its frame";
+    frame(view);
+    frame(view);
+    EXPECT_FALSE(view.changesByItself());
+    view.getStateMachine().setState(view.getCreatureLoopState());
+    EXPECT_TRUE(view.changesByItself()) << "the creatures act in the frames";
+    Singletons::player.reset();
 }
 
 TEST_F(GameViewDriverTest, TheParticleLayerFollowsTheLevelsCorner) {

@@ -1,9 +1,8 @@
 #include "game/animations/ItemWindowFixture.h"
 
-#include "animations/DialogueAnimation.h"
 #include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
-#include "animations/TalentWindowAnimation.h"
+#include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"

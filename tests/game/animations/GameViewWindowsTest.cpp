@@ -35,6 +35,8 @@
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
 #include "platform/Clock.h"
+#include "platform/Graphics.h"
+#include "platform/Image.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
 #include "support/game/LevelPicture.h"
@@ -330,6 +332,55 @@ TEST_F(GameViewWindows, LosingControlClosesTheLootWindow) {
     view->showLootAnimation();
     hero->getEffects()->addStatusEffect(Effects::BLINDED, 10, 1, "");
     EXPECT_FALSE(view->isLootWindowVisible());
+}
+
+// The frame that sees the hero dead puts the pack away, and the loot beside it with its tip,
+// as Death's page comes up.
+TEST_F(GameViewWindows, DeathPutsAwayThePackAndTheLootBesideIt) {
+    struct Case {
+        const char* what;
+        bool inventory;
+        bool loot;
+    };
+    const Case cases[] = {
+        {"the pack", true, false},
+        {"the pack beside the loot", true, true},
+        {"nothing open", false, false},
+    };
+    level->addItem(thing<Potion>("potion"), 5, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(960, 600); // a new view has not seen the death yet
+        hero->setHealth(hero->getMaxHealth());
+        if (c.loot) {
+            view->showLootAnimation(5, 5);
+        }
+        if (c.inventory) {
+            view->toggleInventory(Inv::EQUIP_ITEM);
+        }
+        settle();
+        ASSERT_EQ(view->isInventoryVisible(), c.inventory);
+        ASSERT_EQ(view->isLootWindowVisible(), c.loot);
+        output->take();
+
+        hero->setHealth(0);
+        view->repaintAll(false);
+        auto out = Image::create(64, 48);
+        Graphics g = Graphics::deferred(out);
+        view->update(g);
+        g.flush();
+        ASSERT_TRUE(view->isWaitingForDeath());
+        EXPECT_TRUE(view->isDialogueVisible()) << "Death's page comes up";
+        EXPECT_FALSE(view->isInventoryVisible());
+        EXPECT_FALSE(view->isLootWindowVisible());
+        EXPECT_FALSE(Singletons::lootTips->getItem()) << "the tip panel is hidden";
+        const auto cues = output->take();
+        EXPECT_EQ(std::count(cues.begin(), cues.end(), GameAnimation::HIDE_WINDOW_SOUND),
+                  int(c.inventory) + int(c.loot));
+        settle();
+        EXPECT_EQ(view->getInventoryAnimation()->getX(), view->getWidth()) << "off the right edge";
+        EXPECT_FALSE(view->getLootAnimation()->isVisible());
+    }
 }
 
 TEST_F(GameViewWindows, EventsOnlyWhileTheHeroMayActAndOnlyForHeldItems) {

@@ -193,6 +193,26 @@ TEST_F(EffectIcons, TheClockShowsOnlyForElevenTurnsOrFewer) {
     }
 }
 
+// The rules count an effect's turns down without telling its icon: the icon finds the change
+// itself, so that the surface draws a frame for it and for nothing else.
+TEST_F(EffectIcons, TheIconChangesByItselfWhenWhatItShowsIsNoLongerWhatItDrew) {
+    EffectAnimation icon(0, 0);
+    EXPECT_TRUE(icon.changesByItself()) << "never drawn";
+    const auto sleep = effect(Effects::ASLEEP, 5);
+    icon.setEffect(sleep);
+    draw(icon);
+    EXPECT_FALSE(icon.changesByItself());
+    sleep->setDuration(4);
+    EXPECT_TRUE(icon.changesByItself()) << "the clock turned";
+    draw(icon);
+    EXPECT_FALSE(icon.changesByItself());
+    sleep->setDuration(20);
+    EXPECT_TRUE(icon.changesByItself()) << "the clock vanished";
+    draw(icon);
+    icon.setItem(std::make_shared<Potion>());
+    EXPECT_TRUE(icon.changesByItself()) << "an item in place of the effect";
+}
+
 TEST_F(EffectIcons, AnItemShowsItsPictureAndNeverAStatusOrClock) {
     EffectAnimation icon(0, 0);
     icon.setSpecialEffect(EffectAnimation::AMULET_COOLDOWN);

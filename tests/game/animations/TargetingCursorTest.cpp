@@ -1,10 +1,17 @@
 #include "ViewInputFixture.h"
 
+#include "animations/CastWindowAnimation.h"
 #include "animations/ShootAnimation.h"
+#include "creatures/Effects.h"
+#include "equipment/Amulet.h"
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
+#include "equipment/ItemArray.h"
+#include "equipment/Scroll.h"
 #include "equipment/Weapon.h"
 #include "gfx/animations/ImageAnimation.h"
+#include "knowledge/Amulets.h"
+#include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
@@ -13,6 +20,8 @@
 #include "support/game/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quarn {
 namespace {
@@ -210,6 +219,97 @@ TEST_F(TargetingCursorTest, ConfirmingCarriesOutTheKindsAction) {
     view->finishCursorAction();
     EXPECT_TRUE(cursor().isVisible());
     EXPECT_EQ(request(), ProcessInputState::IDLE);
+}
+
+// A spell, a scroll or an amulet's spell aimed at the hero's own cell is cast on the hero and
+// takes the turn; a refusal says why and takes none.
+TEST_F(TargetingCursorTest, MagicAimedAtTheHerosOwnCellIsCastOnTheHero) {
+    auto& book = *view->getCastWindow();
+    hero->setSpellKnown(Spells::MAGE_ARMOUR, true);
+    auto scroll = std::make_shared<Scroll>();
+    scroll->setEffect(Scrolls::INVISIBILITY);
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(Amulets::NECROMANCY);
+    const Location here{10, 10};
+    using ItemEffects = std::vector<test::FakeGameAnimation::ItemEffect>;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> landed; // the magic went off on the hero's cell
+        const char* line;             // the first line
+        int request;
+    };
+    const Case cases[] = {
+        {"a spell",
+         [&] {
+             book.selectSpell(Spells::MAGE_ARMOUR);
+             cursor().setData(TargetingCursor::CAST_CURSOR, 0, 0, 1, 0, Spells::MAGE_ARMOUR,
+                              nullptr);
+         },
+         [&] {
+             return view->spellEffects == std::vector<test::FakeGameAnimation::SpellEffect>{
+                                              {Spells::MAGE_ARMOUR, here.x, here.y, false}};
+         },
+         "You cast mage armour on yourself.", ProcessInputState::SKIP},
+        {"a scroll",
+         [&] {
+             hero->getItemArray()->addItem(scroll);
+             cursor().setData(TargetingCursor::SCROLL_CURSOR, 0, 0, 8, 0, 0, scroll);
+         },
+         [&] {
+             return view->scrollEffects == ItemEffects{{Scrolls::INVISIBILITY, here.x, here.y}} &&
+                    !hero->getItemArray()->contains(scroll);
+         },
+         nullptr, ProcessInputState::SKIP},
+        {"an amulet's spell",
+         [&] {
+             hero->getEquipment()->setItem(Equipment::AMULET, amulet);
+             book.setSchool(CastWindowAnimation::ARCANE_TAB);
+             cursor().setData(TargetingCursor::AMULET_CURSOR, 0, 0, 8, 0, 0, amulet);
+         },
+         [&] {
+             return view->amuletEffects == ItemEffects{{Amulets::NECROMANCY, here.x, here.y}} &&
+                    amulet->getCooldown() > 0;
+         },
+         nullptr, ProcessInputState::SKIP},
+        {"a spell while blinded",
+         [&] {
+             hero->addStatusEffect(Effects::BLINDED);
+             book.setSchool(0);
+             book.selectSpell(Spells::MAGE_ARMOUR);
+             cursor().setData(TargetingCursor::CAST_CURSOR, 0, 0, 1, 0, Spells::MAGE_ARMOUR,
+                              nullptr);
+         },
+         [&] { return view->spellEffects.empty(); }, "You can't cast spells while blinded.",
+         ProcessInputState::IDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->spellEffects.clear();
+        view->scrollEffects.clear();
+        view->amuletEffects.clear();
+        c.open();
+        ASSERT_TRUE(cursor().isVisible());
+        ASSERT_EQ(at(), std::make_pair(0, 0)) << "nobody else about: the hero's own cell";
+        combatLog->takePlainLines();
+        {
+            // A plain success of the two dice.
+            test::PlannedRandom dice({test::D6.shows(6).value, test::D6.shows(5).value});
+            view->finishCursorAction();
+        }
+        const auto lines = combatLog->takePlainLines();
+        ASSERT_FALSE(lines.empty()) << "the hero is told what happened";
+        if (c.line) {
+            EXPECT_EQ(lines.front(), c.line);
+        } else {
+            EXPECT_TRUE(lines.front().starts_with("You ")) << lines.front();
+        }
+        EXPECT_TRUE(c.landed());
+        EXPECT_EQ(request(), c.request);
+        EXPECT_FALSE(cursor().isVisible());
+        view->getStateMachine().setState(wait);
+        wait->proceed();
+    }
 }
 
 TEST_F(TargetingCursorTest, AShotAimedWithTheCursorFliesAndTheTurnWaitsForIt) {

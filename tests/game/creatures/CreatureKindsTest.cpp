@@ -1,4 +1,5 @@
 #include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
 #include "support/game/TestCreature.h"
 
 #include "creatures/Beast.h"
@@ -14,6 +15,8 @@
 #include "creatures/Player.h"
 #include "creatures/Undead.h"
 #include "defines/RewardDefines.h"
+#include "dungeons/Area.h"
+#include "dungeons/Trap.h"
 #include "equipment/Amulet.h"
 #include "equipment/Armour.h"
 #include "equipment/Equipment.h"
@@ -25,6 +28,7 @@
 #include "knowledge/Poisons.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
+#include "logic/Actions.h"
 #include "xml/XMLNode.h"
 
 #include <functional>
@@ -676,6 +680,44 @@ TEST_F(CreatureKindRowsTest, TheDogTheGhostsTheDarkPrinceAndDedoduComeFromTheirR
     auto nobody = std::make_shared<Human>("Nobody");
     EXPECT_EQ(nobody->getTilesetImagePath(), std::nullopt);
     EXPECT_TRUE(nobody->isDead() && nobody->isDeadened()) << "no row: never made, not revived";
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+TEST_F(CreatureKindsTest, WingsLiftOnlyBeastsAndMonstersOverSnares) {
+    using Make = std::function<std::shared_ptr<Creature>()>;
+    struct Case {
+        const char* what;
+        Make make;
+        bool winged;
+        bool levitated;
+    };
+    const std::vector<Case> cases = {
+        {"dread bat", [] { return std::make_shared<Beast>("Dread bat"); }, true, true},
+        {"whelp", [] { return std::make_shared<Beast>("Whelp"); }, true, true},
+        {"winged monster", [] { return blank<Monster>("Drake"); }, true, true},
+        {"wingless beast", [] { return blank<Beast>("Giant rat"); }, false, false},
+        {"winged daemon", [] { return blank<Daemon>("Imp"); }, true, false},
+        {"winged human", [] { return blank<Human>("Bandit"); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto creature = c.make();
+        if (c.winged) {
+            creature->setWinged(true);
+        }
+        EXPECT_EQ(creature->isLevitated(), c.levitated);
+        EXPECT_FALSE(creature->isAffectedBy(Effects::LEVITATED)) << "no effect lifts it";
+
+        auto level = test::levelOf({"...", "..."});
+        level->addCreature(creature, 1, 1);
+        level->addTile(std::make_shared<Trap>(Trap::BEAR_TRAP), 1, 1);
+        EXPECT_EQ(Actions::isSnared(level, creature), !c.levitated);
+    }
 }
 
 } // namespace

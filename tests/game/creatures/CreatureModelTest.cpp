@@ -4,8 +4,13 @@
 
 #include "creatures/Creature.h"
 #include "creatures/CreatureLock.h"
+#include "defines/RewardDefines.h"
 #include "equipment/Coin.h"
+#include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
+#include "equipment/Ring.h"
+#include "knowledge/Enchants.h"
+#include "knowledge/Rings.h"
 #include "knowledge/Talents.h"
 
 #include <memory>
@@ -182,6 +187,41 @@ TEST_F(CreatureModelTest, HiddenMakesACreatureInvisibleWithoutTheEffect) {
     creature->setHidden(true);
     EXPECT_TRUE(creature->isInvisible());
     EXPECT_FALSE(creature->isAffectedBy(INVISIBLE));
+}
+
+TEST_F(CreatureModelTest, ARingOfAllFourMarksWornMakesTheWearerInvisible) {
+    struct Case {
+        const char* what;
+        int slot;
+        bool marked;
+        bool givenUp; // the account has given the precious up
+        bool invisible;
+    };
+    const std::vector<Case> cases = {
+        {"plain ring on the first hand", Equipment::RING_1, false, false, false},
+        {"marked ring on the first hand", Equipment::RING_1, true, false, true},
+        {"marked ring on the second hand", Equipment::RING_2, true, false, true},
+        {"marked ring once given up", Equipment::RING_1, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto wearer = TestCreature::make("Goblin");
+        auto ring = std::make_shared<Ring>();
+        ring->setEffect(Rings::ADORNMENT);
+        ring->setName(Rings::getName(Rings::ADORNMENT));
+        if (c.marked) {
+            ring->setEnchant(Enchants::RING_OF_ORLUN);
+        }
+        keyConfig->setChallenge(RewardDefines::NO_MORE_PRECIOUS, c.givenUp);
+        wearer->setEquippedItem(c.slot, ring);
+        EXPECT_EQ(wearer->isInvisible(), c.invisible);
+        EXPECT_FALSE(wearer->isAffectedBy(INVISIBLE));
+        EXPECT_EQ(wearer->getName(), c.invisible ? "Invisible creature" : "Goblin");
+        EXPECT_EQ(wearer->getPrefixedName(false),
+                  c.invisible ? "an invisible creature" : "a goblin");
+        wearer->removeItem(ring);
+        EXPECT_FALSE(wearer->isInvisible()) << "taken off, the ring hides no one";
+    }
 }
 
 TEST_F(CreatureModelTest, APolymorphedCreatureCountsAsASmallBeastUntilTheEffectEnds) {

@@ -2,8 +2,10 @@
 #include "support/game/GameTest.h"
 #include "support/game/TestCreature.h"
 
+#include "creatures/Beast.h"
 #include "creatures/Creature.h"
 #include "creatures/Dialogue.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "dungeons/Area.h"
 
@@ -230,6 +232,58 @@ TEST_F(CreatureRelationsTest, LevelWideChangesReachOnlyTheCreaturesOnTheLevel) {
     orc->removeAllEnemies(level);
     EXPECT_EQ(orc->getEnemyCount(), 0);
     EXPECT_FALSE(ally->isEnemy(orc));
+}
+
+TEST_F(CreatureRelationsTest, TurningOnOnesOwnFamiliarDestroysItInsteadOfMakingAnEnemy) {
+    enum class How { Owner, Stranger, NewMaster };
+    struct Case {
+        const char* what;
+        How how;
+        bool shielded;
+        bool destroyed;
+    };
+    const std::vector<Case> cases = {
+        {"its owner turns on it", How::Owner, false, true},
+        {"a divine shield does not save it", How::Owner, true, true},
+        {"a stranger only makes an enemy of it", How::Stranger, false, false},
+        {"a charmed servant's friend is its new master's own familiar", How::NewMaster, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto level = std::make_shared<Area>(8, 8);
+        auto owner = TestCreature::make("Owner");
+        auto stranger = TestCreature::make("Stranger");
+        auto whelp = std::make_shared<Beast>("Whelp");
+        whelp->setOwner(owner->getID());
+        level->addCreature(owner, 1, 1);
+        level->addCreature(stranger, 2, 2);
+        level->addCreature(whelp, 3, 3);
+        if (c.shielded) {
+            whelp->getEffects()->addMagicEffect(Effects::DIVINE_SHIELD, 250, 0, std::nullopt);
+        }
+        std::shared_ptr<Creature> turned = owner;
+        switch (c.how) {
+        case How::Owner:
+            owner->addEnemy(whelp);
+            break;
+        case How::Stranger:
+            turned = stranger;
+            stranger->addEnemy(whelp);
+            break;
+        case How::NewMaster:
+            // The servant counted the whelp a friend; charmed, its friends become its enemies
+            // and are handed to the master, the whelp's owner.
+            stranger->addFriend(whelp, false);
+            stranger->changeAllegiance(level, owner);
+            break;
+        }
+        EXPECT_EQ(whelp->isDead(), c.destroyed);
+        EXPECT_EQ(whelp->getEffects()->findEffect(Effects::DIVINE_SHIELD) != nullptr,
+                  c.shielded && !c.destroyed);
+        EXPECT_EQ(turned->isEnemy(whelp), !c.destroyed);
+        EXPECT_EQ(whelp->isEnemy(turned), !c.destroyed);
+    }
 }
 
 class DialogueTest : public test::GameTest {

@@ -3,10 +3,13 @@
 #include "support/game/LevelPicture.h"
 #include "support/game/TestCreature.h"
 
+#include "creatures/Beast.h"
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/Singletons.h"
 #include "dungeons/Area.h"
+#include "dungeons/Trap.h"
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
 #include "equipment/Ring.h"
@@ -15,6 +18,7 @@
 #include "knowledge/Rings.h"
 #include "util/Random.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -310,6 +314,8 @@ TEST_F(AmuletTurnTest, ABlessedAmuletOfNecromancyMendsUndeadFriends) {
     wearer->addFriend(std::string("elsewhere"));
     hurt->setHealth(hurt->getMaxHealth() - 1);
     living->setHealth(1);
+    // The wounds of the setting up float their own texts.
+    view->combatTexts.clear();
 
     wearer->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NECROMANCY));
     {
@@ -397,6 +403,57 @@ TEST_F(AmuletTurnTest, PestilenceBringsAGiantRatBesideTheWearer) {
         EXPECT_EQ(who->isEnemy(rat), !c.befriended);
         EXPECT_EQ(combatLog->takePlainLines(), c.lines);
     }
+}
+
+// A creature on a spike trap whose levitation has one turn left, and its landing.
+TEST_F(AmuletTurnTest, ACreatureWhoseLevitationEndsLandsOnItsCellAtOnce) {
+    struct Case {
+        const char* what;
+        bool hero;
+        int turnsLeft;
+        bool winged; // a beast that flies on its own wings
+        bool lands;
+    };
+    const std::vector<Case> cases = {
+        {"the hero's last turn aloft", true, 1, false, true},
+        {"the hero still aloft", true, 2, false, false},
+        {"a creature's last turn aloft", false, 1, false, true},
+        {"a bat outlasts the effect on its wings", false, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Creature> who = hero;
+        if (!c.hero) {
+            who = c.winged ? std::shared_ptr<Creature>(std::make_shared<Beast>("Dread bat"))
+                           : std::shared_ptr<Creature>(TestCreature::make("Floater"));
+            level->addCreature(who, 3, 3);
+        }
+        Singletons::player = hero;
+        who->setStamina(20);
+        who->setHealth(who->getMaxHealth());
+        auto trap = std::make_shared<Trap>(Trap::SPIKE_TRAP);
+        trap->setHidden(true);
+        level->addTile(trap, who->getX(), who->getY());
+        who->getEffects()->addStatusEffect(Effects::LEVITATED, c.turnsLeft, 0, std::nullopt);
+        combatLog->takePlainLines();
+
+        endTurn(who);
+
+        const auto lines = combatLog->takePlainLines();
+        const bool told =
+            std::find(lines.begin(), lines.end(), "You land on a spike trap.") != lines.end();
+        EXPECT_EQ(told, c.lands && c.hero) << "only the hero reads where it landed";
+        EXPECT_EQ(!trap->isHidden(), c.lands) << "landing springs the trap";
+        EXPECT_EQ(who->getHealth() < who->getMaxHealth(), c.lands) << "and the spikes hurt";
+        level->removeTile(trap);
+        while (auto left = who->getEffects()->findEffect(Effects::LEVITATED)) {
+            who->getEffects()->removeEffect(left);
+        }
+        if (!c.hero) {
+            level->removeCreature(who);
+        }
+    }
+    Singletons::player = nullptr;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Area.h"
+#include "dungeons/Trap.h"
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
 #include "knowledge/Amulets.h"
@@ -30,9 +31,6 @@
 
 namespace quarn {
 namespace {
-
-using test::expectSameLines;
-using test::readStoredText;
 
 using test::TestCreature;
 
@@ -191,6 +189,12 @@ TEST_F(CreatureTurnTranscript, FortyTurnsOfSeedSeven) {
         {30,
          {{"the hero kills the rat",
            [&] { rat->adjustHealth(-rat->getHealth() - 1, hero->getID()); }}}},
+        {32,
+         {{"the hero's levitation spell lifts it for 3 turns over a spike trap laid on its cell",
+           [&] {
+               hero->getEffects()->addStatusEffect(Effects::LEVITATED, 3, 0, hero->getID());
+               level->addTile(std::make_shared<Trap>(Trap::SPIKE_TRAP), hero->getX(), hero->getY());
+           }}}},
     };
     for (int turn = 1; turn <= TURNS; ++turn) {
         record("turn " + std::to_string(turn));
@@ -220,7 +224,7 @@ TEST_F(CreatureTurnTranscript, FortyTurnsOfSeedSeven) {
             }
         }
     }
-    expectSameLines(transcript, readStoredText(EXPECTED), EXPECTED);
+    test::expectStoredText(transcript, EXPECTED);
 }
 
 } // namespace

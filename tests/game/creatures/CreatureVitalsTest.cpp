@@ -497,16 +497,50 @@ TEST_F(CreatureVitalsTest, AnInstantDeathIgnoresTheDivineShieldButNotNineLives) 
 namespace quarn {
 namespace {
 
+TEST_F(CreatureVitalsTest, AWoundedCreatureBleedsAndFloatsItsLossForOneSecond) {
+    using Cell = std::vector<Location>;
+    using Text = test::FakeGameAnimation::CombatText;
+    struct Case {
+        const char* what;
+        bool hero;
+        int from;
+        int to;
+        std::vector<Text> texts;
+    };
+    const std::vector<Case> cases = {
+        {"a wound", false, 10, 5, {{"$7-5", 2, 1, 1000}}},
+        {"a killing blow past zero", false, 10, -3, {{"$7-13", 2, 1, 1000}}},
+        {"the lowest health there is", false, 10, INT_MIN_VALUE, {{"$7-2147483658", 2, 1, 1000}}},
+        {"a heal", false, 5, 10, {}},
+        {"no change", false, 5, 5, {}},
+        {"the hero's own wound", true, 10, 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Creature> who = c.hero ? std::shared_ptr<Creature>(hero) : rat;
+        who->setStamina(20);
+        who->setHealth(c.from);
+        auto view = installDungeonView();
+        who->setHealth(c.to);
+        EXPECT_EQ(view->combatTexts, c.texts);
+        EXPECT_EQ(view->particleSpatters, (c.texts.empty() ? Cell{} : Cell{{2, 1}}));
+        EXPECT_TRUE(view->bloodSpatters.empty()) << "a wound bursts no picture of blood";
+        EXPECT_TRUE(view->tileBursts.empty());
+        rat->setHealth(c.from);
+    }
+}
+
 TEST_F(CreatureVitalsTest, OnlyACreatureOnALevelBleedsOnItsCell) {
     auto view = installDungeonView();
     rat->setHealth(1);
     using Cell = std::vector<Location>;
-    EXPECT_EQ(view->bloodSpatters, (Cell{{2, 1}}));
+    EXPECT_EQ(view->particleSpatters, (Cell{{2, 1}}));
     // An image of the hero starts at one health before it is placed: no blood in the corner.
     hero->setLocation(5, 5);
     Illusion image(*hero);
     EXPECT_EQ(image.getHealth(), 1);
-    EXPECT_EQ(view->bloodSpatters, (Cell{{2, 1}}));
+    EXPECT_EQ(view->particleSpatters, (Cell{{2, 1}}));
+    EXPECT_EQ(view->combatTexts.size(), 1U);
 }
 
 } // namespace

@@ -294,16 +294,22 @@ TEST_F(Encounters, TheBigBoomKillsEveryoneButTheHeroAndTurnsOldCorpsesToBlood) {
     level->addCreature(standing, 2, 6);
 
     view->bloodSpatters.clear();
+    view->particleSpatters.clear();
     level->handleShirtEncounter(7);
     EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::BIG_BADA_BOOM));
     EXPECT_FALSE(level->getCreature(corpse->getID())) << "an old corpse is cleared";
     EXPECT_TRUE(std::dynamic_pointer_cast<Blood>(level->getTile(1, 1)));
-    // From the last creature to the first: two fresh wounds, then the old corpse's spatter.
-    std::vector<std::pair<int, int>> spatters;
-    for (const auto& cell : view->bloodSpatters) {
-        spatters.emplace_back(cell.x, cell.y);
-    }
-    EXPECT_EQ(spatters, (std::vector<std::pair<int, int>>{{2, 6}, {7, 7}, {1, 1}}));
+    // From the last creature to the first: two fresh wounds bleed, then the old corpse's
+    // spatter bursts.
+    auto cells = [](const std::vector<Location>& shown) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& cell : shown) {
+            out.emplace_back(cell.x, cell.y);
+        }
+        return out;
+    };
+    EXPECT_EQ(cells(view->particleSpatters), (std::vector<std::pair<int, int>>{{2, 6}, {7, 7}}));
+    EXPECT_EQ(cells(view->bloodSpatters), (std::vector<std::pair<int, int>>{{1, 1}}));
     for (const auto& victim : {hidden, standing}) {
         EXPECT_EQ(level->getCreature(victim->getID()), victim) << "a fresh corpse stays";
         EXPECT_TRUE(victim->isDead());

@@ -251,7 +251,8 @@ TEST_F(BoulderTest, TheCreatureBeneathCatchesPassesStepsAsideOrIsFlattened) {
         }
         EXPECT_EQ(hero->getStatistic(Statistics::REFLEX_SAVES),
                   c.isHero && c.fate == Fate::STEPS_ASIDE ? 1 : 0);
-        EXPECT_EQ(view->combatTexts.size(), c.isHero && c.fate == Fate::STEPS_ASIDE ? 1U : 0U);
+        EXPECT_EQ(view->textsBesideWounds().size(),
+                  c.isHero && c.fate == Fate::STEPS_ASIDE ? 1U : 0U);
         std::vector<std::string> kinds;
         if (c.fate == Fate::FLATTENED && !c.undead) {
             kinds.push_back("blood");

@@ -150,6 +150,7 @@ protected:
         // What setting the cell up showed (a corpse bleeds as it is made) is not the event's.
         view->tileBursts.clear();
         view->bloodSpatters.clear();
+        view->particleSpatters.clear();
         view->combatTexts.clear();
         {
             ScriptedRandom script(draws);
@@ -168,6 +169,9 @@ protected:
         }
         for (const auto& spatter : view->bloodSpatters) {
             text += "view: blood spatter on " + cell(spatter.x, spatter.y) + "\n";
+        }
+        for (const auto& spurt : view->particleSpatters) {
+            text += "view: bleeding on " + cell(spurt.x, spurt.y) + "\n";
         }
         for (const auto& floated : view->combatTexts) {
             text += "view: \"" + floated.text + "\" over " + cell(floated.x, floated.y) + " for " +

@@ -205,7 +205,7 @@ TEST_F(GateTest, ClosingComesDownOnWhateverStandsBeneath) {
         case Fate::PASSES:
             EXPECT_FALSE(under->isDead());
             EXPECT_TRUE(under->isAt(GX, GY));
-            EXPECT_TRUE(view->combatTexts.empty());
+            EXPECT_TRUE(view->textsBesideWounds().empty());
             break;
         case Fate::STEPS_ASIDE:
             EXPECT_FALSE(under->isDead());
@@ -215,10 +215,10 @@ TEST_F(GateTest, ClosingComesDownOnWhateverStandsBeneath) {
                 EXPECT_EQ(hero->getStatistic(Statistics::REFLEX_SAVES), 1);
                 const std::vector<FakeGameAnimation::CombatText> floated = {
                     {"$0Reflex save", GX, GY, 1000}};
-                EXPECT_EQ(view->combatTexts, floated);
+                EXPECT_EQ(view->textsBesideWounds(), floated);
             } else {
                 EXPECT_EQ(hero->getStatistic(Statistics::REFLEX_SAVES), 0);
-                EXPECT_TRUE(view->combatTexts.empty());
+                EXPECT_TRUE(view->textsBesideWounds().empty());
             }
             break;
         case Fate::MANGLED:

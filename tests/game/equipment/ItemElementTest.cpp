@@ -1,3 +1,5 @@
+#include "creatures/Effect.h"
+#include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "equipment/Amulet.h"
 #include "equipment/Armour.h"
@@ -14,10 +16,13 @@
 #include "equipment/Weapon.h"
 #include "logic/Damage.h"
 #include "support/game/GameTest.h"
+#include "support/game/TestCreature.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -84,12 +89,12 @@ TEST_F(ItemElement, DamageChildrenTheLastWinsAndOthersArePassedOver) {
     EXPECT_EQ(withDamage->getChild()->toString(), "<damage expression=\"D6\" properties=\"1\"/>");
 }
 
-TEST_F(ItemElement, ValuesAreStoredAsReadButWandChargesAreHeld) {
+TEST_F(ItemElement, ValuesAreStoredAsReadButChargesMasteryAndPotencyAreHeld) {
     Wand wand(element("<wand effect=\"1\" charges=\"9\" mastery=\"8\"/>"));
     EXPECT_EQ(wand.getCharges(), 3);
-    EXPECT_EQ(wand.getMastery(), 8);
+    EXPECT_EQ(wand.getMastery(), 5);
     Potion potion(element("<potion effect=\"1\" potency=\"9\"/>"));
-    EXPECT_EQ(potion.getPotency(), 9);
+    EXPECT_EQ(potion.getPotency(), 5);
     Coin coins(element("<coin itemcount=\"999\" properties=\"0\"/>"));
     EXPECT_TRUE(coins.isIdentified());
     Weapon weapon(element("<weapon attributes=\"x12\" x=\"-4\"/>"));
@@ -101,6 +106,50 @@ TEST_F(ItemElement, ValuesAreStoredAsReadButWandChargesAreHeld) {
     Food food(element("<food name=\"Bread\"/>"));
     EXPECT_EQ(food.getMaxUseCount(), 0);
     EXPECT_EQ(food.getUseCount(), 0);
+}
+
+// A save, a map and an item list all read items through their element; a level outside 0 to 5
+// would otherwise roll no dice at all and make the effect last for ever.
+TEST_F(ItemElement, PotencyAndMasteryReadFromOutsideAreHeldWithinZeroToFive) {
+    struct Case {
+        const char* element;
+        int level;
+    };
+    const Case cases[] = {
+        {"<potion effect=\"2097152\" potency=\"100\"/>", 5},
+        {"<potion effect=\"2097152\" potency=\"-7\"/>", 0},
+        {"<potion effect=\"2097152\" potency=\"3\"/>", 3},
+        {"<scroll effect=\"8192\" mastery=\"100\"/>", 5},
+        {"<scroll effect=\"8192\" mastery=\"-2147483648\"/>", 0},
+        {"<wand effect=\"512\" mastery=\"2147483647\" charges=\"1\"/>", 5},
+        {"<wand effect=\"512\" mastery=\"-1\" charges=\"1\"/>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto item = Item::createSubClass(element(c.element));
+        ASSERT_TRUE(item);
+        if (auto* potion = dynamic_cast<Potion*>(item.get())) {
+            EXPECT_EQ(potion->getStoredPotency(), c.level);
+            auto drinker = test::TestCreature::make("Drinker");
+            potion->consume(drinker);
+            auto haste = drinker->getEffects()->findEffect(Effects::HASTENED);
+            ASSERT_TRUE(haste);
+            EXPECT_GE(haste->getDuration(), 10) << "a haste that ends";
+            EXPECT_LE(haste->getDuration(), 60 * std::max(c.level, 1));
+        } else if (auto* scroll = dynamic_cast<Scroll*>(item.get())) {
+            EXPECT_EQ(scroll->getMastery(), c.level);
+        } else if (auto* wand = dynamic_cast<Wand*>(item.get())) {
+            EXPECT_EQ(wand->getMastery(), c.level);
+        } else {
+            ADD_FAILURE() << "not a potion, scroll or wand";
+        }
+        // Written back, the held level is what the next reading finds.
+        const char* attribute = dynamic_cast<Potion*>(item.get()) ? "potency" : "mastery";
+        auto again = Item::createSubClass(XMLNode::copy(item->toXMLTree()->getRoot()));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->toXMLTree()->getRoot()->getAttribute(attribute),
+                  std::optional<std::string>(std::to_string(c.level)));
+    }
 }
 
 TEST_F(ItemElement, ReadingReplacesPicturePathsAndAbsentAttributesKeepValues) {

@@ -306,12 +306,12 @@ TEST_F(PotionTest, NamesDescriptionsAndPrices) {
     EXPECT_EQ(p->getPotency(), 5);
     EXPECT_EQ(p->getBaseCost(), 20);
 
-    // A damaged save may hold any potency: it is kept, and priced at the top factor.
+    // A damaged save may hold any potency: it is held to the top one, with a line in the log.
     auto node = XMLNode::create("potion");
     node->addAttribute("basecost", std::string("20"));
     node->addAttribute("potency", std::string("9"));
     Potion loaded(node);
-    EXPECT_EQ(loaded.getStoredPotency(), 9);
+    EXPECT_EQ(loaded.getStoredPotency(), 5);
     EXPECT_EQ(loaded.getBaseCost(), 60);
     EXPECT_EQ(logLines("the potency 9").size(), 1u);
 }

@@ -211,17 +211,55 @@ TEST_F(AIOptions, DrinkingNeedsRoomOnBothAxesUnlessThePotionIsPoison) {
     EXPECT_EQ(caster->getItemArray()->getFirstItemByType("potion") != nullptr, true);
 }
 
+TEST_F(AIOptions, ADrinkerFindsItsPotionsByKindWhateverTheHeroCallsThem) {
+    struct Case {
+        const char* what;
+        bool identified;
+        bool heroKnowsKind;
+    };
+    const std::vector<Case> cases = {
+        {"unidentified, kind unknown to the hero", false, false},
+        {"unidentified, kind known to the hero", false, true},
+        {"identified", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto hero = Player::create();
+        hero->setPotionKnown(Potions::HEALING, c.heroKnowsKind);
+        hero->setPotionKnown(Potions::INSIGHT, c.heroKnowsKind);
+        caster->getItemArray()->removeAllItems();
+        caster->setHealth(caster->getMaxHealth() - 3);
+        auto insight = potion(Potions::INSIGHT);
+        auto healing = potion(Potions::HEALING);
+        insight->setIdentified(c.identified);
+        healing->setIdentified(c.identified);
+        // Another draught lies first: only its kind tells the healing one apart.
+        caster->getItemArray()->addItem(insight);
+        caster->getItemArray()->addItem(healing);
+        putEnemyAt(4, 4);
+        EXPECT_TRUE(AI::canDrinkPotion(level, caster, enemy));
+        ASSERT_TRUE(AI::drinkPotion(level, caster));
+        EXPECT_FALSE(caster->getItemArray()->contains(healing));
+        EXPECT_TRUE(caster->getItemArray()->contains(insight));
+        EXPECT_FALSE(caster->isInsightful());
+    }
+    Singletons::player = nullptr;
+}
+
 TEST_F(AIOptions, DrinkingShowsAGulpOnlyNearTheHero) {
     auto hero = Player::create();
     Singletons::player = hero;
     level->addCreature(hero, 9, 7);
     caster->setHealth(caster->getMaxHealth() - 3);
     caster->getItemArray()->addItem(potion(Potions::HEALING));
+    // The wound floats its own text.
+    view->combatTexts.clear();
     ASSERT_TRUE(AI::drinkPotion(level, caster));
     EXPECT_EQ(view->combatTexts.size(), 0u);
     caster->setHealth(caster->getMaxHealth() - 3);
     caster->getItemArray()->addItem(potion(Potions::HEALING));
     hero->setLocation(8, 7);
+    view->combatTexts.clear();
     ASSERT_TRUE(AI::drinkPotion(level, caster));
     ASSERT_EQ(view->combatTexts.size(), 1u);
     EXPECT_EQ(view->combatTexts[0].text, "$2Gulp");

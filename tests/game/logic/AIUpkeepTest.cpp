@@ -239,7 +239,7 @@ TEST_F(Upkeep, ABeastEatsTheCorpseFirstThenTheMushroom) {
     EXPECT_EQ(creature->getHunger(), 1620);
     EXPECT_EQ(creature->getThirst(), 1620);
     EXPECT_EQ(view->bloodSpatters, (std::vector<Location>{{3, 1}}));
-    EXPECT_EQ(view->combatTexts,
+    EXPECT_EQ(view->textsBesideWounds(),
               (std::vector<test::FakeGameAnimation::CombatText>{{"$2Nom", 3, 1, 1000}}));
     bool blood = false;
     for (int i = 0; auto tile = level->getTile(i); ++i) {

@@ -333,7 +333,7 @@ TEST_F(Features, APolymorphedHeroCanOnlyEatACorpse) {
     EXPECT_FALSE(level->getDeadCreature(3, 2));
     EXPECT_TRUE(std::dynamic_pointer_cast<Blood>(level->getTile(3, 2)));
     EXPECT_EQ(hero->getHungerLevel(), Hunger::SATIATED);
-    EXPECT_EQ(view->combatTexts,
+    EXPECT_EQ(view->textsBesideWounds(),
               (std::vector<test::FakeGameAnimation::CombatText>{{"$2Nom", 3, 2, 1000}}));
 }
 

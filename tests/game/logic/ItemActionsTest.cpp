@@ -321,6 +321,83 @@ TEST_F(ItemActions, ALootThatCannotTakeTheItemFromItsPlaceChangesNoCount) {
     EXPECT_TRUE(level->getItems(1, 1).empty());
 }
 
+TEST_F(ItemActions, ALootThatIsRefusedMovesNoPieceAndSaysNoPickUp) {
+    struct Case {
+        const char* what;
+        int worn;      // arrows in the quiver, 0 for none
+        int pile;      // arrows in a pile of the pack, 0 for none
+        bool onFloor;  // the looted stack lies on the hero's cell
+        bool packFull; // no vacant place in the pack
+        bool looted;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"quiver topped up from nowhere", 10, 0, false, false, false, {}},
+        {"pile topped up from nowhere", 0, 10, false, false, false, {}},
+        {"quiver and pile topped up from nowhere", 10, 11, false, false, false, {}},
+        {"the rest finds no place",
+         10,
+         11,
+         true,
+         true,
+         false,
+         {"Sorry, not enough space to loot that item."}},
+        {"quiver, pile and a place of its own",
+         10,
+         11,
+         true,
+         false,
+         true,
+         {"You pick up and equip 2 arrows.", "You pick up an arrow.", "You pick up 2 arrows."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto area = test::levelOf({"...", "..."});
+        auto looter = Player::create();
+        area->addCreature(looter, 1, 1);
+        auto bag = looter->getItemArray();
+        std::shared_ptr<Arrow> quiver;
+        if (c.worn > 0) {
+            quiver = arrows(c.worn);
+            ASSERT_EQ(looter->getEquipment()->setItem(Equipment::PRI_OH, quiver), nullptr);
+        }
+        std::shared_ptr<Arrow> pile;
+        if (c.pile > 0) {
+            pile = arrows(c.pile);
+            ASSERT_TRUE(bag->addItem(pile));
+        }
+        while (c.packFull && bag->getMaxSpace() > bag->getUsedSpace()) {
+            ASSERT_TRUE(bag->addItem(filler()));
+        }
+        auto stack = arrows(5);
+        if (c.onFloor) {
+            area->addItem(stack, 1, 1);
+        }
+        lines();
+        output->take();
+        EXPECT_EQ(Actions::lootItem(area, looter, stack), c.looted);
+        EXPECT_EQ(lines(), c.lines);
+        if (!c.looted) {
+            EXPECT_EQ(stack->getItemCount(), 5);
+            EXPECT_EQ(quiver ? quiver->getItemCount() : 0, c.worn);
+            EXPECT_EQ(pile ? pile->getItemCount() : 0, c.pile);
+            EXPECT_EQ(area->getItems(1, 1).size(), c.onFloor ? 1U : 0U) << "the stack stays put";
+            EXPECT_FALSE(bag->contains(stack));
+            const auto cues = output->take();
+            EXPECT_EQ(std::count(cues.begin(), cues.end(), "sounds/actions/cantUse.wav"),
+                      c.onFloor ? 1 : 0)
+                << "only a refusal for room says so";
+        } else {
+            EXPECT_EQ(quiver->getItemCount(), 12);
+            EXPECT_EQ(pile->getItemCount(), 12);
+            EXPECT_EQ(stack->getItemCount(), 2);
+            EXPECT_TRUE(bag->contains(stack));
+            EXPECT_TRUE(area->getItems(1, 1).empty());
+        }
+    }
+    Singletons::player = hero;
+}
+
 TEST_F(ItemActions, AScholarsRingIdentifiesWhatIsPickedUp) {
     struct Case {
         const char* what;

@@ -95,6 +95,9 @@ protected:
         view->initAnimation();
         combatLog->takePlainLines();
         output->take();
+        // The body's death is the setting, not a cast.
+        view->combatTexts.clear();
+        view->particleSpatters.clear();
         census();
         state.clear();
         text.clear();
@@ -220,9 +223,13 @@ protected:
         for (const auto& m : view->miscastEffects) {
             text += "effect: miscast on " + cell(m.x, m.y) + "\n";
         }
+        for (const auto& b : view->particleSpatters) {
+            text += "effect: bleeding on " + cell(b.x, b.y) + "\n";
+        }
         for (const auto& t : view->combatTexts) {
             text += "text: \"" + t.text + "\" over " + cell(t.x, t.y) + "\n";
         }
+        view->particleSpatters.clear();
         view->amuletEffects.clear();
         view->spellEffects.clear();
         view->effects.clear();
@@ -293,8 +300,7 @@ TEST_F(ItemMagicScenarioAmulets, Amulets) {
     castOnItem(Amulets::TRANSMUTATION, dagger);
 
     text += "== the level afterwards\n" + levelAfterwards();
-    test::expectSameLines(text, test::readStoredText("item-magic-amulets.txt"),
-                          "item-magic-amulets.txt");
+    test::expectStoredText(text, "item-magic-amulets.txt");
 }
 
 } // namespace

@@ -58,8 +58,7 @@ TEST_F(ItemMagicScenario, Scrolls) {
 
     EXPECT_EQ(scrollsRead, Scrolls::SCROLL_MASK) << "every kind is read";
     text += "== the level afterwards\n" + tiles();
-    test::expectSameLines(text, test::readStoredText("item-magic-scrolls.txt"),
-                          "item-magic-scrolls.txt");
+    test::expectStoredText(text, "item-magic-scrolls.txt");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "creatures/Player.h"
 #include "defines/SoundVariants.h"
 #include "dungeons/Area.h"
+#include "dungeons/Tile.h"
 #include "equipment/Wand.h"
 #include "knowledge/Wands.h"
 #include "logic/Actions.h"
-#include "dungeons/Tile.h"
 #include "support/game/CastScenario.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/StoredText.h"
@@ -146,8 +146,7 @@ TEST_F(ItemMagicScenarioWands, Wands) {
         text += picture.substr(start, kPicture[row].size()) + "\n";
         start = end + 1;
     }
-    test::expectSameLines(text, test::readStoredText("item-magic-wands.txt"),
-                          "item-magic-wands.txt");
+    test::expectStoredText(text, "item-magic-wands.txt");
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(SpellScenario, TheHeroCastsEverySpellInTurn) {
         every |= spell;
     }
     EXPECT_EQ(every, Spells::SPELL_MASK) << "every spell is cast once";
-    test::expectSameLines(text, test::readStoredText("spells.txt"), "spells.txt");
+    test::expectStoredText(text, "spells.txt");
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 #include "creatures/Dialogue.h"
 #include "creatures/King.h"
 #include "creatures/Player.h"
+#include "creatures/Statistics.h"
 #include "defines/ButtonDefines.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Entrance.h"
+#include "equipment/Amulet.h"
+#include "equipment/Equipment.h"
+#include "equipment/Item.h"
+#include "knowledge/Amulets.h"
 #include "logic/Actions.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
@@ -21,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,6 +298,72 @@ TEST_F(HeroTurnEndTest, TheKingSpeaksTheShippedTextOfEachPhaseFromItsFirstNode) 
         auto intro = root->findChildByAttribute("id", *talk->getEntry());
         ASSERT_NE(intro, nullptr);
         EXPECT_NE(intro->findChildByAttribute("result", c.result), nullptr);
+    }
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+// The later hints wait for their whole condition: missiles the weapon can shoot, no dialogue
+// in the way, and a spell the hero can cast, its own or its amulet's.
+TEST_F(HeroTurnEndTest, TheLaterHintsWaitForTheirWholeCondition) {
+    struct Case {
+        const char* what;
+        int hint;
+        std::function<void()> prepare;
+        bool shown;
+    };
+    auto wield = [this](const char* missiles) {
+        return [this, missiles] {
+            ASSERT_EQ(
+                hero->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Bow", true)),
+                nullptr);
+            ASSERT_EQ(
+                hero->getEquipment()->setItem(Equipment::PRI_OH, Item::createItem(missiles, true)),
+                nullptr);
+        };
+    };
+    auto veteran = [this] { hero->setStatistic(Statistics::TURNS_PLAYED, 100); };
+    auto wearArcaneAmulet = [this] {
+        auto amulet = std::make_shared<Amulet>();
+        amulet->setEffect(Amulets::EVOCATION);
+        amulet->setName(Amulets::getName(Amulets::EVOCATION));
+        ASSERT_TRUE(Amulets::isArcaneItem(amulet->getEffect()));
+        hero->setEquippedItem(Equipment::AMULET, amulet);
+    };
+    const std::vector<Case> cases = {
+        {"a bow with arrows", TutorialDefines::ATTACK_BUTTONS, wield("Arrow"), true},
+        {"a bow with bolts", TutorialDefines::ATTACK_BUTTONS, wield("Bolt"), false},
+        {"a hundred turns", TutorialDefines::LOOK_BUTTON, veteran, true},
+        {"a hundred turns while a page is up", TutorialDefines::LOOK_BUTTON,
+         [&] {
+             veteran();
+             view->GameAnimation::showTutorial(TutorialDefines::SORT_BUTTON);
+             ASSERT_TRUE(view->isDialogueVisible());
+         },
+         false},
+        {"no spell known", TutorialDefines::CAST_SPELLS_1, [] {}, false},
+        {"a spell from the worn amulet", TutorialDefines::CAST_SPELLS_1, wearArcaneAmulet, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        level->removeCreature(hero);
+        hero = Player::create();
+        hero->setAbilities(7, 7, 7, 7);
+        hero->setHealth(hero->getMaxHealth());
+        level->addCreature(hero, 11, 1);
+        view->GameAnimation::showTutorial(0);
+        // A cell not yet seen keeps the clearing from ending the chain early.
+        level->setKnown(5, 1, false);
+        keyConfig->setTutorials(ALL_HINTS & ~c.hint & ~TutorialDefines::SORT_BUTTON);
+        c.prepare();
+        view->tutorials.clear();
+        HeroTurnEnd::run(level, hero);
+        EXPECT_EQ(std::count(view->tutorials.begin(), view->tutorials.end(), c.hint),
+                  c.shown ? 1 : 0);
     }
 }
 

@@ -475,8 +475,8 @@ TEST_F(TurnStates, AnExitQuestionThatCannotBeAskedDropsTheRequestAndTheGameGoesO
         const char* cause;
     };
     const std::vector<Case> cases = {
-        {"no file", false, false, true, "exitPrompt.xml is missing or fails its checksum"},
-        {"a changed text", true, true, true, "exitPrompt.xml is missing or fails its checksum"},
+        {"no file", false, false, true, "exitPrompt.xml is missing"},
+        {"a changed text", true, true, true, "exitPrompt.xml is damaged"},
         {"no speaker", true, false, false, "The exit question cannot be asked"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,6 +160,7 @@ protected:
         view->tileBursts.clear();
         view->miscastEffects.clear();
         view->bloodSpatters.clear();
+        view->particleSpatters.clear();
         view->combatTexts.clear();
     }
 
@@ -188,10 +189,10 @@ protected:
                 "effect: amulet " + std::to_string(e.effect) + " on " + cellText(e.x, e.y) + "\n";
         }
         for (const auto& e : view->effects) {
-            text += "effect: " + std::to_string(e.effect) + " on " + cellText(e.x, e.y) +
-                    (effectDelays && e.delay > 0 ? " after " + std::to_string(e.delay) + " ms"
-                                                 : "") +
-                    "\n";
+            text +=
+                "effect: " + std::to_string(e.effect) + " on " + cellText(e.x, e.y) +
+                (effectDelays && e.delay > 0 ? " after " + std::to_string(e.delay) + " ms" : "") +
+                "\n";
         }
         for (const auto& b : view->tileBursts) {
             text += "effect: burst " + std::to_string(b.imageIndex) + " on " + cellText(b.x, b.y) +
@@ -204,6 +205,9 @@ protected:
         }
         for (const auto& b : view->bloodSpatters) {
             text += "effect: blood on " + cellText(b.x, b.y) + "\n";
+        }
+        for (const auto& b : view->particleSpatters) {
+            text += "effect: bleeding on " + cellText(b.x, b.y) + "\n";
         }
         for (const auto& t : view->combatTexts) {
             text += "text: \"" + t.text + "\" over " + cellText(t.x, t.y) + "\n";

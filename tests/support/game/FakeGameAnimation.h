@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animations/GameAnimation.h"
+#include "animations/ParticleEffectLayer.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Location.h"
 #include "equipment/Amulet.h"
@@ -55,6 +56,7 @@ public:
         ++cursorClears;
         GameAnimation::clearCursor();
     }
+    // The picture of blood bursting on a cell (the markers' burst).
     void showBloodSpatter(int x, int y) override { bloodSpatters.emplace_back(x, y); }
     void showDialogue(const std::shared_ptr<Creature>& creature) override {
         dialogues.push_back(creature);
@@ -81,6 +83,16 @@ public:
     using GameAnimation::showCombatText;
     void showCombatText(const std::string& text, int x, int y, int duration) override {
         combatTexts.push_back({text, x, y, duration});
+    }
+    // The floating texts but the losses that every wound of a creature floats ("$7-5").
+    std::vector<CombatText> textsBesideWounds() const {
+        std::vector<CombatText> kept;
+        for (const auto& shown : combatTexts) {
+            if (shown.text.rfind("$7-", 0) != 0) {
+                kept.push_back(shown);
+            }
+        }
+        return kept;
     }
 
     struct Effect {
@@ -141,6 +153,8 @@ public:
     std::vector<std::shared_ptr<Creature>> dialogues;
     std::vector<Location> lootWindows;
     std::vector<Location> bloodSpatters;
+    // The particle layer's blood spurts, kept by cell; their random side is never drawn.
+    std::vector<Location> particleSpatters;
     std::vector<TileBurst> tileBursts;
     std::vector<SpellEffect> spellEffects;
     std::vector<WandEffect> wandEffects;
@@ -150,6 +164,22 @@ public:
     std::vector<Location> miscastEffects;
     std::vector<CombatText> combatTexts;
     std::vector<Effect> effects;
+
+protected:
+    // A layer that reads no effect files and keeps its blood spurts instead of playing them.
+    class RecordingParticles : public ParticleEffectLayer {
+    public:
+        RecordingParticles(int width, int height, std::vector<Location>& kept)
+            : ParticleEffectLayer(width, height, WithoutEffectFiles{}), spatters(kept) {}
+        using ParticleEffectLayer::showBloodSpatter;
+        void showBloodSpatter(int x, int y) override { spatters.emplace_back(x, y); }
+
+    private:
+        std::vector<Location>& spatters;
+    };
+    std::shared_ptr<ParticleEffectLayer> makeParticleEffects(int width, int height) override {
+        return std::make_shared<RecordingParticles>(width, height, particleSpatters);
+    }
 };
 
 } // namespace quarn::test

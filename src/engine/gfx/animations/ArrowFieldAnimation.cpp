@@ -39,22 +39,26 @@ void ArrowFieldAnimation::setFont(std::shared_ptr<Font> font) {
         font_ = defaultFont_;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::setColor(std::optional<Color> color) {
     color_ = color.value_or(defaultColor_);
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::setEnabled(bool flag) {
     Animation::setEnabled(flag);
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::setFocusColor(int red, int green, int blue, int alpha) {
     focusColor_ = Color(red, green, blue, alpha);
     focusShadow_ = Color(red, green, blue, alpha / 2);
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::setBounds(int x, int y, int width, int height) {
@@ -70,16 +74,19 @@ void ArrowFieldAnimation::setBounds(int x, int y, int width, int height) {
 void ArrowFieldAnimation::setLeftBounds(int x, int y, int width, int height) {
     leftBounds_ = {x, y, width, height};
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::setRightBounds(int x, int y, int width, int height) {
     rightBounds_ = {x, y, width, height};
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::setFocusBounds(int x, int y, int width, int height) {
     focusBounds_ = {x, y, width - 1, height - 1};
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::update(Graphics& g) {
@@ -180,6 +187,7 @@ void ArrowFieldAnimation::handleKeyEvent(KeyEvent& event) {
         }
     }
     redraw_ = true;
+    markChanged();
 }
 
 void ArrowFieldAnimation::handleMouseEvent(MouseEvent& event) {
@@ -196,9 +204,11 @@ void ArrowFieldAnimation::handleMouseEvent(MouseEvent& event) {
         if (inside(leftBounds_, x, y) && canStepLeft()) {
             leftPressed_ = true;
             redraw_ = true;
+            markChanged();
         } else if (inside(rightBounds_, x, y) && canStepRight()) {
             rightPressed_ = true;
             redraw_ = true;
+            markChanged();
         }
         return;
     case MouseEvent::MOUSE_RELEASED:
@@ -215,12 +225,14 @@ void ArrowFieldAnimation::handleMouseEvent(MouseEvent& event) {
         leftPressed_ = false;
         rightPressed_ = false;
         redraw_ = true;
+        markChanged();
         return;
     case MouseEvent::MOUSE_EXITED:
         if (leftPressed_ || rightPressed_) {
             leftPressed_ = false;
             rightPressed_ = false;
             redraw_ = true;
+            markChanged();
         }
         return;
     default:
@@ -232,11 +244,13 @@ void ArrowFieldAnimation::handleFocusEvent(FocusEvent& event) {
     if (event.getID() == FocusEvent::FOCUS_GAINED) {
         focusGained_ = true;
         redraw_ = true;
+        markChanged();
     } else if (event.getID() == FocusEvent::FOCUS_LOST) {
         focusGained_ = false;
         leftPressed_ = false;
         rightPressed_ = false;
         redraw_ = true;
+        markChanged();
     }
 }
 

@@ -51,6 +51,8 @@ public:
     void setFocusBounds(int x, int y, int width, int height);
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     // Notifies the listener (when enabled), then plays the click sound for the field's own
     // command and the tab sound for the focus commands.
     virtual void processActionEvent(ActionEvent& event);
@@ -71,7 +73,10 @@ protected:
     virtual bool showsFocusRing() const = 0;
     virtual std::optional<std::string> caption() const = 0;
     virtual Color captionColor() const = 0;
-    void markStale() { redraw_ = true; }
+    void markStale() {
+        redraw_ = true;
+        markChanged();
+    }
 
 private:
     void render();

@@ -33,27 +33,32 @@ void ButtonAnimation::setFont(std::shared_ptr<Font> font) {
         font_ = DEFAULT_FONT;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void ButtonAnimation::setColor(std::optional<Color> color) {
     color_ = color.value_or(DEFAULT_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void ButtonAnimation::setText(std::optional<std::string> text) {
     text_ = std::move(text);
     redraw_ = true;
+    markChanged();
 }
 
 void ButtonAnimation::setEnabled(bool flag) {
     Animation::setEnabled(flag);
     redraw_ = true;
+    markChanged();
 }
 
 void ButtonAnimation::setFocusColor(int red, int green, int blue, int alpha) {
     focusColor_ = Color(red, green, blue, alpha);
     focusShadow_ = Color(red, green, blue, alpha / 2);
     redraw_ = true;
+    markChanged();
 }
 
 void ButtonAnimation::setBounds(int x, int y, int width, int height) {
@@ -67,6 +72,7 @@ void ButtonAnimation::setBounds(int x, int y, int width, int height) {
 void ButtonAnimation::setFocusBounds(int x, int y, int width, int height) {
     focusBounds_ = {x, y, width - 1, height - 1};
     redraw_ = true;
+    markChanged();
 }
 
 int ButtonAnimation::stateRow() const {
@@ -161,6 +167,7 @@ void ButtonAnimation::handleKeyEvent(KeyEvent& event) {
     case KeyEvent::VK_ENTER:
     case KeyEvent::VK_SPACE:
         redraw_ = true;
+        markChanged();
         send(actionCommand_);
         break;
     case KeyEvent::VK_ESCAPE:
@@ -168,6 +175,7 @@ void ButtonAnimation::handleKeyEvent(KeyEvent& event) {
         break;
     case KeyEvent::VK_TAB:
         redraw_ = true;
+        markChanged();
         send(std::string(event.isShiftDown() ? FOCUS_TRAVERSE_BACKWARD : FOCUS_TRAVERSE_FORWARD));
         break;
     default:
@@ -191,6 +199,7 @@ void ButtonAnimation::handleMouseEvent(MouseEvent& event) {
             inside(clickBounds_, event.getX(), event.getY())) {
             leftPressed_ = true;
             redraw_ = true;
+            markChanged();
         }
         break;
     case MouseEvent::MOUSE_RELEASED:
@@ -200,12 +209,14 @@ void ButtonAnimation::handleMouseEvent(MouseEvent& event) {
             }
             leftPressed_ = false;
             redraw_ = true;
+            markChanged();
         }
         break;
     case MouseEvent::MOUSE_EXITED:
         if (leftPressed_) {
             leftPressed_ = false;
             redraw_ = true;
+            markChanged();
         }
         break;
     default:
@@ -221,6 +232,7 @@ void ButtonAnimation::handleFocusEvent(FocusEvent& event) {
         leftPressed_ = false;
     }
     redraw_ = true;
+    markChanged();
 }
 
 } // namespace quarn

@@ -66,6 +66,8 @@ public:
     void setFocusBounds(int x, int y, int width, int height);
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     // Notifies the listener (when enabled), then plays the click sound for the button's own
     // command and the tab sound for any other.
     virtual void processActionEvent(ActionEvent& event);

@@ -33,27 +33,32 @@ void CheckBoxAnimation::setFont(std::shared_ptr<Font> font) {
         font_ = DEFAULT_FONT;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void CheckBoxAnimation::setColor(std::optional<Color> color) {
     color_ = color.value_or(DEFAULT_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void CheckBoxAnimation::setTitle(std::optional<std::string> title) {
     title_ = std::move(title);
     redraw_ = true;
+    markChanged();
 }
 
 void CheckBoxAnimation::setEnabled(bool flag) {
     Animation::setEnabled(flag);
     redraw_ = true;
+    markChanged();
 }
 
 void CheckBoxAnimation::setFocusColor(int red, int green, int blue, int alpha) {
     focusColor_ = Color(red, green, blue, alpha);
     focusShadow_ = Color(red, green, blue, alpha / 2);
     redraw_ = true;
+    markChanged();
 }
 
 void CheckBoxAnimation::setBounds(int x, int y, int width, int height) {
@@ -67,11 +72,13 @@ void CheckBoxAnimation::setBounds(int x, int y, int width, int height) {
 void CheckBoxAnimation::setChecked(bool checked) {
     checked_ = checked;
     redraw_ = true;
+    markChanged();
 }
 
 void CheckBoxAnimation::setFocusBounds(int x, int y, int width, int height) {
     focusBounds_ = {x, y, width, height};
     redraw_ = true;
+    markChanged();
 }
 
 int CheckBoxAnimation::stateRow() const {
@@ -128,6 +135,7 @@ void CheckBoxAnimation::send(std::string command) {
 void CheckBoxAnimation::toggle() {
     checked_ = !checked_;
     redraw_ = true;
+    markChanged();
     send(FOCUS_TRAVERSE_SELECT);
 }
 
@@ -151,6 +159,7 @@ void CheckBoxAnimation::handleKeyEvent(KeyEvent& event) {
         break;
     case KeyEvent::VK_TAB:
         redraw_ = true;
+        markChanged();
         send(event.isShiftDown() ? FOCUS_TRAVERSE_BACKWARD : FOCUS_TRAVERSE_FORWARD);
         break;
     default:
@@ -195,6 +204,7 @@ void CheckBoxAnimation::handleFocusEvent(FocusEvent& event) {
         leftPressed_ = false;
     }
     redraw_ = true;
+    markChanged();
 }
 
 } // namespace quarn

@@ -61,6 +61,8 @@ public:
     void setFocusBounds(int x, int y, int width, int height);
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     // Notifies the listener (when enabled), then plays the check sound for a toggle and the tab
     // sound for the traversal commands.
     virtual void processActionEvent(ActionEvent& event);

@@ -20,8 +20,9 @@ ImageAnimation::ImageAnimation(const std::string& imagePath, int x, int y, int n
 }
 
 void ImageAnimation::setImageIndex(int index) {
-    if (index >= 0 && index < nx_ * ny_) {
+    if (index >= 0 && index < nx_ * ny_ && index != imageIndex_) {
         imageIndex_ = index;
+        markChanged();
     }
 }
 

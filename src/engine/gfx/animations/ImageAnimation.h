@@ -26,6 +26,8 @@ public:
     void setImageIndex(int index);
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}

@@ -31,16 +31,24 @@ void LabelAnimation::setFont(std::shared_ptr<Font> font) {
         font_ = DEFAULT_FONT;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void LabelAnimation::setColor(std::optional<Color> color) {
     color_ = color.value_or(DEFAULT_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void LabelAnimation::setText(std::optional<std::string> text) {
+    // Views set their texts again and again: the same text re-renders (the background image
+    // may have changed) but shows nothing new that would be worth a frame of its own.
+    const bool changed = text != text_;
     text_ = std::move(text);
     redraw_ = true;
+    if (changed) {
+        markChanged();
+    }
 }
 
 void LabelAnimation::setBounds(int x, int y, int width, int height) {

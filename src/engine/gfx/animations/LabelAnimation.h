@@ -63,6 +63,8 @@ public:
     void setBounds(int x, int y, int width, int height) override;
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}

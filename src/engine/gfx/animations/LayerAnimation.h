@@ -13,6 +13,8 @@ public:
     LayerAnimation(int x, int y, int width, int height, std::string name = "LayerAnimation");
 
     void update(Graphics&) override {}
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}

@@ -143,6 +143,7 @@ bool ParticleAnimation::readEmitter(const XMLNode& node, Emitter& emitter) {
 }
 
 bool ParticleAnimation::setData(const std::shared_ptr<XMLTree>& tree) {
+    markChanged();
     clear();
     if (!tree) {
         return true;
@@ -206,6 +207,7 @@ void ParticleAnimation::start(int loops, std::int64_t delay, std::optional<std::
     startTime_ = now + delay;
     loops_ = loops;
     running_ = true;
+    markChanged();
     sound_.reset();
     if (sound && delay == 0) {
         if (!SoundManager::isManagedSoundPlaying(*sound)) {

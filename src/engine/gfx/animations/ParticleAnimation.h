@@ -37,6 +37,8 @@ public:
     static std::shared_ptr<XMLTree> readEffectFile(const std::string& path);
 
     void update(Graphics& g) override;
+    // Particles move in every frame while the effect runs.
+    bool changesByItself() const override { return running_; }
     std::int64_t getLength() const { return duration_; }
     int getLoops() const { return loops_; }
     bool isRunning() const { return running_; }
@@ -45,7 +47,10 @@ public:
     // a malformed colour, a malformed, negative or oversized particle count); the node is then
     // left empty.
     bool setData(const std::shared_ptr<XMLTree>& tree);
-    void setDropShadow(bool flag) { dropShadow_ = flag; }
+    void setDropShadow(bool flag) {
+        dropShadow_ = flag;
+        markChanged();
+    }
     void start() { start(1, 0, std::nullopt); }
     // 0 or a negative count repeats until stop.
     void start(int loops) { start(loops, 0, std::nullopt); }

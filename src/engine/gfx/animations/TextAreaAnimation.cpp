@@ -55,21 +55,25 @@ void TextAreaAnimation::setFont(std::shared_ptr<Font> font) {
         font_ = DEFAULT_FONT;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void TextAreaAnimation::setColor(std::optional<Color> color) {
     color_ = color.value_or(DEFAULT_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void TextAreaAnimation::setEnabled(bool flag) {
     Animation::setEnabled(flag);
     redraw_ = true;
+    markChanged();
 }
 
 void TextAreaAnimation::setAlign(int align) {
     align_ = align;
     redraw_ = true;
+    markChanged();
 }
 
 namespace {
@@ -114,6 +118,7 @@ void TextAreaAnimation::setText(std::optional<std::string> text) {
         contentWidth_ = 0;
         contentHeight_ = 0;
         redraw_ = true;
+        markChanged();
         return;
     }
     contentWidth_ = 0;
@@ -134,6 +139,7 @@ void TextAreaAnimation::setText(std::optional<std::string> text) {
     contentHeight_ = FontManager::getMaxHeight(font_) * int(lines->size());
     std::atomic_store(&lines_, std::shared_ptr<const Lines>(std::move(lines)));
     redraw_ = true;
+    markChanged();
 }
 
 void TextAreaAnimation::getWrappedLines(const std::string& paragraph, int available, Lines& out) {
@@ -252,6 +258,7 @@ void TextAreaAnimation::handleKeyEvent(KeyEvent& event) {
         }
     }
     redraw_ = true;
+    markChanged();
 }
 
 void TextAreaAnimation::handleMouseEvent(MouseEvent& event) {
@@ -269,6 +276,7 @@ void TextAreaAnimation::handleMouseEvent(MouseEvent& event) {
     if (getViewportX() != oldX || getViewportY() != oldY ||
         event.getID() == MouseEvent::MOUSE_RELEASED) {
         redraw_ = true;
+        markChanged();
     }
 }
 

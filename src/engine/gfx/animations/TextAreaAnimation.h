@@ -53,6 +53,8 @@ public:
     void setActionListener(ActionListener* listener) { actionListener_ = listener; }
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     int getContentWidth() const override { return contentWidth_; }
     int getContentHeight() const override { return contentHeight_; }
     std::shared_ptr<Image> getScrollBarImage() const override { return sheet_; }

@@ -56,21 +56,25 @@ void TextFieldAnimation::setFont(std::shared_ptr<Font> font) {
         font_ = DEFAULT_FONT;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setColor(std::optional<Color> color) {
     color_ = color.value_or(DEFAULT_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setAlign(int align) {
     align_ = align;
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setEnabled(bool flag) {
     Animation::setEnabled(flag);
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setMargin(int horizontal, int vertical) {
@@ -83,6 +87,7 @@ void TextFieldAnimation::setMargin(int horizontal, int vertical) {
         textBox_.height = getHeight() - 2 * vertical;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setBounds(int x, int y, int width, int height) {
@@ -100,12 +105,14 @@ void TextFieldAnimation::setCaretIndex(int index) {
         caretIndex_ = index;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setCaretColor(std::optional<Color> color) {
     caretColor_ = color.value_or(CARET_COLOR);
     selectionColor_ = Color(caretColor_.r, caretColor_.g, caretColor_.b, 63);
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setEchoChar(std::optional<char32_t> echo) {
@@ -124,6 +131,7 @@ void TextFieldAnimation::setSelectionIndex(int index) {
         selectionIndex_ = -1;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::setText(std::optional<std::string> text) {
@@ -165,6 +173,7 @@ void TextFieldAnimation::setChars(std::optional<std::u32string> chars) {
         textListener_->textValueChanged(event);
     }
     redraw_ = true;
+    markChanged();
 }
 
 bool TextFieldAnimation::isLimited(char32_t c, bool on) {
@@ -312,6 +321,7 @@ void TextFieldAnimation::processActionEvent(ActionEvent& event) {
 
 void TextFieldAnimation::handleKeyEvent(KeyEvent& event) {
     redraw_ = true;
+    markChanged();
     bool ctrl = event.isControlDown();
     bool alt = event.isAltDown();
     if (event.getID() == KeyEvent::KEY_TYPED) {
@@ -435,6 +445,7 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
             placeCaret(event.getX(), event.getY());
             leftPressed_ = true;
             redraw_ = true;
+            markChanged();
         }
         break;
     case MouseEvent::MOUSE_RELEASED:
@@ -449,6 +460,7 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
             }
             placeCaret(event.getX(), event.getY());
             redraw_ = true;
+            markChanged();
         }
         break;
     default:
@@ -463,6 +475,7 @@ void TextFieldAnimation::handleFocusEvent(FocusEvent& event) {
         focusGained_ = false;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void TextFieldAnimation::update(Graphics& g) {

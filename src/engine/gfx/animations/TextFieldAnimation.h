@@ -92,6 +92,8 @@ public:
     void setUniversal(bool on) { universal_ = on; }
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     // Removes the characters between the anchor and the caret.
     void deleteSelectedText();
     virtual void processActionEvent(ActionEvent& event);

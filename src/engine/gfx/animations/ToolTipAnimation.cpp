@@ -41,32 +41,38 @@ void ToolTipAnimation::setFont(std::shared_ptr<Font> font) {
         font_ = DEFAULT_FONT;
     }
     redraw_ = true;
+    markChanged();
 }
 
 void ToolTipAnimation::setColor(std::optional<Color> color) {
     color_ = color.value_or(DEFAULT_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void ToolTipAnimation::setFillColor(std::optional<Color> color) {
     fillColor_ = color.value_or(FILL_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void ToolTipAnimation::setBorderColor(std::optional<Color> color) {
     borderColor_ = color.value_or(BORDER_COLOR);
     redraw_ = true;
+    markChanged();
 }
 
 void ToolTipAnimation::setText(std::optional<std::string> text) {
     textArea_->setText(std::move(text));
     redraw_ = true;
+    markChanged();
 }
 
 void ToolTipAnimation::setMargin(int margin) {
     if (margin >= 0 && margin <= 32) {
         margin_ = margin;
         redraw_ = true;
+        markChanged();
     }
 }
 

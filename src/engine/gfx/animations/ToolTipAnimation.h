@@ -30,6 +30,8 @@ public:
     ToolTipAnimation(int width, int height, std::string name = "ToolTipAnimation");
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     const std::shared_ptr<Font>& getFont() const { return font_; }
     Color getColor() const { return color_; }
     std::optional<std::string> getText() const { return textArea_->getText(); }

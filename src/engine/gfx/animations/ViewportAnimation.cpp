@@ -18,23 +18,33 @@ ViewportAnimation::ViewportAnimation(std::string name) : Animation(std::move(nam
 void ViewportAnimation::setScrollBar(int mode) {
     if (mode >= BOTH_BARS && mode <= NO_BARS) {
         scrollBar_ = mode;
+        markChanged();
     }
+}
+
+void ViewportAnimation::setScrollBarThickness(int thickness) {
+    thickness_ = thickness;
+    markChanged();
 }
 
 void ViewportAnimation::setDisabledColor(std::optional<Color> color) {
     disabledColor_ = color.value_or(DISABLED_COLOR);
+    markChanged();
 }
 
 void ViewportAnimation::setEnabledColor(std::optional<Color> color) {
     enabledColor_ = color.value_or(ENABLED_COLOR);
+    markChanged();
 }
 
 void ViewportAnimation::setPressedColor(std::optional<Color> color) {
     pressedColor_ = color.value_or(PRESSED_COLOR);
+    markChanged();
 }
 
 void ViewportAnimation::setBorderColor(std::optional<Color> color) {
     borderColor_ = color.value_or(BORDER_COLOR);
+    markChanged();
 }
 
 ViewportAnimation::Cells ViewportAnimation::cells() const {
@@ -74,6 +84,7 @@ int ViewportAnimation::getViewableHeight() const {
 }
 
 void ViewportAnimation::setViewportX(int x) {
+    const int before = viewportX_;
     int v = getViewableWidth();
     int content = getContentWidth();
     if (x < 0 || v >= content) {
@@ -83,9 +94,13 @@ void ViewportAnimation::setViewportX(int x) {
     } else {
         viewportX_ = x;
     }
+    if (viewportX_ != before) {
+        markChanged();
+    }
 }
 
 void ViewportAnimation::setViewportY(int y) {
+    const int before = viewportY_;
     int v = getViewableHeight();
     int content = getContentHeight();
     if (y < 0 || v >= content) {
@@ -94,6 +109,9 @@ void ViewportAnimation::setViewportY(int y) {
         viewportY_ = content - v;
     } else {
         viewportY_ = y;
+    }
+    if (viewportY_ != before) {
+        markChanged();
     }
 }
 

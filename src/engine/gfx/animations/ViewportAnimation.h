@@ -44,7 +44,7 @@ public:
     virtual void setViewportY(int y);
     virtual void setViewportLocation(int x, int y);
     // 0 or less switches both bars off.
-    virtual void setScrollBarThickness(int thickness) { thickness_ = thickness; }
+    virtual void setScrollBarThickness(int thickness);
     // None stores the class default.
     virtual void setDisabledColor(std::optional<Color> color);
     virtual void setEnabledColor(std::optional<Color> color);
@@ -53,6 +53,8 @@ public:
 
     // Draws the bars.
     void update(Graphics& g) override;
+    // The bars follow the node's properties, the content's size and the setters, which mark.
+    bool changesByItself() const override { return false; }
     // Keyboard scrolling, only while enabled.
     void handleKeyEvent(KeyEvent& event) override;
     // Arrows, track and thumb.

@@ -26,6 +26,8 @@ public:
     void setDragLocation(int x, int y);
 
     void update(Graphics& g) override;
+    // Drawn from its properties and setters alone, which mark the scene when they change it.
+    bool changesByItself() const override { return false; }
     // Escape hides a closable, enabled window.
     void handleKeyEvent(KeyEvent& event) override;
     // Dragging a movable window.
