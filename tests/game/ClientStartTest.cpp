@@ -279,7 +279,8 @@ TEST_F(ClientTest, GameScreenRegistersItsViewsInTheirDrawingPlaces) {
     EXPECT_EQ(nodes.back(), Singletons::tooltip);
     EXPECT_TRUE(Singletons::combatLog->isVisible());
     EXPECT_EQ(Singletons::combatLog->getX(), 640 - 470);
-    EXPECT_EQ(Singletons::combatLog->getY(), 800 - CombatLogAnimation::getMaximumHeight() - 64 +
+    // 8 pixels higher than the bare layout, so that its newest line clears the gauges' rims.
+    EXPECT_EQ(Singletons::combatLog->getY(), 800 - CombatLogAnimation::getMaximumHeight() - 64 - 8 +
                                                  CombatLogAnimation::getLineHeight());
     EXPECT_EQ(Singletons::combatLog->getWidth(), 940);
     EXPECT_EQ(Singletons::lootTips->getAnchorX(), 640 + 207);

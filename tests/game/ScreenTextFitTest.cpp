@@ -4,6 +4,7 @@
 #include "ClientTestSupport.h"
 
 #include "gfx/FontManager.h"
+#include "gfx/ImageManager.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
@@ -140,6 +141,14 @@ TEST_F(ClientTest, EveryCheckBoxFocusFrameGoesRoundItsTitle) {
             collectCrossedTitles(root, root->getName(), crossed);
         }
         EXPECT_EQ(crossed, std::vector<std::string>{});
+    }
+    // The pictures stay cached by path; the tests after this one expect none.
+    const auto images = std::filesystem::path(QUARN_CLIENT_DIR) / "images";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(images)) {
+        if (entry.is_regular_file()) {
+            ImageManager::unloadManagedImage(
+                "images/" + std::filesystem::relative(entry.path(), images).string());
+        }
     }
 }
 

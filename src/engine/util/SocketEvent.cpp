@@ -17,10 +17,8 @@ const char* kindName(int id) {
 
 SocketEvent::SocketEvent(int id, const std::shared_ptr<void>& source,
                          const std::shared_ptr<SocketListener>& target,
-                         std::optional<std::string> data, std::optional<std::string> host, int port,
-                         std::int64_t delay)
-    : Event(id, source, target, delay), data_(std::move(data)), host_(std::move(host)),
-      port_(port) {}
+                         std::optional<std::string> data, std::optional<std::string> host, int port)
+    : Event(id, source, target, 0), data_(std::move(data)), host_(std::move(host)), port_(port) {}
 
 std::string SocketEvent::toString() const {
     std::string text = std::string("SocketEvent (id=") + kindName(getID()) + ", data=[" +

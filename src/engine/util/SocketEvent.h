@@ -3,7 +3,6 @@
 #include "util/Event.h"
 #include "util/SocketListener.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,10 +25,9 @@ public:
     static constexpr int DATA_RECEIVED = 11;
     static constexpr int INVALID_PACKET = 12;
 
-    // Due at once, or `delay` milliseconds from now.
     SocketEvent(int id, const std::shared_ptr<void>& source,
                 const std::shared_ptr<SocketListener>& target, std::optional<std::string> data,
-                std::optional<std::string> host, int port, std::int64_t delay = 0);
+                std::optional<std::string> host, int port);
 
     const std::optional<std::string>& getData() const { return data_; }
     const std::optional<std::string>& getHost() const { return host_; }

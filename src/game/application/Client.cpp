@@ -324,6 +324,7 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
 }
 
 Client::~Client() {
+    offlineLoad.interrupt();
     stopSession();
     if (splashDialog) {
         splashDialog->stop();

@@ -3,6 +3,7 @@
 #include "application/SplashDialog.h"
 #include "gfx/animations/ActionListener.h"
 #include "interfaces/ClientInterface.h"
+#include "platform/Thread.h"
 #include "platform/Window.h"
 
 #include <array>
@@ -336,8 +337,9 @@ private:
     void stopSession();
 
     // The session's objects: a request answered offline queues its reply here.
-    // Queued as a server reply on the dispatcher, due at once or `delay` ms from now.
-    void postReply(const std::string& text, std::int64_t delay = 0);
+    void postReply(const std::string& text);
+    // Posts the reply as postReply does when called, from any thread.
+    std::function<void()> replyPoster(const std::string& text) const;
     void postDisconnected();
     void endSession();
     void dispatch(const std::string& text);
@@ -441,6 +443,8 @@ private:
 
     // The server session.
     std::shared_ptr<SessionRelay> relay;
+    // Waits out the offline hero load's pause, then queues its reply: off the scene lock.
+    Thread offlineLoad;
     std::shared_ptr<EventDispatcher> dispatcher;
     std::shared_ptr<ClientSocket> socket;
     std::shared_ptr<Timer> pingTimer;

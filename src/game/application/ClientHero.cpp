@@ -10,6 +10,7 @@
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
 #include "net/ClientSocket.h"
+#include "platform/Thread.h"
 #include "screens/HeroScreen.h"
 #include "screens/LoginScreen.h"
 #include "screens/TermsScreen.h"
@@ -46,40 +47,45 @@ void Client::HeroLoad() {
         }
         return;
     }
-    // The pause stands in for a server's answer. It is the reply's due time, not a sleep: the
-    // caller holds the scene lock, and sleeping with it would stop the display.
     const auto account = offlineAccount("HeroLoad");
     if (!account) {
         return;
     }
+    std::string reply;
     const auto found = AccountFile::read(heroPath(*account), false);
     switch (found.outcome) {
     case AccountFile::Outcome::READ:
-        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>",
-                  OFFLINE_LOAD_PAUSE);
+        reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
         break;
     case AccountFile::Outcome::RESTORED:
         notices.push_back("Your saved hero could not be read and was restored from a good copy. "
                           "The damaged file is " +
                           found.keptAs + ".");
-        postReply("<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>",
-                  OFFLINE_LOAD_PAUSE);
+        reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
         break;
     case AccountFile::Outcome::LOST:
         // The damaged save is out of the way: the player goes on to create a new hero.
         notices.push_back("Your saved hero could not be read. The damaged file is " + found.keptAs +
                           ".");
-        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
+        reply = "<msg id=\"heroload\">\n<hero/>\n</msg>";
         break;
     case AccountFile::Outcome::UNREADABLE:
-        postReply(
-            "<msg id=\"heroload\" error=\"Hero loading failed due to a file system error.\"/>",
-            OFFLINE_LOAD_PAUSE);
+        reply = "<msg id=\"heroload\" error=\"Hero loading failed due to a file system error.\"/>";
         break;
     case AccountFile::Outcome::ABSENT:
-        postReply("<msg id=\"heroload\">\n<hero/>\n</msg>", OFFLINE_LOAD_PAUSE);
+        reply = "<msg id=\"heroload\">\n<hero/>\n</msg>";
         break;
     }
+    // The pause stands in for a server's answer. The caller holds the scene lock, and sleeping
+    // with it would stop the display: a helper waits, then queues the reply as the server's
+    // would be. An earlier load still in its pause finishes first, so replies keep their order.
+    offlineLoad.join();
+    offlineLoad.start(
+        [post = replyPoster(reply)] {
+            Thread::sleep(OFFLINE_LOAD_PAUSE);
+            post();
+        },
+        "offline hero load");
 }
 
 void Client::handleHeroLoadEvent(XMLTree& reply) {

@@ -156,12 +156,22 @@ void Client::disconnect() {
     }
 }
 
-void Client::postReply(const std::string& text, std::int64_t delay) {
+void Client::postReply(const std::string& text) {
     if (!dispatcher) {
         return;
     }
     dispatcher->addEvent(std::make_shared<SocketEvent>(SocketEvent::DATA_RECEIVED, nullptr, relay,
-                                                       text, std::nullopt, -1, delay));
+                                                       text, std::nullopt, -1));
+}
+
+std::function<void()> Client::replyPoster(const std::string& text) const {
+    // Holds what it needs itself, so that another thread may post after the session ended.
+    return [target = dispatcher, listener = std::shared_ptr<SocketListener>(relay), text] {
+        if (target) {
+            target->addEvent(std::make_shared<SocketEvent>(SocketEvent::DATA_RECEIVED, nullptr,
+                                                           listener, text, std::nullopt, -1));
+        }
+    };
 }
 
 void Client::postDisconnected() {
