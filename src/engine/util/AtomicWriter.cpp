@@ -18,22 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* SUFFIX = ".tmp";
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const char* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, at, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // True for a run of one or more decimal digits.
 bool isNumber(const std::string& text) {
     if (text.empty()) {
@@ -159,6 +143,22 @@ void AtomicWriter::sweep() const {
         }
     }
     ::closedir(listing);
+}
+
+bool AtomicWriter::writeAll(int fd, const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, at, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace quarn

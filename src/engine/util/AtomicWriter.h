@@ -29,6 +29,8 @@ public:
     // True when `name` is the name of a temporary file of a writer of `targetName` (both plain
     // file names, no folders).
     static bool isTemporaryOf(const std::string& name, const std::string& targetName);
+    // Writes all `size` bytes to `fd`, going on after an interrupted or partial write.
+    static bool writeAll(int fd, const void* data, std::size_t size);
 
 private:
     bool open();

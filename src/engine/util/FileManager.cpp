@@ -56,22 +56,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const char* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, at, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Reads a whole regular file, refusing one of MAX_READ_SIZE bytes or more (also when it grows
 // past that while being read). Devices and pipes are refused: they could block or never end.
 template <typename Buffer>
@@ -132,7 +116,7 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size) {
 
 bool appendTo(const std::string& path, const void* data, std::size_t size) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    return fd.get() >= 0 && writeAll(fd.get(), data, size) && fd.close();
+    return fd.get() >= 0 && AtomicWriter::writeAll(fd.get(), data, size) && fd.close();
 }
 
 // True for a relative path that stays inside the folder it is read from.
