@@ -93,9 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string once = withoutItemIds(*hero);
     // A dead hero is written without its levels: the written element says where it stands.
-    const auto area = XMLTree(once).getRoot()->getAttribute("area");
+    const XMLTree written(once);
+    const auto area = written.getRoot()->getAttribute("area");
     const int index = area ? std::stoi(*area) : -1;
-    const auto again = Player::load(XMLTree(once).getRoot());
+    const auto again = Player::load(written.getRoot());
     const auto secondDungeon = again->takeLoadedDungeon();
     const std::string twice = withoutItemIds(*again);
     if (twice != once) {

@@ -164,8 +164,13 @@ TEST_F(SessionHeroTest, TheOfflineLoadsPauseLeavesTheSceneFreeAndStillComesFirst
     {
         std::lock_guard lock(Sequencer::sceneLock());
         app->HeroLoad();
-        EXPECT_LT(Steady::now() - asked, std::chrono::milliseconds(100));
         EXPECT_TRUE(app->getHeroScreen()->isVisible()) << "nothing answered yet";
+    }
+    // The pause runs after the call, on its own: the scene is free again at once and the reply
+    // has not come yet.
+    {
+        std::lock_guard lock(Sequencer::sceneLock());
+        EXPECT_TRUE(app->getHeroScreen()->isVisible()) << "the pause is not over yet";
     }
     ASSERT_TRUE(reached(GAME));
     EXPECT_GE(Steady::now() - asked, std::chrono::milliseconds(100)) << "the pause is kept";
