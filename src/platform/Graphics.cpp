@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,10 +16,10 @@
 namespace quarn {
 
 // A draw a deferred context has queued: a fill, a source-over fill, a source-over of a block at
-// an integer place, or a bilinear source-over of a block through a map. The rectangle is what it
-// may write.
+// an integer place, a copy of a block to an integer place (the source composite), or a bilinear
+// source-over of a block through a map. The rectangle is what it may write.
 struct Graphics::Queued {
-    enum class Kind : std::uint8_t { Fill, FillOver, Blend, Affine };
+    enum class Kind : std::uint8_t { Fill, FillOver, Blend, Copy, Affine };
     Kind kind;
     std::uint32_t value; // the fill's premultiplied pixel, or the constant alpha 0..255
     int x0, y0, x1, y1;
@@ -225,6 +226,13 @@ void Graphics::Target::run(const Queued& draw, int fromRow, int toRow) const {
                               draw.block.pixels + (y0 - draw.y0) * draw.block.stride,
                               draw.block.stride, draw.x1 - draw.x0, y1 - y0, draw.value, !deferred);
         break;
+    case Queued::Kind::Copy:
+        for (int y = y0; y < y1; ++y) {
+            std::memcpy(pixels + y * stride + draw.x0,
+                        draw.block.pixels + (y - draw.y0) * draw.block.stride,
+                        std::size_t(draw.x1 - draw.x0) * sizeof(std::uint32_t));
+        }
+        break;
     case Queued::Kind::Affine:
         compositing::affineOver({pixels, stride, draw.x0, y0, draw.x1, y1}, draw.block, draw.map,
                                 draw.value);
@@ -395,16 +403,24 @@ void Graphics::draw(Queued draw) {
                                        draw.y1 - draw.y0);
 }
 
-// Source-over of a source rectangle at an integer offset without scaling, turning or clip,
-// done on the pixels directly: it is most of what a frame draws (tiles, widget buffers).
+// Source-over (or the source composite, a plain copy) of a source rectangle at an integer offset
+// without scaling, turning or clip, done on the pixels directly: it is most of what a frame draws
+// (tiles, widget buffers).
 bool Graphics::blitTranslated(const Image& image, int dx, int dy, int sx, int sy, int w, int h) {
     const Transform& t = transform_;
     const Image& dest = *target_->image;
-    if (composite_ != Composite::SourceOver || !clips_.empty() || !isIntegerTranslation(t) ||
-        sharePixels(dest, image)) {
+    const bool copies = composite_ == Composite::Source;
+    if ((composite_ != Composite::SourceOver && !copies) || !clips_.empty() ||
+        !isIntegerTranslation(t) || sharePixels(dest, image)) {
         return false;
     }
-    std::uint32_t alpha = alphaByte(alpha_);
+    // Where the source rectangle leaves the image, the source composite clears: cairo does that.
+    if (copies && (sx < 0 || sy < 0 || sx + w > image.getWidth() || sy + h > image.getHeight())) {
+        return false;
+    }
+    // The source composite replaces the covered pixels whatever the constant alpha, as cairo's
+    // path does.
+    std::uint32_t alpha = copies ? 255 : alphaByte(alpha_);
     if (alpha == 0) {
         return true;
     }
@@ -431,7 +447,7 @@ bool Graphics::blitTranslated(const Image& image, int dx, int dy, int sx, int sy
         return true;
     }
     std::ptrdiff_t srcRow = image.stride() / 4;
-    draw({Queued::Kind::Blend,
+    draw({copies ? Queued::Kind::Copy : Queued::Kind::Blend,
           alpha,
           x,
           y,

@@ -155,24 +155,37 @@ TEST(GraphicsTest, DirectBlitsMatchCairoCompositing) {
             background->setRGB(x, y, (std::uint32_t(255 - y * 8) << 24) | 0x336699u);
         }
     }
-    for (double alpha : {1.0, 0.6}) {
+    struct Case {
+        Graphics::Composite composite;
+        double alpha;
+        bool deferred;
+        int tolerance; // a copy moves the pixels as they are
+    };
+    for (const Case& c : {Case{Graphics::Composite::SourceOver, 1.0, false, 2},
+                          Case{Graphics::Composite::SourceOver, 0.6, false, 2},
+                          Case{Graphics::Composite::Source, 1.0, false, 0},
+                          Case{Graphics::Composite::Source, 0.4, true, 0}}) {
         auto direct = background->copy();
         auto viaCairo = background->copy();
-        Graphics a(direct);
+        Graphics a = c.deferred ? Graphics::deferred(direct) : Graphics(direct);
         Graphics b(viaCairo);
         b.clipRect(-100, -100, 1000, 1000);
         for (Graphics* g : {&a, &b}) {
-            g->setComposite(Graphics::Composite::SourceOver, alpha);
+            g->setComposite(c.composite, c.alpha);
             g->translate(3, -2);
             g->drawImage(*source, 2, 4, 12, 12, 1, 2, 12, 12);
             g->drawImage(*source, 15, 15); // runs off the target's edge
+            // A source rectangle reaching past the image's own edge.
+            g->drawImage(*source, -1, 10, 6, 6, 12, -2, 6, 6);
         }
+        a.flush();
         for (int y = 0; y < 24; ++y) {
             for (int x = 0; x < 24; ++x) {
                 std::uint32_t p = direct->getRGB(x, y), q = viaCairo->getRGB(x, y);
                 for (int shift : {24, 16, 8, 0}) {
-                    ASSERT_NEAR(int((p >> shift) & 0xFF), int((q >> shift) & 0xFF), 2)
-                        << x << "," << y << " alpha " << alpha;
+                    ASSERT_NEAR(int((p >> shift) & 0xFF), int((q >> shift) & 0xFF), c.tolerance)
+                        << x << "," << y << " composite " << int(c.composite) << " alpha "
+                        << c.alpha;
                 }
             }
         }

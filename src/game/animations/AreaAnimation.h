@@ -2,6 +2,7 @@
 
 #include "gfx/Animation.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,12 +131,26 @@ private:
     };
     void loadSheets();
     static std::shared_ptr<Image> loadSheet(const std::string& name, const char* fallback);
+    // Which frames of a sheet cover their whole cell with opaque pixels, for one sheet and one
+    // cell size: such a frame at the bottom of a cell is copied, with no clear under it.
+    struct OpaqueFrames {
+        std::shared_ptr<Image> sheet;
+        int width = 0;
+        int height = 0;
+        std::vector<bool> frames;
+    };
+    bool isOpaqueFrame(const std::shared_ptr<Image>& sheet, int frame);
+    // The sheet and frame a cell's ground starts with, none if the cell draws no ground.
+    const std::shared_ptr<Image>* baseFrame(int x, int y, int& frame) const;
+    // Clears the cells of the map buffer whose ground does not start with an opaque frame.
+    void clearUnderGround(Graphics& map, const CellRect& cells);
     void renderGround(Graphics& g, int x, int y);
     void renderBoss(Graphics& g, const CellRect& cells);
     void renderObjects(Graphics& g, int x, int y);
     void rebuildFog();
     void drawFrame(Graphics& g, const std::shared_ptr<Image>& sheet, int frame, int px, int py);
 
+    std::array<OpaqueFrames, 3> opaqueFrames;
     bool editable = false;
     bool fixedSheetsLoaded = false;
     std::optional<SheetNames> wantedSheets = SheetNames{};

@@ -113,7 +113,7 @@ void AreaAnimation::update(Graphics& g) {
     repaint.reset();
     if (taken && ImageManager::ensureSize(mapBuffer, w, h)) {
         Graphics map = Graphics::deferred(mapBuffer);
-        map.clearRect(taken->x * tw, taken->y * th, taken->width * tw, taken->height * th);
+        clearUnderGround(map, *taken);
         ImageManager::setMaxGraphicsQuality(&map);
         render(map, *taken);
         map.flush();
@@ -167,7 +167,17 @@ void AreaAnimation::update(Graphics& g) {
 
 void AreaAnimation::rebuildFog() {
     Graphics fog = Graphics::deferred(fogBuffer);
-    fog.clearRect(0, 0, fogBuffer->getWidth(), fogBuffer->getHeight());
+    // With the hero seeing, every pixel of the buffer is written below (cleared first only where
+    // a translucent colour goes over it): a clear of the whole buffer first would write it twice.
+    const bool cellByCell = !editable && heroSees();
+    const auto clearAt = [&](int x, int y, int width, int height) {
+        if (cellByCell) {
+            fog.clearRect(x, y, width, height);
+        }
+    };
+    if (!cellByCell) {
+        fog.clearRect(0, 0, fogBuffer->getWidth(), fogBuffer->getHeight());
+    }
     if (!editable) {
         ImageManager::setMaxGraphicsQuality(&fog);
         fog.setColor(ColorDefines::OVERLAY_COLOR);
@@ -176,20 +186,24 @@ void AreaAnimation::rebuildFog() {
         const int w = area->getTotalWidth() * tw, h = area->getTotalHeight() * th;
         // Four strips that never overlap: the colour is translucent, so each pixel is darkened
         // once.
+        const auto fillAt = [&](int x, int y, int width, int height) {
+            clearAt(x, y, width, height);
+            fog.fillRect(x, y, width, height);
+        };
         if (dx > 0) {
-            fog.fillRect(0, 0, dx, nh);
+            fillAt(0, 0, dx, nh);
         }
         if (dy > 0) {
             const int left = dx > 0 ? dx : 0;
-            fog.fillRect(left, 0, nw - left, dy);
+            fillAt(left, 0, nw - left, dy);
         }
         if (dx + w < nw) {
             const int top = dy > 0 ? dy : 0;
-            fog.fillRect(dx + w, top, nw - dx - w, nh - top);
+            fillAt(dx + w, top, nw - dx - w, nh - top);
         }
         if (dy + h < nh) {
             const int left = std::max(dx, 0);
-            fog.fillRect(left, dy + h, std::min(dx + w, nw) - left, nh - dy - h);
+            fillAt(left, dy + h, std::min(dx + w, nw) - left, nh - dy - h);
         }
         if (heroSees()) {
             // Only the cells inside the node can show.
@@ -198,16 +212,27 @@ void AreaAnimation::rebuildFog() {
             const int y1 = std::min(area->getTotalHeight(), (nh - dy) / th + 1);
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
+                    const int px = x * tw + dx, py = y * th + dy;
                     if (area->getWallTile(x, y) == Area::VOID_TILE) {
+                        clearAt(px, py, tw, th);
                         continue;
                     }
-                    const int px = x * tw + dx, py = y * th + dy;
                     if (area->isKnown(x, y)) {
                         const int s = area->getShadowTile(x, y);
-                        if (s > 0 && lightset) {
+                        if (s > 0 && lightset && (s + 1) * tw <= lightset->getWidth() &&
+                            th <= lightset->getHeight()) {
+                            // Over a cleared cell the frame would land as it is: copied instead.
+                            fog.setComposite(Graphics::Composite::Source);
                             fog.drawImage(*lightset, px, py, tw, th, s * tw, 0, tw, th);
+                            fog.setComposite(Graphics::Composite::SourceOver);
+                        } else if (s > 0 && lightset) {
+                            clearAt(px, py, tw, th);
+                            fog.drawImage(*lightset, px, py, tw, th, s * tw, 0, tw, th);
+                        } else {
+                            clearAt(px, py, tw, th);
                         }
                     } else {
+                        clearAt(px, py, tw, th);
                         fog.fillRect(px, py, tw, th);
                     }
                 }
@@ -245,21 +270,124 @@ void AreaAnimation::render(Graphics& g, const CellRect& cells) {
     }
 }
 
+bool AreaAnimation::isOpaqueFrame(const std::shared_ptr<Image>& sheet, int frame) {
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    if (!sheet || frame < 0 || tw <= 0 || th <= 0) {
+        return false;
+    }
+    OpaqueFrames* found = nullptr;
+    for (OpaqueFrames& known : opaqueFrames) {
+        if (known.sheet == sheet && known.width == tw && known.height == th) {
+            found = &known;
+            break;
+        }
+    }
+    if (!found) {
+        // A slot no current sheet uses, else the first: a sheet whose slot went is looked at again.
+        found = &opaqueFrames[0];
+        for (OpaqueFrames& known : opaqueFrames) {
+            if (known.sheet != tileset && known.sheet != overset && known.sheet != floorset) {
+                found = &known;
+                break;
+            }
+        }
+        found->sheet = sheet;
+        found->width = tw;
+        found->height = th;
+        found->frames.assign(std::size_t(SHEET_COLUMNS * (sheet->getHeight() / th)), false);
+        sheet->settle();
+        const std::uint32_t* pixels = sheet->rawData();
+        const std::ptrdiff_t stride = sheet->stride() / 4;
+        for (std::size_t f = 0; f < found->frames.size(); ++f) {
+            const int left = int(f % SHEET_COLUMNS) * tw, top = int(f / SHEET_COLUMNS) * th;
+            if (left + tw > sheet->getWidth()) {
+                continue;
+            }
+            bool opaque = true;
+            for (int y = top; opaque && y < top + th; ++y) {
+                const std::uint32_t* row = pixels + y * stride + left;
+                for (int x = 0; x < tw; ++x) {
+                    if ((row[x] >> 24) != 0xFF) {
+                        opaque = false;
+                        break;
+                    }
+                }
+            }
+            found->frames[f] = opaque;
+        }
+    }
+    return std::size_t(frame) < found->frames.size() && found->frames[std::size_t(frame)];
+}
+
+const std::shared_ptr<Image>* AreaAnimation::baseFrame(int x, int y, int& frame) const {
+    const int parity = parityOffset(x, y);
+    const int fog = area->getFogOfWarTile(x, y) + parity;
+    if (!editable && !area->isKnown(x, y) && !isFogShape(fog)) {
+        return nullptr;
+    }
+    const int wall = area->getWallTile(x, y) + parity;
+    if (wall <= 0 || wall % BLOCK > Area::FLOOR_TILE) {
+        return nullptr;
+    }
+    const int over = area->getOverlayTile(x, y);
+    if (over > Area::FLOOR_TILE) {
+        frame = over;
+        return &floorset;
+    }
+    frame = wall;
+    return area->isOverlay(x, y) ? &overset : &tileset;
+}
+
+void AreaAnimation::clearUnderGround(Graphics& map, const CellRect& cells) {
+    const int tw = ImageDefines::TILE_WIDTH, th = ImageDefines::TILE_HEIGHT;
+    const int x0 = std::max(cells.x, 0), y0 = std::max(cells.y, 0);
+    const int x1 = std::min(cells.x + cells.width, area->getTotalWidth());
+    const int y1 = std::min(cells.y + cells.height, area->getTotalHeight());
+    if (x0 >= x1 || y0 >= y1) {
+        map.clearRect(cells.x * tw, cells.y * th, cells.width * tw, cells.height * th);
+        return;
+    }
+    // Whatever of the rectangle lies beyond the level's cells.
+    map.clearRect(cells.x * tw, cells.y * th, cells.width * tw, (y0 - cells.y) * th);
+    map.clearRect(cells.x * tw, y1 * th, cells.width * tw, (cells.y + cells.height - y1) * th);
+    map.clearRect(cells.x * tw, y0 * th, (x0 - cells.x) * tw, (y1 - y0) * th);
+    map.clearRect(x1 * tw, y0 * th, (cells.x + cells.width - x1) * tw, (y1 - y0) * th);
+    // A row's run of cells that need it is cleared at once.
+    for (int y = y0; y < y1; ++y) {
+        int from = x0;
+        for (int x = x0; x <= x1; ++x) {
+            int frame = 0;
+            const std::shared_ptr<Image>* sheet = x < x1 ? baseFrame(x, y, frame) : nullptr;
+            const bool covered = x < x1 && sheet && isOpaqueFrame(*sheet, frame);
+            if (covered || x == x1) {
+                map.clearRect(from * tw, y * th, (x - from) * tw, th);
+                from = x + 1;
+            }
+        }
+    }
+}
+
 void AreaAnimation::renderGround(Graphics& g, int x, int y) {
     const int px = x * ImageDefines::TILE_WIDTH, py = y * ImageDefines::TILE_HEIGHT;
     const int parity = parityOffset(x, y);
     const int fog = area->getFogOfWarTile(x, y) + parity;
-    if (!editable && !area->isKnown(x, y) && !isFogShape(fog)) {
+    int frame = 0;
+    const std::shared_ptr<Image>* base = baseFrame(x, y, frame);
+    if (!base && !editable && !area->isKnown(x, y) && !isFogShape(fog)) {
         return;
     }
-    const int wall = area->getWallTile(x, y) + parity;
     const int over = area->getOverlayTile(x, y);
     const bool overlayCell = area->isOverlay(x, y);
-    if (wall > 0 && wall % BLOCK <= Area::FLOOR_TILE) {
-        if (over > Area::FLOOR_TILE) {
-            drawFrame(g, floorset, over, px, py);
+    if (base) {
+        if (isOpaqueFrame(*base, frame)) {
+            // It replaces every pixel of the cell: the cell was left uncleared for it.
+            const Graphics::Composite composite = g.getComposite();
+            const double alpha = g.getAlpha();
+            g.setComposite(Graphics::Composite::Source);
+            drawFrame(g, *base, frame, px, py);
+            g.setComposite(composite, alpha);
         } else {
-            drawFrame(g, overlayCell ? overset : tileset, wall, px, py);
+            drawFrame(g, *base, frame, px, py);
         }
     }
     if (over > 0 && over < Area::FLOOR_TILE) {
