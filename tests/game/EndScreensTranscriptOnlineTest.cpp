@@ -19,16 +19,9 @@
 namespace quarn {
 namespace {
 
+using test::acceptedProfile;
 using test::LoopbackGameServer;
 using test::SessionTest;
-
-std::string acceptedProfile() {
-    KeyConfig profile;
-    profile.setTermsOfUse(std::string(Client::TERMS_OF_USE));
-    XMLTree tree(*profile.toXMLTree());
-    Singletons::createChecksum(tree);
-    return tree.toString();
-}
 
 std::string heroText() {
     Player hero;

@@ -18,16 +18,9 @@
 namespace quarn {
 namespace {
 
+using test::acceptedProfile;
 using test::SessionTest;
 using Texts = std::vector<std::optional<std::string>>;
-
-std::string acceptedProfile() {
-    KeyConfig profile;
-    profile.setTermsOfUse(std::string(Client::TERMS_OF_USE));
-    XMLTree tree(*profile.toXMLTree());
-    Singletons::createChecksum(tree);
-    return tree.toString();
-}
 
 std::string heroText(const std::string& name) {
     Player hero;

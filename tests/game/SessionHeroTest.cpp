@@ -22,20 +22,13 @@
 namespace quarn {
 namespace {
 
+using test::acceptedProfile;
 using test::LoopbackGameServer;
 using test::SessionTest;
 
 std::string record(const std::string& name, const std::string& password) {
     return "<user username=\"" + name + "\" password=\"" +
            SecureHash::createHash(password).value() + "\"/>\n";
-}
-
-std::string acceptedProfile() {
-    KeyConfig profile;
-    profile.setTermsOfUse(std::string(Client::TERMS_OF_USE));
-    XMLTree tree(*profile.toXMLTree());
-    Singletons::createChecksum(tree);
-    return tree.toString();
 }
 
 // A hero's element with the given name, health ("" leaves it out) and extra attributes,

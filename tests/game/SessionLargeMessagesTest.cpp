@@ -15,16 +15,9 @@
 namespace quarn {
 namespace {
 
+using test::acceptedProfile;
 using test::LoopbackGameServer;
 using test::SessionTest;
-
-std::string acceptedProfile() {
-    KeyConfig profile;
-    profile.setTermsOfUse(std::string(Client::TERMS_OF_USE));
-    XMLTree tree(*profile.toXMLTree());
-    Singletons::createChecksum(tree);
-    return tree.toString();
-}
 
 // How many coded characters a message takes on the wire, headers not counted.
 std::size_t codedLength(const std::string& message) {

@@ -3,6 +3,7 @@
 #include "ClientTestSupport.h"
 
 #include "defines/ButtonDefines.h"
+#include "defines/KeyConfig.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 
 #include "gfx/animations/ActionEvent.h"
@@ -10,6 +11,7 @@
 #include "gfx/animations/TextFieldAnimation.h"
 #include "screens/LoginScreen.h"
 #include "support/LoopbackGameServer.h"
+#include "xml/XMLTree.h"
 
 #include <fstream>
 #include <functional>
@@ -17,6 +19,15 @@
 #include <string>
 
 namespace quarn::test {
+
+// A checksummed profile whose player has accepted the terms, as a server would hand it over.
+inline std::string acceptedProfile() {
+    KeyConfig profile;
+    profile.setTermsOfUse(std::string(Client::TERMS_OF_USE));
+    XMLTree tree(*profile.toXMLTree());
+    Singletons::createChecksum(tree);
+    return tree.toString();
+}
 
 // The application with its real session and requests; only the music is recorded.
 class SessionApplication : public Client {
