@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <unordered_set>
+
 namespace quarn {
 
 namespace {
@@ -33,7 +35,9 @@ std::int64_t ZipArchive::Reader::read(void* buffer, std::size_t size) {
 
 std::unique_ptr<ZipArchive> ZipArchive::open(const std::string& path, std::string* error) {
     int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    // libzip's consistency check (ZIP_CHECKCONS) would refuse every archive whose local headers
+    // leave the sizes to a data descriptor, as a zip tool writing to a pipe makes them.
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (archive == nullptr) {
         zip_error_t reason;
         zip_error_init_with_code(&reason, code);
@@ -42,6 +46,17 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const std::string& path, std::strin
         return nullptr;
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    // Without the consistency check libzip takes a name stored twice; which of the two entries
+    // a reader got would depend on how it looked.
+    std::unordered_set<std::string> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (name != nullptr && !names.insert(name).second) {
+            setError(error, "ZipArchive: " + path + " holds the entry " + name + " twice");
+            zip_discard(archive);
+            return nullptr;
+        }
+    }
     return std::make_unique<ZipArchive>(Token{}, archive,
                                         count > 0 ? static_cast<std::size_t>(count) : 0);
 }
@@ -65,7 +80,11 @@ std::optional<ZipArchive::Entry> ZipArchive::entry(std::size_t index) const {
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX) {
-        entry.symlink = S_ISLNK(static_cast<mode_t>(attributes >> 16));
+        const zip_uint32_t mode = attributes >> 16;
+        if (mode != 0) { // some writers mark the system but leave the mode out
+            entry.unixMode = mode;
+        }
+        entry.symlink = S_ISLNK(static_cast<mode_t>(mode));
     }
     return entry;
 }

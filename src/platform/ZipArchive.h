@@ -21,6 +21,9 @@ public:
         std::uint64_t size = 0;
         bool directory = false; // the name ends with "/"
         bool symlink = false;   // stored with the mode of a symbolic link
+        // The Unix file mode (type and permission bits) when the archive was made on a Unix
+        // system and records one.
+        std::optional<std::uint32_t> unixMode;
     };
 
 private:
@@ -47,7 +50,10 @@ public:
         std::string error_;
     };
 
-    // None when the file is missing or not a readable archive; the reason goes to *error.
+    // None when the file is missing, not a readable archive, or holds one name twice; the reason
+    // goes to *error. The local headers are not compared with the central directory, so archives
+    // written to a stream (sizes and checksums in data descriptors after the data) open too;
+    // every entry's checksum is still checked when it is read to its end.
     static std::unique_ptr<ZipArchive> open(const std::string& path, std::string* error = nullptr);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;

@@ -1,5 +1,7 @@
 #include "LauncherFixture.h"
 
+#include "support/ZipWriter.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +89,31 @@ TEST_F(LauncherStartTest, NoPasswordMeansNoneInTheEnvironment) {
     ASSERT_TRUE(test::waitFor([&] { return dir_.exists("my games/client/args.txt"); }));
     EXPECT_EQ(dir_.read("my games/client/args.txt"), "-windows\n");
     EXPECT_EQ(dir_.read("my games/client/pass.txt"), "unset");
+}
+
+// The game an update installs is the one START GAME starts: the archive's mode makes it a
+// program, nobody sets it by hand.
+TEST_F(LauncherStartTest, TheGameAnUpdateInstalledStarts) {
+    std::filesystem::create_directories(dir_.path() / "my games/update");
+    ASSERT_TRUE(test::ZipWriter()
+                    .file("quarn", STAND_IN)
+                    .mode(S_IFREG | 0755)
+                    .file("changes.html", "<p>What 1.07 holds</p>")
+                    .mode(S_IFREG | 0644)
+                    .write(dir_ / "my games/update/quarn-1.07.zip"));
+    const auto size = std::filesystem::file_size(dir_.path() / "my games/update/quarn-1.07.zip");
+    dir_.put("my games/list.xml",
+             "<update file=\"quarn-1.07.zip\" download=\"" + std::to_string(size) + "\"/>\n");
+    start({"-url", "file:list.xml"});
+    ASSERT_TRUE(waitForState(Launcher::READY));
+    EXPECT_EQ(widget<QTextEdit>("changeLog")->toPlainText().trimmed().toStdString(),
+              "What 1.07 holds");
+
+    widget<QPushButton>("startButton")->click();
+    EXPECT_EQ(exits_, std::vector<int>{0})
+        << widget<QTextEdit>("changeLog")->toPlainText().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return dir_.exists("my games/client/args.txt"); }));
+    EXPECT_EQ(dir_.read("my games/client/args.txt"), "\n") << "fullscreen, no options";
 }
 
 TEST_F(LauncherStartTest, FailedStartKeepsTheLauncherOpenAndSavesNothing) {

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,18 +21,30 @@ namespace quarn::test {
 class ZipWriter {
 public:
     ZipWriter& file(std::string name, std::string content, bool stored = false) {
-        entries_.push_back({std::move(name), std::move(content), Kind::File, stored});
+        entries_.push_back(
+            {std::move(name), std::move(content), Kind::File, stored, std::nullopt, 0});
         return *this;
     }
     ZipWriter& directory(std::string name) {
-        entries_.push_back({std::move(name), {}, Kind::Directory, false});
+        entries_.push_back({std::move(name), {}, Kind::Directory, false, std::nullopt, 0});
         return *this;
     }
     // An entry with the mode of a symbolic link whose content is the link's target.
     ZipWriter& symlink(std::string name, std::string target) {
-        entries_.push_back({std::move(name), std::move(target), Kind::Symlink, true});
+        entries_.push_back(
+            {std::move(name), std::move(target), Kind::Symlink, true, std::nullopt, 0});
         return *this;
     }
+
+    // The external attributes of the entry added last: the system it was made on and, for
+    // ZIP_OPSYS_UNIX, the file mode in the upper 16 bits.
+    ZipWriter& attributes(std::uint8_t system, std::uint32_t external) {
+        entries_.back().system = system;
+        entries_.back().external = external;
+        return *this;
+    }
+    // The Unix file mode of the entry added last, such as S_IFREG | 0755.
+    ZipWriter& mode(std::uint32_t unixMode) { return attributes(ZIP_OPSYS_UNIX, unixMode << 16); }
 
     // Writes the archive (replacing the file); false when libzip refuses anything.
     bool write(const std::string& path) const {
@@ -55,6 +69,8 @@ private:
         std::string content;
         Kind kind;
         bool stored;
+        std::optional<std::uint8_t> system = std::nullopt;
+        std::uint32_t external = 0;
     };
 
     static bool add(zip_t* archive, const Entry& entry) {
@@ -77,6 +93,10 @@ private:
         if (entry.stored && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
                                                      ZIP_CM_STORE, 0) != 0) {
             return false;
+        }
+        if (entry.system) {
+            return zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
+                                                    *entry.system, entry.external) == 0;
         }
         if (entry.kind == Kind::Symlink) {
             const zip_uint32_t mode = S_IFLNK | 0777;

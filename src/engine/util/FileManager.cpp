@@ -359,7 +359,42 @@ bool refuseEntry(const std::string& name, const std::string& why) {
     return false;
 }
 
-bool extractEntry(const ZipArchive& zip, std::size_t index, const fs::path& root,
+// The process's file mode creation mask, as the kernel reports it; reading it this way leaves it
+// untouched for other threads (umask() can only be read by setting it).
+mode_t currentUmask() {
+    FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (status != nullptr) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask & 0777);
+}
+
+// The permissions of a file unpacked from an entry with this Unix mode: its read, write and
+// execute bits under the umask, so that a program stays a program. Set-user-id, set-group-id and
+// sticky bits are dropped and nobody but the owner and the group may write; the owner can always
+// read and replace the file, so the next update can too.
+mode_t unpackedMode(std::uint32_t entryMode, mode_t umask) {
+    return static_cast<mode_t>(((entryMode & 0777) | 0600) & ~umask & ~mode_t{0002});
+}
+
+bool setUnpackedMode(const fs::path& file, std::uint32_t entryMode, mode_t umask) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool set = ::fchmod(fd, unpackedMode(entryMode, umask)) == 0;
+    ::close(fd);
+    return set;
+}
+
+bool extractEntry(const ZipArchive& zip, std::size_t index, const fs::path& root, mode_t umask,
                   std::int64_t& room) {
     const auto entry = zip.entry(index);
     if (!entry) {
@@ -406,7 +441,10 @@ bool extractEntry(const ZipArchive& zip, std::size_t index, const fs::path& root
             return false;
         }
         if (n == 0) {
-            return writer.commit();
+            if (!writer.commit()) {
+                return false;
+            }
+            return !entry->unixMode || setUnpackedMode(folder / fileName, *entry->unixMode, umask);
         }
         if (n > room) {
             // The writer's temporary file goes with it; nothing of this entry is left.
@@ -728,8 +766,9 @@ bool FileManager::extractZip(const std::string& archive, const std::string& dire
     }
     const fs::path root(directory);
     std::int64_t room = std::max<std::int64_t>(limit, 0);
+    const mode_t umask = currentUmask();
     for (std::size_t i = 0; i < zip->entryCount(); ++i) {
-        if (!extractEntry(*zip, i, root, room)) {
+        if (!extractEntry(*zip, i, root, umask, room)) {
             return false;
         }
     }

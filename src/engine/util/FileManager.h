@@ -86,7 +86,9 @@ public:
     static bool downloadFile(const std::string& url, const std::string& target, bool resume);
     // Unpacks every entry of the archive below the folder; fails, leaving what was unpacked so
     // far, at the first entry that is damaged or would land outside the folder, or once the bytes
-    // written would pass `limit` (MAX_EXTRACT_SIZE without one).
+    // written would pass `limit` (MAX_EXTRACT_SIZE without one). A file whose entry records a
+    // Unix mode keeps its permission bits under the umask (a program stays executable), never
+    // set-user-id, set-group-id or writable by others.
     static bool extractZip(const std::string& archive, const std::string& directory);
     static bool extractZip(const std::string& archive, const std::string& directory,
                            std::int64_t limit);
