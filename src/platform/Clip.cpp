@@ -54,6 +54,11 @@ std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& file, AudioFor
         SDL_FreeWAV(buffer);
         throw std::runtime_error(std::string("Clip.open: unsupported format: ") + SDL_GetError());
     }
+    if (length == 0) {
+        // An empty data chunk: an empty clip, with nothing to copy or convert.
+        SDL_FreeWAV(buffer);
+        return {};
+    }
     std::vector<Uint8> work(static_cast<std::size_t>(length) * cvt.len_mult);
     std::memcpy(work.data(), buffer, length);
     SDL_FreeWAV(buffer);
@@ -64,7 +69,9 @@ std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& file, AudioFor
     }
     int converted = cvt.needed ? cvt.len_cvt : cvt.len;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(converted) / sizeof(std::int16_t));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    }
     samples.resize(samples.size() - samples.size() % AudioMixer::CHANNELS);
     return samples;
 }
