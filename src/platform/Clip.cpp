@@ -30,12 +30,39 @@ AudioFormat formatOf(const SDL_AudioSpec& wav) {
     return format;
 }
 
+// The file with every chunk that claims more bytes than follow it cut to the bytes that do:
+// the decoder allocates what a chunk's header claims before it reads, so a damaged header
+// must not have it ask for gigabytes that the file does not hold.
+std::vector<std::uint8_t> withChunksInBounds(const std::vector<std::uint8_t>& file) {
+    std::vector<std::uint8_t> bytes = file;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
+        return bytes;
+    }
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        std::uint32_t size = static_cast<std::uint32_t>(bytes[at + 4]) |
+                             (static_cast<std::uint32_t>(bytes[at + 5]) << 8) |
+                             (static_cast<std::uint32_t>(bytes[at + 6]) << 16) |
+                             (static_cast<std::uint32_t>(bytes[at + 7]) << 24);
+        const std::size_t left = bytes.size() - (at + 8);
+        if (size > left) {
+            size = static_cast<std::uint32_t>(left);
+            for (int i = 0; i < 4; ++i) {
+                bytes[at + 4 + std::size_t(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+            }
+        }
+        at += 8 + std::size_t(size) + (size & 1);
+    }
+    return bytes;
+}
+
 // Decodes the file and converts it to the mixer's 16-bit stereo at its rate.
-std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& file, AudioFormat& format,
+std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& soundFile, AudioFormat& format,
                                  long long& frames) {
-    if (file.empty() || file.size() > static_cast<std::size_t>(INT32_MAX)) {
+    if (soundFile.empty() || soundFile.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw std::runtime_error("Clip.open: no sound data");
     }
+    const std::vector<std::uint8_t> file = withChunksInBounds(soundFile);
     SDL_RWops* ops = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
@@ -54,6 +81,11 @@ std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& file, AudioFor
         SDL_FreeWAV(buffer);
         throw std::runtime_error(std::string("Clip.open: unsupported format: ") + SDL_GetError());
     }
+    if (length == 0) {
+        // An empty data chunk: an empty clip, with nothing to copy or convert.
+        SDL_FreeWAV(buffer);
+        return {};
+    }
     std::vector<Uint8> work(static_cast<std::size_t>(length) * cvt.len_mult);
     std::memcpy(work.data(), buffer, length);
     SDL_FreeWAV(buffer);
@@ -64,7 +96,9 @@ std::vector<std::int16_t> decode(const std::vector<std::uint8_t>& file, AudioFor
     }
     int converted = cvt.needed ? cvt.len_cvt : cvt.len;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(converted) / sizeof(std::int16_t));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    }
     samples.resize(samples.size() - samples.size() % AudioMixer::CHANNELS);
     return samples;
 }

@@ -16,6 +16,8 @@ public:
         context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
         pango_cairo_context_set_font_options(context_, Font::fontOptions(true));
         layout_ = pango_layout_new(context_);
+        // Measured as drawn: one line, whatever line-break characters the text holds.
+        pango_layout_set_single_paragraph_mode(layout_, TRUE);
     }
     ~Measurer() {
         g_object_unref(layout_);

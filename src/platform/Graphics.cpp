@@ -903,6 +903,8 @@ void Graphics::drawString(const std::string& utf8, int x, int y) {
     }
     if (!target_->layout) {
         target_->layout = pango_cairo_create_layout(cr);
+        // A string is drawn as one line: a line-break character in it breaks nothing.
+        pango_layout_set_single_paragraph_mode(target_->layout, TRUE);
     }
     PangoLayout* layout = target_->layout;
     pango_cairo_context_set_font_options(pango_layout_get_context(layout),

@@ -94,11 +94,16 @@ void SoundFileReader::readHeader() {
             if (tag == TAG_EXTENSIBLE && size >= 40) {
                 tag = u16(fmt.data() + 24); // the sub-format's first two bytes
             }
+            const auto encoding = encodingOf(tag, bits);
+            // A compressed encoding packs its samples in blocks of its own size; only a
+            // sample-per-slot encoding must align to whole samples.
+            const bool aligned = encoding == AudioFormat::Encoding::Other ||
+                                 blockAlign == channels * ((bits + 7) / 8);
             if (channels < 1 || channels > 64 || rate < 1 || rate > 1000000 || bits < 1 ||
-                bits > 64 || blockAlign != channels * ((bits + 7) / 8)) {
+                bits > 64 || !aligned) {
                 refuse("damaged format chunk");
             }
-            format_.encoding = encodingOf(tag, bits);
+            format_.encoding = encoding;
             format_.channels = channels;
             format_.sampleRate = static_cast<int>(rate);
             format_.sampleBits = bits;

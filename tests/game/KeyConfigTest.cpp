@@ -283,8 +283,9 @@ TEST_F(KeyConfigTest, ReadingFollowsTheStoredFormatsRules) {
     EXPECT_EQ(profile.getSearches(), 9);
     EXPECT_TRUE(profile.isVerticalSort());
     EXPECT_EQ(profile.getTermsOfUse(), std::optional<std::string>("null"));
-    EXPECT_EQ(profile.getSoundVolume(), 0);
-    EXPECT_DOUBLE_EQ(SoundManager::getSoundVolume(), 0.7);
+    // Stored without volumes, the profile takes the default steps, not step 0.
+    EXPECT_EQ(profile.getSoundVolume(), 3);
+    EXPECT_DOUBLE_EQ(SoundManager::getSoundVolume(), 0.3);
     // Bindings go by position: the first child binds action 0, the third action 2.
     EXPECT_EQ(profile.getKeyCode(0), 65);
     EXPECT_EQ(profile.getSecondaryKeyCode(0), -1);
@@ -300,6 +301,38 @@ TEST_F(KeyConfigTest, ReadingFollowsTheStoredFormatsRules) {
     EXPECT_EQ(second.getHeritages(), 6);
     EXPECT_EQ(second.getSearches(), 1);
     EXPECT_DOUBLE_EQ(SoundManager::getSoundVolume(), 0.4);
+}
+
+TEST_F(KeyConfigTest, AStoredProfileWithoutAUsableVolumeStepTakesTheDefaultStep) {
+    struct Case {
+        const char* attributes;
+        int sound;
+        int music;
+    };
+    const Case cases[] = {
+        {"", 3, 2},
+        {"soundvolume=\"7\"", 7, 2},
+        {"musicvolume=\"9\"", 3, 9},
+        {"soundvolume=\"0\" musicvolume=\"0\"", 0, 0},
+        {"soundvolume=\"10\" musicvolume=\"1\"", 10, 1},
+        {"soundvolume=\"11\" musicvolume=\"-1\"", 3, 2},
+        {"soundvolume=\"loud\" musicvolume=\"\"", 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        SoundManager::setSoundVolume(0.7);
+        SoundManager::setMusicVolume(0.7);
+        XMLTree stored(std::string("<keyconfig searches=\"1\" ") + c.attributes + "/>");
+        KeyConfig profile(stored.getRoot());
+        EXPECT_EQ(profile.getSoundVolume(), c.sound);
+        EXPECT_EQ(profile.getMusicVolume(), c.music);
+        EXPECT_DOUBLE_EQ(SoundManager::getSoundVolume(), c.sound / 10.0);
+        EXPECT_DOUBLE_EQ(SoundManager::getMusicVolume(), c.music / 10.0);
+        // Saved and read again, the steps stay what they were read as.
+        KeyConfig again(profile.toXMLTree()->getRoot());
+        EXPECT_EQ(again.getSoundVolume(), c.sound);
+        EXPECT_EQ(again.getMusicVolume(), c.music);
+    }
 }
 
 TEST_F(KeyConfigTest, ACopyIsDeepAndLeavesTheSoundManagerAlone) {

@@ -22,6 +22,18 @@ TEST(FontManagerTest, MeasurementsOfTheLabelFontAgree) {
     EXPECT_GT(FontManager::getCharWidth(font, U'W'), 0);
 }
 
+TEST(FontManagerTest, ALineBreakCharacterIsMeasuredInTheOneLine) {
+    auto font = LabelAnimation::DEFAULT_FONT;
+    const int both = FontManager::getStringWidth(font, "GoldCoins");
+    for (const char* text :
+         {"Gold\nCoins", "Gold\rCoins", "Gold\r\nCoins", "Gold\u2029Coins", "Gold\u2028Coins"}) {
+        SCOPED_TRACE(text);
+        // Laid out as two lines, the text would measure only as wide as its longer half.
+        EXPECT_GE(FontManager::getStringWidth(font, text), both);
+    }
+    EXPECT_GT(FontManager::getStringWidth(font, "\n\n"), 0);
+}
+
 TEST(FontManagerTest, NoFontOrNoTextMeasuresZero) {
     EXPECT_EQ(FontManager::getStringWidth(LabelAnimation::DEFAULT_FONT, ""), 0);
     EXPECT_EQ(FontManager::getStringWidth(nullptr, "text"), 0);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace quarn {
@@ -126,6 +127,33 @@ TEST(LabelAnimationTest, AlignmentPlacesTheText) {
         ASSERT_TRUE(spans.count(7)) << c.align;
         // Glyphs sit a pixel or two inside their advance.
         EXPECT_NEAR(spans[7].first, c.expectedStart, 3) << c.align;
+    }
+}
+
+TEST(LabelAnimationTest, ALineFeedInTheTextBreaksNoLine) {
+    for (const char* text : {"$7Top\nBottom", "$7Top\r\nBottom", "$1Top\n$7Bottom"}) {
+        SCOPED_TRACE(text);
+        LabelAnimation label(0, 0, 300, 90);
+        label.setText(text);
+        auto image = render(label);
+        const int lineHeight = FontManager::getMaxHeight(label.getFont());
+        int top = image->getHeight();
+        int bottom = -1;
+        for (int y = 0; y < image->getHeight(); ++y) {
+            for (int x = 0; x < image->getWidth(); ++x) {
+                const std::uint32_t p = image->getRGB(x, y);
+                if ((p >> 24) >= 250 && (near(p, C[7], 12) || near(p, C[1], 12))) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(bottom, 0);
+        EXPECT_LE(bottom - top, lineHeight) << "both words stand on one line";
+        auto spans = colourSpans(*image);
+        ASSERT_TRUE(spans.count(7));
+        // "Bottom" follows "Top" on the same line, beyond where "Top" alone ends.
+        EXPECT_GT(spans[7].second, FontManager::getStringWidth(label.getFont(), "Top") + 10);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -104,6 +106,39 @@ TEST_F(ClipTest, TwoClipsAreSummedAndClampedToSixteenBits) {
     first->start();
     second->start();
     EXPECT_EQ(device_->pull(1)[0], 32767);
+}
+
+TEST_F(ClipTest, AFileWithAnEmptyDataChunkOpensAsAnEmptyClip) {
+    // Made by sox: sixteen-bit mono trimmed to nothing, and the same header written by hand.
+    std::ifstream in(std::string(QUARN_TEST_DATA) + "/sounds/empty-data.wav", std::ios::binary);
+    const std::vector<std::uint8_t> fromSox{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(fromSox.size(), 44U);
+    for (const auto& bytes : {fromSox, test::wavBytes({}, 44100, 2, 16)}) {
+        auto clip = device_->getClip();
+        clip->addLineListener(recorder_);
+        ASSERT_NO_THROW(clip->open(bytes));
+        EXPECT_TRUE(clip->isOpen());
+        EXPECT_EQ(clip->getFrameLength(), 0);
+        clip->start();
+        EXPECT_EQ(device_->pull(4), std::vector<std::int16_t>(8, 0)) << "nothing to mix";
+        clip->close();
+        EXPECT_FALSE(clip->isOpen());
+    }
+}
+
+TEST_F(ClipTest, AChunkThatClaimsMoreThanTheFileHoldsIsReadForWhatItHolds) {
+    // A damaged size in the data chunk's header (bytes 40 to 43), as the fuzzer found: the
+    // decoder asked for that much memory before reading.
+    for (std::uint32_t claimed : {0xbd0000a0u, 0xffffffffu, 401u}) {
+        SCOPED_TRACE(claimed);
+        auto bytes = test::constantWav(100, 1000);
+        for (int i = 0; i < 4; ++i) {
+            bytes[40 + std::size_t(i)] = static_cast<std::uint8_t>(claimed >> (8 * i));
+        }
+        auto clip = device_->getClip();
+        ASSERT_NO_THROW(clip->open(bytes));
+        EXPECT_EQ(clip->getFrameLength(), 100);
+    }
 }
 
 TEST_F(ClipTest, RefusesDataThatIsNoSoundFile) {

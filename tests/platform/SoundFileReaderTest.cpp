@@ -45,6 +45,36 @@ TEST(SoundFileReaderTest, ReadsTheFormatOfEachEncoding) {
     }
 }
 
+TEST(SoundFileReaderTest, CompressedAndEmptyFilesMadeBySoxAreReadForWhatTheyAre) {
+    using E = AudioFormat::Encoding;
+    struct Case {
+        const char* file; // made by sox: -e ima-adpcm, -e ms-adpcm, and a trim to nothing
+        E encoding;
+        int channels;
+        int bits;
+        bool empty;
+    };
+    for (const Case& c :
+         {Case{"ima-adpcm.wav", E::Other, 1, 4, false}, Case{"ms-adpcm.wav", E::Other, 2, 4, false},
+          Case{"empty-data.wav", E::PcmSigned, 1, 16, true}}) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<SoundFileReader> reader;
+        ASSERT_NO_THROW(
+            reader = SoundFileReader::open(std::string(QUARN_TEST_DATA) + "/sounds/" + c.file));
+        const auto& format = reader->getFormat();
+        EXPECT_EQ(format.encoding, c.encoding);
+        EXPECT_FALSE(format.isPcm() && c.encoding == E::Other);
+        EXPECT_EQ(format.channels, c.channels);
+        EXPECT_EQ(format.sampleRate, 8000);
+        EXPECT_EQ(format.sampleBits, c.bits);
+        if (c.empty) {
+            EXPECT_EQ(reader->getFrameLength(), 0);
+            std::vector<std::uint8_t> buffer(64);
+            EXPECT_EQ(reader->read(buffer.data(), 64), -1);
+        }
+    }
+}
+
 TEST(SoundFileReaderTest, DeliversWholeFramesThenTheEnd) {
     std::vector<std::uint8_t> data(4 * 5 + 3); // five stereo 16-bit frames and a broken one
     for (std::size_t i = 0; i < data.size(); ++i) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace quarn {
 namespace {
 
@@ -107,9 +110,18 @@ TEST_F(StreamedSoundTest, InputsThatCannotPlayCloseTheStreamWithATrace) {
     writeFile("sounds/ulaw.wav",
               test::wavBytes(std::vector<std::uint8_t>(800, 0x7f), 8000, 1, 8, 7));
     writeFile("sounds/text.wav", std::vector<std::uint8_t>(64, 'x'));
-    for (const Case& c : {Case{"sounds/ulaw.wav", "sounds/ulaw.wav is not PCM compatible."},
-                          Case{"sounds/text.wav", "could not get audio input stream"},
-                          Case{"sounds/none.wav", "No such file or directory"}}) {
+    // Compressed encodings as sox writes them (-e ima-adpcm, -e ms-adpcm).
+    for (const char* name : {"ima-adpcm.wav", "ms-adpcm.wav"}) {
+        std::ifstream in(std::string(QUARN_TEST_DATA) + "/sounds/" + name, std::ios::binary);
+        writeFile(std::string("sounds/") + name,
+                  std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), {}});
+    }
+    for (const Case& c :
+         {Case{"sounds/ulaw.wav", "sounds/ulaw.wav is not PCM compatible."},
+          Case{"sounds/ima-adpcm.wav", "sounds/ima-adpcm.wav is not PCM compatible."},
+          Case{"sounds/ms-adpcm.wav", "sounds/ms-adpcm.wav is not PCM compatible."},
+          Case{"sounds/text.wav", "could not get audio input stream"},
+          Case{"sounds/none.wav", "No such file or directory"}}) {
         test::LogCapture log(folder_ / "log.txt", Debugger::DEBUG);
         open(c.file);
         stream_->play();

@@ -24,6 +24,9 @@ constexpr const char* kHeritageLine = "$5You have unlocked a new heritage!";
 constexpr const char* kChallengeLine = "$5You have completed a challenge!";
 constexpr int kLineWidth = 39;
 constexpr int kIndexWidth = 2;
+// The volume steps of a new profile, also taken by a stored one that lacks a usable step.
+constexpr int kSoundVolume = 3;
+constexpr int kMusicVolume = 2;
 
 struct DefaultBinding {
     int secondary;
@@ -45,6 +48,11 @@ int intOr(const std::shared_ptr<XMLNode>& node, const char* name, int fallback) 
     return node->getAttribute(name) ? node->getIntAttribute(name) : fallback;
 }
 
+int stepOr(const std::shared_ptr<XMLNode>& node, const char* name, int fallback) {
+    const int step = intOr(node, name, fallback);
+    return step >= 0 && step < KeyConfig::MAX_VOLUME ? step : fallback;
+}
+
 } // namespace
 
 KeyConfig::KeyConfig(Blank) : searches(0) {}
@@ -55,8 +63,8 @@ KeyConfig::KeyConfig() {
             Key{UNDEFINED, kDefaults[i].secondary, kDefaults[i].tertiary};
     }
     searches = 1;
-    setSoundVolume(3);
-    setMusicVolume(2);
+    setSoundVolume(kSoundVolume);
+    setMusicVolume(kMusicVolume);
 }
 
 KeyConfig::KeyConfig(const KeyConfig& other)
@@ -123,12 +131,10 @@ void KeyConfig::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
     if (auto version = node->getAttribute("terms")) {
         terms = version;
     }
-    if (node->getAttribute("soundvolume")) {
-        setSoundVolume(node->getIntAttribute("soundvolume"));
-    }
-    if (node->getAttribute("musicvolume")) {
-        setMusicVolume(node->getIntAttribute("musicvolume"));
-    }
+    // A profile stored without a step (or with one out of range) plays at the default steps:
+    // left at step 0 it would be saved silent and silence every log-in after.
+    setSoundVolume(stepOr(node, "soundvolume", kSoundVolume));
+    setMusicVolume(stepOr(node, "musicvolume", kMusicVolume));
     keys.fill(std::nullopt);
     // Bindings go by the child's position, not by its "id"; a key child past the table has no
     // action to bind and is passed over.
@@ -373,7 +379,7 @@ void KeyConfig::setTutorials(int bits) {
 
 void KeyConfig::setSearches(int count) {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    if (count >= 1 && count <= 6) {
+    if (count >= 1 && count <= MAX_SEARCHES) {
         searches = count;
     }
 }

@@ -26,6 +26,8 @@ public:
     static constexpr int UNDEFINED = -1;
     static constexpr int HIGHSCORES = 99;
     static constexpr int MAX_VOLUME = 11;
+    // The longest search series a profile may ask for (the shortest is one search).
+    static constexpr int MAX_SEARCHES = 6;
     static constexpr int KING_SCORE = 1000000000;
 
     // One binding: three key codes, -1 for none. A code of 0 or below never matches.

@@ -1362,6 +1362,12 @@ Area::Path Area::getShortestPath(int x0, int y0, int x1, int y1, bool doors, boo
     Path path{Location(x1, y1)};
     Location current(x1, y1);
     while (current.x != x0 || current.y != y0) {
+        // Back at a 1 that is not the start, the walk has come round the numbering's wrap: in
+        // a whole numbering no cell next to it holds 0, and the cells here that do (or hold
+        // less) were never numbered, only looked at, so they lead nowhere.
+        if (grid[std::size_t(current.x)][std::size_t(current.y)] <= 1) {
+            return {};
+        }
         auto step = getRandomAdjacentStep(grid, current.x, current.y, -1);
         if (!step) {
             return {};

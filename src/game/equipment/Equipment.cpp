@@ -688,9 +688,12 @@ bool Equipment::isInvisible() const {
         Singletons::keyConfig->getChallenge(RewardDefines::NO_MORE_PRECIOUS)) {
         return false;
     }
+    // Either hand will do: a plain ring on the first hand does not hide the marked one on
+    // the second.
     for (int slot : {RING_1, RING_2}) {
-        if (auto ring = std::dynamic_pointer_cast<Ring>(equipment[slot])) {
-            return ring->isRingOfOrlun();
+        auto ring = std::dynamic_pointer_cast<Ring>(equipment[slot]);
+        if (ring && ring->isRingOfOrlun()) {
+            return true;
         }
     }
     return false;

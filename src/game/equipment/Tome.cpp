@@ -14,6 +14,22 @@
 
 namespace quarn {
 
+namespace {
+
+// The school marks in the order they are looked at, each with its literacy and its ten spell
+// bits: celestial 0 to 9, draconic 10 to 19, infernal 20 to 29.
+constexpr int SCHOOL_BITS = (1 << 10) - 1;
+constexpr struct {
+    int mark;
+    int talent;
+    int spells;
+    const char* name;
+} SCHOOLS[] = {{Tome::CELESTIAL, Talents::LITERACY_CELESTIAL, SCHOOL_BITS, "celestial"},
+               {Tome::DRACONIC, Talents::LITERACY_DRACONIC, SCHOOL_BITS << 10, "draconic"},
+               {Tome::INFERNAL, Talents::LITERACY_INFERNAL, SCHOOL_BITS << 20, "infernal"}};
+
+} // namespace
+
 Tome::Tome() : Item("tome") {}
 
 Tome::Tome(const std::shared_ptr<XMLNode>& node) : Tome() {
@@ -72,42 +88,23 @@ std::optional<std::string> Tome::getDesc() const {
         return "You know that this tome contains the " + spell +
                " spell but it has not been properly identified.";
     }
-    static constexpr struct {
-        int mark;
-        int talent;
-        const char* school;
-    } SYMBOLS[] = {{CELESTIAL, Talents::LITERACY_CELESTIAL, "celestial"},
-                   {DRACONIC, Talents::LITERACY_DRACONIC, "draconic"},
-                   {INFERNAL, Talents::LITERACY_INFERNAL, "infernal"}};
-    for (const auto& symbol : SYMBOLS) {
-        if (getProperty(symbol.mark) && hero->isTalentKnown(symbol.talent)) {
-            return "You recognize the " + std::string(symbol.school) +
+    for (const auto& school : SCHOOLS) {
+        if (getProperty(school.mark) && hero->isTalentKnown(school.talent)) {
+            return "You recognize the " + std::string(school.name) +
                    " symbol on the tome. You may want to identify it before reading though.";
         }
     }
     return std::string("This tome appears to be written in some unknown language.");
 }
 
-int Tome::literacy() const {
-    if (isCelestial()) {
-        return Talents::LITERACY_CELESTIAL;
+int Tome::readableSchool(const Creature& reader) const {
+    // A tome marked with more than one school is read with any of their literacies.
+    for (const auto& school : SCHOOLS) {
+        if (getProperty(school.mark) && reader.isTalentKnown(school.talent)) {
+            return school.spells;
+        }
     }
-    if (isDraconic()) {
-        return Talents::LITERACY_DRACONIC;
-    }
-    return isInfernal() ? Talents::LITERACY_INFERNAL : 0;
-}
-
-int Tome::schoolSpells() const {
-    // Ten bits per school: celestial 0 to 9, draconic 10 to 19, infernal 20 to 29.
-    constexpr int SCHOOL = (1 << 10) - 1;
-    if (isCelestial()) {
-        return SCHOOL;
-    }
-    if (isDraconic()) {
-        return SCHOOL << 10;
-    }
-    return isInfernal() ? SCHOOL << 20 : 0;
+    return 0;
 }
 
 bool Tome::consume(const std::shared_ptr<Creature>& reader) {
@@ -115,7 +112,8 @@ bool Tome::consume(const std::shared_ptr<Creature>& reader) {
         return false;
     }
     const bool hero = ItemNotices::isHero(reader.get());
-    if (literacy() == 0 || !reader->isTalentKnown(literacy())) {
+    const int school = readableSchool(*reader);
+    if (school == 0) {
         if (hero) {
             ItemNotices::println("You browse through the tome and look for pretty pictures.");
             SoundDefines::playDefaultClickSound();
@@ -140,7 +138,7 @@ bool Tome::consume(const std::shared_ptr<Creature>& reader) {
                              : std::string("You begin to read an unknown tome."));
     bool usedUp = true;
     if (isBlessed()) {
-        readBlessed(*player, usedUp);
+        readBlessed(*player, school, usedUp);
     } else if (isCursed()) {
         readCursed(*player);
     } else {
@@ -154,14 +152,14 @@ void Tome::learn(Player& hero, int spell) const {
     hero.setSpellKnown(spell, true);
 }
 
-void Tome::readBlessed(Player& hero, bool& usedUp) {
+void Tome::readBlessed(Player& hero, int school, bool& usedUp) {
     setBlessed(false);
     setIdentified(true);
     learn(hero, spell_);
     ItemNotices::println("You finish reading the tome and learn how to cast " +
                          Spells::getLowerCaseName(spell_).value_or("") + ".");
     ItemNotices::showSpellEffect(spell_, hero);
-    const int outside = ~schoolSpells() & ((1 << Spells::ENTRIES) - 1);
+    const int outside = ~school & ((1 << Spells::ENTRIES) - 1);
     const int index =
         BitDefines::getRandomZeroBit(hero.getKnownSpells().getKnown() | outside, Spells::ENTRIES);
     if (index < 0) {

@@ -51,11 +51,11 @@ protected:
 private:
     std::optional<std::string> nameAs(bool identified) const;
     bool isSpellKnownByHero() const;
-    // The literacy talent of the tome's school mark; 0 for a tome without a mark.
-    int literacy() const;
-    // The ten spell bits of the school the mark names; 0 without a mark.
-    int schoolSpells() const;
-    void readBlessed(Player& hero, bool& usedUp);
+    // The ten spell bits of the first school marked on the tome whose literacy the reader
+    // knows; 0 when the reader can read none of its marks (or it has none).
+    int readableSchool(const Creature& reader) const;
+    // The blessed read: the tome's spell, then one more of the school it was read in.
+    void readBlessed(Player& hero, int school, bool& usedUp);
     void readCursed(Player& hero);
     void readPlain(Player& hero);
     void learn(Player& hero, int spell) const;

@@ -37,6 +37,7 @@ namespace quarn {
 using actions::isHero;
 using actions::say;
 using actions::tell;
+using actions::tellOutcome;
 using actions::text;
 
 namespace {
@@ -70,7 +71,7 @@ bool Actions::breaksFreeFromSnare(const std::shared_ptr<Area>& area,
     }
     int difficulty = trap->getSnareDifficulty(creature);
     if (creature->getEnergy() <= 0 && difficulty != Dice::AUTOMATIC) {
-        tell(creature, trap->onMoveOutFatigue());
+        tellOutcome(creature, [&] { return trap->onMoveOutFatigue(); });
         return true;
     }
     if (difficulty > Dice::AUTOMATIC) {
@@ -83,7 +84,7 @@ bool Actions::breaksFreeFromSnare(const std::shared_ptr<Area>& area,
     const int result = Dice::snareCheck(*creature, difficulty);
     if (Dice::isCriticalFailure(result)) {
         actions::harm(area, creature, trap->getSnareDamage());
-        tell(creature, trap->onMoveOutCriticalFailure());
+        tellOutcome(creature, [&] { return trap->onMoveOutCriticalFailure(); });
         actions::recordCauseOfDeath(creature, trap->onMoveOutCauseOfDeath());
         checkSpiderWeb(area, creature, snare);
         if (cue) {
@@ -91,7 +92,9 @@ bool Actions::breaksFreeFromSnare(const std::shared_ptr<Area>& area,
         }
         return true;
     }
-    tell(creature, Dice::isFailure(result) ? trap->onMoveOutFailure() : trap->onMoveOutSuccess());
+    tellOutcome(creature, [&] {
+        return Dice::isFailure(result) ? trap->onMoveOutFailure() : trap->onMoveOutSuccess();
+    });
     if (cue) {
         SoundDefines::playPushSound(creature);
     }

@@ -43,6 +43,7 @@ namespace quarn {
 using actions::isHero;
 using actions::say;
 using actions::tell;
+using actions::tellOutcome;
 using actions::text;
 
 namespace {
@@ -184,7 +185,7 @@ bool useTile(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>&
         result = cursed ? Dice::CRITICAL_FAILURE : Dice::CRITICAL_SUCCESS;
     }
     if (Dice::isCriticalFailure(result)) {
-        tell(user, usable.onUseCriticalFailure());
+        tellOutcome(user, [&] { return usable.onUseCriticalFailure(); });
         if (dynamic_cast<Snareable*>(tile.get()) || dynamic_cast<Trigger*>(tile.get())) {
             return Actions::move(area, user, dx, dy, 0);
         }
@@ -193,10 +194,10 @@ bool useTile(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>&
         return true;
     }
     if (!Dice::isSuccess(result)) {
-        tell(user, usable.onUseFailure());
+        tellOutcome(user, [&] { return usable.onUseFailure(); });
         return true;
     }
-    tell(user, usable.onUseSuccess());
+    tellOutcome(user, [&] { return usable.onUseSuccess(); });
     auto* box = dynamic_cast<Browsable*>(tile.get());
     auto* loot = dynamic_cast<Lootable*>(tile.get());
     auto* trigger = dynamic_cast<Triggerable*>(tile.get());
@@ -382,17 +383,21 @@ bool Actions::rest(const std::shared_ptr<Area>& area, const std::shared_ptr<Crea
         return true;
     }
     const auto tile = area->getTile(creature->getX(), creature->getY());
-    const auto restSuccess = [&](const std::optional<std::string>& line) {
+    // A snare is asked for its line only when the hero rests in it (see tellOutcome).
+    const auto restSuccess = [&](const auto& line) {
         if (hero) {
             SoundDefines::playRestSuccessSound();
-            say(line);
+            say(line());
         }
     };
-    const auto restFailure = [&](const std::optional<std::string>& line) {
+    const auto restFailure = [&](const auto& line) {
         if (hero) {
             SoundDefines::playRestFailureSound();
-            say(line);
+            say(line());
         }
+    };
+    const auto plain = [](const char* line) {
+        return [line] { return std::optional<std::string>(line); };
     };
     const bool tired = creature->getEnergy() < creature->getMaxEnergy();
     if (auto* snare = dynamic_cast<Snareable*>(tile.get())) {
@@ -405,22 +410,22 @@ bool Actions::rest(const std::shared_ptr<Area>& area, const std::shared_ptr<Crea
         if (Dice::isCriticalFailure(result) && !trapMasterCanLoot(creature, tile)) {
             actions::harm(area, creature, snare->getSnareDamage());
             actions::recordCauseOfDeath(creature, snare->onRestCauseOfDeath());
-            restFailure(snare->onRestCriticalFailure());
+            restFailure([&] { return snare->onRestCriticalFailure(); });
             checkSpiderWeb(area, creature, tile);
         } else if (tired && (!water || Dice::isSuccess(result))) {
             creature->adjustEnergy(1);
-            restSuccess(snare->onRestSuccess());
+            restSuccess([&] { return snare->onRestSuccess(); });
         } else if (water && Dice::isFailure(result)) {
-            restFailure(std::string("You rest but don't feel any better."));
+            restFailure(plain("You rest but don't feel any better."));
         } else {
-            restFailure(snare->onRestFailure());
+            restFailure([&] { return snare->onRestFailure(); });
         }
     } else if (tired) {
         if (Dice::isSuccess(Dice::energyRegenCheck(*creature, Dice::NORMAL))) {
             creature->adjustEnergy(1);
-            restSuccess(std::string("You rest and feel a bit more energetic."));
+            restSuccess(plain("You rest and feel a bit more energetic."));
         } else {
-            restFailure(std::string("You rest but don't feel any better."));
+            restFailure(plain("You rest but don't feel any better."));
         }
     } else {
         int result = Dice::IMPOSSIBLE;
@@ -428,9 +433,9 @@ bool Actions::rest(const std::shared_ptr<Area>& area, const std::shared_ptr<Crea
             result = Dice::healthRegenCheck(*creature);
             if (Dice::isSuccess(result)) {
                 creature->adjustHealth(1);
-                restSuccess(std::string("You rest and feel a bit more healthy."));
+                restSuccess(plain("You rest and feel a bit more healthy."));
             } else if (result != Dice::IMPOSSIBLE) {
-                restFailure(std::string("You rest but don't feel any better."));
+                restFailure(plain("You rest but don't feel any better."));
             }
         }
         if (result == Dice::IMPOSSIBLE && hero) {

@@ -208,6 +208,19 @@ bool takeFromPlace(const std::shared_ptr<Area>& area, const std::shared_ptr<Item
     return area->removeItem(item);
 }
 
+// Whether the item lies where a loot takes it from, asked without taking it.
+bool liesInPlace(const std::shared_ptr<Area>& area, const std::shared_ptr<Item>& item,
+                 const std::optional<Location>& container) {
+    if (container) {
+        auto* box = dynamic_cast<Browsable*>(area->getTile(container->x, container->y).get());
+        if (box && std::ranges::find(box->getItems(), item) != box->getItems().end()) {
+            return true;
+        }
+    }
+    const auto here = area->getItems(item->getX(), item->getY());
+    return std::ranges::find(here, item) != here.end();
+}
+
 void pickUpLine(const std::shared_ptr<Creature>& creature, const std::shared_ptr<Item>& item,
                 bool print, const char* heroVerb, const char* otherVerb) {
     if (creature->isHero()) {
@@ -284,6 +297,7 @@ struct StackMerges {
     int onPiles = 0;
 
     bool whole() const { return stack && stack->getItemCount() == 0; }
+    bool moved() const { return onQuiver > 0 || onPiles > 0; }
 
     void undo() {
         if (!stack) {
@@ -575,6 +589,13 @@ bool Actions::lootItem(const std::shared_ptr<Area>& area, const std::shared_ptr<
     auto& pack = *creature->getItemArray();
     const auto place = pack.getVacantLocation(item);
     if (!place) {
+        if (merges.moved() && liesInPlace(area, item, container)) {
+            // The pieces that found a quiver or a pile are kept and told; the rest stays
+            // where it lay, and the loot still took the turn.
+            merges.tell(creature, item, print);
+            goldTest(*creature);
+            return true;
+        }
         merges.undo();
         if (creature->isHero()) {
             if (Singletons::gameAnimation) {

@@ -22,6 +22,15 @@ inline std::string text(const std::optional<std::string>& value) {
 bool isHero(const std::shared_ptr<Creature>& creature);
 // Writes the line when the creature is the hero.
 void tell(const std::shared_ptr<Creature>& creature, const std::optional<std::string>& line);
+// Asks a map feature for the line of an outcome and writes it, for the hero only: the
+// feature plays its own cue and shows its own effect while it answers, and another
+// creature's kick, disarm or escape must not sound or show anywhere on the level.
+template <class Outcome>
+void tellOutcome(const std::shared_ptr<Creature>& creature, Outcome&& outcome) {
+    if (isHero(creature)) {
+        tell(creature, outcome());
+    }
+}
 // The cell lies within `radius` cells of the hero in x and in y; false without a hero.
 bool nearHero(int x, int y, int radius);
 // The tile bursts apart on the cell in the view, with the picture it shows now.

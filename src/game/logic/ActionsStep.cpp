@@ -44,6 +44,7 @@ namespace quarn {
 using actions::isHero;
 using actions::say;
 using actions::tell;
+using actions::tellOutcome;
 using actions::text;
 
 bool Actions::finishPush = false;
@@ -329,7 +330,7 @@ bool breakTile(const Step& step, const std::shared_ptr<Tile>& tile, Breakable& b
     }
     actions::explode(tile, tx, ty);
     tile->setBroken(true);
-    tell(mover, breakable.onBreakSuccess());
+    tellOutcome(mover, [&] { return breakable.onBreakSuccess(); });
     if (auto* box = dynamic_cast<Browsable*>(tile.get())) {
         const auto contents = std::exchange(box->getItems(), {});
         for (const auto& item : contents) {
@@ -412,12 +413,12 @@ bool pushBoulder(const Step& step, const std::shared_ptr<Tile>& tile, Moveable& 
     SoundDefines::playPushSound(mover);
     if (Dice::isCriticalFailure(result)) {
         actions::harm(area, mover, boulder.getPushDamage());
-        tell(mover, boulder.onPushCriticalFailure());
+        tellOutcome(mover, [&] { return boulder.onPushCriticalFailure(); });
         actions::recordCauseOfDeath(mover, boulder.onPushCauseOfDeath());
         return true;
     }
     if (Dice::isFailure(result)) {
-        tell(mover, boulder.onPushFailure());
+        tellOutcome(mover, [&] { return boulder.onPushFailure(); });
         return true;
     }
     const auto next = area->getTile(nx, ny);
@@ -428,7 +429,7 @@ bool pushBoulder(const Step& step, const std::shared_ptr<Tile>& tile, Moveable& 
         return true;
     }
     tile->setLocation(nx, ny);
-    tell(mover, boulder.onPushSuccess());
+    tellOutcome(mover, [&] { return boulder.onPushSuccess(); });
     if (auto* snare = dynamic_cast<Snareable*>(next.get())) {
         SoundDefines::playMoveBoulderSound();
         if (snare->requiresClimbCheck()) {

@@ -17,6 +17,8 @@
 #include "util/StateMachine.h"
 #include "xml/XMLTree.h"
 
+#include <algorithm>
+
 namespace quarn {
 
 namespace {
@@ -93,7 +95,10 @@ void ProcessInputState::search() {
     }
     x = hero->getX();
     y = hero->getY();
-    const int perRequest = Singletons::keyConfig ? Singletons::keyConfig->getSearches() : 1;
+    // The stored count is read as it stands; a damaged profile's count is held to the
+    // series the option offers, so a search never runs on without end or not at all.
+    const int stored = Singletons::keyConfig ? Singletons::keyConfig->getSearches() : 1;
+    const int perRequest = std::clamp(stored, 1, KeyConfig::MAX_SEARCHES);
     if (searches == 0) {
         searches = perRequest;
     }

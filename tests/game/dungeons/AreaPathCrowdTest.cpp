@@ -1,8 +1,10 @@
 #include "creatures/Effects.h"
 #include "dungeons/Area.h"
+#include "dungeons/MapUtils.h"
 #include "dungeons/Tile.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/PlannedRandom.h"
 #include "support/game/TestCreature.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,8 @@ namespace {
 
 using test::TestCreature;
 
-// A level of walls, doors, a trap and a pillar with a crowd on it: a creature stacked on another,
-// a dead one, an invisible one and a friend of the walker at (1, 1).
+// A level of walls, doors, a trap and a pillar with a crowd on it: a creature stacked on
+// another, a dead one, an invisible one and a friend of the walker at (1, 1).
 class AreaPathCrowd : public test::GameTest {
 protected:
     void SetUp() override {
@@ -166,6 +168,121 @@ TEST_F(AreaPathCrowd, ALookAroundListsWhomEachCellHoldsRowByRow) {
             ASSERT_TRUE(found.has_value());
             EXPECT_EQ(*found, expected);
         }
+    }
+}
+
+// A winding corridor two cells wide and more than a thousand steps long, as large as a level of
+// four rooms holds: the path numbering wraps on it, and each step of it has more than one cell.
+constexpr int kWindingWidth = 60;
+constexpr int kWindingBends = 20;
+
+std::vector<std::string> serpentine() {
+    std::vector<std::string> rows{std::string(kWindingWidth, '#')};
+    for (int bend = 0; bend < kWindingBends; ++bend) {
+        rows.push_back("#" + std::string(kWindingWidth - 2, '.') + "#");
+        rows.push_back("#" + std::string(kWindingWidth - 2, '.') + "#");
+        if (bend + 1 < kWindingBends) {
+            std::string wall(kWindingWidth, '#');
+            wall[bend % 2 == 0 ? kWindingWidth - 2 : 1] = '.';
+            rows.push_back(wall);
+        }
+    }
+    rows.push_back(std::string(kWindingWidth, '#'));
+    return rows;
+}
+
+TEST_F(AreaPathCrowd, ATargetPastTheNumberingsWrapIsNotFoundWithTheDrawsOfTheFullNumbering) {
+    const auto rows = serpentine();
+    auto winding = test::levelOf(rows);
+    const int w = int(rows.front().size());
+    const int h = int(rows.size());
+    ASSERT_LE(w, winding->getTotalWidth());
+    ASSERT_LE(h, winding->getTotalHeight());
+    // The reference: the whole region numbered by the map utilities, then the walk back.
+    MapUtils::Grid numbered(static_cast<std::size_t>(w),
+                            std::vector<std::int32_t>(static_cast<std::size_t>(h)));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            numbered[std::size_t(x)][std::size_t(y)] =
+                rows[std::size_t(y)][std::size_t(x)] == '.' ? MapUtils::FLOOR : MapUtils::WALL;
+        }
+    }
+    MapUtils::floodFillDistance(&numbered, 1, 1, w, h);
+    const auto at = [&](int x, int y) { return numbered[std::size_t(x)][std::size_t(y)]; };
+    // The draws: varied, so that the choice among equal cells matters.
+    std::vector<double> draws;
+    for (int i = 0; i < 2000; ++i) {
+        draws.push_back(double((i * 7919) % 1000) / 1000.0);
+    }
+    const auto reference = [&](int tx, int ty, std::size_t& used) {
+        used = 0;
+        Area::Path path;
+        if (at(tx, ty) <= 1) {
+            return path;
+        }
+        path.emplace_back(tx, ty);
+        Location current(tx, ty);
+        while (current != Location(1, 1)) {
+            std::vector<Location> candidates;
+            for (int i = 0; i < 9; ++i) {
+                const int cx = current.x - 1 + i % 3;
+                const int cy = current.y - 1 + i / 3;
+                if (cx >= 0 && cy >= 0 && cx < w && cy < h &&
+                    at(cx, cy) == at(current.x, current.y) - 1) {
+                    candidates.emplace_back(cx, cy);
+                }
+            }
+            if (candidates.empty()) {
+                return Area::Path{};
+            }
+            const auto pick = std::size_t(draws[used++] * double(candidates.size()));
+            current = candidates[pick];
+            path.insert(path.begin(), current);
+        }
+        return path;
+    };
+    // Targets by their number in the reference: before the wrap, at it and past it.
+    struct Case {
+        const char* what;
+        std::int32_t number;
+        bool lap; // the number is counted again after the wrap
+        bool found;
+    };
+    const Case cases[] = {
+        {"200 steps away", 201, false, true},
+        {"511 steps away, the last number", 512, false, true},
+        {"first cell numbered 1 again", 1, true, false},
+        {"first cell numbered 2 again", 2, true, false},
+        {"first cell numbered 3 again", 3, true, false},
+        {"first cell numbered 89 again", 89, true, false},
+        {"first cell numbered 512 again", 512, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first cell of that number in the corridor's order of steps.
+        std::optional<Location> target;
+        bool wrapped = false;
+        for (int bend = 0; bend < kWindingBends && !target; ++bend) {
+            const int y = 1 + 3 * bend;
+            const bool east = bend % 2 == 0;
+            for (int i = 1; i < w - 1 && !target; ++i) {
+                const int x = east ? i : w - 1 - i;
+                if (at(x, y) == 1 && Location(x, y) != Location(1, 1)) {
+                    wrapped = true;
+                }
+                if (at(x, y) == c.number && wrapped == c.lap) {
+                    target = Location(x, y);
+                }
+            }
+        }
+        ASSERT_TRUE(target);
+        std::size_t expectedDraws = 0;
+        const auto expected = reference(target->x, target->y, expectedDraws);
+        EXPECT_EQ(!expected.empty(), c.found);
+        test::PlannedRandom planned(draws);
+        const auto path = winding->getShortestPath(1, 1, target->x, target->y);
+        EXPECT_EQ(path, expected);
+        EXPECT_EQ(planned.used(), expectedDraws) << "the draws a replay depends on";
     }
 }
 

@@ -277,11 +277,48 @@ TEST_F(EquipmentTest, NameBasedImmunitiesAndInvisibility) {
     auto precious = ring(Rings::ADORNMENT);
     precious->setEnchant(Enchants::RING_OF_ORLUN);
     gear().setItem(Equipment::RING_2, precious);
-    EXPECT_FALSE(gear().isInvisible());
+    EXPECT_TRUE(gear().isInvisible()) << "a plain first ring does not hide the marked second";
     gear().swapRings();
     EXPECT_TRUE(gear().isInvisible());
     keyConfig->setChallenge(RewardDefines::NO_MORE_PRECIOUS, true);
     EXPECT_FALSE(gear().isInvisible());
+}
+
+TEST_F(EquipmentTest, TheMarkedRingHidesItsWearerOnEitherHand) {
+    enum Worn { NONE, PLAIN, MARKED };
+    struct Case {
+        const char* what;
+        Worn first;
+        Worn second;
+        bool givenUp;
+        bool invisible;
+    };
+    const Case cases[] = {
+        {"no rings", NONE, NONE, false, false},
+        {"two plain rings", PLAIN, PLAIN, false, false},
+        {"marked ring on the first hand alone", MARKED, NONE, false, true},
+        {"marked ring on the second hand alone", NONE, MARKED, false, true},
+        {"plain first ring, marked second ring", PLAIN, MARKED, false, true},
+        {"marked first ring, plain second ring", MARKED, PLAIN, false, true},
+        {"two marked rings", MARKED, MARKED, false, true},
+        {"plain first ring, marked second, given up", PLAIN, MARKED, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyConfig->setChallenge(RewardDefines::NO_MORE_PRECIOUS, c.givenUp);
+        for (auto [slot, worn] :
+             {std::pair{Equipment::RING_1, c.first}, std::pair{Equipment::RING_2, c.second}}) {
+            std::shared_ptr<Ring> r;
+            if (worn != NONE) {
+                r = ring(Rings::ADORNMENT);
+                if (worn == MARKED) {
+                    r->setEnchant(Enchants::RING_OF_ORLUN);
+                }
+            }
+            gear().setItem(slot, r);
+        }
+        EXPECT_EQ(gear().isInvisible(), c.invisible);
+    }
 }
 
 TEST_F(EquipmentTest, SilverSpoonAtTheSeventhEnchantedItem) {

@@ -120,6 +120,58 @@ TEST_F(TomeTest, WithoutTheSchoolsLiteracyTheHeroOnlyLooksAtThePictures) {
     EXPECT_FALSE(t->consume(nullptr));
 }
 
+TEST_F(TomeTest, ATomeMarkedWithTwoSchoolsIsReadWithEitherLiteracy) {
+    struct Case {
+        const char* what;
+        int marks;
+        int literacy;
+        bool read;
+    };
+    const Case cases[] = {
+        {"celestial and draconic, read draconic", Tome::CELESTIAL + Tome::DRACONIC,
+         Talents::LITERACY_DRACONIC, true},
+        {"celestial and draconic, read celestial", Tome::CELESTIAL + Tome::DRACONIC,
+         Talents::LITERACY_CELESTIAL, true},
+        {"draconic and infernal, read infernal", Tome::DRACONIC + Tome::INFERNAL,
+         Talents::LITERACY_INFERNAL, true},
+        {"celestial and infernal, read infernal", Tome::CELESTIAL + Tome::INFERNAL,
+         Talents::LITERACY_INFERNAL, true},
+        {"all three, read infernal", Tome::CELESTIAL + Tome::DRACONIC + Tome::INFERNAL,
+         Talents::LITERACY_INFERNAL, true},
+        {"celestial and draconic, read infernal only", Tome::CELESTIAL + Tome::DRACONIC,
+         Talents::LITERACY_INFERNAL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->setTalentKnown(Talents::LITERACY_CELESTIAL, false);
+        hero->setTalentKnown(Talents::LITERACY_DRACONIC, false);
+        hero->setTalentKnown(Talents::LITERACY_INFERNAL, false);
+        hero->setTalentKnown(c.literacy, true);
+        hero->setKnownSpells(0);
+        auto t = std::make_shared<Tome>();
+        t->setSpell(Spells::FLAMING_ORB);
+        t->setName("Tome of Flaming Orb");
+        t->setProperties(c.marks);
+        lines();
+        EXPECT_EQ(t->consume(hero), c.read);
+        EXPECT_EQ(hero->isSpellKnown(Spells::FLAMING_ORB), c.read);
+        EXPECT_EQ(lines().front(), c.read ? "You begin to read an unknown tome."
+                                          : "You browse through the tome and look for pretty "
+                                            "pictures.");
+    }
+
+    // Blessed, the appendix draws from the school the tome was read in.
+    hero->setTalentKnown(Talents::LITERACY_CELESTIAL, false);
+    hero->setTalentKnown(Talents::LITERACY_DRACONIC, true);
+    hero->setKnownSpells(0);
+    auto blessed = std::make_shared<Tome>();
+    blessed->setSpell(Spells::FLAMING_ORB);
+    blessed->setProperties(Tome::CELESTIAL + Tome::DRACONIC + Item::BLESSED);
+    EXPECT_TRUE(blessed->consume(hero));
+    EXPECT_EQ(hero->getKnownSpells().getKnown() & ~DRACONIC_SPELLS, 0);
+    EXPECT_EQ(BitDefines::countBits(hero->getKnownSpells().getKnown()), 2);
+}
+
 TEST_F(TomeTest, AMonstersTomeIsSpentUnlearnt) {
     auto monster = test::TestCreature::make();
     monster->setTalentKnown(Talents::LITERACY_INFERNAL, true);

@@ -3,8 +3,10 @@
 #include "creatures/Player.h"
 #include "dungeons/Blood.h"
 #include "dungeons/Boulder.h"
+#include "dungeons/Door.h"
 #include "dungeons/Storage.h"
 #include "dungeons/Trap.h"
+#include "dungeons/Trigger.h"
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
@@ -20,6 +22,8 @@
 #include "support/game/TestCreature.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quarn {
 namespace {
@@ -141,6 +145,101 @@ TEST_F(Features, ATrapMasterTakesABearTrapAsAKit) {
     const auto kit = hero->getItemArray()->getFirstItem("Bear Trap");
     ASSERT_TRUE(kit);
     EXPECT_EQ(kit->getName(), std::optional<std::string>("Bear Trap"));
+}
+
+TEST_F(Features, AMonsterDisarmsTrapsAndWiresWithoutTheHerosCueEffectOrLine) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Tile>()> make;
+        int die1;
+        int die2;
+        bool removed;
+    };
+    const auto trap = [](int kind) {
+        return [kind] {
+            auto t = std::make_shared<Trap>(kind);
+            t->setTrapped(true);
+            t->setVisible(true);
+            return std::shared_ptr<Tile>(t);
+        };
+    };
+    const auto wire = [](int kind) {
+        return [kind] {
+            auto t = std::make_shared<Trigger>(kind);
+            t->setVisible(true);
+            return std::shared_ptr<Tile>(t);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a bear trap disarmed", trap(Trap::BEAR_TRAP), 6, 6, true},
+        {"a spike trap disarmed", trap(Trap::SPIKE_TRAP), 6, 6, true},
+        {"a spider web missed", trap(Trap::SPIDER_WEB), 1, 2, false},
+        {"a bear trap missed", trap(Trap::BEAR_TRAP), 1, 2, false},
+        {"an alarm wire disarmed", wire(Trigger::ALARM_TRIGGER), 6, 6, true},
+        {"an alarm wire missed", wire(Trigger::ALARM_TRIGGER), 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        level->removeAllTiles(5, 3);
+        auto monster = TestCreature::make("Goblin");
+        monster->setAbilities(7, 7, 7, 7);
+        level->addCreature(monster, 4, 3);
+        auto tile = c.make();
+        level->addTile(tile, 5, 3);
+        const int experience = monster->getExperience();
+        lines();
+        output->take();
+        view->effects.clear();
+        {
+            // The check's two dice; the cues of the old reading drew more.
+            test::PlannedRandom planned({D6.shows(c.die1).value, D6.shows(c.die2).value});
+            EXPECT_TRUE(Actions::use(level, monster, 1, 0));
+        }
+        EXPECT_EQ(level->getTile(5, 3) != tile, c.removed) << "the disarm itself still happens";
+        EXPECT_EQ(monster->getExperience() > experience, c.removed);
+        EXPECT_TRUE(lines().empty());
+        const auto cues = output->take();
+        EXPECT_TRUE(cues.empty()) << cues.front();
+        EXPECT_TRUE(view->effects.empty()) << "effect " << view->effects.front().effect;
+        level->removeCreature(monster);
+    }
+
+    // A locked door: a monster's tries neither mark it found nor wear its lock down.
+    auto monster = TestCreature::make("Goblin");
+    monster->setAbilities(7, 7, 7, 7);
+    level->addCreature(monster, 4, 3);
+    auto door = std::make_shared<Door>(0);
+    door->setLocked(true);
+    level->addTile(door, 5, 3);
+    output->take();
+    EXPECT_TRUE(Actions::use(level, monster, 1, 0)) << "not found, it cannot be picked";
+    EXPECT_FALSE(door->isTriggerable());
+    door->setTriggerable(true);
+    const int lock = door->getLockDifficulty();
+    {
+        test::PlannedRandom planned({D6.shows(1).value, D6.shows(2).value});
+        EXPECT_TRUE(Actions::use(level, monster, 1, 0));
+    }
+    EXPECT_EQ(door->getLockDifficulty(), lock);
+    EXPECT_TRUE(door->isLocked());
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(output->take().empty());
+    level->removeCreature(monster);
+
+    // The hero's own miss shows the effect and sounds the miss on the web.
+    auto web = trap(Trap::SPIDER_WEB)();
+    level->addTile(web, 3, 2);
+    lines();
+    output->take();
+    view->effects.clear();
+    {
+        test::PlannedRandom planned({D6.shows(1).value, D6.shows(2).value});
+        EXPECT_TRUE(Actions::use(level, hero, 1, 0));
+    }
+    EXPECT_FALSE(lines().empty());
+    EXPECT_FALSE(output->take().empty());
+    ASSERT_EQ(view->effects.size(), 1U);
+    EXPECT_EQ(view->effects[0].effect, Trap::DISARM_FAILURE_EFFECT);
 }
 
 TEST_F(Features, TheBorderWallIsOnlyAdmired) {

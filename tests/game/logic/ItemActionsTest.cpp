@@ -321,7 +321,8 @@ TEST_F(ItemActions, ALootThatCannotTakeTheItemFromItsPlaceChangesNoCount) {
     EXPECT_TRUE(level->getItems(1, 1).empty());
 }
 
-TEST_F(ItemActions, ALootThatIsRefusedMovesNoPieceAndSaysNoPickUp) {
+TEST_F(ItemActions, ALootKeepsThePiecesItMovedAndIsRefusedOnlyWhenNoneMoved) {
+    // The quiver and the pile hold 12 arrows at most; the looted stack has 5.
     struct Case {
         const char* what;
         int worn;      // arrows in the quiver, 0 for none
@@ -330,25 +331,107 @@ TEST_F(ItemActions, ALootThatIsRefusedMovesNoPieceAndSaysNoPickUp) {
         bool packFull; // no vacant place in the pack
         bool looted;
         std::vector<std::string> lines;
+        int wornAfter;
+        int pileAfter;
+        int stackAfter;
+        bool inPack; // the stack itself went into the pack
+        size_t onFloorAfter;
+        int refusals; // can't-use cues
     };
     const std::vector<Case> cases = {
-        {"quiver topped up from nowhere", 10, 0, false, false, false, {}},
-        {"pile topped up from nowhere", 0, 10, false, false, false, {}},
-        {"quiver and pile topped up from nowhere", 10, 11, false, false, false, {}},
-        {"the rest finds no place",
+        {"quiver topped up from nowhere", 10, 0, false, false, false, {}, 10, 0, 5, false, 0, 0},
+        {"pile topped up from nowhere", 0, 10, false, false, false, {}, 0, 10, 5, false, 0, 0},
+        {"quiver and pile topped up from nowhere",
+         10,
+         11,
+         false,
+         false,
+         false,
+         {},
+         10,
+         11,
+         5,
+         false,
+         0,
+         0},
+        {"quiver and pile topped up from nowhere, pack full",
+         10,
+         11,
+         false,
+         true,
+         false,
+         {"Sorry, not enough space to loot that item."},
+         10,
+         11,
+         5,
+         false,
+         0,
+         1},
+        {"quiver and pile take some, the rest finds no place",
          10,
          11,
          true,
          true,
+         true,
+         {"You pick up and equip 2 arrows.", "You pick up an arrow."},
+         12,
+         11 + 1,
+         2,
          false,
-         {"Sorry, not enough space to loot that item."}},
+         1,
+         0},
+        {"only the quiver takes some, the rest finds no place",
+         8,
+         0,
+         true,
+         true,
+         true,
+         {"You pick up and equip 4 arrows."},
+         12,
+         0,
+         1,
+         false,
+         1,
+         0},
+        {"only a pile takes some, the rest finds no place",
+         0,
+         9,
+         true,
+         true,
+         true,
+         {"You pick up 3 arrows."},
+         0,
+         12,
+         2,
+         false,
+         1,
+         0},
+        {"full quiver and pile, no place: nothing moved",
+         12,
+         12,
+         true,
+         true,
+         false,
+         {"Sorry, not enough space to loot that item."},
+         12,
+         12,
+         5,
+         false,
+         1,
+         1},
         {"quiver, pile and a place of its own",
          10,
          11,
          true,
          false,
          true,
-         {"You pick up and equip 2 arrows.", "You pick up an arrow.", "You pick up 2 arrows."}},
+         {"You pick up and equip 2 arrows.", "You pick up an arrow.", "You pick up 2 arrows."},
+         12,
+         12,
+         2,
+         true,
+         0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,23 +460,14 @@ TEST_F(ItemActions, ALootThatIsRefusedMovesNoPieceAndSaysNoPickUp) {
         output->take();
         EXPECT_EQ(Actions::lootItem(area, looter, stack), c.looted);
         EXPECT_EQ(lines(), c.lines);
-        if (!c.looted) {
-            EXPECT_EQ(stack->getItemCount(), 5);
-            EXPECT_EQ(quiver ? quiver->getItemCount() : 0, c.worn);
-            EXPECT_EQ(pile ? pile->getItemCount() : 0, c.pile);
-            EXPECT_EQ(area->getItems(1, 1).size(), c.onFloor ? 1U : 0U) << "the stack stays put";
-            EXPECT_FALSE(bag->contains(stack));
-            const auto cues = output->take();
-            EXPECT_EQ(std::count(cues.begin(), cues.end(), "sounds/actions/cantUse.wav"),
-                      c.onFloor ? 1 : 0)
-                << "only a refusal for room says so";
-        } else {
-            EXPECT_EQ(quiver->getItemCount(), 12);
-            EXPECT_EQ(pile->getItemCount(), 12);
-            EXPECT_EQ(stack->getItemCount(), 2);
-            EXPECT_TRUE(bag->contains(stack));
-            EXPECT_TRUE(area->getItems(1, 1).empty());
-        }
+        EXPECT_EQ(stack->getItemCount(), c.stackAfter);
+        EXPECT_EQ(quiver ? quiver->getItemCount() : 0, c.wornAfter);
+        EXPECT_EQ(pile ? pile->getItemCount() : 0, c.pileAfter);
+        EXPECT_EQ(area->getItems(1, 1).size(), c.onFloorAfter);
+        EXPECT_EQ(bag->contains(stack), c.inPack);
+        const auto cues = output->take();
+        EXPECT_EQ(std::count(cues.begin(), cues.end(), "sounds/actions/cantUse.wav"), c.refusals)
+            << "only a loot that moved nothing is refused for room";
     }
     Singletons::player = hero;
 }

@@ -4,8 +4,10 @@
 #include "defines/SoundDefines.h"
 #include "dungeons/Boulder.h"
 #include "dungeons/Breakable.h"
+#include "dungeons/Door.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Gate.h"
+#include "dungeons/Sign.h"
 #include "dungeons/Spawnable.h"
 #include "dungeons/Spawner.h"
 #include "dungeons/Storage.h"
@@ -301,6 +303,60 @@ public:
 
     std::shared_ptr<Creature> spawn = TestCreature::make("Rat");
 };
+
+// An unlocked, untrapped and empty container of the kind.
+std::shared_ptr<Tile> emptyStorage(int kind) {
+    auto storage = std::make_shared<Storage>(kind);
+    storage->setLocked(false);
+    storage->setTrapped(false);
+    storage->getItems().clear();
+    return storage;
+}
+
+TEST_F(Stepping, AMonstersKickBreaksTheFeatureWithoutTheHerosCueEffectOrLine) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Tile>()> make;
+        bool experience; // a locked feature pays for its breaking
+    };
+    const std::vector<Case> cases = {
+        {"a locked door",
+         [] {
+             auto door = std::make_shared<Door>(0);
+             door->setLocked(true);
+             return door;
+         },
+         true},
+        {"a crate", [] { return emptyStorage(Storage::CRATE); }, false},
+        {"a bookcase", [] { return emptyStorage(Storage::BOOKCASE); }, false},
+        {"a sign", [] { return std::make_shared<Sign>(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeLevel({"#######", "#.....#", "#######"}, 5, 1);
+        auto kicker = TestCreature::make("Goblin");
+        kicker->setAbilities(7, 7, 7, 7);
+        kicker->setMoveSoundPath(std::string("sounds/actions/humanMove0.wav"));
+        level->addCreature(kicker, 1, 1);
+        auto feature = c.make();
+        level->addTile(feature, 2, 1);
+        const int experience = kicker->getExperience();
+        lines();
+        output->take();
+        view->effects.clear();
+        {
+            ScriptedRandom script{D6.shows(6), D6.shows(6)};
+            EXPECT_TRUE(Actions::move(level, kicker, 1, 0, 0, false));
+        }
+        EXPECT_TRUE(feature->isBroken()) << "the kick itself happens for any creature";
+        EXPECT_EQ(kicker->getExperience() > experience, c.experience);
+        EXPECT_TRUE(lines().empty());
+        for (const auto& cue : output->take()) {
+            EXPECT_EQ(cue.find("break"), std::string::npos) << cue;
+        }
+        EXPECT_TRUE(view->effects.empty());
+    }
+}
 
 TEST_F(Stepping, KickingATileThatAlwaysSpawnsReleasesItsCreature) {
     makeLevel({"#####", "#...#", "#####"}, 1, 1);

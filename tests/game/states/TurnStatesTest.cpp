@@ -248,6 +248,36 @@ TEST_F(TurnStates, ASeriesOfSearchesStopsWhenAHostileSeesTheHero) {
     EXPECT_EQ(loopPtr->acted.size(), 1u);
 }
 
+TEST_F(TurnStates, AStoredSearchCountIsHeldToTheSeriesTheOptionOffers) {
+    struct Case {
+        const char* stored;
+        int series;
+    };
+    const Case cases[] = {{"1", 1},          {"4", 4}, {"6", 6},  {"7", 6},
+                          {"2147483647", 6}, {"0", 1}, {"-3", 1}, {"many", 1}};
+    makeLevel({"#########", "#.......#", "#########"}, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        XMLTree stored(std::string("<keyconfig searches=\"") + c.stored + "\"/>");
+        keyConfig->fromXMLNode(stored.getRoot());
+        ASSERT_TRUE(playUntilInput());
+        processPtr->search();
+        EXPECT_EQ(processPtr->getSearches(), c.series);
+        // The whole series runs and then the hero is asked again.
+        int searched = 0;
+        for (int i = 0; i < 100 && processPtr->getSearches() > 0; ++i) {
+            if (machine().getState() == processPtr.get() &&
+                processPtr->getState() == ProcessInputState::SEARCH) {
+                ++searched;
+            }
+            frame();
+        }
+        EXPECT_EQ(processPtr->getSearches(), 0);
+        EXPECT_EQ(searched, c.series);
+        ASSERT_TRUE(playUntilInput());
+    }
+}
+
 TEST_F(TurnStates, AnEmptyLevelEndsTheLoopOnItsFirstFrame) {
     makeLevel({"#####", "#...#", "#####"}, 1, 1);
     ASSERT_TRUE(playUntilInput());
