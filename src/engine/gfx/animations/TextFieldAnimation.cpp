@@ -21,7 +21,7 @@ const std::u32string TextFieldAnimation::CYRILLIC = U"ёйцукенгшщзхъ
 
 TextFieldAnimation::TextFieldAnimation(const std::string& imagePath, int x, int y, int width,
                                        ActionListener* listener, std::string name)
-    : Animation(std::move(name)) {
+    : WidgetAnimation(std::move(name), DEFAULT_FONT, DEFAULT_COLOR) {
     image_ = ImageManager::loadManagedImage(imagePath);
     textBox_ = {};
     actionListener_ = listener;
@@ -31,8 +31,6 @@ TextFieldAnimation::TextFieldAnimation(const std::string& imagePath, int x, int 
     setFocusable(true);
     setLocation(x, y);
     setCaretColor(std::nullopt);
-    setColor(std::nullopt);
-    setFont(nullptr);
 }
 
 std::optional<std::string> TextFieldAnimation::getText() const {
@@ -49,32 +47,9 @@ std::optional<std::string> TextFieldAnimation::getDisplayedText() const {
     return Text::encode(*echo_);
 }
 
-void TextFieldAnimation::setFont(std::shared_ptr<Font> font) {
-    if (font) {
-        font_ = std::move(font);
-    } else {
-        font_ = DEFAULT_FONT;
-    }
-    redraw_ = true;
-    markChanged();
-}
-
-void TextFieldAnimation::setColor(std::optional<Color> color) {
-    color_ = color.value_or(DEFAULT_COLOR);
-    redraw_ = true;
-    markChanged();
-}
-
 void TextFieldAnimation::setAlign(int align) {
     align_ = align;
-    redraw_ = true;
-    markChanged();
-}
-
-void TextFieldAnimation::setEnabled(bool flag) {
-    Animation::setEnabled(flag);
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setMargin(int horizontal, int vertical) {
@@ -86,33 +61,27 @@ void TextFieldAnimation::setMargin(int horizontal, int vertical) {
         textBox_.y = vertical;
         textBox_.height = getHeight() - 2 * vertical;
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setBounds(int x, int y, int width, int height) {
     (void)height;
-    int w = std::max(width, image_ ? image_->getWidth() : 0);
-    int h = image_ ? image_->getHeight() : 0;
-    Animation::setBounds(x, y, w, h);
-    textBox_.width = w - 2 * textBox_.x;
-    textBox_.height = h - 2 * textBox_.y;
-    redraw_ = true;
+    setBoundsToStrip(x, y, width, image_, 1);
+    textBox_.width = getWidth() - 2 * textBox_.x;
+    textBox_.height = getHeight() - 2 * textBox_.y;
 }
 
 void TextFieldAnimation::setCaretIndex(int index) {
     if (text_ && index >= 0 && index <= int(text_->size())) {
         caretIndex_ = index;
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setCaretColor(std::optional<Color> color) {
     caretColor_ = color.value_or(CARET_COLOR);
     selectionColor_ = Color(caretColor_.r, caretColor_.g, caretColor_.b, 63);
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setEchoChar(std::optional<char32_t> echo) {
@@ -130,8 +99,7 @@ void TextFieldAnimation::setSelectionIndex(int index) {
     } else {
         selectionIndex_ = -1;
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setText(std::optional<std::string> text) {
@@ -150,7 +118,7 @@ std::u32string TextFieldAnimation::display(const std::u32string& chars) const {
 }
 
 int TextFieldAnimation::width(const std::u32string& chars) const {
-    return FontManager::getStringWidth(font_, Text::encode(chars));
+    return FontManager::getStringWidth(getFont(), Text::encode(chars));
 }
 
 void TextFieldAnimation::setChars(std::optional<std::u32string> chars) {
@@ -172,8 +140,7 @@ void TextFieldAnimation::setChars(std::optional<std::u32string> chars) {
         TextEvent event(this, TextEvent::TEXT_VALUE_CHANGED);
         textListener_->textValueChanged(event);
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 bool TextFieldAnimation::isLimited(char32_t c, bool on) {
@@ -320,8 +287,7 @@ void TextFieldAnimation::processActionEvent(ActionEvent& event) {
 }
 
 void TextFieldAnimation::handleKeyEvent(KeyEvent& event) {
-    redraw_ = true;
-    markChanged();
+    lookChanged();
     bool ctrl = event.isControlDown();
     bool alt = event.isAltDown();
     if (event.getID() == KeyEvent::KEY_TYPED) {
@@ -420,7 +386,7 @@ void TextFieldAnimation::placeCaret(int px, int py) {
     }
     int s = 0;
     for (int i = 0; i < length; ++i) {
-        int c = FontManager::getCharWidth(font_, d[std::size_t(i)]);
+        int c = FontManager::getCharWidth(getFont(), d[std::size_t(i)]);
         // Characters right of the caret are drawn two pixels further right.
         int qi = caretIndex_ <= i ? q - 2 : q;
         if (s <= qi && qi < s + c) {
@@ -444,8 +410,7 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
             }
             placeCaret(event.getX(), event.getY());
             leftPressed_ = true;
-            redraw_ = true;
-            markChanged();
+            lookChanged();
         }
         break;
     case MouseEvent::MOUSE_RELEASED:
@@ -459,8 +424,7 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
                 selectionIndex_ = caretIndex_;
             }
             placeCaret(event.getX(), event.getY());
-            redraw_ = true;
-            markChanged();
+            lookChanged();
         }
         break;
     default:
@@ -469,41 +433,24 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
 }
 
 void TextFieldAnimation::handleFocusEvent(FocusEvent& event) {
-    if (event.getID() == FocusEvent::FOCUS_GAINED) {
-        focusGained_ = true;
-    } else if (event.getID() == FocusEvent::FOCUS_LOST) {
-        focusGained_ = false;
-    }
-    redraw_ = true;
-    markChanged();
+    followFocus(event);
 }
 
 void TextFieldAnimation::update(Graphics& g) {
     if (!image_) {
         return;
     }
-    int w = getWidth();
-    int h = getHeight();
-    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
+    drawLook(g, [this](Graphics& bg, int w, int h) { render(bg, w, h); });
 }
 
-void TextFieldAnimation::render() {
-    int w = getWidth();
-    int h = getHeight();
-    if (!ImageManager::ensureSize(buffer_, w, h)) {
-        return;
-    }
-    Graphics bg(buffer_);
-    ImageManager::clearGraphicsSurface(&bg, w, h);
-    ImageManager::setMaxGraphicsQuality(&bg);
-
+void TextFieldAnimation::render(Graphics& bg, int w, int) {
     int cw = image_->getWidth() / 3;
     int ih = image_->getHeight();
     TileDrawing::drawCell(bg, *image_, 0, 0, cw, ih, 0, 0);
     TileDrawing::drawCell(bg, *image_, 2 * cw, 0, cw, ih, w - cw, 0);
     TileDrawing::tileHorizontally(bg, *image_, cw, 0, cw, ih, cw, 0, w - 2 * cw);
 
-    bool caretShown = focusGained_ && isEnabled();
+    bool caretShown = hasFocus() && isEnabled();
     if (echo_) {
         Graphics box = bg.copy();
         box.clipRect(textBox_.x, textBox_.y, textBox_.width, textBox_.height);
@@ -520,7 +467,6 @@ void TextFieldAnimation::render() {
         bg.setColor(caretColor_);
         bg.fillRect(x, textBox_.y, 2, textBox_.height);
     }
-    bg.release();
 }
 
 // In the text box's own coordinates.
@@ -528,9 +474,9 @@ void TextFieldAnimation::drawText(Graphics& g) {
     const std::u32string& d = *echo_;
     int length = int(d.size());
     int w = width(d);
-    int lineHeight = FontManager::getMaxHeight(font_);
-    int y = (textBox_.height - (lineHeight + 1)) / 2 + FontManager::getAscent(font_);
-    bool caretShown = focusGained_ && isEnabled();
+    int lineHeight = FontManager::getMaxHeight(getFont());
+    int y = (textBox_.height - (lineHeight + 1)) / 2 + FontManager::getAscent(getFont());
+    bool caretShown = hasFocus() && isEnabled();
     int x = 0;
     if (align_ == ALIGN_RIGHT) {
         x = textBox_.width - w - (caretShown ? 2 : 0);
@@ -541,10 +487,10 @@ void TextFieldAnimation::drawText(Graphics& g) {
     int caret = std::min(caretIndex_, length);
     int anchor = std::min(selectionIndex_, length);
     auto prefix = [&](int n) { return width(d.substr(0, std::size_t(n))); };
-    g.setFont(font_);
+    g.setFont(getFont());
 
     auto text = [&](const std::u32string& part, int at) {
-        g.setColor(color_);
+        g.setColor(getColor());
         g.drawString(Text::encode(part), at, y);
     };
     auto caretBar = [&](int at) {
