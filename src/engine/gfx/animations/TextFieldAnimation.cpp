@@ -64,6 +64,18 @@ void TextFieldAnimation::setMargin(int horizontal, int vertical) {
     lookChanged();
 }
 
+void TextFieldAnimation::setTrailingRoom(int pixels) {
+    changeLook(trailingRoom_, std::max(pixels, 0));
+}
+
+void TextFieldAnimation::setScrolling(bool on) {
+    changeLook(scrolling_, on);
+}
+
+int TextFieldAnimation::boxWidth() const {
+    return textBox_.width - trailingRoom_;
+}
+
 void TextFieldAnimation::setBounds(int x, int y, int width, int height) {
     (void)height;
     setBoundsToStrip(x, y, width, image_, 1);
@@ -129,7 +141,7 @@ void TextFieldAnimation::setChars(std::optional<std::u32string> chars) {
     } else {
         std::u32string candidate = display(*chars);
         int length = int(chars->size());
-        if (width(candidate) < textBox_.width) {
+        if (scrolling_ || width(candidate) < boxWidth()) {
             text_ = std::move(*chars);
             echo_ = std::move(candidate);
         }
@@ -357,11 +369,11 @@ void TextFieldAnimation::placeCaret(int px, int py) {
     }
     const std::u32string& d = *echo_;
     int w = width(d);
-    int offset = 0;
+    int offset = -scroll_;
     if (align_ == ALIGN_RIGHT) {
-        offset = textBox_.width - w - 2;
+        offset = boxWidth() - w - 2;
     } else if (align_ == ALIGN_CENTER) {
-        offset = (textBox_.width - w) / 2 - 1;
+        offset = (boxWidth() - w) / 2 - 1;
     }
     if (py < textBox_.y || py > textBox_.y + textBox_.height) {
         return;
@@ -371,7 +383,7 @@ void TextFieldAnimation::placeCaret(int px, int py) {
         caretIndex_ = 0;
         return;
     }
-    if (px > textBox_.x + textBox_.width) {
+    if (px > textBox_.x + boxWidth()) {
         caretIndex_ = length;
         return;
     }
@@ -452,21 +464,44 @@ void TextFieldAnimation::render(Graphics& bg, int w, int) {
 
     bool caretShown = hasFocus() && isEnabled();
     if (echo_) {
+        followCaret();
         Graphics box = bg.copy();
-        box.clipRect(textBox_.x, textBox_.y, textBox_.width, textBox_.height);
+        box.clipRect(textBox_.x, textBox_.y, boxWidth(), textBox_.height);
         box.translate(textBox_.x, textBox_.y);
         drawText(box);
         box.release();
     } else if (caretShown) {
         int x = textBox_.x;
         if (align_ == ALIGN_RIGHT) {
-            x = textBox_.x + textBox_.width - 2;
+            x = textBox_.x + boxWidth() - 2;
         } else if (align_ == ALIGN_CENTER) {
-            x = textBox_.x + textBox_.width / 2 - 1;
+            x = textBox_.x + boxWidth() / 2 - 1;
         }
         bg.setColor(caretColor_);
         bg.fillRect(x, textBox_.y, 2, textBox_.height);
     }
+}
+
+void TextFieldAnimation::followCaret() {
+    if (!scrolling_ || align_ != ALIGN_LEFT || !echo_) {
+        scroll_ = 0;
+        return;
+    }
+    const std::u32string& d = *echo_;
+    // The caret bar is two pixels wide and stands right of the characters before it.
+    const int room = boxWidth() - 2;
+    const int caret = width(d.substr(0, std::size_t(std::min(caretIndex_, int(d.size())))));
+    const int whole = width(d);
+    int scroll = scroll_;
+    if (caret - scroll > room) {
+        scroll = caret - room;
+    }
+    if (caret < scroll) {
+        scroll = caret;
+    }
+    // Scrolled no further than the text's end needs.
+    scroll = std::max(0, std::min(scroll, whole - room));
+    scroll_ = scroll;
 }
 
 // In the text box's own coordinates.
@@ -477,11 +512,11 @@ void TextFieldAnimation::drawText(Graphics& g) {
     int lineHeight = FontManager::getMaxHeight(getFont());
     int y = (textBox_.height - (lineHeight + 1)) / 2 + FontManager::getAscent(getFont());
     bool caretShown = hasFocus() && isEnabled();
-    int x = 0;
+    int x = -scroll_;
     if (align_ == ALIGN_RIGHT) {
-        x = textBox_.width - w - (caretShown ? 2 : 0);
+        x = boxWidth() - w - (caretShown ? 2 : 0);
     } else if (align_ == ALIGN_CENTER) {
-        x = (textBox_.width - w) / 2 - (caretShown ? 1 : 0);
+        x = (boxWidth() - w) / 2 - (caretShown ? 1 : 0);
     }
     int bh = textBox_.height;
     int caret = std::min(caretIndex_, length);

@@ -7,6 +7,7 @@
 #include "platform/Font.h"
 #include "platform/Image.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,13 @@ public:
     void setAlign(int align);
     // A negative value leaves that direction as it is.
     void setMargin(int horizontal, int vertical);
+    // Pixels at the right end of the text box kept free of text, for controls that stand over
+    // the field there.
+    void setTrailingRoom(int pixels);
+    // With scrolling on, a text wider than the box is taken all the same and scrolls inside the
+    // box so that the caret stays in view; off (the default), such a text is refused.
+    void setScrolling(bool on);
+    bool isScrolling() const { return scrolling_; }
     // The width is at least the frame's; the height is always the frame's.
     using Animation::setBounds;
     void setBounds(int x, int y, int width, int height) override;
@@ -117,6 +125,11 @@ private:
     // Draws the look into the cleared picture of the widget's size.
     void render(Graphics& g, int width, int height);
     void drawText(Graphics& g);
+    // The text box's width less the trailing room.
+    int boxWidth() const;
+    // Keeps the caret inside the box's width by moving the scroll; the text's start is at
+    // -scroll_ in the box.
+    void followCaret();
 
     std::optional<std::u32string> text_;
     std::optional<std::u32string> echo_;
@@ -135,6 +148,10 @@ private:
     bool limited_ = false;
     bool cyrillic_ = false;
     bool universal_ = false;
+    int trailingRoom_ = 0;
+    bool scrolling_ = false;
+    // Set while the look is drawn, read by the mouse's caret placing.
+    std::atomic<int> scroll_{0};
 };
 
 } // namespace quarn
