@@ -2,10 +2,10 @@
 // language boxes keep off the combat log's lines, the held history's included, and off each
 // other, and a line longer than the field scrolls inside it.
 #include "ClientTestSupport.h"
+#include "ShippedImages.h"
 
 #include "animations/CombatLogAnimation.h"
 #include "animations/ConsoleAnimation.h"
-#include "gfx/ImageManager.h"
 #include "gfx/Sequencer.h"
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,20 +59,14 @@ class ConsoleLayoutTest : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        // The field and box pictures decide the console's size.
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(QUARN_CLIENT_DIR) / "images", dir.path() / "images");
+        images = std::make_unique<test::ShippedImages>(dir.path());
     }
     void TearDown() override {
-        const auto images = std::filesystem::path(QUARN_CLIENT_DIR) / "images";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(images)) {
-            if (entry.is_regular_file()) {
-                ImageManager::unloadManagedImage(
-                    "images/" + std::filesystem::relative(entry.path(), images).string());
-            }
-        }
+        images.reset();
         ClientTest::TearDown();
     }
+
+    std::unique_ptr<test::ShippedImages> images;
 };
 
 TEST_F(ConsoleLayoutTest, TheRaisedConsoleKeepsOffTheLogAndTheLongLineScrollsInTheField) {

@@ -2,9 +2,9 @@
 // no line runs out of the box or needs a sideways scroll, no word of it is lost, and the Down
 // key pressed while the Okay button holds the focus scrolls to its last line.
 #include "ClientTestSupport.h"
+#include "ShippedImages.h"
 
 #include "gfx/FontManager.h"
-#include "gfx/ImageManager.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/MessageBoxAnimation.h"
 
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,19 +73,14 @@ class MessageBoxTextsTest : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(QUARN_CLIENT_DIR) / "images", dir.path() / "images");
+        images = std::make_unique<test::ShippedImages>(dir.path());
     }
     void TearDown() override {
-        const auto images = std::filesystem::path(QUARN_CLIENT_DIR) / "images";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(images)) {
-            if (entry.is_regular_file()) {
-                ImageManager::unloadManagedImage(
-                    "images/" + std::filesystem::relative(entry.path(), images).string());
-            }
-        }
+        images.reset();
         ClientTest::TearDown();
     }
+
+    std::unique_ptr<test::ShippedImages> images;
 };
 
 TEST_F(MessageBoxTextsTest, EveryBoxTextShowsWholeAndScrollsToItsEndAtBothSizes) {
