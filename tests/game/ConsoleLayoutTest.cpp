@@ -1,7 +1,6 @@
 // The raised console as the game screen lays it out at both tile sizes: the field and its
 // language boxes keep off the combat log's lines, the held history's included, and off each
 // other, and a line longer than the field scrolls inside it.
-#include "ClientTestSupport.h"
 #include "ShippedImages.h"
 
 #include "animations/CombatLogAnimation.h"
@@ -10,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+#include "support/PictureColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 namespace quarn {
 namespace {
 
-using test::ClientTest;
+using test::differIn;
 using test::RecordingApplication;
 
 struct Box {
@@ -43,31 +43,7 @@ std::shared_ptr<Image> look(Animation& node) {
     return image;
 }
 
-// Whether two pictures differ anywhere in the columns [from, to).
-bool differIn(const Image& a, const Image& b, int from, int to) {
-    for (int x = std::max(from, 0); x < std::min(to, a.getWidth()); ++x) {
-        for (int y = 0; y < a.getHeight(); ++y) {
-            if (a.getRGB(x, y) != b.getRGB(x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-class ConsoleLayoutTest : public ClientTest {
-protected:
-    void SetUp() override {
-        ClientTest::SetUp();
-        images = std::make_unique<test::ShippedImages>(dir.path());
-    }
-    void TearDown() override {
-        images.reset();
-        ClientTest::TearDown();
-    }
-
-    std::unique_ptr<test::ShippedImages> images;
-};
+class ConsoleLayoutTest : public test::ShippedImagesTest {};
 
 TEST_F(ConsoleLayoutTest, TheRaisedConsoleKeepsOffTheLogAndTheLongLineScrollsInTheField) {
     for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1440, 900}}) {

@@ -1,7 +1,6 @@
 // Every text the game shows in its message box, at both tile sizes, read as a player reads it:
 // no line runs out of the box or needs a sideways scroll, no word of it is lost, and the Down
 // key pressed while the Okay button holds the focus scrolls to its last line.
-#include "ClientTestSupport.h"
 #include "ShippedImages.h"
 
 #include "gfx/FontManager.h"
@@ -19,7 +18,6 @@
 namespace quarn {
 namespace {
 
-using test::ClientTest;
 using test::RecordingApplication;
 
 // A damaged-file notice names the copy by its absolute path, as deep as the player's folders.
@@ -69,19 +67,7 @@ std::string withoutBlanks(std::string text) {
     return text;
 }
 
-class MessageBoxTextsTest : public ClientTest {
-protected:
-    void SetUp() override {
-        ClientTest::SetUp();
-        images = std::make_unique<test::ShippedImages>(dir.path());
-    }
-    void TearDown() override {
-        images.reset();
-        ClientTest::TearDown();
-    }
-
-    std::unique_ptr<test::ShippedImages> images;
-};
+class MessageBoxTextsTest : public test::ShippedImagesTest {};
 
 TEST_F(MessageBoxTextsTest, EveryBoxTextShowsWholeAndScrollsToItsEndAtBothSizes) {
     for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1440, 900}}) {

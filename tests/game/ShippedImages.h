@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ClientTestSupport.h"
 #include "gfx/ImageManager.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace quarn::test {
 
@@ -29,6 +31,22 @@ private:
     static std::filesystem::path images() {
         return std::filesystem::path(QUARN_CLIENT_DIR) / "images";
     }
+};
+
+// A client test whose game folder reaches the shipped pictures.
+class ShippedImagesTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        images_ = std::make_unique<ShippedImages>(dir.path());
+    }
+    void TearDown() override {
+        images_.reset();
+        ClientTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<ShippedImages> images_;
 };
 
 } // namespace quarn::test

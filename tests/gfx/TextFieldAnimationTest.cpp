@@ -5,6 +5,7 @@
 
 #include "WidgetTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/PictureColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace quarn {
 namespace {
 
 using test::cellColor;
+using test::differIn;
 
 // The default text field frames: three columns in one row, 60 by 45 pixels at 32-pixel tiles
 // and 90 by 60 at 48-pixel tiles.
@@ -445,18 +447,6 @@ TEST_F(TextFieldAnimationTest, WithoutItsFrameTheFieldDrawsNothingButStillTakesT
     EXPECT_EQ(test::render(field, 20, 20)->getRGB(5, 5), 0u);
     type(field, "abc");
     EXPECT_EQ(field.getText(), std::string("abc")) << "the fit test is by width only";
-}
-
-// Whether two pictures differ anywhere in the columns [from, to).
-bool differIn(const Image& a, const Image& b, int from, int to) {
-    for (int x = std::max(from, 0); x < std::min(to, a.getWidth()); ++x) {
-        for (int y = 0; y < a.getHeight(); ++y) {
-            if (a.getRGB(x, y) != b.getRGB(x, y)) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 TEST_F(TextFieldAnimationTest, AScrollingFieldTakesALongLineAndKeepsTheCaretInItsBox) {
