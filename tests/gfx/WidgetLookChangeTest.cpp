@@ -44,6 +44,9 @@ protected:
         root = std::make_shared<LayerAnimation>(0, 0, W, H);
         root->setVisible(true);
         surface.setRoot(root);
+        // Every frame starts from black, so a frame shows only what is drawn into it and not
+        // what an older frame left in its buffer.
+        surface.setFillColor(Color(0, 0, 0));
     }
 
     std::vector<std::uint32_t> pixels() {
