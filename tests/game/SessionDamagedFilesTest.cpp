@@ -121,10 +121,24 @@ protected:
     // The box shows the text, which it may have wrapped onto several lines.
     bool boxReads(const std::string& text) {
         return eventually([&] {
-            std::string shown = app->getMessageBox()->getText().value_or("");
-            std::replace(shown.begin(), shown.end(), '\n', ' ');
-            return app->getMessageBox()->isVisible() && shown == text;
+            return app->getMessageBox()->isVisible() &&
+                   readsAs(app->getMessageBox()->getText().value_or(""), text);
         });
+    }
+    // The box's lines read as one text: a line ends at a blank of the text, or inside a word
+    // too long for a line (a path), where the text goes on without one.
+    static bool readsAs(const std::string& lines, const std::string& text) {
+        std::size_t at = 0;
+        for (char c : lines) {
+            if (c == '\n') {
+                at += at < text.size() && text[at] == ' ' ? 1 : 0;
+            } else if (at < text.size() && text[at] == c) {
+                ++at;
+            } else {
+                return false;
+            }
+        }
+        return at == text.size();
     }
     static bool verifies(const std::string& text) {
         XMLTree tree(text);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quarn {
 namespace {
 
@@ -96,6 +98,97 @@ TEST_F(MessageBoxAnimationTest, AClickOnOkayThroughTheSurfaceReachesTheOwner) {
     auto frame = surface.takeFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(frame->getRGB(100, 100), 0u) << "the frame is drawn";
+}
+
+// A box on a live surface, its Okay button holding the focus as the game gives it, showing a
+// text of many lines: every way of scrolling the player has reaches the text.
+class MessageBoxScrollTest : public MessageBoxAnimationTest {
+protected:
+    void SetUp() override {
+        MessageBoxAnimationTest::SetUp();
+        root_ = std::make_shared<LayerAnimation>(0, 0, 640, 400);
+        root_->setVisible(true);
+        surface_.setRoot(root_);
+        root_->addChild(box_);
+        std::string text;
+        for (int i = 1; i <= 12; ++i) {
+            text += "Line " + std::to_string(i) + " of the message.\n";
+        }
+        box_->show(text, std::string("NOTICE"));
+        surface_.requestFocus(box_->getFocusTarget());
+    }
+    // The text area's corner on the surface, and the vertical bar's column.
+    int areaX() const { return box_->getTextArea()->getAbsoluteX(); }
+    int areaY() const { return box_->getTextArea()->getAbsoluteY(); }
+    int barX() const { return areaX() + box_->getTextArea()->getViewableWidth() + 13; }
+    void mouseAt(int id, int x, int y, int wheel = 0) {
+        MouseEvent event(id, 0, 0, x, y, 1, false, MouseEvent::BUTTON1, wheel);
+        surface_.dispatchMouseEvent(event);
+    }
+    void key(int code) {
+        KeyEvent press = test::keyPress(code);
+        surface_.dispatchKeyEvent(press);
+        KeyEvent release(KeyEvent::KEY_RELEASED, 0, 0, code, KeyEvent::CHAR_UNDEFINED);
+        surface_.dispatchKeyEvent(release);
+    }
+
+    Sequencer surface_{640, 400};
+    std::shared_ptr<LayerAnimation> root_;
+};
+
+TEST_F(MessageBoxScrollTest, ArrowsTrackThumbWheelAndKeysScrollTheText) {
+    const auto& area = box_->getTextArea();
+    ASSERT_TRUE(area->isVerticalBarShown());
+    const int end = area->getContentHeight() - area->getViewableHeight();
+    ASSERT_GT(end, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        bool toTheEnd;
+    };
+    const Case cases[] = {
+        {"down arrow",
+         [&] {
+             mouseAt(MouseEvent::MOUSE_PRESSED, barX(), areaY() + area->getViewableHeight() - 5);
+             mouseAt(MouseEvent::MOUSE_RELEASED, barX(), areaY() + area->getViewableHeight() - 5);
+         },
+         false},
+        {"track below the thumb",
+         [&] {
+             mouseAt(MouseEvent::MOUSE_PRESSED, barX(), areaY() + area->getViewableHeight() - 30);
+             mouseAt(MouseEvent::MOUSE_RELEASED, barX(), areaY() + area->getViewableHeight() - 30);
+         },
+         false},
+        {"thumb dragged",
+         [&] {
+             const int thumb = areaY() + area->getVerticalThumb().position + 1;
+             mouseAt(MouseEvent::MOUSE_PRESSED, barX(), thumb);
+             mouseAt(MouseEvent::MOUSE_DRAGGED, barX(), thumb + 20);
+             mouseAt(MouseEvent::MOUSE_RELEASED, barX(), thumb + 20);
+         },
+         false},
+        {"wheel", [&] { mouseAt(MouseEvent::MOUSE_WHEEL, areaX() + 50, areaY() + 50, 1); }, false},
+        {"Down", [&] { key(KeyEvent::VK_DOWN); }, false},
+        {"Page Down", [&] { key(KeyEvent::VK_PAGE_DOWN); }, false},
+        {"End", [&] { key(KeyEvent::VK_END); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        area->setViewportLocation(0, 0);
+        c.input();
+        EXPECT_GT(area->getViewportY(), 0);
+        if (c.toTheEnd) {
+            EXPECT_EQ(area->getViewportY(), end) << "the last line is in view";
+        }
+    }
+    EXPECT_EQ(surface_.getFocusOwner(), box_->getFocusTarget()) << "the focus stays on Okay";
+    key(KeyEvent::VK_ENTER);
+    ASSERT_EQ(owner_.commands.size(), 1u) << "Enter still presses Okay";
+    EXPECT_EQ(owner_.commands[0], std::string("NOTICE"));
+
+    // A new text is read from its start.
+    box_->show(std::string("Short."), std::string("NOTICE"));
+    EXPECT_EQ(area->getViewportY(), 0);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "gfx/animations/TextAreaAnimation.h"
 
 #include "gfx/FontManager.h"
+#include "util/Text.h"
 
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
@@ -47,11 +50,11 @@ TEST_F(TextAreaAnimationTest, TextIsCutAtLineFeedsAndWrappedAtBlanks) {
         {"an empty paragraph stays", "a\n\nb", 300, {"a", "", "b"}, "a\n\nb"},
         {"empty paragraphs at the end go", "a\n\n", 300, {"a"}, "a"},
         {"line feeds alone give no line", "\n\n", 300, {}, ""},
-        {"a word wider than the area starts with an empty line",
-         "abcdefghijkl xy",
-         longWord - 5,
-         {"", "abcdefghijkl", "xy"},
-         "\nabcdefghijkl\nxy"},
+        {"a word that fits alone goes to the next line whole",
+         "abc abcdefghijkl",
+         longWord + 2,
+         {"abc", "abcdefghijkl"},
+         "abc\nabcdefghijkl"},
         {"two blanks inside stay, blanks at the ends go", "  a  b  ", 300, {"a  b"}, "a  b"},
         {"markup is text", "$1 gold", 300, {"$1 gold"}, "$1 gold"},
         {"no text", std::nullopt, 300, {}, std::nullopt},
@@ -65,12 +68,85 @@ TEST_F(TextAreaAnimationTest, TextIsCutAtLineFeedsAndWrappedAtBlanks) {
         EXPECT_EQ(area->getText(), c.joined);
         EXPECT_EQ(area->getContentHeight(), lineHeight() * int(c.lines.size()));
     }
-    auto area = make(longWord - 5);
-    area->setText(std::string("abcdefghijkl xy"));
-    EXPECT_EQ(area->getContentWidth(), longWord) << "the long word sticks out";
-    area->setText(std::string("abcdefghijkl"));
-    EXPECT_EQ(area->getLines(), (Lines{"", "abcdefghijkl"}));
-    EXPECT_EQ(area->getContentWidth(), longWord) << "also as the paragraph's only word";
+    (void)longWord;
+}
+
+// The longest start of the text that is not wider than the width.
+std::string longestStart(const std::string& text, int room) {
+    std::string start;
+    for (char c : text) {
+        if (FontManager::getStringWidth(TextAreaAnimation::DEFAULT_FONT, start + c) > room) {
+            break;
+        }
+        start += c;
+    }
+    return start;
+}
+
+TEST_F(TextAreaAnimationTest, AWordWiderThanTheAreaIsCutWhereItMust) {
+    const std::string word = "abcdefghijkl";
+    const int room = width(word) - 5;
+    const std::string first = longestStart(word, room);
+    const std::string rest = word.substr(first.size());
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        // Empty: only the rules below are checked, the cut depending on the face's widths.
+        Lines lines;
+        bool cutAtSeparators;
+    };
+    const Case cases[] = {
+        {"a long word after a short one", "xy " + word, room, {"xy", first, rest}, false},
+        {"a long first word starts no empty line",
+         word + " xy",
+         room,
+         {first, rest + " xy"},
+         false},
+        {"a path is cut after its separators",
+         "/home/ann/quarnhall/users/ann/hero.damaged",
+         width("/home/ann/quarnhal"),
+         {},
+         true},
+        {"a word without separators is cut between characters",
+         "/abcdefghijklmnop",
+         width("/abcd"),
+         {},
+         false},
+        {"letters of two bytes stay whole",
+         "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+         width("\u00e9\u00e9\u00e9"),
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto area = make(c.width);
+        area->setText(c.text);
+        const Lines lines = area->getLines();
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+        }
+        EXPECT_GT(lines.size(), 1u);
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            EXPECT_FALSE(line.empty()) << "no empty line";
+            EXPECT_LE(width(line), c.width) << line;
+            EXPECT_EQ(Text::decode(line).find(U'\uFFFD'), std::u32string::npos)
+                << "cut inside a letter";
+            if (c.cutAtSeparators && i + 1 < lines.size()) {
+                EXPECT_EQ(line.back(), '/') << line;
+            }
+            joined += line;
+        }
+        std::string expected = c.text;
+        expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        EXPECT_EQ(joined, expected);
+        EXPECT_LE(area->getContentWidth(), c.width) << "no sideways scroll";
+        EXPECT_FALSE(area->isHorizontalBarShown());
+    }
 }
 
 TEST_F(TextAreaAnimationTest, TheVerticalBarsRoomIsKeptFreeWhenWrapping) {
@@ -172,8 +248,10 @@ TEST_F(TextAreaAnimationTest, KeysWheelAndCommands) {
 }
 
 TEST_F(TextAreaAnimationTest, CtrlWheelScrollsSidewaysAndTheThumbDragsTheText) {
-    auto area = make(120, 100, nullptr, sheets_.sheet("bars.png", 6, 3, 26, 26));
+    // Wrapped wide, then narrowed: the lines are not wrapped again and stick out sideways.
+    auto area = make(400, 100, nullptr, sheets_.sheet("bars.png", 6, 3, 26, 26));
     area->setText(std::string("averyveryverylongwordindeed\nb\nc\nd\ne\nf\ng\nh"));
+    area->setSize(120, 100);
     ASSERT_GT(area->getContentWidth(), area->getViewableWidth());
     auto sideways = test::mouse(MouseEvent::MOUSE_WHEEL, 5, 5, MouseEvent::NOBUTTON,
                                 InputEvent::CTRL_DOWN_MASK, 1);

@@ -5,13 +5,17 @@
 
 #include "WidgetTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/PictureColumns.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quarn {
 namespace {
 
 using test::cellColor;
+using test::differIn;
 
 // The default text field frames: three columns in one row, 60 by 45 pixels at 32-pixel tiles
 // and 90 by 60 at 48-pixel tiles.
@@ -443,6 +447,49 @@ TEST_F(TextFieldAnimationTest, WithoutItsFrameTheFieldDrawsNothingButStillTakesT
     EXPECT_EQ(test::render(field, 20, 20)->getRGB(5, 5), 0u);
     type(field, "abc");
     EXPECT_EQ(field.getText(), std::string("abc")) << "the fit test is by width only";
+}
+
+TEST_F(TextFieldAnimationTest, AScrollingFieldTakesALongLineAndKeepsTheCaretInItsBox) {
+    for (const Layout& layout : LAYOUTS) {
+        SCOPED_TRACE(layout.name);
+        auto field = make(layout, 300);
+        auto gained = test::focus(FocusEvent::FOCUS_GAINED);
+        field->processFocusEvent(gained);
+        const int room = 80;
+        field->setTrailingRoom(room);
+        const int end = field->getTextBounds().x + field->getTextBounds().width - room;
+        const auto empty = test::render(*field);
+        const std::string line = "a line much longer than the box that is left for it";
+
+        // Without scrolling the line stops where the box is full.
+        type(*field, line);
+        ASSERT_TRUE(field->getText());
+        EXPECT_LT(field->getText()->size(), line.size());
+        EXPECT_FALSE(differIn(*empty, *test::render(*field), end, field->getWidth()))
+            << "text in the trailing room";
+
+        field->setText(std::nullopt);
+        field->setScrolling(true);
+        type(*field, line);
+        EXPECT_EQ(field->getText(), line) << "all of it is taken";
+        const auto atEnd = test::render(*field);
+        EXPECT_FALSE(differIn(*empty, *atEnd, end, field->getWidth()))
+            << "text in the trailing room";
+        EXPECT_TRUE(differIn(*empty, *atEnd, end - 6, end)) << "the caret is not in view";
+
+        // A click near the box's left edge lands in the scrolled text, not at its start.
+        auto click = test::mouse(MouseEvent::MOUSE_PRESSED, field->getTextBounds().x + 3,
+                                 field->getHeight() / 2);
+        field->processMouseEvent(click);
+        EXPECT_GT(field->getCaretIndex(), 10);
+
+        press(*field, KeyEvent::VK_HOME);
+        const auto atStart = test::render(*field);
+        EXPECT_TRUE(differIn(*atEnd, *atStart, 0, end)) << "the start did not come back";
+        EXPECT_FALSE(differIn(*empty, *atStart, end, field->getWidth()));
+        auto release = test::mouse(MouseEvent::MOUSE_RELEASED, 0, 0);
+        field->processMouseEvent(release);
+    }
 }
 
 } // namespace

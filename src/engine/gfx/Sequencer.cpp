@@ -147,7 +147,7 @@ bool Sequencer::drawSceneIfChanged() {
 bool Sequencer::frameWanted() const {
     Lock lock(sceneLock());
     return !drawnRevision_ || *drawnRevision_ != Animation::getSceneRevision() ||
-           sceneChangesByItself();
+           readoutOutOfDate() || sceneChangesByItself();
 }
 
 // The nodes the draw walk would reach: does one of them run a mutator, or would one that is
@@ -378,12 +378,19 @@ void Sequencer::repeatHeldButtons(std::int64_t now) {
     mouseUpdateTime_ = now;
 }
 
+bool Sequencer::readoutOutOfDate() const {
+    return fpsShown_ && Clock::millis() - shownFpsTime_ >= 1000 &&
+           shownFps_ != getFramesPerSecond();
+}
+
 void Sequencer::drawReadout(Graphics& g) {
+    shownFps_ = getFramesPerSecond();
+    shownFpsTime_ = Clock::millis();
     Graphics text = g.copy();
     text.setComposite(Graphics::Composite::SourceOver, 1.0);
     text.setColor(Color(255, 255, 255));
     text.setFont(readoutFont());
-    text.drawString("FPS: " + std::to_string(getFramesPerSecond()), 20, 30);
+    text.drawString("FPS: " + std::to_string(*shownFps_), 20, 30);
 }
 
 int Sequencer::getFramesPerSecond() const {

@@ -149,6 +149,7 @@ private:
     void updateCursorFor(const std::shared_ptr<Animation>& hit, const MouseEvent& event);
     void announceHover(const std::shared_ptr<Animation>& hit, const MouseEvent& delivered);
     void changeFocus(const std::shared_ptr<Animation>& node);
+    bool readoutOutOfDate() const;
 
     const int width_;
     const int height_;
@@ -162,6 +163,10 @@ private:
     // The scene's revision when the last frame began; none before the first frame.
     std::optional<std::uint64_t> drawnRevision_;
     bool fpsShown_ = false;
+    // The figure the readout showed in the last frame, and when that frame was drawn: a resting
+    // scene is drawn again once a second while the figure it would show has changed.
+    std::optional<int> shownFps_;
+    std::int64_t shownFpsTime_ = 0;
     std::shared_ptr<MouseCursor> mouseCursor_;
     std::shared_ptr<MouseCursor> defaultCursor_;
     std::shared_ptr<Animation> mouseOver_;

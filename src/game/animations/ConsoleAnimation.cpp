@@ -28,6 +28,10 @@ constexpr BoxPlace kCommonPlace{171, 173, 47};
 constexpr BoxPlace kOrcishPlace{117, 119, 45};
 constexpr BoxPlace kDemonicPlace{65, 67, 50};
 constexpr int kBoxY = -5;
+// Between the typed line and the first language box.
+constexpr int kTextGap = 6;
+// Between the raised console and the combat log's lowest line above it.
+constexpr int kLogGap = 4;
 
 int boxX(const BoxPlace& place, int consoleWidth) {
     return consoleWidth - (ImageDefines::isHighResolution() ? place.highX : place.normalX);
@@ -40,7 +44,9 @@ int ConsoleAnimation::getMinimumWidth() {
 }
 
 int ConsoleAnimation::getBottomOffset() {
-    return ImageDefines::isHighResolution() ? 206 : 146;
+    // Just above the gauges. At the large tiles that keeps the combat log, lifted above the
+    // console while it is up, inside the smallest window of that size (900 pixels high).
+    return ImageDefines::isHighResolution() ? 155 : 146;
 }
 
 ConsoleAnimation::ConsoleAnimation(int windowWidth, int windowHeight)
@@ -60,6 +66,10 @@ ConsoleAnimation::ConsoleAnimation(int windowWidth, int windowHeight, const std:
     }
     setFont(FontDefines::getDefaultLabelFont());
     const int w = getWidth();
+    // The line is typed left of the language boxes and scrolls there when it is longer.
+    const int margin = getTextBounds().x;
+    setTrailingRoom(w - margin - boxX(kCommonPlace, w) + kTextGap);
+    setScrolling(true);
     common_ = makeBox("interface/commonFilter.png", boxX(kCommonPlace, w), kCommonPlace.width);
     orcish_ = makeBox("interface/orcishFilter.png", boxX(kOrcishPlace, w), kOrcishPlace.width);
     demonic_ = makeBox("interface/demonicFilter.png", boxX(kDemonicPlace, w), kDemonicPlace.width);
@@ -86,6 +96,7 @@ void ConsoleAnimation::show() {
         Singletons::client->requestFocus(shared_from_this());
     }
     slideTo(windowHeight_ - getBottomOffset());
+    liftLog();
     setVisible(true);
     SoundDefines::playDefaultTabSound();
     entry_ = int(history_.size());
@@ -101,6 +112,7 @@ void ConsoleAnimation::hide() {
         Singletons::client->requestFocus(focusOwner_.lock());
     }
     slideTo(windowHeight_);
+    lowerLog();
 }
 
 void ConsoleAnimation::hideAtOnce() {
@@ -108,6 +120,32 @@ void ConsoleAnimation::hideAtOnce() {
     mover_.clearKeyFrames();
     setLocation(getX(), windowHeight_);
     setVisible(false);
+    lowerLog();
+}
+
+void ConsoleAnimation::liftLog() {
+    const auto& log = Singletons::combatLog;
+    if (!log || liftedLog_.lock() == log) {
+        return;
+    }
+    // The raised console's top, its language boxes included, against the log's lowest line,
+    // both in the window's coordinates.
+    const int top = getAbsoluteY() - getY() + windowHeight_ - getBottomOffset() + kBoxY;
+    const int lift = log->getAbsoluteY() + log->getHeight() + kLogGap - top;
+    if (lift <= 0) {
+        return;
+    }
+    log->setY(log->getY() - lift);
+    liftedLog_ = log;
+    logLift_ = lift;
+}
+
+void ConsoleAnimation::lowerLog() {
+    if (const auto log = liftedLog_.lock()) {
+        log->setY(log->getY() + logLift_);
+    }
+    liftedLog_.reset();
+    logLift_ = 0;
 }
 
 void ConsoleAnimation::slideTo(int y) {

@@ -72,6 +72,10 @@ private:
     void showEntry();
     void selectLanguage(CheckBoxAnimation* box);
     void applyFilters(const CheckBoxAnimation* box);
+    // The raised console would cover the combat log's lowest lines, the held history's among
+    // them: while the console is up the log stands above it, and goes back when it goes down.
+    void liftLog();
+    void lowerLog();
 
     int windowHeight_;
     LocationMutator mover_;
@@ -82,6 +86,8 @@ private:
     std::vector<std::string> omitCommands_;
     std::vector<std::string> history_;
     int entry_ = 0;
+    std::weak_ptr<Animation> liftedLog_;
+    int logLift_ = 0;
     // The key that opened the console has yet to send its typed character.
     bool swallowTyped_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include "gfx/FontManager.h"
 #include "gfx/ImageManager.h"
-#include "gfx/animations/ButtonAnimation.h"
+#include "gfx/animations/StripControlAnimation.h"
 #include "gfx/animations/TileDrawing.h"
 #include "gfx/animations/WidgetSounds.h"
 
@@ -17,8 +17,7 @@ bool inside(const Animation::Rectangle& r, int x, int y) {
 ArrowFieldAnimation::ArrowFieldAnimation(const std::string& path, int x, int y, int width,
                                          ActionListener* listener, std::string name,
                                          std::shared_ptr<Font> defaultFont, Color defaultColor)
-    : Animation(std::move(name)), defaultFont_(std::move(defaultFont)), defaultColor_(defaultColor),
-      font_(defaultFont_), color_(defaultColor) {
+    : WidgetAnimation(std::move(name), std::move(defaultFont), defaultColor) {
     setFocusColor(255, 191, 0, 127);
     image_ = ImageManager::loadManagedImage(path);
     int c = image_ ? image_->getHeight() / 3 : 0;
@@ -32,33 +31,10 @@ ArrowFieldAnimation::ArrowFieldAnimation(const std::string& path, int x, int y, 
     setLocation(x, y);
 }
 
-void ArrowFieldAnimation::setFont(std::shared_ptr<Font> font) {
-    if (font) {
-        font_ = std::move(font);
-    } else {
-        font_ = defaultFont_;
-    }
-    redraw_ = true;
-    markChanged();
-}
-
-void ArrowFieldAnimation::setColor(std::optional<Color> color) {
-    color_ = color.value_or(defaultColor_);
-    redraw_ = true;
-    markChanged();
-}
-
-void ArrowFieldAnimation::setEnabled(bool flag) {
-    Animation::setEnabled(flag);
-    redraw_ = true;
-    markChanged();
-}
-
 void ArrowFieldAnimation::setFocusColor(int red, int green, int blue, int alpha) {
     focusColor_ = Color(red, green, blue, alpha);
     focusShadow_ = Color(red, green, blue, alpha / 2);
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void ArrowFieldAnimation::setBounds(int x, int y, int width, int height) {
@@ -67,47 +43,32 @@ void ArrowFieldAnimation::setBounds(int x, int y, int width, int height) {
     int w = std::max(width, image_ ? image_->getWidth() : 0);
     rightBounds_.x = w - rightBounds_.width;
     textBounds_.width = w - 2 * c;
-    Animation::setBounds(x, y, w, c);
-    redraw_ = true;
+    setBoundsAndLook(x, y, w, c);
 }
 
 void ArrowFieldAnimation::setLeftBounds(int x, int y, int width, int height) {
     leftBounds_ = {x, y, width, height};
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void ArrowFieldAnimation::setRightBounds(int x, int y, int width, int height) {
     rightBounds_ = {x, y, width, height};
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void ArrowFieldAnimation::setFocusBounds(int x, int y, int width, int height) {
     focusBounds_ = {x, y, width - 1, height - 1};
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void ArrowFieldAnimation::update(Graphics& g) {
     if (!image_) {
         return;
     }
-    int w = getWidth();
-    int h = getHeight();
-    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
+    drawLook(g, [this](Graphics& bg, int w, int h) { render(bg, w, h); });
 }
 
-void ArrowFieldAnimation::render() {
-    int w = getWidth();
-    int h = getHeight();
-    if (!ImageManager::ensureSize(buffer_, w, h)) {
-        return;
-    }
-    Graphics bg(buffer_);
-    ImageManager::setMaxGraphicsQuality(&bg);
-    ImageManager::clearGraphicsSurface(&bg, w, h);
-
+void ArrowFieldAnimation::render(Graphics& bg, int w, int) {
     int cw = image_->getWidth() / 3;
     int ch = image_->getHeight() / 3;
     int leftRow = 0;
@@ -120,8 +81,8 @@ void ArrowFieldAnimation::render() {
     TileDrawing::drawCell(bg, *image_, 2 * cw, rightRow * ch, cw, ch, w - cw, 0);
     TileDrawing::tileHorizontally(bg, *image_, cw, 0, cw, ch, cw, 0, w - 2 * cw);
 
-    if (isEnabled() && focusGained_ && showsFocusRing()) {
-        ButtonAnimation::drawFocusFrame(bg, focusBounds_, focusColor_, focusShadow_);
+    if (isEnabled() && hasFocus() && showsFocusRing()) {
+        StripControlAnimation::drawFocusFrame(bg, focusBounds_, focusColor_, focusShadow_);
     }
 
     std::optional<std::string> text = caption();
@@ -130,16 +91,15 @@ void ArrowFieldAnimation::render() {
         sub.clipRect(textBounds_.x, textBounds_.y, textBounds_.width, textBounds_.height);
         sub.translate(textBounds_.x, textBounds_.y);
         ImageManager::setMaxGraphicsQuality(&sub);
-        sub.setFont(font_);
+        sub.setFont(getFont());
         sub.setColor(captionColor());
-        int tw = FontManager::getStringWidth(font_, *text);
-        int lh = FontManager::getMaxHeight(font_);
-        int asc = FontManager::getAscent(font_);
+        int tw = FontManager::getStringWidth(getFont(), *text);
+        int lh = FontManager::getMaxHeight(getFont());
+        int asc = FontManager::getAscent(getFont());
         sub.drawString(*text, (textBounds_.width - tw) / 2,
                        (textBounds_.height - (lh + 1)) / 2 + asc);
         sub.release();
     }
-    bg.release();
 }
 
 void ArrowFieldAnimation::send(std::optional<std::string> command) {
@@ -186,8 +146,7 @@ void ArrowFieldAnimation::handleKeyEvent(KeyEvent& event) {
             break;
         }
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void ArrowFieldAnimation::handleMouseEvent(MouseEvent& event) {
@@ -203,12 +162,10 @@ void ArrowFieldAnimation::handleMouseEvent(MouseEvent& event) {
         }
         if (inside(leftBounds_, x, y) && canStepLeft()) {
             leftPressed_ = true;
-            redraw_ = true;
-            markChanged();
+            lookChanged();
         } else if (inside(rightBounds_, x, y) && canStepRight()) {
             rightPressed_ = true;
-            redraw_ = true;
-            markChanged();
+            lookChanged();
         }
         return;
     case MouseEvent::MOUSE_RELEASED:
@@ -224,15 +181,13 @@ void ArrowFieldAnimation::handleMouseEvent(MouseEvent& event) {
         }
         leftPressed_ = false;
         rightPressed_ = false;
-        redraw_ = true;
-        markChanged();
+        lookChanged();
         return;
     case MouseEvent::MOUSE_EXITED:
         if (leftPressed_ || rightPressed_) {
             leftPressed_ = false;
             rightPressed_ = false;
-            redraw_ = true;
-            markChanged();
+            lookChanged();
         }
         return;
     default:
@@ -241,16 +196,9 @@ void ArrowFieldAnimation::handleMouseEvent(MouseEvent& event) {
 }
 
 void ArrowFieldAnimation::handleFocusEvent(FocusEvent& event) {
-    if (event.getID() == FocusEvent::FOCUS_GAINED) {
-        focusGained_ = true;
-        redraw_ = true;
-        markChanged();
-    } else if (event.getID() == FocusEvent::FOCUS_LOST) {
-        focusGained_ = false;
+    if (followFocus(event)) {
         leftPressed_ = false;
         rightPressed_ = false;
-        redraw_ = true;
-        markChanged();
     }
 }
 

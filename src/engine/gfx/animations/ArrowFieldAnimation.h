@@ -1,12 +1,11 @@
 #pragma once
 
-#include "gfx/Animation.h"
 #include "gfx/animations/ActionListener.h"
+#include "gfx/animations/WidgetAnimation.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,10 +16,8 @@ namespace quarn {
 // background, right arrow; arrow rows disabled, normal, pressed), a focus ring, a centred
 // caption, the step keys and arrow clicks, and the action events with their sounds. The kinds
 // say whether a step is possible, what it does and what the caption shows.
-class ArrowFieldAnimation : public Animation {
+class ArrowFieldAnimation : public WidgetAnimation {
 public:
-    const std::shared_ptr<Font>& getFont() const { return font_; }
-    Color getColor() const { return color_; }
     const std::optional<std::string>& getActionCommand() const { return actionCommand_; }
     ActionListener* getActionListener() const { return actionListener_; }
     Rectangle getLeftBounds() const { return leftBounds_; }
@@ -30,13 +27,7 @@ public:
     Rectangle getTextBounds() const { return textBounds_; }
     bool isLeftPressed() const { return leftPressed_; }
     bool isRightPressed() const { return rightPressed_; }
-    bool hasFocus() const { return focusGained_; }
 
-    // None selects the class default.
-    void setFont(std::shared_ptr<Font> font);
-    void setColor(std::optional<Color> color);
-    using Animation::setEnabled;
-    void setEnabled(bool flag) override;
     void setFocusColor(int red, int green, int blue, int alpha);
     // The width is at least the sheet's; the height is always a third of the sheet's.
     using Animation::setBounds;
@@ -51,8 +42,6 @@ public:
     void setFocusBounds(int x, int y, int width, int height);
 
     void update(Graphics& g) override;
-    // Drawn from its properties and setters alone, which mark the scene when they change it.
-    bool changesByItself() const override { return false; }
     // Notifies the listener (when enabled), then plays the click sound for the field's own
     // command and the tab sound for the focus commands.
     virtual void processActionEvent(ActionEvent& event);
@@ -73,19 +62,12 @@ protected:
     virtual bool showsFocusRing() const = 0;
     virtual std::optional<std::string> caption() const = 0;
     virtual Color captionColor() const = 0;
-    void markStale() {
-        redraw_ = true;
-        markChanged();
-    }
 
 private:
-    void render();
+    // Draws the look into the cleared picture of the widget's size.
+    void render(Graphics& g, int width, int height);
     void send(std::optional<std::string> command);
 
-    std::shared_ptr<Font> defaultFont_;
-    Color defaultColor_;
-    std::shared_ptr<Font> font_;
-    Color color_;
     Color focusColor_;
     Color focusShadow_;
     bool leftPressed_ = false;
@@ -94,12 +76,9 @@ private:
     Rectangle rightBounds_;
     Rectangle focusBounds_;
     Rectangle textBounds_;
-    bool focusGained_ = false;
     std::optional<std::string> actionCommand_;
     ActionListener* actionListener_ = nullptr;
     std::shared_ptr<Image> image_;
-    std::shared_ptr<Image> buffer_;
-    std::atomic<bool> redraw_{false};
 };
 
 } // namespace quarn

@@ -6,49 +6,29 @@
 namespace quarn {
 
 LabelAnimation::LabelAnimation(int x, int y, int width, int height, std::string name)
-    : Animation(std::move(name)) {
+    : WidgetAnimation(std::move(name), DEFAULT_FONT, DEFAULT_COLOR) {
     setSize(width, height);
     setLocation(x, y);
-    setColor(std::nullopt);
-    setFont(nullptr);
 }
 
 LabelAnimation::LabelAnimation(const std::string& imagePath, int x, int y, std::string name)
-    : Animation(std::move(name)) {
+    : WidgetAnimation(std::move(name), DEFAULT_FONT, DEFAULT_COLOR) {
     image_ = ImageManager::loadManagedImage(imagePath);
     if (image_) {
         Animation::setBounds(getX(), getY(), image_->getWidth(), image_->getHeight());
     }
     setLocation(x, y);
-    setColor(std::nullopt);
-    setFont(nullptr);
-}
-
-void LabelAnimation::setFont(std::shared_ptr<Font> font) {
-    if (font) {
-        font_ = std::move(font);
-    } else {
-        font_ = DEFAULT_FONT;
-    }
-    redraw_ = true;
-    markChanged();
-}
-
-void LabelAnimation::setColor(std::optional<Color> color) {
-    color_ = color.value_or(DEFAULT_COLOR);
-    redraw_ = true;
-    markChanged();
 }
 
 void LabelAnimation::setText(std::optional<std::string> text) {
-    // Views set their texts again and again: the same text re-renders (the background image
-    // may have changed) but shows nothing new that would be worth a frame of its own.
-    const bool changed = text != text_;
+    // Views set their texts again and again over backgrounds that change under them: the same
+    // text is a new look too.
     text_ = std::move(text);
-    redraw_ = true;
-    if (changed) {
-        markChanged();
-    }
+    lookChanged();
+}
+
+void LabelAnimation::setAlign(int align) {
+    changeLook(align_, align);
 }
 
 void LabelAnimation::setBounds(int x, int y, int width, int height) {
@@ -56,39 +36,25 @@ void LabelAnimation::setBounds(int x, int y, int width, int height) {
         width = image_->getWidth();
         height = image_->getHeight();
     }
-    Animation::setBounds(x, y, width, height);
-    redraw_ = true;
+    setBoundsAndLook(x, y, width, height);
 }
 
 void LabelAnimation::update(Graphics& g) {
     if (!text_) {
         return;
     }
-    if (redraw_.exchange(false) || !buffer_) {
-        render();
-    }
-    if (buffer_) {
-        g.drawImage(*buffer_, 0, 0);
-    }
+    drawLook(g, [this](Graphics& bg, int w, int h) { render(bg, w, h); });
 }
 
-void LabelAnimation::render() {
-    int w = getWidth();
-    int h = getHeight();
-    if (!ImageManager::ensureSize(buffer_, w, h)) {
-        return;
-    }
-    Graphics bg(buffer_);
-    ImageManager::clearGraphicsSurface(&bg, w, h);
-    ImageManager::setMaxGraphicsQuality(&bg);
+void LabelAnimation::render(Graphics& bg, int w, int h) {
     if (image_) {
         bg.drawImage(*image_, 0, 0);
     }
     const std::string& text = *text_;
     std::string plain = getShadowString(text);
-    int textWidth = FontManager::getStringWidth(font_, plain);
-    int lineHeight = FontManager::getMaxHeight(font_);
-    int ascent = FontManager::getAscent(font_);
+    int textWidth = FontManager::getStringWidth(getFont(), plain);
+    int lineHeight = FontManager::getMaxHeight(getFont());
+    int ascent = FontManager::getAscent(getFont());
     int x = 1;
     if (align_ == ALIGN_RIGHT) {
         x = w - textWidth - 1;
@@ -97,7 +63,7 @@ void LabelAnimation::render() {
     }
     int y = (h - lineHeight) / 2 + ascent;
 
-    bg.setFont(font_);
+    bg.setFont(getFont());
     bg.setColor(HARD_SHADOW);
     bg.drawString(plain, x + 1, y + 1);
     bg.setColor(SOFT_SHADOW);
@@ -106,15 +72,14 @@ void LabelAnimation::render() {
         bg.drawString(plain, x + o[0], y + o[1]);
     }
     int pen = x;
-    for (const StringToken& run : getStringTokens(text, color_)) {
+    for (const StringToken& run : getStringTokens(text, getColor())) {
         if (run.text.empty()) {
             continue;
         }
         bg.setColor(run.color);
         bg.drawString(run.text, pen, y);
-        pen += FontManager::getStringWidth(font_, run.text);
+        pen += FontManager::getStringWidth(getFont(), run.text);
     }
-    bg.release();
 }
 
 std::vector<LabelAnimation::StringToken> LabelAnimation::getStringTokens(const std::string& text,

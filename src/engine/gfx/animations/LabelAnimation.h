@@ -1,12 +1,11 @@
 #pragma once
 
-#include "gfx/Animation.h"
+#include "gfx/animations/WidgetAnimation.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +16,7 @@ namespace quarn {
 // A one-line text label with the colour markup "$0".."$7" (colour codes), "$$" (a dollar sign),
 // drawn with a hard and four soft shadow passes, optionally over a background image. It keeps
 // its look in a private buffer that it re-renders only after a setter marked it stale.
-class LabelAnimation : public Animation {
+class LabelAnimation : public WidgetAnimation {
 public:
     static constexpr int ALIGN_LEFT = 0;
     static constexpr int ALIGN_RIGHT = 1;
@@ -46,25 +45,18 @@ public:
     // loaded) the label behaves as a plain label of size 0 until it is given a size.
     LabelAnimation(const std::string& imagePath, int x, int y, std::string name = "LabelAnimation");
 
-    const std::shared_ptr<Font>& getFont() const { return font_; }
-    Color getColor() const { return color_; }
     const std::optional<std::string>& getText() const { return text_; }
     int getAlign() const { return align_; }
     const std::shared_ptr<Image>& getImage() const { return image_; }
-    // None selects DEFAULT_FONT.
-    void setFont(std::shared_ptr<Font> font);
-    // None selects DEFAULT_COLOR.
-    void setColor(std::optional<Color> color);
+    // setFont and setColor: none selects DEFAULT_FONT and DEFAULT_COLOR.
     // None: the label draws nothing at all.
     void setText(std::optional<std::string> text);
-    void setAlign(int align) { align_ = align; }
+    void setAlign(int align);
     // A label with a background image keeps the image's size; only the position changes.
     using Animation::setBounds;
     void setBounds(int x, int y, int width, int height) override;
 
     void update(Graphics& g) override;
-    // Drawn from its properties and setters alone, which mark the scene when they change it.
-    bool changesByItself() const override { return false; }
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
     void handleFocusEvent(FocusEvent&) override {}
@@ -76,16 +68,12 @@ public:
     static std::string getShadowString(const std::string& text);
 
 private:
-    void render();
+    // Draws the look into the cleared picture of the widget's size.
+    void render(Graphics& g, int width, int height);
 
-    std::shared_ptr<Font> font_;
-    Color color_ = DEFAULT_COLOR;
     std::optional<std::string> text_;
     int align_ = ALIGN_LEFT;
     std::shared_ptr<Image> image_;
-    std::shared_ptr<Image> buffer_;
-    // Cleared when a render starts, so that a change made during the render leads to another.
-    std::atomic<bool> redraw_{true};
 };
 
 } // namespace quarn

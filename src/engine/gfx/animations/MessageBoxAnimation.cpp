@@ -23,19 +23,35 @@ MessageBoxAnimation::create(const std::string& framePath, int x, int y, int widt
     box->textArea_->setFont(DEFAULT_FONT);
     box->textArea_->setVisible(true);
     box->textArea_->setEnabled(true);
+    box->textArea_->setClickable(true);
     box->addChild(box->textArea_);
 
     box->okayButton_ = std::make_shared<ButtonAnimation>(buttonPath, bx, by, bw, box.get());
     box->okayButton_->setText(std::string("Okay"));
     box->okayButton_->setVisible(true);
     box->okayButton_->setEnabled(true);
+    box->okayButton_->addInputListener(box.get());
     box->addChild(box->okayButton_);
     return box;
+}
+
+MessageBoxAnimation::~MessageBoxAnimation() {
+    if (okayButton_) {
+        okayButton_->removeInputListener(this);
+    }
+}
+
+void MessageBoxAnimation::handleKeyEvent(KeyEvent& event, Animation* node) {
+    if (node == okayButton_.get() && ViewportAnimation::isViewportKey(event.getKeyCode())) {
+        textArea_->processKeyEvent(event);
+    }
 }
 
 void MessageBoxAnimation::show(std::optional<std::string> text,
                                std::optional<std::string> command) {
     setText(std::move(text));
+    // A new text is read from its first line.
+    textArea_->setViewportLocation(0, 0);
     setActionCommand(std::move(command));
     setVisible(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/InputListener.h"
 #include "gfx/animations/ActionListener.h"
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/TextAreaAnimation.h"
@@ -13,7 +14,11 @@ namespace quarn {
 
 // A window with a centred text area and one "Okay" button. show(text, command) fills and shows
 // it; pressing Okay reports the command once to the box's listener, which hides the box.
-class MessageBoxAnimation : public WindowAnimation, public ActionListener {
+//
+// A text longer than the area scrolls: the area takes the mouse (its bar's arrows, track and
+// thumb, and the wheel), and the scroll keys pressed while the Okay button holds the focus reach
+// the area too.
+class MessageBoxAnimation : public WindowAnimation, public ActionListener, public InputListener {
 public:
     // "SansSerif", bold, 16, and gold: the text area's font and colour.
     static const std::shared_ptr<Font> DEFAULT_FONT;
@@ -49,6 +54,12 @@ public:
     void actionPerformed(ActionEvent& event) override;
     // The box is never dragged.
     void handleMouseEvent(MouseEvent&) override {}
+    // Of the Okay button's input: the scroll keys, passed on to the text area.
+    void handleKeyEvent(KeyEvent& event, Animation* node) override;
+    void handleMouseEvent(MouseEvent&, Animation*) override {}
+    void handleFocusEvent(FocusEvent&, Animation*) override {}
+    using WindowAnimation::handleFocusEvent;
+    using WindowAnimation::handleKeyEvent;
 
 private:
     struct Token {};
@@ -56,6 +67,9 @@ private:
 public:
     // For create() only: the children need the box's shared_ptr as their parent.
     MessageBoxAnimation(Token, const std::string& framePath, int x, int y, int width, int height);
+    ~MessageBoxAnimation() override;
+    MessageBoxAnimation(const MessageBoxAnimation&) = delete;
+    MessageBoxAnimation& operator=(const MessageBoxAnimation&) = delete;
 
 private:
     std::optional<std::string> actionCommand_;

@@ -10,14 +10,11 @@ SelectionFieldAnimation::SelectionFieldAnimation(const std::string& path, int x,
     : ArrowFieldAnimation(path, x, y, width, listener, std::move(name), DEFAULT_FONT,
                           DEFAULT_COLOR) {
     setSelections(10);
-    setColor(std::nullopt);
-    setFont(nullptr);
 }
 
 void SelectionFieldAnimation::setIndex(int index) {
     int n = selections_;
-    index_ = ((index % n) + n) % n;
-    markStale();
+    changeLook(index_, ((index % n) + n) % n);
 }
 
 void SelectionFieldAnimation::setSelections(int n) {
@@ -28,12 +25,11 @@ void SelectionFieldAnimation::setSelections(int n) {
         index_ = n - 1;
     }
     selections_ = n;
-    markStale();
+    lookChanged();
 }
 
 void SelectionFieldAnimation::setTitle(std::optional<std::string> title) {
-    title_ = std::move(title);
-    markStale();
+    changeLook(title_, std::move(title));
 }
 
 } // namespace quarn

@@ -13,7 +13,7 @@ const std::shared_ptr<Font> TextAreaAnimation::DEFAULT_FONT =
 
 TextAreaAnimation::TextAreaAnimation(std::optional<std::string> path, int x, int y, int width,
                                      int height, ActionListener* listener, std::string name)
-    : ViewportAnimation(std::move(name)) {
+    : ViewportAnimation(std::move(name), DEFAULT_FONT, DEFAULT_COLOR) {
     actionListener_ = listener;
     if (path) {
         sheet_ = ImageManager::loadManagedImage(*path);
@@ -24,8 +24,6 @@ TextAreaAnimation::TextAreaAnimation(std::optional<std::string> path, int x, int
     setBounds(x, y, width, height);
     setScrollBarThickness(20);
     setIncrement(20);
-    setColor(std::nullopt);
-    setFont(nullptr);
 }
 
 std::optional<std::string> TextAreaAnimation::getText() const {
@@ -48,32 +46,8 @@ std::vector<std::string> TextAreaAnimation::getLines() const {
     return lines ? *lines : Lines{};
 }
 
-void TextAreaAnimation::setFont(std::shared_ptr<Font> font) {
-    if (font) {
-        font_ = std::move(font);
-    } else {
-        font_ = DEFAULT_FONT;
-    }
-    redraw_ = true;
-    markChanged();
-}
-
-void TextAreaAnimation::setColor(std::optional<Color> color) {
-    color_ = color.value_or(DEFAULT_COLOR);
-    redraw_ = true;
-    markChanged();
-}
-
-void TextAreaAnimation::setEnabled(bool flag) {
-    Animation::setEnabled(flag);
-    redraw_ = true;
-    markChanged();
-}
-
 void TextAreaAnimation::setAlign(int align) {
-    align_ = align;
-    redraw_ = true;
-    markChanged();
+    changeLook(align_, align);
 }
 
 namespace {
@@ -117,8 +91,7 @@ void TextAreaAnimation::setText(std::optional<std::string> text) {
         std::atomic_store(&lines_, std::shared_ptr<const Lines>());
         contentWidth_ = 0;
         contentHeight_ = 0;
-        redraw_ = true;
-        markChanged();
+        lookChanged();
         return;
     }
     contentWidth_ = 0;
@@ -136,61 +109,96 @@ void TextAreaAnimation::setText(std::optional<std::string> text) {
     for (const std::string& paragraph : paragraphs) {
         getWrappedLines(paragraph, available, *lines);
     }
-    contentHeight_ = FontManager::getMaxHeight(font_) * int(lines->size());
+    contentHeight_ = FontManager::getMaxHeight(getFont()) * int(lines->size());
     std::atomic_store(&lines_, std::shared_ptr<const Lines>(std::move(lines)));
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
+namespace {
+
+// Where a word wider than the line is cut: after the last path separator of the longest start
+// that fits, or else after that start itself; always after at least one character, on a
+// character's boundary.
+std::size_t cutOfWord(const std::shared_ptr<Font>& font, const std::string& word, int available) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= word.size(); ++i) {
+        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) {
+            ends.push_back(i);
+        }
+    }
+    // The longest start that fits, found by halving: widths grow with the length.
+    std::size_t low = 0;
+    std::size_t high = ends.size();
+    while (low + 1 < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (FontManager::getStringWidth(font, word.substr(0, ends[middle - 1])) <= available) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    const std::size_t fits = low == 0 ? ends[0] : ends[low - 1];
+    const std::size_t separator = word.find_last_of("/\\", fits - 1);
+    if (separator != std::string::npos && separator + 1 < fits && separator > 0) {
+        return separator + 1;
+    }
+    return fits;
+}
+
+} // namespace
+
 void TextAreaAnimation::getWrappedLines(const std::string& paragraph, int available, Lines& out) {
+    const std::shared_ptr<Font>& font = getFont();
+    const auto emit = [&](const std::string& line) {
+        contentWidth_ = std::max(contentWidth_, FontManager::getStringWidth(font, line));
+        out.push_back(line);
+    };
     std::vector<std::string> words = split(paragraph, ' ');
     std::string line;
     for (const std::string& word : words) {
         std::string candidate = line + word;
-        int width = FontManager::getStringWidth(font_, candidate);
-        if (width > available) {
-            std::string done = trim(line);
-            contentWidth_ = std::max(contentWidth_, FontManager::getStringWidth(font_, done));
-            out.push_back(done);
-            line = word + " ";
-        } else {
+        int width = FontManager::getStringWidth(font, candidate);
+        if (width <= available) {
             contentWidth_ = std::max(contentWidth_, width);
             line = candidate + " ";
+            continue;
         }
+        if (FontManager::getStringWidth(font, word) <= available) {
+            emit(trim(line));
+            line = word + " ";
+            continue;
+        }
+        // A word wider than the line (a path, say) is cut where it must, so that it neither
+        // runs out of the area nor needs a sideways scroll.
+        if (!trim(line).empty()) {
+            emit(trim(line));
+        }
+        std::string rest = word;
+        while (FontManager::getStringWidth(font, rest) > available) {
+            const std::size_t cut = cutOfWord(font, rest, available);
+            emit(rest.substr(0, cut));
+            rest = rest.substr(cut);
+        }
+        line = rest + " ";
     }
-    // A last word wider than the area was never measured as a fitting candidate; it counts too,
-    // so that the horizontal bar shows it.
-    std::string last = trim(line);
-    contentWidth_ = std::max(contentWidth_, FontManager::getStringWidth(font_, last));
-    out.push_back(last);
+    emit(trim(line));
 }
 
 void TextAreaAnimation::update(Graphics& g) {
-    int w = getWidth();
-    int h = getHeight();
-    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
+    drawLook(g, [this](Graphics& bg, int w, int h) { render(bg, w, h); });
 }
 
-void TextAreaAnimation::render() {
-    int w = getWidth();
-    int h = getHeight();
-    if (!ImageManager::ensureSize(buffer_, w, h)) {
-        return;
-    }
-    Graphics bg(buffer_);
-    ImageManager::clearGraphicsSurface(&bg, w, h);
-    ImageManager::setMaxGraphicsQuality(&bg);
+void TextAreaAnimation::render(Graphics& bg, int, int) {
     std::shared_ptr<const Lines> lines = std::atomic_load(&lines_);
     if (lines && !lines->empty()) {
         drawContent(bg, *lines);
         ViewportAnimation::update(bg);
     }
-    bg.release();
 }
 
 void TextAreaAnimation::drawContent(Graphics& g, const Lines& lines) {
-    int lh = FontManager::getMaxHeight(font_);
-    int asc = FontManager::getAscent(font_);
+    int lh = FontManager::getMaxHeight(getFont());
+    int asc = FontManager::getAscent(getFont());
     if (lh <= 0) {
         return;
     }
@@ -207,12 +215,12 @@ void TextAreaAnimation::drawContent(Graphics& g, const Lines& lines) {
     sub.clipRect(0, 0, vw, vh);
     ImageManager::clearGraphicsSurface(&sub, vw, vh);
     ImageManager::setMaxGraphicsQuality(&sub);
-    sub.setColor(color_);
-    sub.setFont(font_);
+    sub.setColor(getColor());
+    sub.setFont(getFont());
     for (int i = 0; i < rows && first + i < int(lines.size()); ++i) {
         const std::string& line = lines[std::size_t(first) + std::size_t(i)];
         int baseline = -dy + i * lh + asc;
-        int lineWidth = FontManager::getStringWidth(font_, line);
+        int lineWidth = FontManager::getStringWidth(getFont(), line);
         int x;
         if (align_ == ALIGN_LEFT) {
             x = -vx;
@@ -257,8 +265,7 @@ void TextAreaAnimation::handleKeyEvent(KeyEvent& event) {
             break;
         }
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextAreaAnimation::handleMouseEvent(MouseEvent& event) {
@@ -275,8 +282,7 @@ void TextAreaAnimation::handleMouseEvent(MouseEvent& event) {
     ViewportAnimation::handleMouseEvent(event);
     if (getViewportX() != oldX || getViewportY() != oldY ||
         event.getID() == MouseEvent::MOUSE_RELEASED) {
-        redraw_ = true;
-        markChanged();
+        lookChanged();
     }
 }
 

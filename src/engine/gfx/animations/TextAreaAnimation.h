@@ -4,7 +4,6 @@
 #include "gfx/animations/ViewportAnimation.h"
 #include "platform/Font.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,8 +28,6 @@ public:
     TextAreaAnimation(std::optional<std::string> path, int x, int y, int width, int height,
                       ActionListener* listener, std::string name = "TextAreaAnimation");
 
-    const std::shared_ptr<Font>& getFont() const { return font_; }
-    Color getColor() const { return color_; }
     // The wrapped lines joined by line feeds; none when no text is set.
     std::optional<std::string> getText() const;
     int getAlign() const { return align_; }
@@ -39,11 +36,7 @@ public:
     // The wrapped lines (empty when there are none).
     std::vector<std::string> getLines() const;
 
-    // Neither wraps again: owners set the font before the text.
-    void setFont(std::shared_ptr<Font> font);
-    void setColor(std::optional<Color> color);
-    using Animation::setEnabled;
-    void setEnabled(bool flag) override;
+    // The font (setFont) does not wrap again: owners set the font before the text.
     // Wraps the text to the width; the offsets stay as they are.
     void setText(std::optional<std::string> text);
     void setAlign(int align);
@@ -53,8 +46,6 @@ public:
     void setActionListener(ActionListener* listener) { actionListener_ = listener; }
 
     void update(Graphics& g) override;
-    // Drawn from its properties and setters alone, which mark the scene when they change it.
-    bool changesByItself() const override { return false; }
     int getContentWidth() const override { return contentWidth_; }
     int getContentHeight() const override { return contentHeight_; }
     std::shared_ptr<Image> getScrollBarImage() const override { return sheet_; }
@@ -66,21 +57,18 @@ public:
 
 private:
     using Lines = std::vector<std::string>;
-    void render();
+    // Draws the look into the cleared picture of the widget's size.
+    void render(Graphics& g, int width, int height);
     void drawContent(Graphics& g, const Lines& lines);
     void getWrappedLines(const std::string& paragraph, int available, Lines& out);
     void send(std::optional<std::string> command);
 
-    std::shared_ptr<Font> font_;
-    Color color_ = DEFAULT_COLOR;
     // Replaced whole by setText, so the render thread sees either the old or the new lines.
     std::shared_ptr<const Lines> lines_;
     int align_ = ALIGN_LEFT;
     int contentWidth_ = 0;
     int contentHeight_ = 0;
     std::shared_ptr<Image> sheet_;
-    std::shared_ptr<Image> buffer_;
-    std::atomic<bool> redraw_{false};
     std::optional<std::string> actionCommand_;
     ActionListener* actionListener_ = nullptr;
 };

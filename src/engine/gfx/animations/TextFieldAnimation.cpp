@@ -21,7 +21,7 @@ const std::u32string TextFieldAnimation::CYRILLIC = U"ёйцукенгшщзхъ
 
 TextFieldAnimation::TextFieldAnimation(const std::string& imagePath, int x, int y, int width,
                                        ActionListener* listener, std::string name)
-    : Animation(std::move(name)) {
+    : WidgetAnimation(std::move(name), DEFAULT_FONT, DEFAULT_COLOR) {
     image_ = ImageManager::loadManagedImage(imagePath);
     textBox_ = {};
     actionListener_ = listener;
@@ -31,8 +31,6 @@ TextFieldAnimation::TextFieldAnimation(const std::string& imagePath, int x, int 
     setFocusable(true);
     setLocation(x, y);
     setCaretColor(std::nullopt);
-    setColor(std::nullopt);
-    setFont(nullptr);
 }
 
 std::optional<std::string> TextFieldAnimation::getText() const {
@@ -49,32 +47,9 @@ std::optional<std::string> TextFieldAnimation::getDisplayedText() const {
     return Text::encode(*echo_);
 }
 
-void TextFieldAnimation::setFont(std::shared_ptr<Font> font) {
-    if (font) {
-        font_ = std::move(font);
-    } else {
-        font_ = DEFAULT_FONT;
-    }
-    redraw_ = true;
-    markChanged();
-}
-
-void TextFieldAnimation::setColor(std::optional<Color> color) {
-    color_ = color.value_or(DEFAULT_COLOR);
-    redraw_ = true;
-    markChanged();
-}
-
 void TextFieldAnimation::setAlign(int align) {
     align_ = align;
-    redraw_ = true;
-    markChanged();
-}
-
-void TextFieldAnimation::setEnabled(bool flag) {
-    Animation::setEnabled(flag);
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setMargin(int horizontal, int vertical) {
@@ -86,33 +61,39 @@ void TextFieldAnimation::setMargin(int horizontal, int vertical) {
         textBox_.y = vertical;
         textBox_.height = getHeight() - 2 * vertical;
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
+}
+
+void TextFieldAnimation::setTrailingRoom(int pixels) {
+    changeLook(trailingRoom_, std::max(pixels, 0));
+}
+
+void TextFieldAnimation::setScrolling(bool on) {
+    changeLook(scrolling_, on);
+}
+
+int TextFieldAnimation::boxWidth() const {
+    return textBox_.width - trailingRoom_;
 }
 
 void TextFieldAnimation::setBounds(int x, int y, int width, int height) {
     (void)height;
-    int w = std::max(width, image_ ? image_->getWidth() : 0);
-    int h = image_ ? image_->getHeight() : 0;
-    Animation::setBounds(x, y, w, h);
-    textBox_.width = w - 2 * textBox_.x;
-    textBox_.height = h - 2 * textBox_.y;
-    redraw_ = true;
+    setBoundsToStrip(x, y, width, image_, 1);
+    textBox_.width = getWidth() - 2 * textBox_.x;
+    textBox_.height = getHeight() - 2 * textBox_.y;
 }
 
 void TextFieldAnimation::setCaretIndex(int index) {
     if (text_ && index >= 0 && index <= int(text_->size())) {
         caretIndex_ = index;
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setCaretColor(std::optional<Color> color) {
     caretColor_ = color.value_or(CARET_COLOR);
     selectionColor_ = Color(caretColor_.r, caretColor_.g, caretColor_.b, 63);
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setEchoChar(std::optional<char32_t> echo) {
@@ -130,8 +111,7 @@ void TextFieldAnimation::setSelectionIndex(int index) {
     } else {
         selectionIndex_ = -1;
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 void TextFieldAnimation::setText(std::optional<std::string> text) {
@@ -150,7 +130,7 @@ std::u32string TextFieldAnimation::display(const std::u32string& chars) const {
 }
 
 int TextFieldAnimation::width(const std::u32string& chars) const {
-    return FontManager::getStringWidth(font_, Text::encode(chars));
+    return FontManager::getStringWidth(getFont(), Text::encode(chars));
 }
 
 void TextFieldAnimation::setChars(std::optional<std::u32string> chars) {
@@ -161,7 +141,7 @@ void TextFieldAnimation::setChars(std::optional<std::u32string> chars) {
     } else {
         std::u32string candidate = display(*chars);
         int length = int(chars->size());
-        if (width(candidate) < textBox_.width) {
+        if (scrolling_ || width(candidate) < boxWidth()) {
             text_ = std::move(*chars);
             echo_ = std::move(candidate);
         }
@@ -172,8 +152,7 @@ void TextFieldAnimation::setChars(std::optional<std::u32string> chars) {
         TextEvent event(this, TextEvent::TEXT_VALUE_CHANGED);
         textListener_->textValueChanged(event);
     }
-    redraw_ = true;
-    markChanged();
+    lookChanged();
 }
 
 bool TextFieldAnimation::isLimited(char32_t c, bool on) {
@@ -320,8 +299,7 @@ void TextFieldAnimation::processActionEvent(ActionEvent& event) {
 }
 
 void TextFieldAnimation::handleKeyEvent(KeyEvent& event) {
-    redraw_ = true;
-    markChanged();
+    lookChanged();
     bool ctrl = event.isControlDown();
     bool alt = event.isAltDown();
     if (event.getID() == KeyEvent::KEY_TYPED) {
@@ -391,11 +369,11 @@ void TextFieldAnimation::placeCaret(int px, int py) {
     }
     const std::u32string& d = *echo_;
     int w = width(d);
-    int offset = 0;
+    int offset = -scroll_;
     if (align_ == ALIGN_RIGHT) {
-        offset = textBox_.width - w - 2;
+        offset = boxWidth() - w - 2;
     } else if (align_ == ALIGN_CENTER) {
-        offset = (textBox_.width - w) / 2 - 1;
+        offset = (boxWidth() - w) / 2 - 1;
     }
     if (py < textBox_.y || py > textBox_.y + textBox_.height) {
         return;
@@ -405,7 +383,7 @@ void TextFieldAnimation::placeCaret(int px, int py) {
         caretIndex_ = 0;
         return;
     }
-    if (px > textBox_.x + textBox_.width) {
+    if (px > textBox_.x + boxWidth()) {
         caretIndex_ = length;
         return;
     }
@@ -420,7 +398,7 @@ void TextFieldAnimation::placeCaret(int px, int py) {
     }
     int s = 0;
     for (int i = 0; i < length; ++i) {
-        int c = FontManager::getCharWidth(font_, d[std::size_t(i)]);
+        int c = FontManager::getCharWidth(getFont(), d[std::size_t(i)]);
         // Characters right of the caret are drawn two pixels further right.
         int qi = caretIndex_ <= i ? q - 2 : q;
         if (s <= qi && qi < s + c) {
@@ -444,8 +422,7 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
             }
             placeCaret(event.getX(), event.getY());
             leftPressed_ = true;
-            redraw_ = true;
-            markChanged();
+            lookChanged();
         }
         break;
     case MouseEvent::MOUSE_RELEASED:
@@ -459,8 +436,7 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
                 selectionIndex_ = caretIndex_;
             }
             placeCaret(event.getX(), event.getY());
-            redraw_ = true;
-            markChanged();
+            lookChanged();
         }
         break;
     default:
@@ -469,58 +445,63 @@ void TextFieldAnimation::handleMouseEvent(MouseEvent& event) {
 }
 
 void TextFieldAnimation::handleFocusEvent(FocusEvent& event) {
-    if (event.getID() == FocusEvent::FOCUS_GAINED) {
-        focusGained_ = true;
-    } else if (event.getID() == FocusEvent::FOCUS_LOST) {
-        focusGained_ = false;
-    }
-    redraw_ = true;
-    markChanged();
+    followFocus(event);
 }
 
 void TextFieldAnimation::update(Graphics& g) {
     if (!image_) {
         return;
     }
-    int w = getWidth();
-    int h = getHeight();
-    ImageManager::drawLook(g, buffer_, redraw_, w, h, [this] { render(); });
+    drawLook(g, [this](Graphics& bg, int w, int h) { render(bg, w, h); });
 }
 
-void TextFieldAnimation::render() {
-    int w = getWidth();
-    int h = getHeight();
-    if (!ImageManager::ensureSize(buffer_, w, h)) {
-        return;
-    }
-    Graphics bg(buffer_);
-    ImageManager::clearGraphicsSurface(&bg, w, h);
-    ImageManager::setMaxGraphicsQuality(&bg);
-
+void TextFieldAnimation::render(Graphics& bg, int w, int) {
     int cw = image_->getWidth() / 3;
     int ih = image_->getHeight();
     TileDrawing::drawCell(bg, *image_, 0, 0, cw, ih, 0, 0);
     TileDrawing::drawCell(bg, *image_, 2 * cw, 0, cw, ih, w - cw, 0);
     TileDrawing::tileHorizontally(bg, *image_, cw, 0, cw, ih, cw, 0, w - 2 * cw);
 
-    bool caretShown = focusGained_ && isEnabled();
+    bool caretShown = hasFocus() && isEnabled();
     if (echo_) {
+        followCaret();
         Graphics box = bg.copy();
-        box.clipRect(textBox_.x, textBox_.y, textBox_.width, textBox_.height);
+        box.clipRect(textBox_.x, textBox_.y, boxWidth(), textBox_.height);
         box.translate(textBox_.x, textBox_.y);
         drawText(box);
         box.release();
     } else if (caretShown) {
         int x = textBox_.x;
         if (align_ == ALIGN_RIGHT) {
-            x = textBox_.x + textBox_.width - 2;
+            x = textBox_.x + boxWidth() - 2;
         } else if (align_ == ALIGN_CENTER) {
-            x = textBox_.x + textBox_.width / 2 - 1;
+            x = textBox_.x + boxWidth() / 2 - 1;
         }
         bg.setColor(caretColor_);
         bg.fillRect(x, textBox_.y, 2, textBox_.height);
     }
-    bg.release();
+}
+
+void TextFieldAnimation::followCaret() {
+    if (!scrolling_ || align_ != ALIGN_LEFT || !echo_) {
+        scroll_ = 0;
+        return;
+    }
+    const std::u32string& d = *echo_;
+    // The caret bar is two pixels wide and stands right of the characters before it.
+    const int room = boxWidth() - 2;
+    const int caret = width(d.substr(0, std::size_t(std::min(caretIndex_, int(d.size())))));
+    const int whole = width(d);
+    int scroll = scroll_;
+    if (caret - scroll > room) {
+        scroll = caret - room;
+    }
+    if (caret < scroll) {
+        scroll = caret;
+    }
+    // Scrolled no further than the text's end needs.
+    scroll = std::max(0, std::min(scroll, whole - room));
+    scroll_ = scroll;
 }
 
 // In the text box's own coordinates.
@@ -528,23 +509,23 @@ void TextFieldAnimation::drawText(Graphics& g) {
     const std::u32string& d = *echo_;
     int length = int(d.size());
     int w = width(d);
-    int lineHeight = FontManager::getMaxHeight(font_);
-    int y = (textBox_.height - (lineHeight + 1)) / 2 + FontManager::getAscent(font_);
-    bool caretShown = focusGained_ && isEnabled();
-    int x = 0;
+    int lineHeight = FontManager::getMaxHeight(getFont());
+    int y = (textBox_.height - (lineHeight + 1)) / 2 + FontManager::getAscent(getFont());
+    bool caretShown = hasFocus() && isEnabled();
+    int x = -scroll_;
     if (align_ == ALIGN_RIGHT) {
-        x = textBox_.width - w - (caretShown ? 2 : 0);
+        x = boxWidth() - w - (caretShown ? 2 : 0);
     } else if (align_ == ALIGN_CENTER) {
-        x = (textBox_.width - w) / 2 - (caretShown ? 1 : 0);
+        x = (boxWidth() - w) / 2 - (caretShown ? 1 : 0);
     }
     int bh = textBox_.height;
     int caret = std::min(caretIndex_, length);
     int anchor = std::min(selectionIndex_, length);
     auto prefix = [&](int n) { return width(d.substr(0, std::size_t(n))); };
-    g.setFont(font_);
+    g.setFont(getFont());
 
     auto text = [&](const std::u32string& part, int at) {
-        g.setColor(color_);
+        g.setColor(getColor());
         g.drawString(Text::encode(part), at, y);
     };
     auto caretBar = [&](int at) {

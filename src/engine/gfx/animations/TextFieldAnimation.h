@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gfx/Animation.h"
 #include "gfx/animations/ActionListener.h"
 #include "gfx/animations/TextListener.h"
+#include "gfx/animations/WidgetAnimation.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
@@ -22,7 +22,7 @@ namespace quarn {
 // Keys: the control keys (Escape, Enter, Tab, the caret keys, Backspace, Delete, Ctrl+A) act on
 // key presses; characters are typed from key-typed events, which carry what the keyboard layout
 // produced (shifted signs, Cyrillic letters), so each character is typed exactly once.
-class TextFieldAnimation : public Animation {
+class TextFieldAnimation : public WidgetAnimation {
 public:
     // "SansSerif", bold, 16.
     static const std::shared_ptr<Font> DEFAULT_FONT;
@@ -39,8 +39,6 @@ public:
     TextFieldAnimation(const std::string& imagePath, int x, int y, int width,
                        ActionListener* listener, std::string name = "TextFieldAnimation");
 
-    const std::shared_ptr<Font>& getFont() const { return font_; }
-    Color getColor() const { return color_; }
     // None when the field is empty.
     std::optional<std::string> getText() const;
     int getAlign() const { return align_; }
@@ -60,18 +58,20 @@ public:
     // The text box in the field's coordinates.
     Rectangle getTextBounds() const { return textBox_; }
     Color getSelectionColor() const { return selectionColor_; }
-    bool hasFocus() const { return focusGained_; }
 
-    void setFont(std::shared_ptr<Font> font);
-    void setColor(std::optional<Color> color);
     // Taken only when what it displays is narrower than the text box; the selection is cleared
     // and the text listener told either way.
     void setText(std::optional<std::string> text);
     void setAlign(int align);
-    using Animation::setEnabled;
-    void setEnabled(bool flag) override;
     // A negative value leaves that direction as it is.
     void setMargin(int horizontal, int vertical);
+    // Pixels at the right end of the text box kept free of text, for controls that stand over
+    // the field there.
+    void setTrailingRoom(int pixels);
+    // With scrolling on, a text wider than the box is taken all the same and scrolls inside the
+    // box so that the caret stays in view; off (the default), such a text is refused.
+    void setScrolling(bool on);
+    bool isScrolling() const { return scrolling_; }
     // The width is at least the frame's; the height is always the frame's.
     using Animation::setBounds;
     void setBounds(int x, int y, int width, int height) override;
@@ -92,8 +92,6 @@ public:
     void setUniversal(bool on) { universal_ = on; }
 
     void update(Graphics& g) override;
-    // Drawn from its properties and setters alone, which mark the scene when they change it.
-    bool changesByItself() const override { return false; }
     // Removes the characters between the anchor and the caret.
     void deleteSelectedText();
     virtual void processActionEvent(ActionEvent& event);
@@ -124,11 +122,15 @@ private:
     void deleteForward();
     void placeCaret(int px, int py);
     void send(std::optional<std::string> command);
-    void render();
+    // Draws the look into the cleared picture of the widget's size.
+    void render(Graphics& g, int width, int height);
     void drawText(Graphics& g);
+    // The text box's width less the trailing room.
+    int boxWidth() const;
+    // Keeps the caret inside the box's width by moving the scroll; the text's start is at
+    // -scroll_ in the box.
+    void followCaret();
 
-    std::shared_ptr<Font> font_;
-    Color color_ = DEFAULT_COLOR;
     std::optional<std::u32string> text_;
     std::optional<std::u32string> echo_;
     int align_ = ALIGN_LEFT;
@@ -137,11 +139,8 @@ private:
     ActionListener* actionListener_ = nullptr;
     TextListener* textListener_ = nullptr;
     bool leftPressed_ = false;
-    bool focusGained_ = false;
     Rectangle textBox_;
     std::shared_ptr<Image> image_;
-    std::shared_ptr<Image> buffer_;
-    std::atomic<bool> redraw_{true};
     int caretIndex_ = 0;
     int selectionIndex_ = -1;
     Color caretColor_ = CARET_COLOR;
@@ -149,6 +148,10 @@ private:
     bool limited_ = false;
     bool cyrillic_ = false;
     bool universal_ = false;
+    int trailingRoom_ = 0;
+    bool scrolling_ = false;
+    // Set while the look is drawn, read by the mouse's caret placing.
+    std::atomic<int> scroll_{0};
 };
 
 } // namespace quarn

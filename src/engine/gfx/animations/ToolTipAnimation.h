@@ -1,11 +1,10 @@
 #pragma once
 
-#include "gfx/Animation.h"
 #include "gfx/animations/TextAreaAnimation.h"
+#include "gfx/animations/WidgetAnimation.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +14,7 @@ namespace quarn {
 // A pop-up text box: an inner text area without bars over a translucent dark fill with a grey
 // outline, the box sized to the text. Its users set the text, read the size it needs and place
 // and show it themselves.
-class ToolTipAnimation : public Animation {
+class ToolTipAnimation : public WidgetAnimation {
 public:
     static constexpr int DEFAULT_MARGIN = 8;
     static constexpr int MINIMUM_WIDTH = 128;
@@ -30,10 +29,6 @@ public:
     ToolTipAnimation(int width, int height, std::string name = "ToolTipAnimation");
 
     void update(Graphics& g) override;
-    // Drawn from its properties and setters alone, which mark the scene when they change it.
-    bool changesByItself() const override { return false; }
-    const std::shared_ptr<Font>& getFont() const { return font_; }
-    Color getColor() const { return color_; }
     std::optional<std::string> getText() const { return textArea_->getText(); }
     int getMargin() const { return margin_; }
     // The box the text needs, margins included.
@@ -41,9 +36,7 @@ public:
     int getContentHeight() const;
     const std::shared_ptr<TextAreaAnimation>& getTextArea() const { return textArea_; }
 
-    // These reach the text area only when the tip is built.
-    void setFont(std::shared_ptr<Font> font);
-    void setColor(std::optional<Color> color);
+    // The font and colour (setFont, setColor) reach the text area only when the tip is built.
     void setFillColor(std::optional<Color> color);
     void setBorderColor(std::optional<Color> color);
     void setText(std::optional<std::string> text);
@@ -66,10 +59,9 @@ public:
     void handleFocusEvent(FocusEvent&) override {}
 
 private:
-    std::shared_ptr<Image> buffer_;
-    std::atomic<bool> redraw_{true};
-    std::shared_ptr<Font> font_;
-    Color color_ = DEFAULT_COLOR;
+    // Draws the look into the cleared picture of the widget's size.
+    void render(Graphics& g, int width, int height);
+
     int margin_ = DEFAULT_MARGIN;
     Color fillColor_ = FILL_COLOR;
     Color borderColor_ = BORDER_COLOR;

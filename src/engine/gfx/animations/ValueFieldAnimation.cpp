@@ -10,13 +10,10 @@ ValueFieldAnimation::ValueFieldAnimation(const std::string& path, int x, int y, 
     : ArrowFieldAnimation(path, x, y, width, listener, std::move(name), DEFAULT_FONT,
                           DEFAULT_COLOR) {
     setRange(-1, 1);
-    setColor(std::nullopt);
-    setFont(nullptr);
 }
 
 void ValueFieldAnimation::setValue(int value) {
-    value_ = value;
-    markStale();
+    changeLook(value_, value);
 }
 
 void ValueFieldAnimation::setRange(int min, int max) {
@@ -24,7 +21,7 @@ void ValueFieldAnimation::setRange(int min, int max) {
         minValue_ = min;
         maxValue_ = max;
     }
-    markStale();
+    lookChanged();
 }
 
 } // namespace quarn

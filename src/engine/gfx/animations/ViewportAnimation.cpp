@@ -7,7 +7,9 @@
 
 namespace quarn {
 
-ViewportAnimation::ViewportAnimation(std::string name) : Animation(std::move(name)) {
+ViewportAnimation::ViewportAnimation(std::string name, std::shared_ptr<Font> defaultFont,
+                                     Color defaultColor)
+    : WidgetAnimation(std::move(name), std::move(defaultFont), defaultColor) {
     setDisabledColor(std::nullopt);
     setEnabledColor(std::nullopt);
     setPressedColor(std::nullopt);
@@ -17,34 +19,28 @@ ViewportAnimation::ViewportAnimation(std::string name) : Animation(std::move(nam
 
 void ViewportAnimation::setScrollBar(int mode) {
     if (mode >= BOTH_BARS && mode <= NO_BARS) {
-        scrollBar_ = mode;
-        markChanged();
+        changeLook(scrollBar_, mode);
     }
 }
 
 void ViewportAnimation::setScrollBarThickness(int thickness) {
-    thickness_ = thickness;
-    markChanged();
+    changeLook(thickness_, thickness);
 }
 
 void ViewportAnimation::setDisabledColor(std::optional<Color> color) {
-    disabledColor_ = color.value_or(DISABLED_COLOR);
-    markChanged();
+    changeLook(disabledColor_, color.value_or(DISABLED_COLOR));
 }
 
 void ViewportAnimation::setEnabledColor(std::optional<Color> color) {
-    enabledColor_ = color.value_or(ENABLED_COLOR);
-    markChanged();
+    changeLook(enabledColor_, color.value_or(ENABLED_COLOR));
 }
 
 void ViewportAnimation::setPressedColor(std::optional<Color> color) {
-    pressedColor_ = color.value_or(PRESSED_COLOR);
-    markChanged();
+    changeLook(pressedColor_, color.value_or(PRESSED_COLOR));
 }
 
 void ViewportAnimation::setBorderColor(std::optional<Color> color) {
-    borderColor_ = color.value_or(BORDER_COLOR);
-    markChanged();
+    changeLook(borderColor_, color.value_or(BORDER_COLOR));
 }
 
 ViewportAnimation::Cells ViewportAnimation::cells() const {
@@ -95,7 +91,7 @@ void ViewportAnimation::setViewportX(int x) {
         viewportX_ = x;
     }
     if (viewportX_ != before) {
-        markChanged();
+        lookChanged();
     }
 }
 
@@ -111,7 +107,7 @@ void ViewportAnimation::setViewportY(int y) {
         viewportY_ = y;
     }
     if (viewportY_ != before) {
-        markChanged();
+        lookChanged();
     }
 }
 

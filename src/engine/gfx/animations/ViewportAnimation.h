@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/Animation.h"
+#include "gfx/animations/WidgetAnimation.h"
 #include "platform/Color.h"
 #include "platform/Image.h"
 
@@ -14,7 +14,7 @@ namespace quarn {
 // horizontal bar, the right half for the vertical one), scrolling by arrows, track clicks, thumb
 // drags and keys. A subclass reports the content's size and the sheet and draws the content
 // shifted by the offsets before it calls update.
-class ViewportAnimation : public Animation {
+class ViewportAnimation : public WidgetAnimation {
 public:
     static constexpr int BOTH_BARS = 0;
     static constexpr int HORIZONTAL = 1;
@@ -26,7 +26,8 @@ public:
     static constexpr Color BORDER_COLOR{255, 255, 255, 127};
 
     ViewportAnimation() : ViewportAnimation("ViewportAnimation") {}
-    explicit ViewportAnimation(std::string name);
+    explicit ViewportAnimation(std::string name)
+        : ViewportAnimation(std::move(name), nullptr, {}) {}
 
     virtual int getScrollBar() const { return scrollBar_; }
     virtual int getIncrement() const { return increment_; }
@@ -53,8 +54,6 @@ public:
 
     // Draws the bars.
     void update(Graphics& g) override;
-    // The bars follow the node's properties, the content's size and the setters, which mark.
-    bool changesByItself() const override { return false; }
     // Keyboard scrolling, only while enabled.
     void handleKeyEvent(KeyEvent& event) override;
     // Arrows, track and thumb.
@@ -78,6 +77,10 @@ public:
     Thumb getVerticalThumb() const;
     bool isHorizontalBarShown() const;
     bool isVerticalBarShown() const;
+
+protected:
+    // For a content that draws text: its font and colour defaults.
+    ViewportAnimation(std::string name, std::shared_ptr<Font> defaultFont, Color defaultColor);
 
 private:
     struct Cells {
