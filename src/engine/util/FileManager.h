@@ -54,6 +54,9 @@ public:
     static std::optional<Bytes> readBinaryFile(const std::string& path, bool direct);
     static bool writeFile(const std::string& path, const std::string& text);
     static bool writeFile(const std::string& path, const std::string& text, bool direct);
+    // writeFile for a file that only its owner may read and write (rw-------), whatever the
+    // replaced file's permissions were; the file has them from its creation on.
+    static bool writeOwnerOnly(const std::string& path, const std::string& text);
     static bool writeBinaryFile(const std::string& path, const Bytes& bytes);
     static bool writeBinaryFile(const std::string& path, const Bytes& bytes, bool direct);
     static bool appendFile(const std::string& path, const std::string& text);
@@ -64,6 +67,9 @@ public:
     static bool copyFile(const std::string& from, const std::string& to, bool direct);
     static bool renameFile(const std::string& from, const std::string& to);
     static bool renameFile(const std::string& from, const std::string& to, bool direct);
+    // Gives the file a second name, in place of whatever had that name, in one step, while it
+    // keeps its first one; false where the file system has no hard links.
+    static bool linkFile(const std::string& from, const std::string& to);
     static bool deleteFile(const std::string& path);
     static bool deleteFile(const std::string& path, bool direct);
     static bool fileExists(const std::string& path);
