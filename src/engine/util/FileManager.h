@@ -14,9 +14,9 @@ namespace quarn {
 // path as passed when the flag is true. Every operation reports failure by its result (none,
 // false or 0) and never throws.
 //
-// Operations that replace a file's content (writeFile, writeBinaryFile, copyFile and the files
-// unpacked by extractZip) write a temporary file beside the target and rename it over the old
-// one, so an interrupted write never leaves half a file behind.
+// Operations that replace a file's content (writeFile, writeOwnerOnly, writeBinaryFile, copyFile
+// and the files unpacked by extractZip) write a temporary file beside the target and rename it
+// over the old one, so an interrupted write never leaves half a file behind.
 //
 // In the packed program the two whole-file readers fall back to the application archive, a
 // read-only ZIP of the shipped files beside the program ("<program>.zip"), when a relative file
