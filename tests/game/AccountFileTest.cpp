@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -143,6 +144,8 @@ TEST_F(AccountFileTest, AKillAnywhereInTheReadOfADamagedFileLeavesTheFileAndItsG
             damaged(kind, good);
             int ready[2];
             ASSERT_EQ(::pipe(ready), 0);
+            std::cout.flush(); // the child must not write what the parent has yet to write
+            std::fflush(nullptr);
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
