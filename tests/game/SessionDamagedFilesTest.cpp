@@ -6,6 +6,7 @@
 #include "screens/GameScreen.h"
 #include "screens/HeroScreen.h"
 #include "screens/TermsScreen.h"
+#include "support/FullDisk.h"
 #include "util/Debugger.h"
 #include "util/SecureHash.h"
 #include "xml/XMLNode.h"
@@ -34,15 +35,6 @@ std::string ownedProfile() {
     profile.setHeirloom(RewardDefines::CANIS_WOOFUS, true);
     profile.addHighscore(std::string("Conan"), 500, false);
     XMLTree tree(*profile.toXMLTree());
-    Singletons::createChecksum(tree);
-    return tree.toString();
-}
-
-std::string heroText(const std::string& name) {
-    Player hero;
-    hero.setName(name);
-    hero.setIdentifier("h1d");
-    XMLTree tree(*hero.toXMLTree());
     Singletons::createChecksum(tree);
     return tree.toString();
 }
@@ -204,7 +196,7 @@ TEST_F(SessionDamagedFilesTest, ADamagedProfileIsKeptAsideAndRestoredFromItsLast
 }
 
 TEST_F(SessionDamagedFilesTest, ADamagedHeroIsKeptAsideAndTheLastGoodOneOfferedBackFirst) {
-    const std::string good = heroText("Conan");
+    const std::string good = test::stampedHero("Conan");
     for (const Damage& damage : DAMAGES) {
         for (const bool withCopy : {true, false}) {
             SCOPED_TRACE(std::string(damage.what) + (withCopy ? ", with a good copy" : ""));
@@ -253,6 +245,87 @@ TEST_F(SessionDamagedFilesTest, ADamagedHeroIsKeptAsideAndTheLastGoodOneOfferedB
     }
 }
 
+TEST_F(SessionDamagedFilesTest, AGoodCopyThatCannotBeWrittenBackServesTheSessionAndStaysGood) {
+    const std::string copyIs = " The good copy is used for now and stays in ";
+    // The profile: its copy has accepted the terms, so the player goes on to the hero.
+    freshAccount(std::nullopt);
+    logIn("ann", "pw");
+    ASSERT_TRUE(shows(app->getHeroScreen()));
+    const std::string goodProfile = file("users/ann.confdata.bak");
+    ASSERT_TRUE(verifies(goodProfile));
+    logOut();
+    const std::string damagedProfile = DAMAGES[1].apply(goodProfile);
+    dir.put("users/ann.confdata", damagedProfile);
+    {
+        test::FullDisk full;
+        logIn("ann", "pw");
+        ASSERT_TRUE(shows(app->getHeroScreen()));
+        ASSERT_TRUE(boxReads("Your profile was damaged and its good copy could not be written in "
+                             "its place (the disk may be full)." +
+                             copyIs + fullPath("users/ann.confdata.bak") +
+                             ". The damaged file is " + fullPath("users/ann.confdata.damaged") +
+                             "."))
+            << boxText();
+    }
+    {
+        std::lock_guard lock(Sequencer::sceneLock());
+        EXPECT_TRUE(Singletons::keyConfig->getHeirloom(RewardDefines::CANIS_WOOFUS));
+    }
+    EXPECT_EQ(file("users/ann.confdata.bak"), goodProfile);
+    EXPECT_EQ(file("users/ann.confdata"), damagedProfile) << "nothing was saved in its place";
+    EXPECT_EQ(file("users/ann.confdata.damaged"), damagedProfile);
+    closeNotice(app->getHeroScreen());
+    logOut();
+    // With room again the next log-in puts the copy in place: no default ever took it.
+    logIn("ann", "pw");
+    ASSERT_TRUE(shows(app->getHeroScreen()));
+    ASSERT_TRUE(boxReads("Your profile was damaged and has been restored from a good copy. The "
+                         "damaged file is " +
+                         fullPath("users/ann.confdata.damaged") + "."))
+        << boxText();
+    EXPECT_EQ(file("users/ann.confdata"), goodProfile);
+    EXPECT_EQ(file("users/ann.confdata.bak"), goodProfile);
+    closeNotice(app->getHeroScreen());
+    logOut();
+
+    // The hero: played on from its copy, and saved from the session once there is room.
+    freshAccount(test::stampedHero("Conan"));
+    logIn("ann", "pw");
+    ASSERT_TRUE(shows(app->getGameScreen()));
+    ASSERT_TRUE(eventually([&] { return verifies(file("users/ann.herodata.bak")); }));
+    const std::string goodHero = file("users/ann.herodata.bak");
+    logOut();
+    dir.put("users/ann.herodata", DAMAGES[1].apply(goodHero));
+    {
+        test::FullDisk full;
+        logIn("ann", "pw");
+        ASSERT_TRUE(shows(app->getGameScreen()));
+        ASSERT_TRUE(boxReads("Your saved hero could not be read and its good copy could not be "
+                             "written in its place (the disk may be full)." +
+                             copyIs + fullPath("users/ann.herodata.bak") +
+                             ". The damaged file is " + fullPath("users/ann.herodata.damaged") +
+                             "."))
+            << boxText();
+    }
+    {
+        std::lock_guard lock(Sequencer::sceneLock());
+        ASSERT_TRUE(Singletons::player);
+        EXPECT_EQ(Singletons::player->getName(), std::string("Conan"));
+    }
+    EXPECT_EQ(file("users/ann.herodata.bak"), goodHero);
+    closeNotice(app->getGameScreen());
+    app->HeroSave(true);
+    EXPECT_TRUE(verifies(file("users/ann.herodata")));
+    EXPECT_FALSE(app->getMessageBox()->isVisible()) << boxText();
+    logOut();
+    logIn("ann", "pw");
+    ASSERT_TRUE(shows(app->getGameScreen()));
+    EXPECT_FALSE(app->getMessageBox()->isVisible()) << boxText();
+    ASSERT_TRUE(eventually([&] { return verifies(file("users/ann.herodata.bak")); }));
+    XMLTree copy(file("users/ann.herodata.bak"));
+    EXPECT_EQ(copy.getRoot()->getAttribute("name"), std::string("Conan"));
+}
+
 TEST_F(SessionDamagedFilesTest, AHeroFileThatCannotBeReadIsAFileSystemErrorWithoutASecondBox) {
     freshAccount(std::nullopt);
     std::filesystem::create_directories(dir / "users/ann.herodata");
@@ -267,7 +340,7 @@ TEST_F(SessionDamagedFilesTest, AHeroFileThatCannotBeReadIsAFileSystemErrorWitho
 }
 
 TEST_F(SessionDamagedFilesTest, DeletingTheAccountTakesTheCopiesWithIt) {
-    freshAccount(heroText("Conan"));
+    freshAccount(test::stampedHero("Conan"));
     logIn("ann", "pw");
     ASSERT_TRUE(shows(app->getGameScreen()));
     ASSERT_TRUE(eventually([&] { return exists("users/ann.herodata.bak"); }));

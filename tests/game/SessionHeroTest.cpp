@@ -1,5 +1,7 @@
 #include "SessionTestSupport.h"
 
+#include "support/LogCapture.h"
+
 #include "animations/CombatLogAnimation.h"
 #include "creatures/King.h"
 #include "creatures/Player.h"
@@ -71,6 +73,15 @@ protected:
             }
             return false;
         });
+    }
+    // Offline, ann's hero Conan in play.
+    void playOffline() {
+        start();
+        dir.put("users/ann.userdata", record("ann", "pw"));
+        dir.put("users/ann.confdata", acceptedProfile());
+        dir.put("users/ann.herodata", heroText("Conan", "30"));
+        logIn("ann", "pw");
+        ASSERT_TRUE(reached(GAME));
     }
     std::optional<std::string> heroName() {
         std::lock_guard lock(Sequencer::sceneLock());
@@ -170,13 +181,45 @@ TEST_F(SessionHeroTest, TheOfflineLoadsPauseLeavesTheSceneFreeAndStillComesFirst
     EXPECT_EQ(heroName(), std::string("Conan"));
 }
 
+TEST_F(SessionHeroTest, OfflineRepliesComeInTheOrderOfTheirRequests) {
+    ASSERT_NO_FATAL_FAILURE(playOffline());
+    test::LogCapture log(dir / "order.log");
+    {
+        // As the windows ask, under the scene lock, a load's pause before its reply, the other
+        // requests answered at once.
+        std::lock_guard lock(Sequencer::sceneLock());
+        app->HeroLoad();
+        app->ConfDataSave();
+        app->HeroLoad();
+        app->ConfDataSave();
+    }
+    const auto handled = [&] {
+        std::vector<std::string> ids;
+        for (const auto& line : log.lines()) {
+            for (const std::string id : {"heroload", "confdatasave"}) {
+                if (line.ends_with("Client.handleSocketEvent: message " + id)) {
+                    ids.push_back(id);
+                }
+            }
+        }
+        return ids;
+    };
+    // From the first load on: the game itself may have saved the profile just before.
+    const auto fromLoad = [&] {
+        auto ids = handled();
+        ids.erase(ids.begin(), std::find(ids.begin(), ids.end(), "heroload"));
+        ids.resize(std::min<std::size_t>(ids.size(), 4));
+        return ids;
+    };
+    ASSERT_TRUE(eventually([&] { return fromLoad().size() == 4; })) << fromLoad().size();
+    EXPECT_EQ(fromLoad(),
+              (std::vector<std::string>{"heroload", "confdatasave", "heroload", "confdatasave"}));
+    EXPECT_TRUE(reached(GAME));
+    EXPECT_EQ(heroName(), std::string("Conan"));
+}
+
 TEST_F(SessionHeroTest, OfflineSavesAnswerOnlyWhenAsked) {
-    start();
-    dir.put("users/ann.userdata", record("ann", "pw"));
-    dir.put("users/ann.confdata", acceptedProfile());
-    dir.put("users/ann.herodata", heroText("Conan", "30"));
-    logIn("ann", "pw");
-    ASSERT_TRUE(reached(GAME));
+    ASSERT_NO_FATAL_FAILURE(playOffline());
 
     // Without acknowledgement nothing comes back; the file holds the new state.
     {

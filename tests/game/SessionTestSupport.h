@@ -2,6 +2,7 @@
 
 #include "ClientTestSupport.h"
 
+#include "creatures/Player.h"
 #include "defines/ButtonDefines.h"
 #include "defines/KeyConfig.h"
 #include "gfx/animations/CheckBoxAnimation.h"
@@ -25,6 +26,16 @@ inline std::string acceptedProfile() {
     KeyConfig profile;
     profile.setTermsOfUse(std::string(Client::TERMS_OF_USE));
     XMLTree tree(*profile.toXMLTree());
+    Singletons::createChecksum(tree);
+    return tree.toString();
+}
+
+// A checksummed hero of the name, alive, as a save holds it.
+inline std::string stampedHero(const std::string& name) {
+    Player hero;
+    hero.setName(name);
+    hero.setIdentifier("h1d");
+    XMLTree tree(*hero.toXMLTree());
     Singletons::createChecksum(tree);
     return tree.toString();
 }

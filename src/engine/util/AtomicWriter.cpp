@@ -1,5 +1,7 @@
 #include "util/AtomicWriter.h"
 
+#include "util/Debugger.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace quarn {
@@ -17,6 +20,24 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* SUFFIX = ".tmp";
+
+// The answers of a file system that offers no locks at all, as against a lock someone holds.
+// (EOPNOTSUPP is also ENOTSUP here.)
+bool locksUnsupported(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
+}
+
+// Said once per run, for whoever reads the log: the player's saves go on as before.
+void noteLocksRefused(int error) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        Debugger::println(std::string("AtomicWriter: the file system refuses file locks (") +
+                              std::strerror(error) +
+                              "); saves go on without them and leave leftovers of killed "
+                              "writers in place",
+                          Debugger::DEBUG);
+    }
+}
 
 // True for a run of one or more decimal digits.
 bool isNumber(const std::string& text) {
@@ -51,14 +72,15 @@ void removeIfAbandoned(const std::string& path) {
 
 } // namespace
 
-AtomicWriter::AtomicWriter(const std::string& target) : target_(target) {
-    if (!open()) {
-        return;
+AtomicWriter::AtomicWriter(const std::string& target, std::optional<mode_t> mode)
+    : target_(target) {
+    if (!mode) {
+        struct stat old {};
+        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            mode = old.st_mode & 07777; // the replacement keeps the old permissions
+        }
     }
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd_, old.st_mode & 07777); // the replacement keeps the old permissions
-    }
+    open(mode);
 }
 
 AtomicWriter::~AtomicWriter() {
@@ -68,27 +90,47 @@ AtomicWriter::~AtomicWriter() {
     }
 }
 
-bool AtomicWriter::open() {
-    const fs::path path(target_);
+std::string AtomicWriter::temporaryFor(const std::string& target) {
     static std::atomic<unsigned> counter{0};
+    const fs::path path(target);
+    const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) +
+                             "." + std::to_string(counter++) + SUFFIX;
+    return (path.parent_path() / name).string();
+}
+
+bool AtomicWriter::open(std::optional<mode_t> mode) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) +
-                                 "." + std::to_string(counter++) + SUFFIX;
-        temp_ = (path.parent_path() / name).string();
-        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp_ = temporaryFor(target_);
+        // Created with the final permissions (the umask may take some away, which fchmod gives
+        // back): never wider than the finished file, not even for a moment.
+        const int fd =
+            ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;
             }
             return false;
         }
+        bool usable = true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            locked_ = true;
+        } else if (locksUnsupported(errno)) {
+            noteLocksRefused(errno);
+            locked_ = false;
+        } else {
+            usable = false;
+        }
+        usable = usable && (!mode || ::fchmod(fd, *mode) == 0);
         // A sweeper may have found the fresh file before it was locked and removed it: a file
-        // that is locked but no longer linked is given up for a new name.
+        // that is no longer linked is given up for a new name.
         struct stat info {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+        if (usable && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
             fd_ = fd;
             return true;
         }
+        // The name is this writer's alone (process id and counter), so removing it can only
+        // remove this attempt's file, when a sweeper has not already done so.
+        ::unlink(temp_.c_str());
         ::close(fd);
     }
     return false;
@@ -108,12 +150,18 @@ bool AtomicWriter::commit() {
     if (!renamed) {
         ::unlink(temp_.c_str());
     }
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (renamed) {
-        sweep();
+    // Once renamed, the target holds the whole flushed content: a failing close cannot take it
+    // back, so it makes no failed save.
+    if (::close(fd_) != 0 && renamed) {
+        Debugger::println("AtomicWriter: closing " + target_ +
+                              " after its replacement failed: " + std::strerror(errno),
+                          Debugger::DEBUG);
     }
-    return renamed && closed;
+    fd_ = -1;
+    if (renamed && locked_) {
+        sweep(target_);
+    }
+    return renamed;
 }
 
 bool AtomicWriter::isTemporaryOf(const std::string& name, const std::string& targetName) {
@@ -128,8 +176,8 @@ bool AtomicWriter::isTemporaryOf(const std::string& name, const std::string& tar
            isNumber(middle.substr(dot + 1));
 }
 
-void AtomicWriter::sweep() const {
-    const fs::path path(target_);
+void AtomicWriter::sweep(const std::string& target) {
+    const fs::path path(target);
     const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
     const std::string targetName = path.filename().string();
     DIR* listing = ::opendir(folder.c_str());

@@ -109,8 +109,9 @@ std::string normaliseLines(const std::string& raw) {
     return text;
 }
 
-bool replaceFile(const std::string& path, const void* data, std::size_t size) {
-    AtomicWriter writer(path);
+bool replaceFile(const std::string& path, const void* data, std::size_t size,
+                 std::optional<mode_t> mode = std::nullopt) {
+    AtomicWriter writer(path, mode);
     return writer.write(data, size) && writer.commit();
 }
 
@@ -494,6 +495,10 @@ bool FileManager::writeFile(const std::string& path, const std::string& text, bo
     return replaceFile(resolve(path, direct), text.data(), text.size());
 }
 
+bool FileManager::writeOwnerOnly(const std::string& path, const std::string& text) {
+    return replaceFile(resolve(path, false), text.data(), text.size(), S_IRUSR | S_IWUSR);
+}
+
 bool FileManager::writeBinaryFile(const std::string& path, const Bytes& bytes) {
     return writeBinaryFile(path, bytes, false);
 }
@@ -553,6 +558,22 @@ bool FileManager::renameFile(const std::string& from, const std::string& to) {
 
 bool FileManager::renameFile(const std::string& from, const std::string& to, bool direct) {
     return ::rename(resolve(from, direct).c_str(), resolve(to, direct).c_str()) == 0;
+}
+
+bool FileManager::linkFile(const std::string& from, const std::string& to) {
+    const std::string target = resolve(to, false);
+    // Linked under a writer's temporary name first (a link cannot replace a file), then renamed
+    // over the target; a leftover of a kill in between is swept like any writer's.
+    const std::string temporary = AtomicWriter::temporaryFor(target);
+    if (::link(resolve(from, false).c_str(), temporary.c_str()) != 0) {
+        return false;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    AtomicWriter::sweep(target);
+    return true;
 }
 
 bool FileManager::deleteFile(const std::string& path) {

@@ -14,9 +14,9 @@ namespace quarn {
 // path as passed when the flag is true. Every operation reports failure by its result (none,
 // false or 0) and never throws.
 //
-// Operations that replace a file's content (writeFile, writeBinaryFile, copyFile and the files
-// unpacked by extractZip) write a temporary file beside the target and rename it over the old
-// one, so an interrupted write never leaves half a file behind.
+// Operations that replace a file's content (writeFile, writeOwnerOnly, writeBinaryFile, copyFile
+// and the files unpacked by extractZip) write a temporary file beside the target and rename it
+// over the old one, so an interrupted write never leaves half a file behind.
 //
 // In the packed program the two whole-file readers fall back to the application archive, a
 // read-only ZIP of the shipped files beside the program ("<program>.zip"), when a relative file
@@ -54,6 +54,9 @@ public:
     static std::optional<Bytes> readBinaryFile(const std::string& path, bool direct);
     static bool writeFile(const std::string& path, const std::string& text);
     static bool writeFile(const std::string& path, const std::string& text, bool direct);
+    // writeFile for a file that only its owner may read and write (rw-------), whatever the
+    // replaced file's permissions were; the file has them from its creation on.
+    static bool writeOwnerOnly(const std::string& path, const std::string& text);
     static bool writeBinaryFile(const std::string& path, const Bytes& bytes);
     static bool writeBinaryFile(const std::string& path, const Bytes& bytes, bool direct);
     static bool appendFile(const std::string& path, const std::string& text);
@@ -64,6 +67,9 @@ public:
     static bool copyFile(const std::string& from, const std::string& to, bool direct);
     static bool renameFile(const std::string& from, const std::string& to);
     static bool renameFile(const std::string& from, const std::string& to, bool direct);
+    // Gives the file a second name, in place of whatever had that name, in one step, while it
+    // keeps its first one; false where the file system has no hard links.
+    static bool linkFile(const std::string& from, const std::string& to);
     static bool deleteFile(const std::string& path);
     static bool deleteFile(const std::string& path, bool direct);
     static bool fileExists(const std::string& path);

@@ -25,7 +25,7 @@ AccountFile::Result AccountFile::read(const std::string& path, bool unreadableIs
     if (found.state == DataFile::State::GOOD) {
         result.outcome = Outcome::READ;
         result.tree = found.tree;
-        if (!writeOwnerOnly(copy, found.tree->toString())) {
+        if (!FileManager::writeOwnerOnly(copy, found.tree->toString())) {
             Debugger::println(WHO + copy + " cannot be written", Debugger::ERROR);
         }
         return result;
@@ -36,7 +36,28 @@ AccountFile::Result AccountFile::read(const std::string& path, bool unreadableIs
         return result;
     }
     const std::string aside = path + DAMAGED_SUFFIX;
-    if (!keepAside(path, aside)) {
+    const DataFile::Read backup = DataFile::inspect(copy);
+    if (backup.state == DataFile::State::GOOD) {
+        // The damaged file stays in its place until the good copy replaces it in one step, so
+        // that an end at any moment (a kill, a crash) finds the player's file still there.
+        const bool kept = keepCopy(path, aside);
+        const bool restored = kept && FileManager::writeOwnerOnly(path, backup.tree->toString());
+        result.outcome = restored ? Outcome::RESTORED : Outcome::COPY_IN_USE;
+        result.tree = backup.tree;
+        if (kept) {
+            result.keptAs = shown(aside);
+        }
+        if (!restored) {
+            result.copyAt = shown(copy);
+        }
+        Debugger::println(WHO + path + " is damaged (" + found.damage + "); " +
+                              (kept ? "kept as " + aside : "it cannot be kept aside") +
+                              (restored ? ", restored from " + copy
+                                        : "; " + copy + " is used without taking its place"),
+                          Debugger::ERROR);
+        return result;
+    }
+    if (!moveAside(path, aside)) {
         // Nothing may take the place of a file that could not be kept.
         Debugger::println(WHO + path + " is damaged (" + found.damage +
                               ") and cannot be moved aside",
@@ -44,20 +65,11 @@ AccountFile::Result AccountFile::read(const std::string& path, bool unreadableIs
         result.outcome = Outcome::UNREADABLE;
         return result;
     }
-    // Said to the player, who may not know which folder the game runs in.
-    std::error_code ignored;
-    const auto absolute = std::filesystem::absolute(Debugger::getFullPath(aside), ignored);
-    result.keptAs = ignored ? Debugger::getFullPath(aside) : absolute.lexically_normal().string();
-    const DataFile::Read backup = DataFile::inspect(copy);
-    const bool restored =
-        backup.state == DataFile::State::GOOD && writeOwnerOnly(path, backup.tree->toString());
     Debugger::println(WHO + path + " is damaged (" + found.damage + "); kept as " + aside +
-                          (restored ? ", restored from " + copy : ""),
+                          ", no good copy is left",
                       Debugger::ERROR);
-    result.outcome = restored ? Outcome::RESTORED : Outcome::LOST;
-    if (restored) {
-        result.tree = backup.tree;
-    }
+    result.outcome = Outcome::LOST;
+    result.keptAs = shown(aside);
     return result;
 }
 
@@ -69,25 +81,29 @@ void AccountFile::forget(const std::string& path) {
     }
 }
 
-bool AccountFile::keepAside(const std::string& path, const std::string& aside) {
-    // A rename replaces an earlier damaged copy in one step; a file that cannot be renamed
-    // (another file system, say) is copied and then removed.
+bool AccountFile::keepCopy(const std::string& path, const std::string& aside) {
+    // A second name costs no room on the disk and needs no read of the file; a file system
+    // without hard links gets a copy of the bytes instead.
+    if (FileManager::linkFile(path, aside)) {
+        return true;
+    }
+    const auto bytes = FileManager::readBinaryFile(path);
+    return bytes && FileManager::writeOwnerOnly(aside, std::string(bytes->begin(), bytes->end()));
+}
+
+bool AccountFile::moveAside(const std::string& path, const std::string& aside) {
+    // A rename replaces an earlier damaged copy in one step; a file that cannot be renamed is
+    // copied and then removed.
     if (FileManager::renameFile(path, aside)) {
         return true;
     }
-    return FileManager::copyFile(path, aside) && FileManager::deleteFile(path);
+    return keepCopy(path, aside) && FileManager::deleteFile(path);
 }
 
-bool AccountFile::writeOwnerOnly(const std::string& path, const std::string& text) {
-    if (!FileManager::writeFile(path, text)) {
-        return false;
-    }
-    std::error_code failure;
-    std::filesystem::permissions(Debugger::getFullPath(path),
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, failure);
-    return true;
+std::string AccountFile::shown(const std::string& path) {
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(Debugger::getFullPath(path), ignored);
+    return ignored ? Debugger::getFullPath(path) : absolute.lexically_normal().string();
 }
 
 } // namespace quarn

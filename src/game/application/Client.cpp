@@ -324,7 +324,8 @@ Client::Client(const std::vector<std::string>& arguments, int screenWidth, int s
 }
 
 Client::~Client() {
-    offlineLoad.interrupt();
+    // Before anything of the application goes: no offline reply is queued from here on.
+    offlineReplies.stop();
     stopSession();
     if (splashDialog) {
         splashDialog->stop();

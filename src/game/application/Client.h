@@ -1,9 +1,9 @@
 #pragma once
 
+#include "application/OfflineReplies.h"
 #include "application/SplashDialog.h"
 #include "gfx/animations/ActionListener.h"
 #include "interfaces/ClientInterface.h"
-#include "platform/Thread.h"
 #include "platform/Window.h"
 
 #include <array>
@@ -336,10 +336,9 @@ private:
     // Ends whatever session is open without waiting for its events (destruction).
     void stopSession();
 
-    // The session's objects: a request answered offline queues its reply here.
-    void postReply(const std::string& text);
-    // Posts the reply as postReply does when called, from any thread.
-    std::function<void()> replyPoster(const std::string& text) const;
+    // The session's objects: a request answered offline queues its reply here, after those of
+    // the requests before it, `pause` milliseconds from now at the earliest.
+    void postReply(const std::string& text, long pause = 0);
     void postDisconnected();
     void endSession();
     void dispatch(const std::string& text);
@@ -348,9 +347,12 @@ private:
     // An "error" reply of a handler: shows it with the command and tells whether there was one.
     bool showError(XMLTree& reply, const char* command);
     void closeRefusedSession();
-    // Writes a file of "users" (atomic replace) readable by its owner only.
+    // " The damaged file is <path>." for a notice; nothing when it could not be kept.
+    static std::string damagedFileIs(const std::string& keptAs);
+    // Writes a file of "users" (atomic replace) readable by its owner only, from its creation on.
     static bool writeUserFile(const std::string& path, const std::string& text);
-    static void restrictToOwner(const std::string& path);
+    // The same for a guarded data file: the tree gets its checksum first.
+    static bool writeUserData(const std::string& path, XMLTree& tree);
     // A hero id names a snapshot file only when it is letters and digits.
     static bool isPlainIdentifier(const std::optional<std::string>& id);
     // The snapshot named by the element's id when it verifies, else the element itself.
@@ -443,8 +445,9 @@ private:
 
     // The server session.
     std::shared_ptr<SessionRelay> relay;
-    // Waits out the offline hero load's pause, then queues its reply: off the scene lock.
-    Thread offlineLoad;
+    // Hands the offline replies to the dispatcher in the order of their requests, the hero
+    // load's after its pause, which runs off the scene lock.
+    OfflineReplies offlineReplies;
     std::shared_ptr<EventDispatcher> dispatcher;
     std::shared_ptr<ClientSocket> socket;
     std::shared_ptr<Timer> pingTimer;

@@ -52,23 +52,15 @@ std::string reply(const char* id, const std::optional<std::string>& error = std:
 } // namespace
 
 bool Client::writeUserFile(const std::string& path, const std::string& text) {
-    if (!FileManager::writeFile(path, text)) {
-        return false;
-    }
-    restrictToOwner(path);
-    return true;
+    return FileManager::writeOwnerOnly(path, text);
 }
 
-void Client::restrictToOwner(const std::string& path) {
-    std::error_code failure;
-    std::filesystem::permissions(Debugger::getFullPath(path),
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, failure);
-    if (failure) {
-        Debugger::println("Client: cannot restrict " + path + " to its owner: " + failure.message(),
-                          Debugger::ERROR);
-    }
+std::string Client::damagedFileIs(const std::string& keptAs) {
+    return keptAs.empty() ? std::string() : " The damaged file is " + keptAs + ".";
+}
+
+bool Client::writeUserData(const std::string& path, XMLTree& tree) {
+    return Singletons::createChecksum(tree) && writeUserFile(path, tree.toString());
 }
 
 void Client::handleSesInitEvent(XMLTree& reply) {

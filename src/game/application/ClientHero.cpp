@@ -10,7 +10,6 @@
 #include "defines/Singletons.h"
 #include "gfx/Sequencer.h"
 #include "net/ClientSocket.h"
-#include "platform/Thread.h"
 #include "screens/HeroScreen.h"
 #include "screens/LoginScreen.h"
 #include "screens/TermsScreen.h"
@@ -63,6 +62,13 @@ void Client::HeroLoad() {
                           found.keptAs + ".");
         reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
         break;
+    case AccountFile::Outcome::COPY_IN_USE:
+        notices.push_back("Your saved hero could not be read and its good copy could not be "
+                          "written in its place (the disk may be full). The good copy is used "
+                          "for now and stays in " +
+                          found.copyAt + "." + damagedFileIs(found.keptAs));
+        reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
+        break;
     case AccountFile::Outcome::LOST:
         // The damaged save is out of the way: the player goes on to create a new hero.
         notices.push_back("Your saved hero could not be read. The damaged file is " + found.keptAs +
@@ -77,15 +83,9 @@ void Client::HeroLoad() {
         break;
     }
     // The pause stands in for a server's answer. The caller holds the scene lock, and sleeping
-    // with it would stop the display: a helper waits, then queues the reply as the server's
-    // would be. An earlier load still in its pause finishes first, so replies keep their order.
-    offlineLoad.join();
-    offlineLoad.start(
-        [post = replyPoster(reply)] {
-            Thread::sleep(OFFLINE_LOAD_PAUSE);
-            post();
-        },
-        "offline hero load");
+    // with it would stop the display: the reply's courier waits instead, and the replies of
+    // later requests wait behind this one.
+    postReply(reply, OFFLINE_LOAD_PAUSE);
 }
 
 void Client::handleHeroLoadEvent(XMLTree& reply) {

@@ -59,8 +59,7 @@ void Client::HeroCreate() {
             return;
         }
         const auto tree = hero->toXMLTree();
-        if (tree && Singletons::writeData(path, *tree)) {
-            restrictToOwner(path);
+        if (tree && writeUserData(path, *tree)) {
             postReply(reply("herocreate"));
         } else {
             postReply(reply("herocreate", "Hero creation failed due to a file system error."));
@@ -162,8 +161,7 @@ void Client::HeroSave(bool ignoreAck) {
     const std::string path = heroFile(*account);
     if (!FileManager::fileExists(path)) {
         postReply(reply("herosave", "Hero saving failed due to missing hero data."));
-    } else if (Singletons::writeData(path, *tree)) {
-        restrictToOwner(path);
+    } else if (writeUserData(path, *tree)) {
         if (!ignoreAck) {
             postReply(reply("herosave"));
         }

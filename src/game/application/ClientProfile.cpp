@@ -50,8 +50,7 @@ void Client::ConfDataSave(const std::optional<std::string>& name, int value, boo
             return;
         }
         const std::string path = profilePath(*account);
-        if (tree && Singletons::writeData(path, *tree)) {
-            restrictToOwner(path);
+        if (tree && writeUserData(path, *tree)) {
             postReply("<msg id=\"confdatasave\"/>");
         } else {
             postReply("<msg id=\"confdatasave\" error=\"User data save failed due to a file system "
@@ -107,6 +106,13 @@ void Client::ConfDataLoad() {
         notices.push_back("Your profile was damaged and has been restored from a good copy. The "
                           "damaged file is " +
                           found.keptAs + ".");
+        break;
+    case AccountFile::Outcome::COPY_IN_USE:
+        // The copy stands in for this session, so no default profile is ever saved over it.
+        notices.push_back("Your profile was damaged and its good copy could not be written in "
+                          "its place (the disk may be full). The good copy is used for now and "
+                          "stays in " +
+                          found.copyAt + "." + damagedFileIs(found.keptAs));
         break;
     case AccountFile::Outcome::LOST:
         notices.push_back("Your profile was damaged and has been reset. The damaged file is " +

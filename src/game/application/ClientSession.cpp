@@ -156,30 +156,29 @@ void Client::disconnect() {
     }
 }
 
-void Client::postReply(const std::string& text) {
+void Client::postReply(const std::string& text, long pause) {
     if (!dispatcher) {
         return;
     }
-    dispatcher->addEvent(std::make_shared<SocketEvent>(SocketEvent::DATA_RECEIVED, nullptr, relay,
-                                                       text, std::nullopt, -1));
-}
-
-std::function<void()> Client::replyPoster(const std::string& text) const {
-    // Holds what it needs itself, so that another thread may post after the session ended.
-    return [target = dispatcher, listener = std::shared_ptr<SocketListener>(relay), text] {
-        if (target) {
+    // The delivery holds what it needs itself: it may run on the courier's thread after this
+    // session has ended, and then goes to this session's (stopped) dispatcher, not the next.
+    offlineReplies.post(
+        [target = dispatcher, listener = std::shared_ptr<SocketListener>(relay), text] {
             target->addEvent(std::make_shared<SocketEvent>(SocketEvent::DATA_RECEIVED, nullptr,
                                                            listener, text, std::nullopt, -1));
-        }
-    };
+        },
+        pause);
 }
 
 void Client::postDisconnected() {
     if (!dispatcher) {
         return;
     }
-    dispatcher->addEvent(std::make_shared<SocketEvent>(SocketEvent::DISCONNECTED, nullptr, relay,
+    // After the replies before it, as a server's hang-up comes after its last answer.
+    offlineReplies.post([target = dispatcher, listener = std::shared_ptr<SocketListener>(relay)] {
+        target->addEvent(std::make_shared<SocketEvent>(SocketEvent::DISCONNECTED, nullptr, listener,
                                                        std::nullopt, std::nullopt, -1));
+    });
 }
 
 void Client::handleSocketEvent(const SocketEvent& event) {
@@ -222,11 +221,14 @@ void Client::dispatch(const std::string& text) {
         if (!id) {
             throw std::runtime_error("the message has no id");
         }
-        if (*id == "invalid" && root->getAttribute("error") == std::string("1")) {
-            // The framing threw away a message longer than the buffer: whatever the client was
+        if (*id == "invalid" && root->getAttribute("error")) {
+            // The framing threw away a message it could not take: longer than the buffer (1),
+            // not decodable or no message (2), or framed wrongly (3). Whatever the client was
             // waiting for will never come, so the connection counts as lost.
-            throw std::runtime_error("a message longer than the message buffer was dropped");
+            throw std::runtime_error("the framing dropped a message (error " +
+                                     *root->getAttribute("error") + ")");
         }
+        Debugger::println("Client.handleSocketEvent: message " + *id, Debugger::FLOOD);
         const auto found = handlers().find(*id);
         if (found == handlers().end()) {
             Debugger::println("Client.handleSocketEvent: ignored message " + *id, Debugger::DEBUG);

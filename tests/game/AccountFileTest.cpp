@@ -1,0 +1,246 @@
+#include "application/AccountFile.h"
+
+#include "defines/KeyConfig.h"
+#include "defines/Singletons.h"
+#include "support/FullDisk.h"
+#include "support/TempDir.h"
+#include "util/AtomicWriter.h"
+#include "util/Debugger.h"
+#include "xml/XMLTree.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+using test::TempDir;
+using Outcome = AccountFile::Outcome;
+
+std::string stamped(XMLTree tree) {
+    Singletons::createChecksum(tree);
+    return tree.toString();
+}
+
+std::string profileText() {
+    KeyConfig profile;
+    profile.setTermsOfUse(std::string("1.06"));
+    profile.addHighscore(std::string("Conan"), 500, false);
+    return stamped(XMLTree(*profile.toXMLTree()));
+}
+
+// A hero of many items, so that its read takes long enough for kills to land all over it.
+std::string heroText() {
+    std::string text = "<hero name=\"Conan\" health=\"30\">\n";
+    for (int i = 0; i < 500; ++i) {
+        text += "  <item id=\"" + std::to_string(i) + "\" name=\"Ring of the Wolf\"/>\n";
+    }
+    return stamped(XMLTree(text + "</hero>\n"));
+}
+
+// One value changed: the checksum no longer holds.
+std::string damagedFrom(const std::string& good) {
+    std::string text = good;
+    const auto at = text.find("=\"") + 2;
+    text[at] = text[at] == 'x' ? 'y' : 'x';
+    return text;
+}
+
+struct Kind {
+    const char* what;
+    const char* path;
+    bool unreadableIsDamage;
+    std::string (*good)();
+};
+const Kind KINDS[] = {
+    {"profile", "users/ann.confdata", true, profileText},
+    {"hero", "users/ann.herodata", false, heroText},
+};
+
+// A kind's contents and the names of its companions.
+struct Files {
+    explicit Files(const Kind& kind)
+        : good(kind.good()), bad(damagedFrom(good)),
+          copy(std::string(kind.path) + AccountFile::COPY_SUFFIX),
+          aside(std::string(kind.path) + AccountFile::DAMAGED_SUFFIX) {}
+    std::string good;
+    std::string bad;
+    std::string copy;
+    std::string aside;
+};
+
+class AccountFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debugger::setBasePath(base.path().string());
+        level = Debugger::getDebugLevel();
+        Debugger::setDebugLevel(Debugger::SILENT);
+    }
+    void TearDown() override {
+        Debugger::setDebugLevel(level);
+        Debugger::setBasePath("");
+    }
+    // The account as a log-in finds it after a damage: the file damaged, its last good copy
+    // beside it, no damaged file kept from before.
+    void damaged(const Kind& kind, const std::string& good) {
+        std::filesystem::remove_all(base / "users");
+        base.put(std::string(kind.path) + AccountFile::COPY_SUFFIX, good);
+        base.put(kind.path, damagedFrom(good));
+    }
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(base / "users")) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".tmp")) {
+                found.push_back(name);
+            }
+        }
+        return found;
+    }
+
+    TempDir base;
+    int level = 0;
+};
+
+TEST_F(AccountFileTest, AKillAnywhereInTheReadOfADamagedFileLeavesTheFileAndItsGoodCopy) {
+    constexpr int KILLS = 60;
+    for (const Kind& kind : KINDS) {
+        SCOPED_TRACE(kind.what);
+        const Files files(kind);
+        const std::string& good = files.good;
+        const std::string& bad = files.bad;
+        const std::string& copy = files.copy;
+        const std::string& aside = files.aside;
+        // How long a whole read takes here (the middle of five: the machine may be busy), so
+        // that the kills spread over all of it.
+        std::vector<std::chrono::nanoseconds> reads;
+        for (int i = 0; i < 5; ++i) {
+            damaged(kind, good);
+            const auto began = std::chrono::steady_clock::now();
+            ASSERT_EQ(AccountFile::read(kind.path, kind.unreadableIsDamage).outcome,
+                      Outcome::RESTORED);
+            reads.push_back(std::chrono::steady_clock::now() - began);
+        }
+        std::sort(reads.begin(), reads.end());
+        const auto typical = reads[2];
+        // Kills spread from the start to past the end, round after round, until enough of them
+        // have met the read.
+        int inside = 0;
+        int round = 0;
+        for (; round < KILLS || (inside < KILLS / 3 && round < 5 * KILLS); ++round) {
+            SCOPED_TRACE("kill " + std::to_string(round));
+            damaged(kind, good);
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            std::cout.flush(); // the child must not write what the parent has yet to write
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(ready[0]);
+                const char go = 1;
+                if (::write(ready[1], &go, 1) == 1) {
+                    AccountFile::read(kind.path, kind.unreadableIsDamage);
+                }
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char go = 0;
+            ASSERT_EQ(::read(ready[0], &go, 1), 1);
+            ::close(ready[0]);
+            std::this_thread::sleep_for(typical * 3 / 2 * (round % KILLS) / KILLS);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            inside += WIFSIGNALED(status) ? 1 : 0;
+
+            // Whenever the end came, the player's file is there, damaged or restored, and the
+            // good copy is untouched.
+            ASSERT_TRUE(base.exists(kind.path));
+            const std::string now = base.read(kind.path);
+            ASSERT_TRUE(now == bad || now == good);
+            ASSERT_EQ(base.read(copy), good);
+            // The next log-in finds what the player has, and nothing is left lying about.
+            const auto next = AccountFile::read(kind.path, kind.unreadableIsDamage);
+            ASSERT_TRUE(next.outcome == Outcome::RESTORED || next.outcome == Outcome::READ);
+            ASSERT_TRUE(next.tree);
+            EXPECT_EQ(next.tree->toString(), good);
+            EXPECT_EQ(base.read(kind.path), good);
+            EXPECT_EQ(base.read(copy), good);
+            EXPECT_EQ(base.read(aside), bad);
+            EXPECT_EQ(temporaries(), std::vector<std::string>{});
+        }
+        std::cout << kind.what << ": " << round << " kills over a read of "
+                  << std::chrono::duration_cast<std::chrono::microseconds>(typical).count()
+                  << " us, " << inside
+                  << " of them before its end; the file was missing after none\n";
+        ASSERT_GE(inside, KILLS / 3) << "the kills did not meet the read";
+    }
+}
+
+TEST_F(AccountFileTest, AGoodCopyThatCannotBeWrittenBackIsUsedAndKept) {
+    for (const Kind& kind : KINDS) {
+        SCOPED_TRACE(kind.what);
+        const Files files(kind);
+        const std::string& good = files.good;
+        const std::string& bad = files.bad;
+        const std::string& copy = files.copy;
+        const std::string& aside = files.aside;
+        damaged(kind, good);
+        AccountFile::Result found;
+        {
+            test::FullDisk full;
+            found = AccountFile::read(kind.path, kind.unreadableIsDamage);
+        }
+        ASSERT_EQ(found.outcome, Outcome::COPY_IN_USE);
+        ASSERT_TRUE(found.tree);
+        EXPECT_EQ(found.tree->toString(), good) << "the player has the good copy for now";
+        EXPECT_EQ(found.copyAt, (base.path() / copy).lexically_normal().string());
+        EXPECT_EQ(found.keptAs, (base.path() / aside).lexically_normal().string());
+        // Both stay: the damaged file where it was, and kept aside; the copy as it was.
+        EXPECT_EQ(base.read(kind.path), bad);
+        EXPECT_EQ(base.read(aside), bad);
+        EXPECT_EQ(base.read(copy), good);
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+
+        // With room again the next read puts the copy in place.
+        const auto later = AccountFile::read(kind.path, kind.unreadableIsDamage);
+        EXPECT_EQ(later.outcome, Outcome::RESTORED);
+        EXPECT_EQ(base.read(kind.path), good);
+        EXPECT_EQ(base.read(copy), good);
+    }
+}
+
+TEST_F(AccountFileTest, WhatTheReadWritesIsTheOwnersAlone) {
+    for (const Kind& kind : KINDS) {
+        SCOPED_TRACE(kind.what);
+        const std::string good = kind.good();
+        const std::string copy = std::string(kind.path) + AccountFile::COPY_SUFFIX;
+        std::filesystem::remove_all(base / "users");
+        base.put(kind.path, good);
+        ::chmod((base / kind.path).c_str(), 0644);
+        ASSERT_EQ(AccountFile::read(kind.path, kind.unreadableIsDamage).outcome, Outcome::READ);
+        base.put(kind.path, damagedFrom(good));
+        ASSERT_EQ(AccountFile::read(kind.path, kind.unreadableIsDamage).outcome, Outcome::RESTORED);
+        for (const std::string& name : {std::string(kind.path), copy}) {
+            struct stat info {};
+            ASSERT_EQ(::stat((base / name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace quarn
