@@ -1,5 +1,7 @@
 #include "util/AtomicWriter.h"
 
+#include "util/FalseAlarms.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -72,8 +74,11 @@ bool AtomicWriter::open() {
     const fs::path path(target_);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
+        // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+        QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
         const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) +
                                  "." + std::to_string(counter++) + SUFFIX;
+        QUARN_GCC_FALSE_ALARM_END
         temp_ = (path.parent_path() / name).string();
         const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
