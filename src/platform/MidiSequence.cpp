@@ -57,8 +57,13 @@ MidiSequence::Event MidiSequence::metaMessage(long long tick, int type,
     }
     Event event;
     event.tick = tick;
-    event.message = {0xFF, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(data.size())};
-    event.message.insert(event.message.end(), data.begin(), data.end());
+    // Made in its final size: GCC 12 warned falsely of a copy out of bounds when the data was
+    // inserted after a three-byte brace list.
+    event.message.assign(3 + data.size(), 0);
+    event.message[0] = 0xFF;
+    event.message[1] = static_cast<std::uint8_t>(type);
+    event.message[2] = static_cast<std::uint8_t>(data.size());
+    std::copy(data.begin(), data.end(), event.message.begin() + 3);
     return event;
 }
 

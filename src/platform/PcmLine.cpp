@@ -57,10 +57,17 @@ void PcmLine::open(const AudioFormat& format, int bufferBytes) {
     if (open_) {
         throw std::runtime_error("PcmLine.open: the line is already open");
     }
+    // SDL converts the sample format and the channels at the line's own rate; a line at another
+    // rate than the mixer's goes through our converter, which keeps every frame (SDL's
+    // resampler dropped a few frames here and there, and whole blocks at low rates).
     stream_ = SDL_NewAudioStream(sdlFormat, static_cast<Uint8>(format.channels), format.sampleRate,
-                                 AUDIO_S16SYS, AudioMixer::CHANNELS, AudioMixer::SAMPLE_RATE);
+                                 AUDIO_S16SYS, AudioMixer::CHANNELS, format.sampleRate);
     if (stream_ == nullptr) {
         throw std::runtime_error(std::string("PcmLine.open: ") + SDL_GetError());
+    }
+    converter_.reset();
+    if (format.sampleRate != AudioMixer::SAMPLE_RATE) {
+        converter_ = std::make_unique<RateConverter>(format.sampleRate, AudioMixer::SAMPLE_RATE);
     }
     format_ = format;
     std::size_t frameSize = static_cast<std::size_t>(format.frameSize());
@@ -107,6 +114,9 @@ void PcmLine::flush() {
         if (stream_ != nullptr) {
             SDL_AudioStreamClear(stream_);
         }
+        if (converter_) {
+            converter_->clear();
+        }
     }
     mixer_->changed().notify_all();
 }
@@ -115,7 +125,8 @@ void PcmLine::drain() {
     std::unique_lock lock(mixer_->lock());
     draining_ = true;
     while (open_ && active_ && !mixer_->isDetachedLocked() &&
-           (size_ > 0 || SDL_AudioStreamAvailable(stream_) > 0)) {
+           (size_ > 0 || SDL_AudioStreamAvailable(stream_) > 0 ||
+            (converter_ && converter_->holdsFrames()))) {
         if (Thread::wait(mixer_->changed(), lock) == WaitResult::Interrupted) {
             break;
         }
@@ -214,14 +225,41 @@ void PcmLine::feedLocked(std::size_t needBytes) {
     }
 }
 
+std::size_t PcmLine::convertLocked(std::size_t frames) {
+    while (converter_->available() < frames) {
+        feedLocked(FEED_BYTES);
+        const int ready = SDL_AudioStreamAvailable(stream_);
+        if (ready <= 0) {
+            break;
+        }
+        converted_.resize(static_cast<std::size_t>(ready));
+        const int got = SDL_AudioStreamGet(stream_, converted_.data(), ready);
+        if (got <= 0) {
+            break;
+        }
+        converter_->put(reinterpret_cast<const std::int16_t*>(converted_.data()),
+                        static_cast<std::size_t>(got) / MIXER_FRAME_BYTES);
+    }
+    if (draining_ && size_ == 0 && SDL_AudioStreamAvailable(stream_) == 0) {
+        converter_->finish();
+    }
+    return converter_->get(reinterpret_cast<std::int16_t*>(scratch_.data()), frames) *
+           MIXER_FRAME_BYTES;
+}
+
 void PcmLine::mixLocked(std::int32_t* accumulator, int frames) {
     if (stream_ == nullptr) {
         return;
     }
     std::size_t need = static_cast<std::size_t>(frames) * MIXER_FRAME_BYTES;
-    feedLocked(need);
     scratch_.resize(need);
-    int got = SDL_AudioStreamGet(stream_, scratch_.data(), static_cast<int>(need));
+    int got = 0;
+    if (converter_) {
+        got = static_cast<int>(convertLocked(static_cast<std::size_t>(frames)));
+    } else {
+        feedLocked(need);
+        got = SDL_AudioStreamGet(stream_, scratch_.data(), static_cast<int>(need));
+    }
     if (got <= 0) {
         return;
     }
@@ -237,6 +275,7 @@ void PcmLine::releaseStreamLocked() {
         SDL_FreeAudioStream(stream_);
         stream_ = nullptr;
     }
+    converter_.reset();
     ring_.clear();
     head_ = 0;
     size_ = 0;

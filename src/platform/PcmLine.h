@@ -2,6 +2,7 @@
 
 #include "platform/AudioFormat.h"
 #include "platform/AudioSource.h"
+#include "platform/RateConverter.h"
 
 #include <SDL_audio.h>
 
@@ -48,6 +49,8 @@ protected:
 private:
     std::size_t bufferedLocked() const;
     void feedLocked(std::size_t needBytes);
+    // Fills scratch_ with up to frames mixer frames through the rate converter; returns bytes.
+    std::size_t convertLocked(std::size_t frames);
     void releaseStreamLocked();
 
     AudioFormat format_;
@@ -56,6 +59,9 @@ private:
     std::size_t head_ = 0;
     std::size_t size_ = 0;
     std::vector<std::uint8_t> scratch_;
+    // Present while the line's rate differs from the mixer's.
+    std::unique_ptr<RateConverter> converter_;
+    std::vector<std::uint8_t> converted_;
     bool draining_ = false;
     unsigned long flushes_ = 0;
     long long framesWritten_ = 0;

@@ -3,6 +3,7 @@
 // An offline account's saved file as the log-in finds it, with a good last copy beside it: any
 // content either reads as a hero that verifies (and becomes the new copy), or is kept aside
 // byte for byte as the damaged file while the last good copy takes its place.
+#include "FuzzFolder.h"
 #include "application/AccountFile.h"
 #include "defines/Singletons.h"
 #include "util/Debugger.h"
@@ -33,10 +34,8 @@ std::string read(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
-    std::string folder = (std::filesystem::temp_directory_path() / "accountfile-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        fail("no folder to work in");
-    }
+    // In memory: each input makes the reader write and sync up to two files.
+    const std::string folder = quarn::fuzz::makeFolder("accountfile").string();
     quarn::Debugger::setBasePath(folder + "/");
     std::filesystem::create_directories(folder + "/users");
     quarn::XMLTree hero("<hero name=\"Conan\" health=\"30\">\n  <item id=\"7\"/>\n</hero>\n");

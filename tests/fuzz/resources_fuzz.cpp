@@ -4,6 +4,7 @@
 // Whatever the list holds (names outside their folder, sizes that are missing, negative or huge,
 // elements of other kinds), the job ends, the bar stays within 0 to 100 per cent and the game
 // window is asked to show.
+#include "FuzzFolder.h"
 #include "application/SplashDialog.h"
 #include "util/Debugger.h"
 #include "util/FileManager.h"
@@ -22,27 +23,14 @@ public:
     bool shown = false;
 };
 
-std::filesystem::path& folder() {
-    static std::filesystem::path path;
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
-    char pattern[] = "/tmp/quarn-resources-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("resources_fuzz: mkdtemp");
-        std::abort();
-    }
-    folder() = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder(), ignored);
-    });
-    std::filesystem::create_directories(folder() / "data");
-    quarn::Debugger::setBasePath(folder().string());
+    // In memory: each input writes the list, and the writer syncs it.
+    const std::filesystem::path& folder = quarn::fuzz::makeFolder("resources");
+    std::filesystem::create_directories(folder / "data");
+    quarn::Debugger::setBasePath(folder.string());
     return 0;
 }
 

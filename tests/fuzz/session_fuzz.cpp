@@ -5,6 +5,14 @@
 // requests are answered offline from a throw-away user folder). Whatever the text holds, the
 // handling returns, a profile stays in place, no file is written outside the user folder and
 // only maps named by their map id are written in "maps".
+//
+// The handling goes on after the input returns: the session's replies are delivered on its
+// dispatcher's thread. libFuzzer's own leak check after each input runs LeakSanitizer whenever the
+// input's allocations and releases do not balance, which that thread makes true of nearly every
+// input, and a full leak search per input is most of the time spent. So the harness turns that
+// check off and runs LeakSanitizer itself after every LEAK_CHECK_EVERY inputs (and LeakSanitizer
+// runs once more when the process ends): a leak stops the run with the input at hand, which
+// made it or follows the one that did by fewer than LEAK_CHECK_EVERY inputs.
 #include "FuzzFolder.h"
 #include "application/Client.h"
 #include "defines/Singletons.h"
@@ -22,8 +30,40 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define SESSION_FUZZ_LEAK_CHECK 1
+#endif
+#endif
 
 namespace {
+
+constexpr int LEAK_CHECK_EVERY = 1000;
+
+// Appends libFuzzer's flag that turns its leak check after each input off; it comes last, so it
+// wins over the same flag given earlier on the command line.
+void turnOffPerInputLeakCheck(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char flag[] = "-detect_leaks=0";
+    args.assign(*argv, *argv + *argc);
+    args.push_back(flag);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+}
+
+void checkForLeaksNowAndThen() {
+#if defined(SESSION_FUZZ_LEAK_CHECK)
+    static int inputs = 0;
+    if (++inputs % LEAK_CHECK_EVERY == 0 && __lsan_do_recoverable_leak_check() != 0) {
+        std::fprintf(stderr, "session_fuzz: a leak within the last %d inputs\n", LEAK_CHECK_EVERY);
+        std::abort();
+    }
+#endif
+}
 
 const std::filesystem::path& folder() {
     return quarn::fuzz::makeFolder("session");
@@ -60,7 +100,8 @@ void write(const std::filesystem::path& file, const std::string& text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    turnOffPerInputLeakCheck(argc, argv);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
@@ -105,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    checkForLeaksNowAndThen();
     return 0;
 }

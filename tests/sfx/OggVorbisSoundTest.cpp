@@ -167,26 +167,67 @@ TEST_F(OggVorbisSoundTest, SilentMusicVolumeClosesTheStreamWithATrace) {
     EXPECT_TRUE(log.contains("smaller than minimum value")) << log.text();
 }
 
-TEST_F(OggVorbisSoundTest, TruncatedOrDamagedFileEndsWithItsEventAndALogLine) {
+TEST_F(OggVorbisSoundTest, ATruncatedFileEndsWithItsEventAndALogLine) {
     auto file = OggTestEncoder::encode(OggTestEncoder::tone(44100 * 5, 2, 44100), 2, 44100);
     auto offsets = OggTestEncoder::pageOffsets(file);
     ASSERT_GE(offsets.size(), 5u);
-    auto truncated =
-        std::vector<std::uint8_t>(file.begin(), file.begin() + offsets[offsets.size() - 2]);
-    auto damaged = file;
-    std::size_t middle = offsets[offsets.size() / 2] + 40;
-    for (std::size_t i = middle; i < middle + 64; ++i) {
-        damaged[i] ^= 0x5a;
+    writeFile("sounds/truncated.ogg",
+              std::vector<std::uint8_t>(file.begin(), file.begin() + offsets[offsets.size() - 2]));
+    test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
+    open("sounds/truncated.ogg");
+    stream_->loop(0);
+    EXPECT_EQ(recorder_->waitForLast(ENDED), (std::vector{STARTED, ENDED}));
+    EXPECT_TRUE(log.contains("the music ends here")) << log.text();
+}
+
+TEST_F(OggVorbisSoundTest, ADamagedPageIsSkippedAndTheMusicPlaysOnToTheEnd) {
+    constexpr long LONG_FRAMES = 44100 * 5;
+    // Noise over the tone, so that the stream needs many pages.
+    auto samples = OggTestEncoder::tone(LONG_FRAMES, 2, 44100);
+    std::uint32_t noise = 1;
+    for (float& sample : samples) {
+        noise = noise * 1664525u + 1013904223u;
+        sample += static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) * 0.4f - 0.2f;
     }
-    for (const auto& [name, bytes] :
-         {std::pair{"truncated", truncated}, std::pair{"damaged", damaged}}) {
+    auto file = OggTestEncoder::encode(samples, 2, 44100);
+    auto offsets = OggTestEncoder::pageOffsets(file);
+    ASSERT_GE(offsets.size(), 8u);
+    const std::size_t middle = offsets.size() / 2;
+    const long longestPage = [&] {
+        long longest = 0;
+        for (std::size_t k = 3; k < offsets.size(); ++k) {
+            longest = std::max(longest, static_cast<long>(OggTestEncoder::granuleAt(file, k) -
+                                                          OggTestEncoder::granuleAt(file, k - 1)));
+        }
+        return longest;
+    }();
+    struct Case {
+        const char* what;
+        std::size_t from;
+        std::size_t length;
+    };
+    // One flipped byte inside a page's data, a run of garbage over a page's header, and a whole
+    // page's worth of damage across a page boundary.
+    for (const Case& c : {Case{"one byte", offsets[middle] + 200, 1},
+                          Case{"a page header", offsets[middle] + 2, 20},
+                          Case{"across a boundary", offsets[middle + 1] - 100, 300}}) {
+        SCOPED_TRACE(c.what);
+        auto damaged = file;
+        for (std::size_t i = c.from; i < c.from + c.length; ++i) {
+            damaged[i] ^= 0x5a;
+        }
         recorder_ = std::make_shared<test::SoundEventRecorder>();
-        writeFile(std::string("sounds/") + name + ".ogg", bytes);
+        writeFile("sounds/damaged.ogg", damaged);
         test::LogCapture log(folder_ / "log.txt", Debugger::ERROR);
-        open(std::string("sounds/") + name + ".ogg");
-        stream_->loop(0);
-        EXPECT_EQ(recorder_->waitForLast(ENDED), (std::vector{STARTED, ENDED})) << name;
-        EXPECT_TRUE(log.contains("the music ends here")) << name << ": " << log.text();
+        open("sounds/damaged.ogg");
+        long long before = device_->lineFramesWritten();
+        stream_->play();
+        EXPECT_EQ(recorder_->waitForLast(ENDED), (std::vector{STARTED, ENDED}));
+        const long long played = device_->lineFramesWritten() - before;
+        // At most the damaged pages' frames (and the packet that spans into each) go missing.
+        EXPECT_GE(played, LONG_FRAMES - 3 * longestPage) << log.text();
+        EXPECT_LE(played, LONG_FRAMES);
+        EXPECT_FALSE(log.contains("the music ends here")) << log.text();
     }
 }
 

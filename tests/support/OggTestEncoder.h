@@ -120,6 +120,16 @@ public:
         ogg_page_checksum_set(&page);
     }
 
+    // The granule position (frames decoded up to its end) of the file's k-th page.
+    static long long granuleAt(const std::vector<std::uint8_t>& file, std::size_t k) {
+        const std::size_t at = pageOffsets(file).at(k);
+        unsigned long long granule = 0;
+        for (int b = 7; b >= 0; --b) {
+            granule = (granule << 8) | file.at(at + 6 + static_cast<std::size_t>(b));
+        }
+        return static_cast<long long>(granule);
+    }
+
     // The byte offsets at which the file's pages begin.
     static std::vector<std::size_t> pageOffsets(const std::vector<std::uint8_t>& file) {
         std::vector<std::size_t> offsets;

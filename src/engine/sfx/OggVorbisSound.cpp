@@ -178,9 +178,10 @@ void OggVorbisSound::releaseInput() {
 
 void OggVorbisSound::playCycle() {
     int taken = ogg_sync_pageout(&inputState_, &page_);
-    if (taken < 0) {
-        endDamaged("lost its page sync");
-        return;
+    while (taken < 0) {
+        // Damaged bytes: the sync state skipped them; the next whole page plays on.
+        noteDamage("lost its page sync");
+        taken = ogg_sync_pageout(&inputState_, &page_);
     }
     if (taken == 1) {
         ogg_stream_pagein(&outputState_, &page_);
@@ -195,8 +196,9 @@ void OggVorbisSound::playCycle() {
                 break;
             }
             if (got < 0) {
-                endDamaged("has a gap in its data");
-                return;
+                // Packets of a skipped page are missing: decoding goes on with the next one.
+                noteDamage("has a gap in its data");
+                continue;
             }
             if (vorbis_synthesis(&block_, &packet_) == 0) {
                 vorbis_synthesis_blockin(&dspState_, &block_);
@@ -251,6 +253,11 @@ void OggVorbisSound::nextPass() {
     } else {
         soundState_ = CLOSE;
     }
+}
+
+void OggVorbisSound::noteDamage(const std::string& why) {
+    Debugger::println("OggVorbisSound: " + file_ + " " + why + "; the damaged part is skipped.",
+                      Debugger::ERROR);
 }
 
 void OggVorbisSound::endDamaged(const std::string& why) {

@@ -38,6 +38,7 @@ private:
     void closeInput();
     void writeFrames(float** pcm, int frames);
     void nextPass();
+    void noteDamage(const std::string& why);
     void endDamaged(const std::string& why);
 
     // Owned by the stream's thread while it runs.

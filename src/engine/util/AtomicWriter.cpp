@@ -1,6 +1,7 @@
 #include "util/AtomicWriter.h"
 
 #include "util/Debugger.h"
+#include "util/FalseAlarms.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -93,8 +94,11 @@ AtomicWriter::~AtomicWriter() {
 std::string AtomicWriter::temporaryFor(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     const fs::path path(target);
+    // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+    QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
     const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) +
                              "." + std::to_string(counter++) + SUFFIX;
+    QUARN_GCC_FALSE_ALARM_END
     return (path.parent_path() / name).string();
 }
 

@@ -231,372 +231,472 @@ struct GatheredAttribute {
 
 } // namespace
 
+// The reading of one text: a state machine over its units. The writer's own form (name="value"
+// pairs after a tag name, single blanks between them) is taken in runs; anything else falls back
+// to the unit-by-unit states, which accept exactly the same text with the same result. Each step
+// takes the position of its first unit and returns where the next step goes on.
+class XMLTree::Reader {
+public:
+    Reader(std::string_view text, XMLArena* arena)
+        : begin_(text.data()), n_(text.size()), arena_(arena) {}
+
+    // Whether another step is due at i.
+    bool goesOn(std::size_t i) const {
+        return i < n_ && state_ != END_OF_DATA && state_ != PARSE_ERROR && !refusal_;
+    }
+    std::size_t step(std::size_t i);
+    // The tree, or none for a text refused or malformed.
+    Ptr finish();
+
+private:
+    enum State {
+        PRE_TAG,
+        TAG_OPEN,
+        TAG_NAME,
+        TAG_SPACE,
+        TAG_SLASH,
+        TAG_CLOSE,
+        ATTR_NAME,
+        ATTR_EQUAL,
+        ATTR_1ST_QUOTE,
+        ATTR_VALUE,
+        ATTR_2ND_QUOTE,
+        ELEM_DATA,
+        END_OF_DATA,
+        PARSE_ERROR,
+    };
+
+    // Runs between tags.
+    std::size_t readRun(std::size_t i);
+    std::size_t openTag(std::size_t i);
+    // Names.
+    std::size_t readTag(std::size_t i);
+    std::size_t stepTagName(std::size_t i);
+    void checkName(std::string_view name);
+    // Attributes.
+    std::size_t readAttributes(std::size_t i);
+    std::size_t readAttributeRun(std::size_t i);
+    void flushGathered();
+    void addAttribute(std::string_view name, std::string_view value, bool nameChecked,
+                      bool hasEntities);
+    std::size_t stepAttributeName(std::size_t i);
+    std::size_t stepEquals(std::size_t i);
+    std::size_t stepValue(std::size_t i);
+    std::size_t stepAfterValue(std::size_t i);
+    void afterValue(std::size_t k);
+    // Text.
+    std::size_t readData(std::size_t i);
+    // Nesting.
+    void startElement(std::string_view name, bool nameChecked);
+    void finishElement();
+    void closeElement();
+
+    const char* const begin_;
+    const std::size_t n_;
+    XMLArena* const arena_;
+    Ptr root_;
+    // The open elements, innermost last; the current element is open_.back().
+    std::vector<XMLNode*> open_;
+    // The children of open_[k] so far, in children_[k]: an element's list is made once, in its
+    // final size, when the element closes (or the text ends), instead of growing child by child.
+    std::vector<std::vector<Ptr>> children_;
+    // The attributes of one tag in the writer's form, gathered so that the list is allocated
+    // once.
+    std::vector<GatheredAttribute> gathered_;
+    // The pending pieces of the unit-by-unit states.
+    std::string name_;
+    std::string attrName_;
+    std::string attrValue_;
+    State state_ = PRE_TAG;
+    // Set by the first name the writer could not give back, or the first element nested too
+    // deep; the reading stops after the step that met it.
+    std::optional<std::string> refusal_;
+};
+
 XMLTree::Ptr XMLTree::read(std::string_view text) {
-    // A state machine over the text. The writer's own form (name="value" pairs after a tag name,
-    // single blanks between them) is taken in runs; anything else falls back to the unit-by-unit
-    // states, which accept exactly the same text with the same result.
     if (text.find('<') == std::string_view::npos) {
         return nullptr;
     }
     // Sealed when the reading ends: nothing more is written into the arena afterwards.
     const XMLArenaHold hold(text.size());
-    XMLArena* const arena = hold.get();
-    Ptr root;
-    // The open elements, innermost last; the current element is open.back().
-    std::vector<XMLNode*> open;
-    // The children of open[k] so far, in children[k]: an element's list is made once, in its
-    // final size, when the element closes (or the text ends), instead of growing child by child.
-    std::vector<std::vector<Ptr>> children;
-    // The pending pieces of the unit-by-unit states.
-    std::string name;
-    std::string attrName;
-    std::string attrValue;
-    State state = PRE_TAG;
-    // Set by the first name the writer could not give back, or the first element nested too
-    // deep; the reading stops after the step that met it.
-    std::optional<std::string> refusal;
-
-    const char* const begin = text.data();
-    const std::size_t n = text.size();
-
-    auto checkName = [&](std::string_view readName) {
-        if (!refusal && !XMLName::isValid(readName)) {
-            refusal = refusedName(readName);
-        }
-    };
-    // The element is made even when refused, so the step that met it ends with its usual state.
-    auto startElement = [&](std::string_view elementName, bool nameChecked) {
-        if (!nameChecked) {
-            checkName(elementName);
-        }
-        if (!refusal && open.size() > MAX_DEPTH) {
-            refusal = "XMLTree refused a text nested deeper than " + std::to_string(MAX_DEPTH) +
-                      " levels";
-        }
-        auto node = std::allocate_shared<XMLNode>(
-            XMLArenaAllocator<XMLNode>(arena), XMLNode::ReaderKey(), arena, elementName, begin + n);
-        XMLNode* raw = node.get();
-        if (open.empty()) {
-            root = std::move(node);
-        } else {
-            std::vector<Ptr>& siblings = children[open.size() - 1];
-            raw->parent_ = open.back();
-            raw->index_ = siblings.size();
-            siblings.push_back(std::move(node));
-        }
-        open.push_back(raw);
-        if (children.size() < open.size()) {
-            children.emplace_back();
-        }
-    };
-    // Hands the current element its children and closes it: its parent becomes current.
-    auto finishElement = [&] {
-        std::vector<Ptr>& own = children[open.size() - 1];
-        if (!own.empty()) {
-            auto& list = open.back()->children_;
-            list.reserve(own.size());
-            std::move(own.begin(), own.end(), std::back_inserter(list));
-            own.clear();
-        }
-        open.pop_back();
-    };
-    auto closeElement = [&] {
-        finishElement();
-        state = open.empty() ? END_OF_DATA : TAG_CLOSE;
-    };
-    auto addAttribute = [&](std::string_view attributeName, std::string_view value,
-                            bool nameChecked, bool hasEntities) {
-        if (!nameChecked) {
-            checkName(attributeName);
-        }
-        if (refusal) {
-            // The tree is dropped: no need to decode (and perhaps log) the value.
-            return;
-        }
-        auto& attributes = open.back()->attributes_;
-        if (!hasEntities) {
-            attributes.emplace_back(XMLAttribute::ReaderKey(), attributeName, value, begin + n);
-        } else {
-            attributes.emplace_back(std::string(attributeName), parseEntities(std::string(value)));
-        }
-    };
-    // After an attribute's closing quote: the unit at k decides what follows.
-    auto afterValue = [&](std::size_t k) {
-        const char c = begin[k];
-        if (c == ' ') {
-            state = TAG_SPACE;
-        } else if (c == '/') {
-            state = TAG_SLASH;
-        } else if (c == '>') {
-            state = ELEM_DATA;
-        } else {
-            state = PARSE_ERROR;
-        }
-    };
-
-    // The attributes of one tag in the writer's form, gathered so that the list is allocated once.
-    std::vector<GatheredAttribute> gathered;
-    auto flushGathered = [&] {
-        auto& attributes = open.back()->attributes_;
-        attributes.reserve(attributes.size() + gathered.size());
-        for (const GatheredAttribute& attribute : gathered) {
-            if (attribute.nameChecked && !attribute.hasEntities && !refusal) {
-                // The usual case, kept apart so that it stays small enough to inline.
-                attributes.emplace_back(XMLAttribute::ReaderKey(), attribute.name, attribute.value,
-                                        begin + n);
-            } else {
-                addAttribute(attribute.name, attribute.value, attribute.nameChecked,
-                             attribute.hasEntities);
-            }
-        }
-        gathered.clear();
-    };
-    auto readAttributeRun = [&](std::size_t i) -> std::size_t {
-        while (true) {
-            // The first unit always belongs to the name; the name runs to "=".
-            bool nameChecked = unitClass(begin[i]) == ORDINARY;
-            std::size_t e = skipOrdinary(begin, i + 1, n);
-            if (e < n && begin[e] != '=' && begin[e] != '\n') {
-                // A unit no name may hold: the name is read as the states would, then refused.
-                nameChecked = false;
-                while (e < n && begin[e] != '=' && begin[e] != '\n') {
-                    ++e;
-                }
-            }
-            const bool equals = e < n && begin[e] == '=';
-            if (!equals || e + 1 >= n || begin[e + 1] != '"') {
-                attrName.assign(begin + i, std::min(e, n) - i);
-                state = equals ? ATTR_EQUAL : ATTR_NAME;
-                return equals ? e + 1 : e;
-            }
-            // The value runs to the next double quote, line feeds and all.
-            const std::size_t v = e + 2;
-            bool hasEntities = false;
-            const std::size_t q = findValueEnd(begin, v, n, hasEntities);
-            if (q == n) {
-                attrName.assign(begin + i, e - i);
-                attrValue.assign(begin + v, n - v);
-                state = ATTR_VALUE;
-                return n;
-            }
-            const std::size_t k = q + 1;
-            if (k >= n || begin[k] == '\n') {
-                // The attribute completes with the next unit the states see.
-                attrName.assign(begin + i, e - i);
-                attrValue.assign(begin + v, q - v);
-                state = ATTR_2ND_QUOTE;
-                return k;
-            }
-            gathered.push_back({std::string_view(begin + i, e - i),
-                                std::string_view(begin + v, q - v), nameChecked, hasEntities});
-            afterValue(k);
-            if (state == TAG_SPACE && k + 1 < n && begin[k + 1] != '\n') {
-                i = k + 1;
-                continue;
-            }
-            return k + 1;
-        }
-    };
-
-    // Attributes in the writer's form from the first unit of a name at i; returns where the
-    // unit-by-unit states go on.
-    auto readAttributes = [&](std::size_t i) -> std::size_t {
-        const std::size_t next = readAttributeRun(i);
-        flushGathered();
-        return next;
-    };
-
-    // A start tag from the first unit of its name at i.
-    auto readTag = [&](std::size_t i) -> std::size_t {
-        bool nameChecked = unitClass(begin[i]) == ORDINARY;
-        std::size_t e = skipOrdinary(begin, i + 1, n);
-        if (e < n && unitClass(begin[e]) != NAME_STOP) {
-            // A unit no name may hold: the name is read as the states would, then refused.
-            nameChecked = false;
-            while (e < n && !TAG_NAME_STOPS[static_cast<unsigned char>(begin[e])]) {
-                ++e;
-            }
-        }
-        if (e >= n || begin[e] == '\n') {
-            name.assign(begin + i, std::min(e, n) - i);
-            state = TAG_NAME;
-            return e;
-        }
-        startElement(std::string_view(begin + i, e - i), nameChecked);
-        const char stop = begin[e];
-        if (stop == ' ') {
-            state = TAG_SPACE;
-            if (e + 1 < n && begin[e + 1] != '\n') {
-                return readAttributes(e + 1);
-            }
-        } else if (stop == '/') {
-            state = TAG_SLASH;
-        } else {
-            state = ELEM_DATA;
-        }
-        return e + 1;
-    };
-
-    // The pending text of ELEM_DATA at i: everything up to the next "<", all taken in this step.
-    auto readData = [&](std::size_t i) -> std::size_t {
-        const std::size_t end = findUnit(begin, i, n, '<');
-        if (end == n) {
-            // The text ends inside the element's text: it is dropped.
-            return n;
-        }
-        if (end + 1 < n && begin[end + 1] == '/') {
-            std::string_view data(begin + i, end - i);
-            // A leaf's text: the writer put its indentation again in front of the close tag;
-            // take exactly that away so the text does not grow with every save.
-            const std::size_t indent = (open.size() - 1) * 2;
-            if (indent > 0 && data.size() >= indent &&
-                data.find_first_not_of(' ', data.size() - indent) == std::string_view::npos) {
-                data.remove_suffix(indent);
-            }
-            if (data.find('&') == std::string_view::npos) {
-                open.back()->extras().data.emplace(data);
-            } else {
-                open.back()->setData(parseEntities(std::string(data)));
-            }
-        }
-        state = TAG_OPEN;
-        return end + 1;
-    };
-
-    // TAG_OPEN at i, which is no line feed: a close tag, or a start tag with what directly
-    // follows it in the writer's form (the "/>" of an empty element, a leaf's text).
-    auto openTag = [&](std::size_t i) -> std::size_t {
-        if (begin[i] == '/') {
-            // A close tag closes the current element whatever name it carries.
-            const std::size_t gt = findUnit(begin, i, n, '>');
-            if (gt == n) {
-                // The text ends inside the close tag: keep what was built.
-                return n;
-            }
-            if (open.empty()) {
-                // A close tag before any start tag: no tree, as for malformed text.
-                state = PARSE_ERROR;
-                return gt + 1;
-            }
-            closeElement();
-            return gt + 1;
-        }
-        i = readTag(i);
-        if (refusal || i >= n) {
-            return i;
-        }
-        if (state == TAG_SLASH && begin[i] != '\n') {
-            closeElement();
-            return i + 1;
-        }
-        return state == ELEM_DATA ? readData(i) : i;
-    };
-
-    // From i on in the states between tags, for as long as the text keeps the writer's form.
-    auto readRun = [&](std::size_t i) -> std::size_t {
-        while (i < n && !refusal) {
-            if (state == PRE_TAG || state == TAG_CLOSE) {
-                // Free text before or between elements is skipped in one step.
-                const std::size_t lt = findUnit(begin, i, n, '<');
-                if (lt == n) {
-                    return n;
-                }
-                i = lt + 1;
-                state = TAG_OPEN;
-            } else if (state == TAG_OPEN && begin[i] != '\n') {
-                i = openTag(i);
-            } else {
-                return i;
-            }
-        }
-        return i;
-    };
-
+    Reader reader(text, hold.get());
     std::size_t i = 0;
-    while (i < n && state != END_OF_DATA && state != PARSE_ERROR && !refusal) {
-        const char c = begin[i];
-        if (c == '\n' && state != ATTR_1ST_QUOTE && state != ATTR_VALUE && state != ELEM_DATA) {
-            ++i;
-            continue;
-        }
-        switch (state) {
-        case PRE_TAG:
-        case TAG_CLOSE:
-        case TAG_OPEN:
-            i = readRun(i);
-            break;
-        case TAG_NAME:
-            if (c == ' ' || c == '/' || c == '>') {
-                startElement(name, false);
-                name.clear();
-                state = c == ' ' ? TAG_SPACE : (c == '/' ? TAG_SLASH : ELEM_DATA);
-            } else {
-                name += c;
-            }
-            ++i;
-            break;
-        case TAG_SPACE:
-            i = readAttributes(i);
-            break;
-        case TAG_SLASH:
-            closeElement();
-            ++i;
-            break;
-        case ATTR_NAME:
-            if (c == '=') {
-                state = ATTR_EQUAL;
-            } else {
-                attrName += c;
-            }
-            ++i;
-            break;
-        case ATTR_EQUAL:
-            if (c == '"') {
-                attrValue.clear();
-                state = ATTR_1ST_QUOTE;
-            }
-            ++i;
-            break;
-        case ATTR_1ST_QUOTE:
-        case ATTR_VALUE: {
-            // Everything up to the closing quote, line feeds included, is the value.
-            const void* quote = std::memchr(begin + i, '"', n - i);
-            const std::size_t end =
-                quote == nullptr
-                    ? n
-                    : static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
-            attrValue.append(begin + i, end - i);
-            i = quote == nullptr ? n : end + 1;
-            state = quote == nullptr ? ATTR_VALUE : ATTR_2ND_QUOTE;
-            break;
-        }
-        case ATTR_2ND_QUOTE:
-            addAttribute(attrName, attrValue, false, attrValue.find('&') != std::string::npos);
-            attrName.clear();
-            attrValue.clear();
-            afterValue(i);
-            ++i;
-            break;
-        case ELEM_DATA:
-            i = readData(i);
-            break;
-        case END_OF_DATA:
-        case PARSE_ERROR:
-            break;
-        }
+    while (reader.goesOn(i)) {
+        i = reader.step(i);
     }
-    if (refusal) {
-        Debugger::println(*refusal, Debugger::ERROR);
+    return reader.finish();
+}
+
+std::size_t XMLTree::Reader::step(std::size_t i) {
+    const char c = begin_[i];
+    if (c == '\n' && state_ != ATTR_1ST_QUOTE && state_ != ATTR_VALUE && state_ != ELEM_DATA) {
+        return i + 1;
+    }
+    switch (state_) {
+    case PRE_TAG:
+    case TAG_CLOSE:
+    case TAG_OPEN:
+        return readRun(i);
+    case TAG_NAME:
+        return stepTagName(i);
+    case TAG_SPACE:
+        return readAttributes(i);
+    case TAG_SLASH:
+        closeElement();
+        return i + 1;
+    case ATTR_NAME:
+        return stepAttributeName(i);
+    case ATTR_EQUAL:
+        return stepEquals(i);
+    case ATTR_1ST_QUOTE:
+    case ATTR_VALUE:
+        return stepValue(i);
+    case ATTR_2ND_QUOTE:
+        return stepAfterValue(i);
+    case ELEM_DATA:
+        return readData(i);
+    case END_OF_DATA:
+    case PARSE_ERROR:
+        break;
+    }
+    return i;
+}
+
+// --- errors -----------------------------------------------------------------------------------
+
+XMLTree::Ptr XMLTree::Reader::finish() {
+    if (refusal_) {
+        Debugger::println(*refusal_, Debugger::ERROR);
         return nullptr;
     }
-    if (state == PARSE_ERROR) {
+    if (state_ == PARSE_ERROR) {
         return nullptr;
     }
     // Elements left open keep what was read of them.
-    while (!open.empty()) {
+    while (!open_.empty()) {
         finishElement();
     }
-    return root;
+    return std::move(root_);
+}
+
+// --- runs between tags ------------------------------------------------------------------------
+
+// From i on in the states between tags, for as long as the text keeps the writer's form.
+std::size_t XMLTree::Reader::readRun(std::size_t i) {
+    while (i < n_ && !refusal_) {
+        if (state_ == PRE_TAG || state_ == TAG_CLOSE) {
+            // Free text before or between elements is skipped in one step.
+            const std::size_t lt = findUnit(begin_, i, n_, '<');
+            if (lt == n_) {
+                return n_;
+            }
+            i = lt + 1;
+            state_ = TAG_OPEN;
+        } else if (state_ == TAG_OPEN && begin_[i] != '\n') {
+            i = openTag(i);
+        } else {
+            return i;
+        }
+    }
+    return i;
+}
+
+// TAG_OPEN at i, which is no line feed: a close tag, or a start tag with what directly follows
+// it in the writer's form (the "/>" of an empty element, a leaf's text).
+std::size_t XMLTree::Reader::openTag(std::size_t i) {
+    if (begin_[i] == '/') {
+        // A close tag closes the current element whatever name it carries.
+        const std::size_t gt = findUnit(begin_, i, n_, '>');
+        if (gt == n_) {
+            // The text ends inside the close tag: keep what was built.
+            return n_;
+        }
+        if (open_.empty()) {
+            // A close tag before any start tag: no tree, as for malformed text.
+            state_ = PARSE_ERROR;
+            return gt + 1;
+        }
+        closeElement();
+        return gt + 1;
+    }
+    i = readTag(i);
+    if (refusal_ || i >= n_) {
+        return i;
+    }
+    if (state_ == TAG_SLASH && begin_[i] != '\n') {
+        closeElement();
+        return i + 1;
+    }
+    return state_ == ELEM_DATA ? readData(i) : i;
+}
+
+// --- names ------------------------------------------------------------------------------------
+
+// A start tag from the first unit of its name at i.
+std::size_t XMLTree::Reader::readTag(std::size_t i) {
+    bool nameChecked = unitClass(begin_[i]) == ORDINARY;
+    std::size_t e = skipOrdinary(begin_, i + 1, n_);
+    if (e < n_ && unitClass(begin_[e]) != NAME_STOP) {
+        // A unit no name may hold: the name is read as the states would, then refused.
+        nameChecked = false;
+        while (e < n_ && !TAG_NAME_STOPS[static_cast<unsigned char>(begin_[e])]) {
+            ++e;
+        }
+    }
+    if (e >= n_ || begin_[e] == '\n') {
+        name_.assign(begin_ + i, std::min(e, n_) - i);
+        state_ = TAG_NAME;
+        return e;
+    }
+    startElement(std::string_view(begin_ + i, e - i), nameChecked);
+    const char stop = begin_[e];
+    if (stop == ' ') {
+        state_ = TAG_SPACE;
+        if (e + 1 < n_ && begin_[e + 1] != '\n') {
+            return readAttributes(e + 1);
+        }
+    } else if (stop == '/') {
+        state_ = TAG_SLASH;
+    } else {
+        state_ = ELEM_DATA;
+    }
+    return e + 1;
+}
+
+// TAG_NAME, unit by unit: a tag name that a line feed interrupted.
+std::size_t XMLTree::Reader::stepTagName(std::size_t i) {
+    const char c = begin_[i];
+    if (c == ' ' || c == '/' || c == '>') {
+        startElement(name_, false);
+        name_.clear();
+        state_ = c == ' ' ? TAG_SPACE : (c == '/' ? TAG_SLASH : ELEM_DATA);
+    } else {
+        name_ += c;
+    }
+    return i + 1;
+}
+
+void XMLTree::Reader::checkName(std::string_view name) {
+    if (!refusal_ && !XMLName::isValid(name)) {
+        refusal_ = refusedName(name);
+    }
+}
+
+// --- attributes -------------------------------------------------------------------------------
+
+// Attributes in the writer's form from the first unit of a name at i; returns where the
+// unit-by-unit states go on.
+std::size_t XMLTree::Reader::readAttributes(std::size_t i) {
+    const std::size_t next = readAttributeRun(i);
+    flushGathered();
+    return next;
+}
+
+std::size_t XMLTree::Reader::readAttributeRun(std::size_t i) {
+    while (true) {
+        // The first unit always belongs to the name; the name runs to "=".
+        bool nameChecked = unitClass(begin_[i]) == ORDINARY;
+        std::size_t e = skipOrdinary(begin_, i + 1, n_);
+        if (e < n_ && begin_[e] != '=' && begin_[e] != '\n') {
+            // A unit no name may hold: the name is read as the states would, then refused.
+            nameChecked = false;
+            while (e < n_ && begin_[e] != '=' && begin_[e] != '\n') {
+                ++e;
+            }
+        }
+        const bool equals = e < n_ && begin_[e] == '=';
+        if (!equals || e + 1 >= n_ || begin_[e + 1] != '"') {
+            attrName_.assign(begin_ + i, std::min(e, n_) - i);
+            state_ = equals ? ATTR_EQUAL : ATTR_NAME;
+            return equals ? e + 1 : e;
+        }
+        // The value runs to the next double quote, line feeds and all.
+        const std::size_t v = e + 2;
+        bool hasEntities = false;
+        const std::size_t q = findValueEnd(begin_, v, n_, hasEntities);
+        if (q == n_) {
+            attrName_.assign(begin_ + i, e - i);
+            attrValue_.assign(begin_ + v, n_ - v);
+            state_ = ATTR_VALUE;
+            return n_;
+        }
+        const std::size_t k = q + 1;
+        if (k >= n_ || begin_[k] == '\n') {
+            // The attribute completes with the next unit the states see.
+            attrName_.assign(begin_ + i, e - i);
+            attrValue_.assign(begin_ + v, q - v);
+            state_ = ATTR_2ND_QUOTE;
+            return k;
+        }
+        gathered_.push_back({std::string_view(begin_ + i, e - i),
+                             std::string_view(begin_ + v, q - v), nameChecked, hasEntities});
+        afterValue(k);
+        if (state_ == TAG_SPACE && k + 1 < n_ && begin_[k + 1] != '\n') {
+            i = k + 1;
+            continue;
+        }
+        return k + 1;
+    }
+}
+
+void XMLTree::Reader::flushGathered() {
+    auto& attributes = open_.back()->attributes_;
+    attributes.reserve(attributes.size() + gathered_.size());
+    for (const GatheredAttribute& attribute : gathered_) {
+        if (attribute.nameChecked && !attribute.hasEntities && !refusal_) {
+            // The usual case, kept apart so that it stays small enough to inline.
+            attributes.emplace_back(XMLAttribute::ReaderKey(), attribute.name, attribute.value,
+                                    begin_ + n_);
+        } else {
+            addAttribute(attribute.name, attribute.value, attribute.nameChecked,
+                         attribute.hasEntities);
+        }
+    }
+    gathered_.clear();
+}
+
+void XMLTree::Reader::addAttribute(std::string_view name, std::string_view value, bool nameChecked,
+                                   bool hasEntities) {
+    if (!nameChecked) {
+        checkName(name);
+    }
+    if (refusal_) {
+        // The tree is dropped: no need to decode (and perhaps log) the value.
+        return;
+    }
+    auto& attributes = open_.back()->attributes_;
+    if (!hasEntities) {
+        attributes.emplace_back(XMLAttribute::ReaderKey(), name, value, begin_ + n_);
+    } else {
+        attributes.emplace_back(std::string(name), parseEntities(std::string(value)));
+    }
+}
+
+// ATTR_NAME, unit by unit: an attribute name that a line feed or a stray unit interrupted.
+std::size_t XMLTree::Reader::stepAttributeName(std::size_t i) {
+    const char c = begin_[i];
+    if (c == '=') {
+        state_ = ATTR_EQUAL;
+    } else {
+        attrName_ += c;
+    }
+    return i + 1;
+}
+
+// ATTR_EQUAL: anything up to the opening quote is skipped.
+std::size_t XMLTree::Reader::stepEquals(std::size_t i) {
+    if (begin_[i] == '"') {
+        attrValue_.clear();
+        state_ = ATTR_1ST_QUOTE;
+    }
+    return i + 1;
+}
+
+// ATTR_1ST_QUOTE or ATTR_VALUE: everything up to the closing quote, line feeds included, is the
+// value.
+std::size_t XMLTree::Reader::stepValue(std::size_t i) {
+    const void* quote = std::memchr(begin_ + i, '"', n_ - i);
+    const std::size_t end =
+        quote == nullptr ? n_ : static_cast<std::size_t>(static_cast<const char*>(quote) - begin_);
+    attrValue_.append(begin_ + i, end - i);
+    state_ = quote == nullptr ? ATTR_VALUE : ATTR_2ND_QUOTE;
+    return quote == nullptr ? n_ : end + 1;
+}
+
+// ATTR_2ND_QUOTE: the attribute is complete; the unit at i decides what follows.
+std::size_t XMLTree::Reader::stepAfterValue(std::size_t i) {
+    addAttribute(attrName_, attrValue_, false, attrValue_.find('&') != std::string::npos);
+    attrName_.clear();
+    attrValue_.clear();
+    afterValue(i);
+    return i + 1;
+}
+
+// After an attribute's closing quote: the unit at k decides what follows.
+void XMLTree::Reader::afterValue(std::size_t k) {
+    const char c = begin_[k];
+    if (c == ' ') {
+        state_ = TAG_SPACE;
+    } else if (c == '/') {
+        state_ = TAG_SLASH;
+    } else if (c == '>') {
+        state_ = ELEM_DATA;
+    } else {
+        state_ = PARSE_ERROR;
+    }
+}
+
+// --- text -------------------------------------------------------------------------------------
+
+// The pending text of ELEM_DATA at i: everything up to the next "<", all taken in this step.
+std::size_t XMLTree::Reader::readData(std::size_t i) {
+    const std::size_t end = findUnit(begin_, i, n_, '<');
+    if (end == n_) {
+        // The text ends inside the element's text: it is dropped.
+        return n_;
+    }
+    if (end + 1 < n_ && begin_[end + 1] == '/') {
+        std::string_view data(begin_ + i, end - i);
+        // A leaf's text: the writer put its indentation again in front of the close tag; take
+        // exactly that away so the text does not grow with every save.
+        const std::size_t indent = (open_.size() - 1) * 2;
+        if (indent > 0 && data.size() >= indent &&
+            data.find_first_not_of(' ', data.size() - indent) == std::string_view::npos) {
+            data.remove_suffix(indent);
+        }
+        if (data.find('&') == std::string_view::npos) {
+            open_.back()->extras().data.emplace(data);
+        } else {
+            open_.back()->setData(parseEntities(std::string(data)));
+        }
+    }
+    state_ = TAG_OPEN;
+    return end + 1;
+}
+
+// --- nesting ----------------------------------------------------------------------------------
+
+// The element is made even when refused, so the step that met it ends with its usual state.
+void XMLTree::Reader::startElement(std::string_view name, bool nameChecked) {
+    if (!nameChecked) {
+        checkName(name);
+    }
+    if (!refusal_ && open_.size() > MAX_DEPTH) {
+        refusal_ =
+            "XMLTree refused a text nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
+    }
+    auto node = std::allocate_shared<XMLNode>(XMLArenaAllocator<XMLNode>(arena_),
+                                              XMLNode::ReaderKey(), arena_, name, begin_ + n_);
+    XMLNode* raw = node.get();
+    if (open_.empty()) {
+        root_ = std::move(node);
+    } else {
+        std::vector<Ptr>& siblings = children_[open_.size() - 1];
+        raw->parent_ = open_.back();
+        raw->index_ = siblings.size();
+        siblings.push_back(std::move(node));
+    }
+    open_.push_back(raw);
+    if (children_.size() < open_.size()) {
+        children_.emplace_back();
+    }
+}
+
+// Hands the current element its children and closes it: its parent becomes current.
+void XMLTree::Reader::finishElement() {
+    std::vector<Ptr>& own = children_[open_.size() - 1];
+    if (!own.empty()) {
+        auto& list = open_.back()->children_;
+        list.reserve(own.size());
+        std::move(own.begin(), own.end(), std::back_inserter(list));
+        own.clear();
+    }
+    open_.pop_back();
+}
+
+void XMLTree::Reader::closeElement() {
+    finishElement();
+    state_ = open_.empty() ? END_OF_DATA : TAG_CLOSE;
 }
 
 // --- searches ---------------------------------------------------------------------------------

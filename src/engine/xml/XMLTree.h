@@ -87,23 +87,8 @@ public:
                                                bool descending = false);
 
 private:
-    // The reader's states.
-    enum State {
-        PRE_TAG = 0,
-        TAG_OPEN = 1,
-        TAG_NAME = 2,
-        TAG_SPACE = 3,
-        TAG_SLASH = 4,
-        TAG_CLOSE = 5,
-        ATTR_NAME = 6,
-        ATTR_EQUAL = 7,
-        ATTR_1ST_QUOTE = 8,
-        ATTR_VALUE = 9,
-        ATTR_2ND_QUOTE = 10,
-        ELEM_DATA = 11,
-        END_OF_DATA = 12,
-        PARSE_ERROR = 13,
-    };
+    // The reading of one text, in named steps (XMLTree.cpp).
+    class Reader;
 
     static Ptr read(std::string_view text);
     // Visits the start element and its following siblings with their subtrees in document order

@@ -10,6 +10,7 @@
 #include "gfx/Sequencer.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "platform/InputEvent.h"
+#include "util/FalseAlarms.h"
 
 #include <algorithm>
 
@@ -85,10 +86,13 @@ int AbilityAnimation::getWindowHeight() {
 }
 
 std::string AbilityAnimation::getModifierText(int v) {
+    // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+    QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
     if (v < 7) {
         return "-" + std::to_string(7 - v);
     }
     return "+" + std::to_string(v - 7);
+    QUARN_GCC_FALSE_ALARM_END
 }
 
 void AbilityAnimation::setValue(int modified, int base) {

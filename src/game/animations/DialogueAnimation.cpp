@@ -32,6 +32,7 @@
 #include "platform/Graphics.h"
 #include "platform/Image.h"
 #include "platform/InputEvent.h"
+#include "util/FalseAlarms.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -449,7 +450,10 @@ void DialogueAnimation::showVerdict() {
     std::string text = "After carefully examining your answers, the powers that be have come to a "
                        "conclusion. You are hereby known as ";
     text += hero->isFemale() ? "Queen" : "King";
+    // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+    QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
     text += " " + hero->getName().value_or("") + " the ";
+    QUARN_GCC_FALSE_ALARM_END
     if (hero->isWise()) {
         text += "Wise.";
     } else if (hero->isJust()) {

@@ -248,11 +248,10 @@ void DialogueAnimation::handleDialogueInput(int n) {
         return;
     }
     SoundDefines::playDefaultClickSound();
-    auto result = choice->getAttribute("result");
-    if (result && *result == "null") {
-        result.reset();
-    }
-    const std::string word = result.value_or("");
+    // "null" stands for no result. Read into the word at once: GCC 12 took the optional reset
+    // in place for a string it could read uninitialised.
+    const auto result = choice->getAttribute("result");
+    const std::string word = result && *result != "null" ? *result : std::string();
     if (word == "INTIMIDATE" && !hero->isFemale() && creature->isFemale()) {
         runCheck(*choice, hero, creature, false);
         return;

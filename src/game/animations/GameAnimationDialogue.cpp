@@ -154,9 +154,9 @@ void GameAnimation::handleDeath() {
 
 void GameAnimation::handleDialogueEvent(MouseInterfaceEvent& event) {
     const auto& client = Singletons::client;
-    auto takeFocus = [this, &client] {
-        if (client) {
-            client->requestFocus(shared_from_this());
+    auto takeFocus = [this] {
+        if (const auto& focusClient = Singletons::client) {
+            focusClient->requestFocus(shared_from_this());
         }
     };
     auto* requests = getInputRequests();

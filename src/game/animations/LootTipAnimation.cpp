@@ -19,6 +19,7 @@
 #include "knowledge/Enchants.h"
 #include "knowledge/Poisons.h"
 #include "platform/FontMetrics.h"
+#include "util/FalseAlarms.h"
 
 #include <algorithm>
 
@@ -188,7 +189,10 @@ std::optional<std::string> LootTipAnimation::getPriceLine() const {
     if (item->isStatic()) {
         return std::nullopt;
     }
+    // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+    QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
     return "$" + std::to_string(item->getTradeCost());
+    QUARN_GCC_FALSE_ALARM_END
 }
 
 std::vector<std::string> LootTipAnimation::getStatusLines() const {

@@ -6,6 +6,7 @@
 #include "defines/Singletons.h"
 #include "logic/Hunger.h"
 #include "logic/Thirst.h"
+#include "util/FalseAlarms.h"
 
 #include <string>
 
@@ -16,7 +17,10 @@ namespace {
 // A level outside the table (a damaged meter) shows as its nearest end.
 std::string levelText(int level, const char* const* names) {
     const int i = level < 0 ? 0 : level > 7 ? 7 : level;
+    // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+    QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
     return "$" + std::to_string(StatusAnimation::COLORS[std::size_t(i)]) + names[i];
+    QUARN_GCC_FALSE_ALARM_END
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "gfx/animations/WindowAnimation.h"
 #include "interfaces/ClientInterface.h"
 #include "platform/Font.h"
+#include "util/FalseAlarms.h"
 
 #include <mutex>
 
@@ -505,7 +506,10 @@ void TownAnimation::updateInfoLabels() {
     }
     const auto& pack = hero->getItemArray();
     w.goldCoinsLabel->setText(std::to_string(pack ? pack->getCombinedGoldCoins() : 0));
+    // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+    QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
     w.encounterLabel->setText("~" + std::to_string(hero->getEncounterChance()) + "%");
+    QUARN_GCC_FALSE_ALARM_END
 }
 
 void TownAnimation::toggleInventory(int mode) {

@@ -1,6 +1,7 @@
 #include "defines/KeyNames.h"
 
 #include "platform/InputEvent.h"
+#include "util/FalseAlarms.h"
 
 namespace quarn {
 
@@ -70,7 +71,10 @@ std::string KeyNames::getKeyText(int code) {
         return "NUMPAD" + std::to_string(code - KeyEvent::VK_NUMPAD0);
     }
     if (code >= KeyEvent::VK_F1 && code <= KeyEvent::VK_F12) {
+        // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+        QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
         return "F" + std::to_string(code - KeyEvent::VK_F1 + 1);
+        QUARN_GCC_FALSE_ALARM_END
     }
     for (const Named& key : NAMED_KEYS) {
         if (key.code == code) {

@@ -193,8 +193,8 @@ std::shared_ptr<Area> Area::createMerchantArea(int exits, bool stairs) {
 std::shared_ptr<Area> Area::createCustomArea(bool) {
     std::string path;
     if (auto names = FileManager::listFiles("data/dungeons")) {
-        std::erase_if(*names, [](const std::string& name) {
-            return name.rfind("cd_", 0) != 0 || !endsWith(name, ".xml");
+        std::erase_if(*names, [](const std::string& file) {
+            return file.rfind("cd_", 0) != 0 || !endsWith(file, ".xml");
         });
         for (int i = 0; i < CUSTOM_AREAS; ++i) {
             std::string shipped = "cd_quarn_dungeon_" + std::to_string(i) + ".xml";

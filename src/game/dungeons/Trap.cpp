@@ -8,6 +8,7 @@
 #include "logic/Actions.h"
 #include "logic/Damage.h"
 #include "logic/Dice.h"
+#include "util/FalseAlarms.h"
 #include "util/Random.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
@@ -73,7 +74,10 @@ std::string scaledDice(int level, bool large) {
     std::string text = dice > 0 ? std::to_string(dice + 1) : std::string();
     text += large ? "D6" : "D3";
     if (large && rest / 2 > 0) {
+        // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+        QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
         text += "+" + std::to_string(rest / 2);
+        QUARN_GCC_FALSE_ALARM_END
     } else if (!large && rest / 4 > 0) {
         text += "+1";
     }

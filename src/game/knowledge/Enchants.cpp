@@ -7,6 +7,7 @@
 #include "equipment/Armour.h"
 #include "equipment/Weapon.h"
 #include "util/BitDefines.h"
+#include "util/FalseAlarms.h"
 
 namespace quarn {
 
@@ -57,7 +58,10 @@ int nthEnchant(int set, int index) {
 // What the enchantment does on the item, as the loot tip shows it.
 std::string effectText(int enchant, const Item& item, const Player& hero) {
     if (enchant == Enchants::SYMBOL_OF_LIFE) {
+        // GCC 12 warns falsely of an overlapping copy for a literal put in front of a fresh string.
+        QUARN_GCC_FALSE_ALARM_BEGIN("-Wrestrict")
         return "+" + std::to_string(hero.getBaseHealthMultiplier()) + " Health";
+        QUARN_GCC_FALSE_ALARM_END
     }
     if (dynamic_cast<const Weapon*>(&item)) {
         return Enchants::getWeaponEffectDesc(enchant).value_or("");

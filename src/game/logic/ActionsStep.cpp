@@ -68,7 +68,6 @@ struct Step {
     int dx;
     int dy;
     int talent;
-    bool quiet;
     bool outOfSnare;
     int tx() const { return x + dx; }
     int ty() const { return y + dy; }
@@ -143,7 +142,6 @@ void moveSilently(Step& step) {
         }
         step.talent = 0;
     }
-    step.quiet = true;
 }
 
 void leaveHiding(Step& step) {
@@ -154,7 +152,6 @@ void leaveHiding(Step& step) {
     if (!isHero(step.mover) && heroStandsOn(step.tx(), step.ty())) {
         say(text(step.mover->getName()) + " is no longer hidden.");
     }
-    step.quiet = true;
 }
 
 bool isInMood(const Creature& c) {
@@ -262,10 +259,6 @@ bool stepIntoCell(Step& step) {
         Dice::isSuccess(Dice::energyRegenCheck(*mover, Dice::HARD))) {
         mover->adjustEnergy(1);
         tell(mover, "You feel a bit more energetic.");
-        step.quiet = true;
-    }
-    if (step.talent == Talents::QUICK_SHOT) {
-        step.quiet = true;
     }
     Actions::finishPush = false;
     if (isHero(mover)) {
@@ -522,10 +515,7 @@ bool Actions::move(const std::shared_ptr<Area>& area, const std::shared_ptr<Crea
             return false;
         }
     }
-    const bool skip = Singletons::keyConfig && Singletons::keyConfig->skipNull();
-    Step step{area, creature, creature->getX(), creature->getY(),
-              dx,   dy,       talent,           finishPush || skip,
-              false};
+    Step step{area, creature, creature->getX(), creature->getY(), dx, dy, talent, false};
     if (isSnared(area, creature)) {
         step.outOfSnare = true;
         if (breaksFreeFromSnare(area, creature, area->getTile(step.x, step.y))) {

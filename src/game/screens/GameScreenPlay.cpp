@@ -64,19 +64,25 @@ void GameScreen::enterGame() {
 }
 
 bool GameScreen::placeOnFirstLevel(const std::shared_ptr<Player>& hero) {
-    auto level = Area::createArea(2, true, true);
-    auto entrance = level ? level->getEntranceUp() : std::nullopt;
-    for (int tries = 1; (!level || !entrance) && tries < FIRST_LEVEL_TRIES; ++tries) {
-        level = Area::createArea(2, true);
-        entrance = level ? level->getEntranceUp() : std::nullopt;
+    // The entrance is kept as a plain cell, not as an optional assigned in the loop: GCC 12 lost
+    // track of those assignments and warned that the optional could be read uninitialised.
+    std::shared_ptr<Area> level;
+    Location entrance;
+    bool found = false;
+    for (int tries = 0; !found && tries < FIRST_LEVEL_TRIES; ++tries) {
+        level = tries == 0 ? Area::createArea(2, true, true) : Area::createArea(2, true);
+        if (const auto up = level ? level->getEntranceUp() : std::nullopt) {
+            entrance = *up;
+            found = true;
+        }
     }
-    if (!level || !entrance) {
+    if (!found) {
         Debugger::println("GameScreen.enterGame: no first level with an up entrance",
                           Debugger::ERROR);
         return false;
     }
     if (bringsTheDog(*hero)) {
-        if (const auto next = level->getRandomAdjacentLocation(entrance->x, entrance->y)) {
+        if (const auto next = level->getRandomAdjacentLocation(entrance.x, entrance.y)) {
             auto dog = std::make_shared<Beast>(Beast::PLAYER_DOG_NAME);
             level->addCreature(dog, next->x, next->y);
             dog->setTarget(std::make_shared<Target>(std::static_pointer_cast<Creature>(hero)));
@@ -85,7 +91,7 @@ bool GameScreen::placeOnFirstLevel(const std::shared_ptr<Player>& hero) {
     }
     // On the level's list, as every creature is: the level draws, lights and moves only what it
     // holds.
-    level->addCreature(hero, entrance->x, entrance->y);
+    level->addCreature(hero, entrance.x, entrance.y);
     playLevel = level;
     return true;
 }
