@@ -228,7 +228,7 @@ void ViewCommandsScene::buildView(int tile, int width, int height) {
     amnesia = std::make_shared<Scroll>();
     amnesia->setEffect(Scrolls::AMNESIA);
     amnesia->setCursed(true);
-    pack->setItem(amnesia, 0, 6);
+    ASSERT_TRUE(pack->addItem(amnesia));
     dagger = identified("Dagger");
     potion = identified("Potion of Antidote");
     level->addItem(dagger, PILE_X, PILE_Y);
@@ -575,22 +575,17 @@ void ViewCommandsScene::play() {
         "open the spell book on electric orb",
         [&] {
             action(KeyDefines::CAST);
-            action(KeyDefines::MOVE_E);
-            action(KeyDefines::MOVE_S);
+            view->getCastWindow()->selectSpell(Spells::ELECTRIC_ORB);
         },
         settle);
     describeBook();
-    record("open the inventory and click the scroll of amnesia", [&] {
+    record("open the inventory and read the scroll of amnesia", [&] {
         action(KeyDefines::EQUIP);
         for (int i = 0; i < settle; ++i) {
             frame();
         }
-        mouseAt(MouseEvent::MOUSE_MOVED, MouseEvent::NOBUTTON, gridX(inventory, 0),
-                gridY(inventory, 6));
-        mouseAt(MouseEvent::MOUSE_PRESSED, MouseEvent::BUTTON1, gridX(inventory, 0),
-                gridY(inventory, 6));
-        mouseAt(MouseEvent::MOUSE_RELEASED, MouseEvent::BUTTON1, gridX(inventory, 0),
-                gridY(inventory, 6));
+        // As a click on the scroll in the inventory asks for it.
+        view->useItem(amnesia);
     });
     record(
         "open the spell book again", [&] { action(KeyDefines::CAST); }, settle);

@@ -318,7 +318,7 @@ protected:
         // Death, and the next hero in the same window.
         underLock([&] { hero->setHealth(0); });
         run(400);
-        windows("the hero dies");
+        windows("the hero's health falls to 0");
         underLock([&] { screen->exitGame(); });
         auto next = Player::create();
         next->setName("Bo");
