@@ -159,6 +159,21 @@ protected:
             surface->dispatchKeyEvent(event);
         }
     }
+    // The trainer's overlay: the first talent that may be learned is ticked and accepted.
+    void learnFirstTalent() {
+        auto& overlay = screen->getTalentGainScreen();
+        int row = 0;
+        while (row < TalentGainScreen::ROWS && !overlay.getCheckBox(row)->isEnabled()) {
+            ++row;
+        }
+        EXPECT_LT(row, TalentGainScreen::ROWS) << "no talent to learn";
+        if (row < TalentGainScreen::ROWS) {
+            surface->requestFocus(overlay.getCheckBox(row));
+            key(KeyEvent::VK_SPACE);
+            surface->requestFocus(overlay.getAcceptButton());
+            key(KeyEvent::VK_ENTER);
+        }
+    }
     // Changes to the hero are made under the scene lock, as every thread that plays does.
     void underLock(const std::function<void()>& change) {
         std::lock_guard lock(Sequencer::sceneLock());
@@ -234,18 +249,7 @@ protected:
         run(1400);
         note("use the training dummy");
         auto talents = shot();
-        auto& overlay = screen->getTalentGainScreen();
-        int row = 0;
-        while (row < TalentGainScreen::ROWS && !overlay.getCheckBox(row)->isEnabled()) {
-            ++row;
-        }
-        EXPECT_LT(row, TalentGainScreen::ROWS) << "no talent to learn";
-        if (row < TalentGainScreen::ROWS) {
-            surface->requestFocus(overlay.getCheckBox(row));
-            key(KeyEvent::VK_SPACE);
-            surface->requestFocus(overlay.getAcceptButton());
-            key(KeyEvent::VK_ENTER);
-        }
+        learnFirstTalent();
         run(600);
         note("learn a talent");
         // The dummy is used up and the registry forgets it.
@@ -282,18 +286,7 @@ protected:
         windows("open the talent list");
         underLock([&] { Actions::use(level, hero, 1, 0); });
         run(1400);
-        auto& overlay = screen->getTalentGainScreen();
-        int row = 0;
-        while (row < TalentGainScreen::ROWS && !overlay.getCheckBox(row)->isEnabled()) {
-            ++row;
-        }
-        EXPECT_LT(row, TalentGainScreen::ROWS) << "no talent to learn";
-        if (row < TalentGainScreen::ROWS) {
-            surface->requestFocus(overlay.getCheckBox(row));
-            key(KeyEvent::VK_SPACE);
-            surface->requestFocus(overlay.getAcceptButton());
-            key(KeyEvent::VK_ENTER);
-        }
+        learnFirstTalent();
         run(600);
         windows("learn a talent at the trainer with the list open");
         auto learnt = shot();
