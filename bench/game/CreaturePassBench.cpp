@@ -87,7 +87,7 @@ class QuietView : public GameAnimation {
 public:
     void handleAnimationEvent(AnimationEvent&) override {}
     void showCombatText(const std::string&, int, int, int) override {}
-    void showEffect(int, int, int, int) override {}
+    void showEffect(int, int, int, int, bool) override {}
     void showSpellEffect(int, int, int, bool) override {}
     void showBloodSpatter(int, int) override {}
     void showTileExplosion(int, int, int) override {}

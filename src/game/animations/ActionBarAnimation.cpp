@@ -103,6 +103,13 @@ void ActionBarAnimation::setVisible(bool visible) {
     }
 }
 
+void ActionBarAnimation::followHero() {
+    if (isVisible()) {
+        listening.attach();
+    }
+    repaint = true;
+}
+
 void ActionBarAnimation::handleCreatureEvent(const CreatureEvent& event) {
     if (event.getID() == CreatureEvent::HEALTH_MODIFIED ||
         event.getID() == CreatureEvent::ENERGY_MODIFIED) {

@@ -42,6 +42,9 @@ public:
     bool isRepaint() const { return repaint; }
 
     void setVisible(bool visible) override;
+    // A game begins: while shown, the bar listens to the hero in play from now on, and it is
+    // drawn anew for that hero's hotkeys.
+    void followHero();
     void handleCreatureEvent(const CreatureEvent& event) override;
     void update(Graphics& g) override;
     // The bar is redrawn when told (setRepaint); the pressed key's frame follows input events.

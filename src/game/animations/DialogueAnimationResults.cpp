@@ -480,7 +480,8 @@ void DialogueAnimation::summonCoins(const std::shared_ptr<Area>& level, const Pl
         const Location at = cells[pick(cells.size())];
         level->addItem(pile, at.x, at.y);
         if (view) {
-            view->showEffect(COIN_EFFECT, at.x, at.y, 0);
+            // Silent: fifty piles at once would drown every other sound.
+            view->showEffect(COIN_EFFECT, at.x, at.y, 0, true);
         }
     }
     const Location place{hero.getX(), hero.getY()};

@@ -166,8 +166,9 @@ public:
         showCombatText(text, x, y, COMBAT_TEXT_DURATION);
     }
     // The particle layer: effect number `effect` ("effects/effect<effect>.xml") on the cell after
-    // `delay` ms (0 at once).
-    virtual void showEffect(int effect, int x, int y, int delay);
+    // `delay` ms (0 at once), with its kind's sound unless `mute`.
+    void showEffect(int effect, int x, int y, int delay) { showEffect(effect, x, y, delay, false); }
+    virtual void showEffect(int effect, int x, int y, int delay, bool mute);
     // The particle effects of one spell bit on the cell; `alternative` asks for the exploding
     // form of the orbs. Nothing for a value that is not one spell.
     virtual void showSpellEffect(int spell, int x, int y, bool alternative);
@@ -408,6 +409,8 @@ private:
     void buildTurnLoop();
     // Listens to that hero only, from now on.
     void listenTo(const std::shared_ptr<Player>& hero);
+    // A step with Quick Shot pending is a free one: the shooting cursor opens right after it.
+    void followQuickShot(Player& hero);
     // The outcome of the ended animation; the creature whose action it was, if the turn goes
     // back to it.
     std::shared_ptr<Creature> resolveLanding(Animation* source, bool shown);
@@ -525,6 +528,8 @@ private:
     void bindTalent(int slot);
     void useHotkey(int slot);
     void unbindHotkey(int slot);
+    // Puts the pair on the slot (0, 0 empties it); the hotkey bar shows it on the next frame.
+    void bindHotkey(int slot, int spell, int talent);
     void readScroll(const std::shared_ptr<Item>& item);
     void zapWand(const std::shared_ptr<Item>& item);
     bool leftPressed = false;

@@ -120,8 +120,24 @@ void GameAnimation::initAnimation() {
     if (Singletons::combatLog) {
         Singletons::combatLog->clear();
     }
+    // Nothing of the last game's windows stays: its backpack, its book's tabs and rows, its
+    // talents and its hotkeys are drawn anew for this hero.
+    actionBar->followHero();
+    if (hero->getItemArray()) {
+        inventoryAnimation->setItemArray(hero->getItemArray());
+    }
+    inventoryAnimation->setCursorLocation(0, 0);
     waitForAnimation = false;
+    waitForJump = false;
+    waitForTravel = false;
     waitForDeath = false;
+    for (int tab = 0; tab < CastWindowAnimation::TABS; ++tab) {
+        castWindow->setSpell(tab, 0);
+    }
+    castWindow->setSchool(0);
+    castWindow->setRepaint(true);
+    talentWindow->setTalent(0);
+    talentWindow->setRepaint(true);
     delayedKeyEvent.reset();
     delayedMouseEvent.reset();
     buildTurnLoop();

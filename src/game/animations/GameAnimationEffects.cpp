@@ -101,8 +101,8 @@ void GameAnimation::showTileExplosion(int x, int y, int imageIndex) {
     getParticleEffects()->showImageExplosion(ImageManager::clipImage(sheet, sx, sy, tw, th), x, y);
 }
 
-void GameAnimation::showEffect(int effect, int x, int y, int delay) {
-    getParticleEffects()->showEffect(effect, x, y, delay);
+void GameAnimation::showEffect(int effect, int x, int y, int delay, bool mute) {
+    getParticleEffects()->showEffect(effect, x, y, delay, mute);
 }
 
 void GameAnimation::showSpellEffect(int spell, int x, int y, bool alternative) {

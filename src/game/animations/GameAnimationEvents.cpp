@@ -1,13 +1,19 @@
+#include "animations/ActionBarAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/ParticleEffectLayer.h"
+#include "animations/TalentWindowAnimation.h"
 
+#include "creatures/CreatureLock.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "defines/TutorialDefines.h"
+#include "knowledge/Talents.h"
 #include "logic/Hunger.h"
 #include "logic/Thirst.h"
+#include "states/ProcessInputState.h"
 
 #include <string>
 
@@ -37,6 +43,26 @@ std::optional<MeterText> meterText(int level) {
 }
 
 } // namespace
+
+void GameAnimation::followQuickShot(Player& hero) {
+    if (!processState || processState->getTalent() != Talents::QUICK_SHOT) {
+        return;
+    }
+    // The step was the first half of the talent: the shot follows before anyone else acts.
+    hero.setFreeTurn(true);
+    processState->setTalent(0);
+    auto self = std::dynamic_pointer_cast<GameAnimation>(weak_from_this().lock());
+    if (!self) {
+        showAttackCursor(Talents::QUICK_SHOT);
+        return;
+    }
+    // The cursor's prompt is a log line: it waits until the hero's lock is let go.
+    CreatureLock::later([view = std::weak_ptr<GameAnimation>(self)] {
+        if (auto shown = view.lock()) {
+            shown->showAttackCursor(Talents::QUICK_SHOT);
+        }
+    });
+}
 
 void GameAnimation::handleCreatureEvent(const CreatureEvent& event) {
     const auto& hero = Singletons::player;
@@ -98,6 +124,21 @@ void GameAnimation::handleCreatureEvent(const CreatureEvent& event) {
         break;
     case CreatureEvent::LOCATION_CHANGED:
         setCenterLocation(x, y);
+        followQuickShot(*hero);
+        break;
+    case CreatureEvent::TALENT_LEARNED:
+    case CreatureEvent::TALENT_FORGOTTEN:
+        talentWindow->setTalent(0);
+        talentWindow->setRepaint(true);
+        // A forgotten talent takes its hotkey with it.
+        actionBar->setRepaint(true);
+        break;
+    case CreatureEvent::SPELL_LEARNED:
+    case CreatureEvent::SPELL_FORGOTTEN:
+        // The selected row may lie past the spells now known: Enter would cast nothing.
+        castWindow->setSpell(0);
+        castWindow->setRepaint(true);
+        actionBar->setRepaint(true);
         break;
     case CreatureEvent::FRIEND_GAINED:
         showCombatText("$2Friend Gained", x, y, 3500);

@@ -3,6 +3,7 @@
 
 #include "animations/GameAnimation.h"
 
+#include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
 #include "animations/CombatLogAnimation.h"
 #include "animations/CombatLogLines.h"
@@ -48,7 +49,12 @@ std::string slotName(int slot) {
 
 void GameAnimation::unbindHotkey(int slot) {
     say(slotName(slot) + " is now unbound.");
-    Singletons::player->setHotkey(slot, 0, 0);
+    bindHotkey(slot, 0, 0);
+}
+
+void GameAnimation::bindHotkey(int slot, int spell, int talent) {
+    Singletons::player->setHotkey(slot, spell, talent);
+    actionBar->setRepaint(true);
 }
 
 void GameAnimation::handleHotkey(int slot) {
@@ -93,7 +99,7 @@ void GameAnimation::bindArcaneSpell(int slot) {
     if (const int other = hero->getHotkey(Spells::ARCANE_SPELLS, 0); other >= 0) {
         unbindHotkey(other);
     }
-    hero->setHotkey(slot, Spells::ARCANE_SPELLS, 0);
+    bindHotkey(slot, Spells::ARCANE_SPELLS, 0);
     getCastWindow()->setRepaint(true);
     SoundDefines::playDefaultClickSound();
 }
@@ -128,7 +134,7 @@ void GameAnimation::bindSpell(int slot) {
     if (const int other = hero->getHotkey(spell, 0); other >= 0 && other != slot) {
         unbindHotkey(other);
     }
-    hero->setHotkey(slot, spell, 0);
+    bindHotkey(slot, spell, 0);
     getCastWindow()->setRepaint(true);
     SoundDefines::playDefaultClickSound();
 }
@@ -169,7 +175,7 @@ void GameAnimation::bindTalent(int slot) {
     if (const int other = hero->getHotkey(0, talent); other >= 0 && other != slot) {
         unbindHotkey(other);
     }
-    hero->setHotkey(slot, 0, talent);
+    bindHotkey(slot, 0, talent);
     getTalentWindow()->setRepaint(true);
     SoundDefines::playDefaultClickSound();
 }

@@ -160,6 +160,8 @@ bool TownAnimation::payCraft(int cost) {
 }
 
 void TownAnimation::finishCraft() {
+    // The crafted item and the coins paid for it look different now, whichever way it was asked.
+    inventoryAnimation->setRepaint();
     if (Singletons::lootTips) {
         Singletons::lootTips->refresh();
     }

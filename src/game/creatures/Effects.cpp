@@ -1,6 +1,7 @@
 #include "creatures/Effects.h"
 
 #include "animations/CombatLogAnimation.h"
+#include "animations/GameAnimation.h"
 #include "creatures/Creature.h"
 #include "creatures/CreatureEvent.h"
 #include "creatures/CreatureLock.h"
@@ -26,6 +27,14 @@
 namespace quarn {
 
 namespace {
+
+// A creature turned into a rat or back changes its size on the map: every cell the dungeon view
+// shows is drawn anew.
+void repaintView() {
+    if (Singletons::gameAnimation) {
+        Singletons::gameAnimation->repaintAll(false);
+    }
+}
 
 Effects::Names knowledgeRow(std::optional<std::string> title, std::optional<std::string> sentence,
                             std::optional<std::string> lower) {
@@ -506,6 +515,7 @@ bool Effects::addStatusEffect(int kind, int duration, int powerLevel,
     postChanged();
     if (kind == POLYMORPHED) {
         creature.setRedraw(true);
+        repaintView();
     }
     checkChallenges();
     return true;
@@ -585,6 +595,7 @@ void Effects::removeEffect(const Ptr& effect) {
     if (kind == POLYMORPHED) {
         creature.setRedraw(true);
         SoundDefines::playPolymorphedSound(creature.weak_from_this().lock());
+        repaintView();
     }
 }
 

@@ -280,6 +280,10 @@ bool leaveCorpse(const std::shared_ptr<Area>& area, const std::shared_ptr<Creatu
     creature->setDeadened(true);
     if (!creature->isHero() && heroSees(*area, x, y)) {
         say(creature->getName().value_or("") + " dies.");
+        // The corpse replaces the creature on the map at once, and its dropped items with it.
+        if (Singletons::gameAnimation) {
+            Singletons::gameAnimation->repaintAll(false);
+        }
     }
     return true;
 }
@@ -292,7 +296,7 @@ void Actions::die(const std::shared_ptr<Area>& area, const std::shared_ptr<Creat
     }
     const int x = creature->getX();
     const int y = creature->getY();
-    creature->setHidden(false);
+    revealHiddenCreature(creature);
     auto& equipment = *creature->getEquipment();
     checkRingOfFamiliar(area, creature, equipment.getItem(Equipment::RING_1), nullptr);
     checkRingOfFamiliar(area, creature, equipment.getItem(Equipment::RING_2), nullptr);

@@ -403,6 +403,9 @@ void Actions::spawnLasher(const std::shared_ptr<Area>& level,
         } else {
             say(text(lasher->getName()) + " bursts out of the ground.");
         }
+        if (Singletons::gameAnimation) {
+            Singletons::gameAnimation->repaintAll(true);
+        }
         SoundDefines::playMoveSound(lasher);
     }
     if (!standing || standing == lasher) {

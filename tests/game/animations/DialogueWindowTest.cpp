@@ -475,9 +475,10 @@ protected:
         Illusion::EVIL_GENIE()->getItemArray()->removeAllItems();
         DialogueWindowTest::TearDown();
     }
+    // The coins' effect, shown without its sound: fifty piles at once would drown everything.
     int coinPiles() const {
         return int(std::count_if(view->effects.begin(), view->effects.end(),
-                                 [](const auto& e) { return e.effect == 64; }));
+                                 [](const auto& e) { return e.effect == 64 && e.mute; }));
     }
     int countNamed(const std::string& name) const {
         int n = 0;

@@ -1,6 +1,7 @@
 #include "animations/GameAnimation.h"
 #include "animations/ParticleEffectLayer.h"
 #include "animations/ShootAnimation.h"
+#include "animations/TargetingCursor.h"
 
 #include "creatures/Player.h"
 #include "defines/ImageDefines.h"
@@ -18,6 +19,7 @@
 #include "gfx/ImageManager.h"
 #include "gfx/Sequencer.h"
 #include "gfx/animations/LayerAnimation.h"
+#include "knowledge/Talents.h"
 #include "logic/Actions.h"
 #include "platform/Clock.h"
 #include "platform/Image.h"
@@ -75,9 +77,11 @@ public:
                         std::to_string(duration) + " ms");
         GameAnimation::showCombatText(text, x, y, duration);
     }
-    void showEffect(int effect, int x, int y, int delay) override {
-        notes.push_back("effect " + std::to_string(effect) + " on " + cell(x, y));
-        GameAnimation::showEffect(effect, x, y, delay);
+    using GameAnimation::showEffect;
+    void showEffect(int effect, int x, int y, int delay, bool mute) override {
+        notes.push_back("effect " + std::to_string(effect) + " on " + cell(x, y) +
+                        (mute ? " without sound" : ""));
+        GameAnimation::showEffect(effect, x, y, delay, mute);
     }
     void showSpellEffect(int spell, int x, int y, bool alternative) override {
         notes.push_back("spell effect " + std::to_string(spell) + " on " + cell(x, y) +
@@ -157,6 +161,9 @@ protected:
         hero->setLevel(8);
         hero->setLightRadius(5);
         hero->setHealth(hero->getMaxHealth());
+        if (talents != 0) {
+            hero->setTalentKnown(talents, true);
+        }
         hero->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Bow"));
         auto quiver = std::dynamic_pointer_cast<Arrow>(Item::createItem("Arrow"));
         ASSERT_TRUE(quiver);
@@ -173,6 +180,9 @@ protected:
             auto c = Creature::createNamedCreature(std::string(name));
             ASSERT_TRUE(c) << name;
             level->addCreature(c, x, y);
+            if (std::string(name) == "Giant rat") {
+                rat = c;
+            }
         }
         view->setArea(level);
         view->initAnimation();
@@ -300,6 +310,31 @@ protected:
         return stackFrames({inFlight, zoomed});
     }
 
+    // Quick Shot from the talent list: the step east is free, the shooting cursor opens at once
+    // on the nearest creature in reach, Enter shoots; then plain shots until the rat is dead.
+    // Returns the frame with the cursor open after the step.
+    std::shared_ptr<Image> playQuickShot() {
+        record("open the talent list and use quick shot", [&] {
+            press(KeyDefines::EXERT);
+            press(KeyDefines::ENTER);
+        });
+        record("step east", [&] { press(KeyDefines::MOVE_E); });
+        text += std::string("cursor ") + (view->isCursorVisible() ? "shown" : "hidden") + " on " +
+                cell(view->getTargetingCursor()->getAbsoluteX(),
+                     view->getTargetingCursor()->getAbsoluteY()) +
+                "\n";
+        auto aimed = shot();
+        record("shoot", [&] { press(KeyDefines::ENTER); });
+        for (int i = 0; i < 6 && !rat->isDead(); ++i) {
+            record("shoot again", [&] {
+                press(KeyDefines::ATTACK);
+                press(KeyDefines::ENTER);
+            });
+        }
+        text += std::string("the rat is ") + (rat->isDead() ? "dead" : "alive") + "\n";
+        return aimed;
+    }
+
     void expectText() { expectStoredText(text, "dungeon-view.txt"); }
 
     ManualClock clock;
@@ -307,7 +342,10 @@ protected:
     std::shared_ptr<SceneView> view;
     std::shared_ptr<Area> level;
     std::shared_ptr<Player> hero;
+    std::shared_ptr<Creature> rat;
     const State* lastState = nullptr;
+    // The talents the hero knows from the start.
+    int talents = 0;
     std::string text;
 };
 
@@ -316,6 +354,14 @@ TEST_F(DungeonViewScene, PlaysAtTheNormalLayout) {
     auto frames = play();
     expectText();
     expectFrame(*frames, "dungeon-view-32.png");
+}
+
+TEST_F(DungeonViewScene, QuickShotShootsAfterTheFreeStepAndTheKillIsTold) {
+    talents = Talents::QUICK_SHOT;
+    build(32, 960, 600);
+    auto aimed = playQuickShot();
+    expectStoredText(text, "dungeon-view-quick-shot.txt");
+    expectFrame(*aimed, "dungeon-view-quick-shot-32.png");
 }
 
 TEST_F(DungeonViewScene, PlaysTheSameAtTheHighLayout) {

@@ -3,6 +3,7 @@
 #include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
 #include "animations/InventoryAnimation.h"
+#include "animations/ListWindowAnimation.h"
 #include "animations/TalentWindowAnimation.h"
 #include "animations/events/MouseInterfaceEvent.h"
 #include "creatures/Dialogue.h"
@@ -12,6 +13,7 @@
 #include "defines/KeyDefines.h"
 #include "defines/RewardDefines.h"
 #include "equipment/Amulet.h"
+#include "equipment/Arrow.h"
 #include "equipment/Coin.h"
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
@@ -168,6 +170,157 @@ TEST_F(GameAnimationHotkeysTest, ASpellMovesBetweenHotkeysAndASecondPressUnbinds
     view->toggleInventory(InventoryAnimation::EQUIP_ITEM);
     view->handleHotkey(3);
     EXPECT_TRUE(combatLog->takePlainLines().empty());
+}
+
+// Every binding and unbinding, by the hotkey keys with a list open, redraws the bar's slots.
+TEST_F(GameAnimationHotkeysTest, EveryBindingAndUnbindingRedrawsTheHotkeyBar) {
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setTalentKnown(Talents::HEROIC_CHARGE, true);
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(Amulets::EVOCATION);
+    hero->getEquipment()->setItem(Equipment::AMULET, amulet);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        int slot;
+        int spell; // what the slot holds afterwards
+        int talent;
+    };
+    const Case cases[] = {
+        {"a spell bound", [this] { view->toggleCastWindow(true); }, 2, Spells::ELECTRIC_ORB, 0},
+        {"the same spell again unbinds it", [this] { view->toggleCastWindow(true); }, 2, 0, 0},
+        {"the amulet's spell bound",
+         [this] {
+             view->toggleCastWindow(true);
+             book().setSchool(CastWindowAnimation::ARCANE_TAB);
+         },
+         0, Spells::ARCANE_SPELLS, 0},
+        {"a talent over the amulet's spell", [this] { view->toggleTalentWindow(); }, 0, 0,
+         Talents::HEROIC_CHARGE},
+        {"the same talent again unbinds it", [this] { view->toggleTalentWindow(); }, 0, 0, 0},
+    };
+    auto& bar = *view->getActionBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        if (book().getSchool() != CastWindowAnimation::ARCANE_TAB) {
+            book().selectSpell(Spells::ELECTRIC_ORB);
+        }
+        talents().selectTalent(Talents::HEROIC_CHARGE);
+        bar.setRepaint(false);
+        key(keyConfig->getKeyCode(KeyDefines::HOTKEY_1 + c.slot));
+        EXPECT_EQ(hero->getHotkeyedSpell(c.slot), c.spell);
+        EXPECT_EQ(hero->getHotkeyedTalent(c.slot), c.talent);
+        EXPECT_TRUE(bar.isRepaint());
+        if (view->isCastWindowVisible()) {
+            book().setSchool(0);
+            view->toggleCastWindow(true);
+        }
+        if (view->isTalentWindowVisible()) {
+            view->toggleTalentWindow();
+        }
+    }
+}
+
+// What the hero learns or forgets, at a trainer, from a tome, by an Amnesia scroll or with an
+// amulet, puts the list of its kind back on its first row and redraws it and the hotkey bar, so
+// that the open list shows it and Enter never points past the last entry.
+TEST_F(GameAnimationHotkeysTest, LearningOrForgettingPutsItsListBackOnTheFirstRow) {
+    for (int spell : {Spells::CURE_DISEASE, Spells::CURE_POISON, Spells::DISPEL_MAGIC}) {
+        hero->setSpellKnown(spell, true);
+    }
+    for (int talent : {Talents::AIMED_SHOT, Talents::HEROIC_CHARGE, Talents::DARK_VISION}) {
+        hero->setTalentKnown(talent, true);
+    }
+    hero->setTalentKnown(Talents::LITERACY_COMMON, true);
+    view->initAnimation();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool talents; // the talent list is put back and redrawn
+        bool spells;  // the spell book is
+    };
+    const Case cases[] = {
+        {"a talent learned", [this] { hero->setTalentKnown(Talents::KEEN_EYE, true); }, true,
+         false},
+        {"a talent forgotten", [this] { hero->setTalentKnown(Talents::KEEN_EYE, false); }, true,
+         false},
+        {"a spell learned", [this] { hero->setSpellKnown(Spells::DIVINE_GRACE, true); }, false,
+         true},
+        {"an Amnesia scroll read",
+         [this] {
+             auto scroll = std::make_shared<Scroll>();
+             scroll->setEffect(Scrolls::AMNESIA);
+             scroll->setCursed(true);
+             hero->getItemArray()->addItem(scroll);
+             view->useItem(scroll);
+         },
+         false, true},
+        {"an amulet of a spell put on",
+         [this] {
+             auto amulet = std::make_shared<Amulet>();
+             amulet->setEffect(Amulets::EVOCATION);
+             amulet->setProperties(Item::IDENTIFIED + Item::WEARABLE);
+             hero->getItemArray()->addItem(amulet);
+             ASSERT_TRUE(Actions::equipItem(level, hero, amulet, false));
+         },
+         false, true},
+        {"a scroll's kind learned changes neither",
+         [this] { hero->setScrollKnown(Scrolls::LIGHT, true); }, false, false},
+    };
+    auto& bar = *view->getActionBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        talents().setTalent(2);
+        book().setSpell(0, 2);
+        for (ListWindowAnimation* list : {static_cast<ListWindowAnimation*>(&talents()),
+                                          static_cast<ListWindowAnimation*>(&book())}) {
+            list->setRepaint(false);
+        }
+        bar.setRepaint(false);
+        c.change();
+        EXPECT_EQ(talents().getSelectedRow(), c.talents ? 0 : 2);
+        EXPECT_EQ(talents().isRepaint(), c.talents);
+        EXPECT_EQ(book().getIndex(0), c.spells ? 0 : 2);
+        EXPECT_EQ(book().isRepaint(), c.spells);
+        EXPECT_EQ(bar.isRepaint(), c.talents || c.spells);
+        // Enter in the book casts the spell it shows.
+        EXPECT_NE(book().getSpell(), 0);
+        nextTurn();
+    }
+}
+
+// Quick Shot is started, the hero steps, and the step is free: the shooting cursor opens at
+// once with the talent, before any creature acts.
+TEST_F(GameAnimationHotkeysTest, QuickShotShootsRightAfterTheStep) {
+    hero->setTalentKnown(Talents::QUICK_SHOT, true);
+    hero->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Bow"));
+    auto quiver = std::dynamic_pointer_cast<Arrow>(Item::createItem("Arrow"));
+    ASSERT_TRUE(quiver);
+    quiver->setItemCount(10);
+    hero->getEquipment()->setItem(Equipment::PRI_OH, quiver);
+    addCreature(15, 10, true);
+    view->initAnimation();
+    wait->proceed();
+    combatLog->takePlainLines();
+
+    view->useTalent(Talents::QUICK_SHOT, false);
+    EXPECT_EQ(combatLog->takePlainLines(), Lines{"Start quick shot by moving:"});
+    ASSERT_EQ(process->getTalent(), Talents::QUICK_SHOT);
+    key(keyConfig->getKeyCode(KeyDefines::MOVE_E));
+    ASSERT_EQ(request(), ProcessInputState::MOVE);
+    process->proceed();
+    EXPECT_EQ(hero->getX(), 11);
+    EXPECT_EQ(process->getTalent(), 0) << "the pending talent is spent on the step";
+    ASSERT_TRUE(view->isCursorVisible());
+    EXPECT_EQ(cursor().getType(), GameAnimation::SHOOT_CURSOR);
+    EXPECT_EQ(cursor().getTalent(), Talents::QUICK_SHOT);
+    EXPECT_EQ(view->getStateMachine().getState(), wait) << "the creatures wait for the shot";
+    const Lines lines = combatLog->takePlainLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Select a target to shoot at and press [Enter]:");
+
+    EXPECT_TRUE(hero->canActTwice()) << "the step was free";
 }
 
 TEST_F(GameAnimationHotkeysTest, UsingAHotkeyIsRefusedByBlindnessOrSilence) {

@@ -1,15 +1,23 @@
+#include "animations/ActionBarAnimation.h"
 #include "animations/CastAnimation.h"
+#include "animations/CastWindowAnimation.h"
 #include "animations/CombatTextAnimation.h"
 #include "animations/GameAnimation.h"
+#include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "animations/MoveAnimation.h"
 #include "animations/ParticleEffectLayer.h"
+#include "animations/TalentWindowAnimation.h"
 #include "animations/TargetingCursor.h"
 
 #include "creatures/Player.h"
 #include "defines/ImageDefines.h"
+#include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
 #include "dungeons/Area.h"
 #include "gfx/animations/ImageAnimation.h"
+#include "knowledge/Spells.h"
+#include "knowledge/Talents.h"
 #include "logic/AI.h"
 #include "states/WaitForInputState.h"
 #include "support/game/GameTest.h"
@@ -95,6 +103,70 @@ TEST_F(GameViewChildrenTest, EnteringPlayWaitsForTheHeroListensToItAndRepaintsAl
     Singletons::player.reset();
     view->initAnimation();
     EXPECT_EQ(view->getCenterX(), 0);
+}
+
+// A game entered after another starts the windows afresh for its hero: nothing of the last
+// game's book tab, rows, bar or backpack is kept, and no prompt of it is still open.
+TEST_F(GameViewChildrenTest, EnteringPlayStartsTheWindowsAfreshForTheHero) {
+    auto before = Player::create();
+    for (int spell : {Spells::CURE_DISEASE, Spells::CURE_POISON, Spells::AMPLIFY_MAGIC,
+                      Spells::ELECTRIC_ORB, Spells::BANISH_DAEMON, Spells::BESTOW_CURSE}) {
+        before->setSpellKnown(spell, true);
+    }
+    before->setTalentKnown(Talents::HEROIC_CHARGE, true);
+    before->setTalentKnown(Talents::DARK_VISION, true);
+    before->setHotkey(0, Spells::ELECTRIC_ORB, 0);
+    before->setAbilities(7, 7, 7, 7);
+    before->setHealth(before->getMaxHealth());
+    level->addCreature(before, 2, 1);
+    before->setArea(level);
+    Singletons::player = before;
+    view->setArea(level);
+    view->initAnimation();
+    auto& book = *view->getCastWindow();
+    auto& list = *view->getTalentWindow();
+    auto& bar = *view->getActionBar();
+    auto& inventory = *view->getInventoryAnimation();
+    for (int tab = 0; tab < 3; ++tab) {
+        book.setSpell(tab, 1);
+    }
+    book.setSchool(2);
+    list.setTalent(1);
+    inventory.setItemArray(before->getItemArray());
+    inventory.setCursorLocation(3, 4);
+    view->getWaitForInputState()->proceed();
+    KeyEvent jump(KeyEvent::KEY_PRESSED, 0, 0, keyConfig->getKeyCode(KeyDefines::JUMP),
+                  KeyEvent::CHAR_UNDEFINED);
+    view->handleKeyEvent(jump);
+    ASSERT_TRUE(view->isWaitingForJump());
+    bar.setRepaint(false);
+
+    // The hero dies; the next one knows one spell of each of the first two schools.
+    before->setHealth(0);
+    hero->setSpellKnown(Spells::CURE_POISON, true);
+    hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setTalentKnown(Talents::AIMED_SHOT, true);
+    Singletons::player = hero;
+    view->initAnimation();
+    EXPECT_EQ(book.getSchool(), 0);
+    for (int tab = 0; tab < CastWindowAnimation::TABS; ++tab) {
+        EXPECT_EQ(book.getIndex(tab), 0) << "tab " << tab;
+    }
+    EXPECT_EQ(book.getSpell(), Spells::CURE_POISON);
+    EXPECT_EQ(list.getTalent(), Talents::AIMED_SHOT);
+    EXPECT_TRUE(bar.isRepaint()) << "the last hero's hotkeys are drawn over";
+    EXPECT_EQ(inventory.getItemArray(), hero->getItemArray());
+    EXPECT_EQ(inventory.getCursorX(), 0);
+    EXPECT_EQ(inventory.getCursorY(), 0);
+    EXPECT_FALSE(view->isWaitingForJump());
+    EXPECT_FALSE(view->isWaitingForTravel());
+
+    // The bar listens to the hero in play, no longer to the one before.
+    bar.setRepaint(false);
+    before->setHealth(3);
+    EXPECT_FALSE(bar.isRepaint());
+    hero->setHealth(hero->getHealth() - 1);
+    EXPECT_TRUE(bar.isRepaint());
 }
 
 TEST_F(GameViewChildrenTest, ShowingTakesTheFocusAndBothWaysCloseTheLootTips) {

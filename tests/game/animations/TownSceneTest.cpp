@@ -6,6 +6,7 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
 #include "defines/SoundVariants.h"
 #include "defines/TutorialDefines.h"
 #include "dungeons/Area.h"
@@ -103,6 +104,9 @@ protected:
         ASSERT_TRUE(pack->contains(helm));
         pack->setItem(armour, 5, 4);
         ASSERT_TRUE(pack->contains(armour));
+        blade = made("Dagger", Item::IDENTIFIED + Item::DAMAGED);
+        pack->setItem(blade, 1, 5);
+        ASSERT_TRUE(pack->contains(blade));
         hero->getEffects()->addCurseEffect(Effects::FIRST_CURSE, 45, 0, std::nullopt);
         hero->setHunger(300);
         hero->setThirst(300);
@@ -306,6 +310,15 @@ protected:
         frames(2);
         record("repair the sword");
         text += std::string("the sword is ") + (sword->isDamaged() ? "damaged" : "sound") + "\n";
+        // The second dagger by the keys: the cursor one cell on, Enter; the pack is drawn anew
+        // with the dagger mended and the coins paid.
+        tap(keyConfig->getKeyCode(KeyDefines::MOVE_E));
+        tap(keyConfig->getKeyCode(KeyDefines::ENTER), U'\n');
+        frames(2);
+        record("repair the second dagger by Enter");
+        text += std::string("the second dagger is ") + (blade->isDamaged() ? "damaged" : "sound") +
+                "\n";
+        auto repaired = shot();
 
         // The dispelling shrine: the curse's row, paid by a click.
         clickOn(town->widgets().dispelButton);
@@ -339,7 +352,7 @@ protected:
         clickOn(town->widgets().questButton);
         record("accept the quest");
         text += std::string("quest boss spawned ") + (hero->dedoduSpawned() ? "yes" : "no") + "\n";
-        return picture;
+        return test::stackFrames({picture, repaired});
     }
 
     void expectText() { expectStoredText(text, "town-visit.txt"); }
@@ -349,7 +362,7 @@ protected:
     std::shared_ptr<TownAnimation> town;
     std::shared_ptr<Area> level;
     std::shared_ptr<Player> hero;
-    std::shared_ptr<Item> sword, helm, armour;
+    std::shared_ptr<Item> sword, helm, armour, blade;
     std::size_t managedSeen = 0;
     std::string text;
 };

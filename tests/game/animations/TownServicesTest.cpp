@@ -3,6 +3,7 @@
 #include "animations/events/MouseInterfaceEvent.h"
 #include "creatures/Statistics.h"
 #include "defines/ButtonDefines.h"
+#include "defines/KeyDefines.h"
 #include "equipment/Amulet.h"
 #include "equipment/Equipment.h"
 #include "equipment/Potion.h"
@@ -157,6 +158,42 @@ TEST_F(TownServices, RepairRefusesWhatNeedsNoneAndMendsOncePaid) {
             EXPECT_FALSE(thing->isBroken());
             EXPECT_EQ(thing->getRepairCost(), 0) << "nothing to pay for a second time";
         }
+    }
+}
+
+// The crafts by Enter on the inventory's current item: the mended, named or enchanted item and
+// the coins paid for it are drawn anew, as after a click.
+TEST_F(TownServices, ACraftByEnterRedrawsTheBackpack) {
+    struct Case {
+        const char* what;
+        int mode;
+        int properties;
+        std::function<bool(const Weapon&)> done;
+    };
+    const Case cases[] = {
+        {"repair", Inv::TOWN_REPAIR, OWNED + Item::DAMAGED,
+         [](const Weapon& i) { return !i.isDamaged(); }},
+        {"identification", Inv::TOWN_IDENTIFY, 0, [](const Weapon& i) { return i.isIdentified(); }},
+        {"enchanting", Inv::TOWN_ENCHANT, OWNED + Item::WIELDABLE,
+         [](const Weapon& i) { return i.getEnchant() != 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTown(960, 600);
+        auto sword = ware<Weapon>("sword", 40, c.properties);
+        pack()->setItem(sword, 0, 0);
+        pack()->addGoldCoins(150);
+        town->toggleInventory(c.mode);
+        settle();
+        const auto& inventory = town->getInventoryAnimation();
+        ASSERT_EQ(inventory->getItem(), sword);
+        surface->drawFrame();
+        surface->takeFrame();
+        ASSERT_FALSE(inventory->isRepaintPending());
+        actionKey(KeyDefines::ENTER);
+        EXPECT_TRUE(c.done(*sword));
+        EXPECT_LT(pack()->getCombinedGoldCoins(), 150);
+        EXPECT_TRUE(inventory->isRepaintPending());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "creatures/Player.h"
 #include "dungeons/Area.h"
 #include "equipment/Item.h"
+#include "equipment/Scroll.h"
 #include "gfx/Sequencer.h"
 #include "platform/Clock.h"
 #include "platform/Image.h"
@@ -89,6 +90,10 @@ protected:
     void play();
     std::shared_ptr<Image> shot();
     void expectText();
+    // The spell book's tab, row and selected spell, written down.
+    void describeBook();
+    // Whether the hotkey bar's slot looks different in the second frame.
+    bool slotDrawnAnew(const Image& before, const Image& after, int slot) const;
 
     ManualClock clock;
     int tw = 32;
@@ -102,8 +107,10 @@ protected:
     std::shared_ptr<Player> hero;
     std::shared_ptr<Creature> merchant;
     std::shared_ptr<Item> dagger, potion, wares, ring, helm, cap;
+    std::shared_ptr<Scroll> amnesia;
     WindowEventLog events;
     std::shared_ptr<Image> picture;
+    std::shared_ptr<Image> bookPicture;
     std::string transcript;
 };
 

@@ -22,8 +22,11 @@
 #include "defines/TutorialDefines.h"
 #include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
+#include "equipment/Scroll.h"
 #include "gfx/animations/ToolTipAnimation.h"
+#include "knowledge/Scrolls.h"
 #include "knowledge/Spells.h"
+#include "knowledge/Talents.h"
 #include "states/WaitForInputState.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/ReferenceFrame.h"
@@ -202,7 +205,9 @@ void ViewCommandsScene::buildView(int tile, int width, int height) {
     hero->setLevel(8);
     hero->setLightRadius(5);
     hero->setHealth(hero->getMaxHealth());
+    hero->setSpellKnown(Spells::AMPLIFY_MAGIC, true);
     hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+    hero->setTalentKnown(Talents::LITERACY_COMMON, true);
     level->addCreature(hero, 7, 5);
     hero->setArea(level);
     Singletons::player = hero;
@@ -220,6 +225,10 @@ void ViewCommandsScene::buildView(int tile, int width, int height) {
     cap = identified("Studded Cap");
     pack->setItem(ring, 6, 6);
     pack->setItem(cap, 4, 0);
+    amnesia = std::make_shared<Scroll>();
+    amnesia->setEffect(Scrolls::AMNESIA);
+    amnesia->setCursed(true);
+    ASSERT_TRUE(pack->addItem(amnesia));
     dagger = identified("Dagger");
     potion = identified("Potion of Antidote");
     level->addItem(dagger, PILE_X, PILE_Y);
@@ -520,6 +529,7 @@ void ViewCommandsScene::play() {
     record(
         "turn the wheel over the right again", [&] { wheelAt(width / 2 + quarter + 10); }, settle);
 
+    const auto barBefore = shot();
     record(
         "bind electric orb to hotkey 3",
         [&] {
@@ -529,6 +539,9 @@ void ViewCommandsScene::play() {
             view->toggleCastWindow(true);
         },
         10);
+    transcript += std::string("hotkey bar slot 3 ") +
+                  (slotDrawnAnew(*barBefore, *shot(), 2) ? "shows the spell" : "is unchanged") +
+                  "\n";
     record(
         "click hotkey 3 on the bar, cancel with a right click",
         [&] {
@@ -555,6 +568,53 @@ void ViewCommandsScene::play() {
     record(
         "release it",
         [&] { pointer(MouseEvent::MOUSE_RELEASED, MouseEvent::BUTTON1, cells(1), cells(-1)); }, 10);
+
+    // The spell book left on electric orb; a cursed scroll of amnesia read from the pack makes
+    // the hero forget a spell, and the book opened again shows what is left.
+    record(
+        "open the spell book on electric orb",
+        [&] {
+            action(KeyDefines::CAST);
+            view->getCastWindow()->selectSpell(Spells::ELECTRIC_ORB);
+        },
+        settle);
+    describeBook();
+    record("open the inventory and read the scroll of amnesia", [&] {
+        action(KeyDefines::EQUIP);
+        for (int i = 0; i < settle; ++i) {
+            frame();
+        }
+        // As a click on the scroll in the inventory asks for it.
+        view->useItem(amnesia);
+    });
+    record(
+        "open the spell book again", [&] { action(KeyDefines::CAST); }, settle);
+    describeBook();
+    bookPicture = shot();
+}
+
+void ViewCommandsScene::describeBook() {
+    const auto& book = *view->getCastWindow();
+    transcript += std::string("spell book ") + (view->isCastWindowVisible() ? "open" : "closed") +
+                  ", tab " + std::to_string(book.getSchool()) + ", row " +
+                  std::to_string(book.getIndex(book.getSchool())) + " of " +
+                  std::to_string(book.getKnownSpells(book.getSchool())) + ": " +
+                  Spells::getName(book.getSpell()).value_or("nothing") + "\n";
+}
+
+bool ViewCommandsScene::slotDrawnAnew(const Image& before, const Image& after, int slot) const {
+    const auto& bar = *view->getActionBar();
+    const int x0 = bar.getX() + ActionBarAnimation::getActionIconLeft();
+    const int y0 = bar.getY() + ActionBarAnimation::getActionIconTop() +
+                   slot * ActionBarAnimation::getActionIconOffset();
+    for (int y = y0; y < y0 + tw; ++y) {
+        for (int x = x0; x < x0 + tw; ++x) {
+            if (before.getRGB(x, y) != after.getRGB(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void ViewCommandsScene::expectText() {
@@ -568,6 +628,8 @@ TEST_F(ViewCommandsScene, PlaysAtTheNormalLayout) {
     expectText();
     ASSERT_TRUE(picture);
     expectFrame(*picture, "view-commands-32.png");
+    ASSERT_TRUE(bookPicture);
+    expectFrame(*bookPicture, "view-commands-book-32.png");
 }
 
 TEST_F(ViewCommandsScene, PlaysTheSameAtTheHighLayout) {
@@ -577,6 +639,8 @@ TEST_F(ViewCommandsScene, PlaysTheSameAtTheHighLayout) {
     expectText();
     ASSERT_TRUE(picture);
     expectFrame(*picture, "view-commands-48.png");
+    ASSERT_TRUE(bookPicture);
+    expectFrame(*bookPicture, "view-commands-book-48.png");
 }
 
 } // namespace quarn::test

@@ -2,6 +2,7 @@
 #include "creatures/Effect.h"
 #include "creatures/Player.h"
 #include "defines/RewardDefines.h"
+#include "dungeons/Area.h"
 #include "knowledge/Talents.h"
 #include "support/game/GameTest.h"
 #include "support/game/ScriptedRandom.h"
@@ -245,6 +246,25 @@ TEST_F(EffectsTest, RemovalSideEffects) {
     hero->setHealth(1);
     heroEffects().removeEffect(heroEffects().findEffect(Effects::DIVINE_MIGHT));
     EXPECT_LE(hero->getHealth(), 0);
+}
+
+// A creature turned into a rat, or back, changes its size on the map, so the view draws every
+// cell it shows anew, not only the creature's own.
+TEST_F(EffectsTest, APolymorphComingOrGoingRepaintsTheWholeView) {
+    auto view = installDungeonView();
+    auto level = std::make_shared<Area>(1, 1);
+    level->addCreature(monster, 12, 14);
+    view->setArea(level);
+    view->setCenterLocation(12, 14);
+    view->repaintAll(false);
+    const auto shown = view->getRepaint();
+    ASSERT_TRUE(shown);
+    view->setRepaint(std::nullopt);
+    ASSERT_TRUE(monsterList->addStatusEffect(Effects::POLYMORPHED, 5, 0, std::nullopt));
+    EXPECT_EQ(view->getRepaint(), shown) << "turned into a rat";
+    view->setRepaint(std::nullopt);
+    monster->removeStatusEffect(Effects::POLYMORPHED);
+    EXPECT_EQ(view->getRepaint(), shown) << "back in its own form";
 }
 
 TEST_F(EffectsTest, AdjustDurationRemovesWhatRunsOut) {

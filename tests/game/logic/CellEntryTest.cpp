@@ -312,6 +312,22 @@ TEST_F(CellEntry, ALasherPushesTheHeroAsideOrGoesThroughIt) {
         " died of a full body tentacle penetration of the worst kind."));
 }
 
+// A lasher the hero sees coming forth changes the map around it: the whole view is drawn anew.
+TEST_F(CellEntry, ALasherInSightRepaintsTheWholeView) {
+    auto room = test::levelOf({"########", "#......#", "########"});
+    room->addCreature(hero, 1, 1);
+    hero->setArea(room);
+    view->setArea(room);
+    view->setRepaint(std::nullopt);
+    {
+        test::PlannedRandom lasher({0.1});
+        Actions::spawnLasher(room, nullptr, 5, 1);
+    }
+    ASSERT_TRUE(room->getCreature(5, 1));
+    EXPECT_EQ(view->getRepaint(),
+              (AreaAnimation::CellRect{0, 0, room->getTotalWidth(), room->getTotalHeight()}));
+}
+
 TEST_F(CellEntry, AWebDropsASpiderOrOnAVeryBadRollAMamalob) {
     struct Case {
         int first;

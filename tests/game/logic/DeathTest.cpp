@@ -76,6 +76,37 @@ TEST_F(Death, ACorpseDropsAllButItsStaticItems) {
     EXPECT_TRUE(combatLog->takePlainLines().empty()) << "a corpse dies once";
 }
 
+// A corpse the hero sees is drawn at once, with the view's cells around the hero drawn anew. A
+// creature that dies hidden comes out of hiding as any hidden creature does.
+TEST_F(Death, ADeathInSightRepaintsTheViewAndAHiddenVictimComesOut) {
+    auto view = installDungeonView();
+    view->setArea(level);
+    view->setCenterLocation(hero->getX(), hero->getY());
+    view->repaintAll(false);
+    const auto around = view->getRepaint();
+    ASSERT_TRUE(around);
+    struct Case {
+        const char* what;
+        int x, y;
+        bool seen;
+    };
+    for (const Case& c : {Case{"in sight", 3, 1, true}, Case{"behind the wall", 1, 3, false}}) {
+        SCOPED_TRACE(c.what);
+        auto orc = creatureAt(c.x, c.y);
+        orc->setHidden(true);
+        orc->setHealth(0);
+        view->setRepaint(std::nullopt);
+        combatLog->takePlainLines();
+        Actions::die(level, orc);
+        EXPECT_FALSE(orc->isHidden());
+        EXPECT_EQ(combatLog->takePlainLines(),
+                  c.seen ? std::vector<std::string>{"Orc dies."} : std::vector<std::string>{});
+        if (c.seen) {
+            EXPECT_EQ(view->getRepaint(), around);
+        }
+    }
+}
+
 TEST_F(Death, AMerchantsStockDropsUntradableAndUnidentified) {
     auto trader = creatureAt(3, 0, "Merchant");
     auto stock = std::make_shared<ItemArray>(12, 3);

@@ -1,12 +1,15 @@
+#include "animations/CastWindowAnimation.h"
 #include "animations/CombatLogAnimation.h"
 #include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/LevelUpAnimation.h"
+#include "animations/TalentWindowAnimation.h"
 #include "creatures/CreatureEvent.h"
 #include "creatures/Dialogue.h"
 #include "creatures/Player.h"
 #include "defines/ImageDefines.h"
 #include "defines/KeyConfig.h"
+#include "defines/KeyDefines.h"
 #include "defines/Singletons.h"
 #include "defines/SoundVariants.h"
 #include "defines/TutorialDefines.h"
@@ -16,6 +19,7 @@
 #include "gfx/animations/ButtonAnimation.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/ValueFieldAnimation.h"
+#include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/Actions.h"
 #include "platform/Clock.h"
@@ -155,6 +159,21 @@ protected:
             surface->dispatchKeyEvent(event);
         }
     }
+    // The trainer's overlay: the first talent that may be learned is ticked and accepted.
+    void learnFirstTalent() {
+        auto& overlay = screen->getTalentGainScreen();
+        int row = 0;
+        while (row < TalentGainScreen::ROWS && !overlay.getCheckBox(row)->isEnabled()) {
+            ++row;
+        }
+        EXPECT_LT(row, TalentGainScreen::ROWS) << "no talent to learn";
+        if (row < TalentGainScreen::ROWS) {
+            surface->requestFocus(overlay.getCheckBox(row));
+            key(KeyEvent::VK_SPACE);
+            surface->requestFocus(overlay.getAcceptButton());
+            key(KeyEvent::VK_ENTER);
+        }
+    }
     // Changes to the hero are made under the scene lock, as every thread that plays does.
     void underLock(const std::function<void()>& change) {
         std::lock_guard lock(Sequencer::sceneLock());
@@ -230,18 +249,7 @@ protected:
         run(1400);
         note("use the training dummy");
         auto talents = shot();
-        auto& overlay = screen->getTalentGainScreen();
-        int row = 0;
-        while (row < TalentGainScreen::ROWS && !overlay.getCheckBox(row)->isEnabled()) {
-            ++row;
-        }
-        EXPECT_LT(row, TalentGainScreen::ROWS) << "no talent to learn";
-        if (row < TalentGainScreen::ROWS) {
-            surface->requestFocus(overlay.getCheckBox(row));
-            key(KeyEvent::VK_SPACE);
-            surface->requestFocus(overlay.getAcceptButton());
-            key(KeyEvent::VK_ENTER);
-        }
+        learnFirstTalent();
         run(600);
         note("learn a talent");
         // The dummy is used up and the registry forgets it.
@@ -257,6 +265,102 @@ protected:
         note("ask for the wares");
 
         return stackFrames({abilities, talents, dialogue});
+    }
+
+    // The windows of two heroes, one after the other's death: the talent list open while a
+    // talent is learned at the trainer, a hotkey bound to it, the spell book left on another
+    // school; then the next hero enters play. Returns the kept frames one above the other: the
+    // list after the trainer, the bar after the binding, and the next hero's bar and spell book.
+    std::shared_ptr<Image> playTwoHeroes() {
+        hero->setSpellKnown(Spells::BANISH_DAEMON, true);
+        hero->setSpellKnown(Spells::BESTOW_CURSE, true);
+        underLock([&] { screen->enterGame(); });
+        screen->setVisible(true);
+        run(200);
+        key(KeyEvent::VK_ESCAPE); // the tutorial's first page
+        run(400);
+        windows("enter the game");
+
+        key(keyConfig->getKeyCode(KeyDefines::EXERT));
+        run(400);
+        windows("open the talent list");
+        underLock([&] { Actions::use(level, hero, 1, 0); });
+        run(1400);
+        learnFirstTalent();
+        run(600);
+        windows("learn a talent at the trainer with the list open");
+        auto learnt = shot();
+
+        key(keyConfig->getKeyCode(KeyDefines::HOTKEY_1));
+        run(100);
+        key(KeyEvent::VK_ESCAPE);
+        run(400);
+        windows("bind the selected talent to hotkey 1 and close the list");
+        auto bound = shot();
+
+        key(keyConfig->getKeyCode(KeyDefines::CAST));
+        run(400);
+        key(keyConfig->getKeyCode(KeyDefines::MOVE_E));
+        key(keyConfig->getKeyCode(KeyDefines::MOVE_E));
+        key(keyConfig->getKeyCode(KeyDefines::MOVE_S));
+        run(100);
+        windows("leave the spell book on the infernal school's second spell");
+        key(KeyEvent::VK_ESCAPE);
+        run(400);
+
+        // Death, and the next hero in the same window.
+        underLock([&] { hero->setHealth(0); });
+        run(400);
+        windows("the hero's health falls to 0");
+        underLock([&] { screen->exitGame(); });
+        auto next = Player::create();
+        next->setName("Bo");
+        next->setAbilities(7, 7, 7, 7);
+        next->setHealth(next->getMaxHealth());
+        next->setSpellKnown(Spells::CURE_POISON, true);
+        next->setLightRadius(5);
+        auto room = test::levelOf(kPicture);
+        room->addCreature(next, HERO_X, HERO_Y);
+        next->setArea(room);
+        Singletons::player = next;
+        hero->removeCreatureListener(&heard);
+        hero = next;
+        hero->addCreatureListener(&heard);
+        underLock([&] { screen->enterGame(); });
+        screen->setVisible(true);
+        run(600);
+        windows("the next hero enters play");
+        key(keyConfig->getKeyCode(KeyDefines::CAST));
+        run(400);
+        windows("open the next hero's spell book");
+        auto after = shot();
+        return stackFrames({learnt, bound, after});
+    }
+
+    // What the game windows show after a step, besides what note() writes down.
+    void windows(const std::string& title) {
+        note(title);
+        const auto& view = Singletons::gameAnimation;
+        const auto& list = *view->getTalentWindow();
+        const auto& book = *view->getCastWindow();
+        const auto name = [](std::optional<std::string> n) { return n.value_or("nothing"); };
+        text += std::string("talent list ") + (view->isTalentWindowVisible() ? "open" : "closed") +
+                ", row " + std::to_string(list.getSelectedRow()) + " of " +
+                std::to_string(list.getKnownTalents()) + ": " +
+                name(Talents::getName(list.getTalent())) + "\n";
+        text += std::string("spell book ") + (view->isCastWindowVisible() ? "open" : "closed") +
+                ", tab " + std::to_string(book.getSchool()) + ", row " +
+                std::to_string(book.getIndex(book.getSchool())) + ": " +
+                name(Spells::getName(book.getSpell())) + "\n";
+        text += "hotkeys:";
+        for (int slot = 0; slot < Player::HOTKEYS; ++slot) {
+            const int spell = hero->getHotkeyedSpell(slot);
+            const int talent = hero->getHotkeyedTalent(slot);
+            text += " " + (spell > 0    ? name(Spells::getName(spell))
+                           : talent > 0 ? name(Talents::getName(talent))
+                                        : std::string("-"));
+        }
+        text += "\n";
     }
 
     void expectText() { expectStoredText(text, "game-screen.txt"); }
@@ -279,6 +383,13 @@ TEST_F(GameScreenScene, PlaysAtTheNormalLayout) {
     auto frames = play();
     expectText();
     expectFrame(*frames, "game-screen-32.png");
+}
+
+TEST_F(GameScreenScene, KeepsTheHerosWindowsUpToDateAcrossTwoHeroes) {
+    build(32, 960, 600);
+    auto frames = playTwoHeroes();
+    expectStoredText(text, "game-screen-windows.txt");
+    expectFrame(*frames, "game-screen-windows-32.png");
 }
 
 TEST_F(GameScreenScene, PlaysTheSameAtTheHighLayout) {

@@ -100,10 +100,13 @@ public:
         int x;
         int y;
         int delay;
+        // Shown without its sound.
+        bool mute = false;
         bool operator==(const Effect&) const = default;
     };
-    void showEffect(int effect, int x, int y, int delay) override {
-        effects.push_back({effect, x, y, delay});
+    using GameAnimation::showEffect;
+    void showEffect(int effect, int x, int y, int delay, bool mute) override {
+        effects.push_back({effect, x, y, delay, mute});
     }
 
     struct SpellEffect {
