@@ -9,7 +9,8 @@ namespace quarn {
 bool Actions::canSnare(const std::shared_ptr<Tile>& tile,
                        const std::shared_ptr<Creature>& creature) {
     auto* snare = dynamic_cast<Snareable*>(tile.get());
-    return snare && creature && canSnare(*snare, *creature);
+    // A trap whose armed bit is clear (a trigger unset it, or its map cell said so) is inert.
+    return snare && creature && tile->isTrapped() && canSnare(*snare, *creature);
 }
 
 bool Actions::canSnare(Snareable& snare, const Creature& creature) {
