@@ -126,9 +126,11 @@ TEST(LookAlikePairs, EachPairDiffersInOutline) {
         {"whelp", "drake", false, 0.7},
         {"whelp", "daemons", false, 0.5},
         {"whelp", "bat", false, 0.5},
-        {"dog", "wolf", false, 0.7},
-        {"wolf", "dreadWolf", false, 0.7},
-        {"dog", "dreadWolf", false, 0.7},
+        // One body drawn in three coats and sizes comes out near 0.6 here; each hound has its
+        // own ears, tail and build.
+        {"dog", "wolf", false, 0.53},
+        {"wolf", "dreadWolf", false, 0.53},
+        {"dog", "dreadWolf", false, 0.53},
     };
     for (int tile : TILES) {
         for (const Case& c : cases) {

@@ -407,10 +407,10 @@ void dagger(cairo_t* cr, double len, const WeaponLook& look) {
 // takes a third of its length.
 void mace(cairo_t* cr, double len, const WeaponLook& look) {
     const Rgba& metal = look.metal;
-    shaft(cr, 0, len * 0.66, 0.14, look.wood);
-    grip(cr, 0.08, len * 0.3, 0.17, look.grip);
+    shaft(cr, 0, len * 0.6, 0.14, look.wood);
+    grip(cr, 0.08, len * 0.28, 0.17, look.grip);
     pommel(cr, 0.07, 0.09, IRON);
-    const double lo = len * 0.62;
+    const double lo = len * 0.56;
     const double hi = len * 0.96;
     for (double side : {-1.0, 1.0}) {
         Painter::polygonPath(cr, {{side * 0.1, -lo},
@@ -434,7 +434,7 @@ void mace(cairo_t* cr, double len, const WeaponLook& look) {
 // A long stout pole of wood with an iron foot and bands, crooked over at the top into a curl
 // that holds a gem.
 void staff(cairo_t* cr, double len, const WeaponLook& look) {
-    const double top = len * 0.8;
+    const double top = len * 0.76;
     shaft(cr, 0, top, 0.28, look.wood);
     roundedRect(cr, -0.16, -0.2, 0.32, 0.2, 0.05);
     fillAndOutline(cr, IRON);
@@ -442,12 +442,13 @@ void staff(cairo_t* cr, double len, const WeaponLook& look) {
         cairo_rectangle(cr, -0.16, -len * y, 0.32, 0.07);
     }
     fillAndOutline(cr, GOLD, 0.025);
-    // The crook: a thick arc from the pole's top over to the right and down again.
-    const double cx = 0.24;
+    // The crook: a thick arc from the pole's top over to the left and down again, towards the
+    // open side of the picture.
+    const double cx = -0.24;
     const double cy = -top - 0.14;
     for (int pass = 0; pass < 2; ++pass) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, 0.24, PI * 0.95, PI * 2.35);
+        cairo_arc_negative(cr, cx, cy, 0.24, PI * 0.05, -PI * 1.35);
         stroke(cr, pass == 0 ? INK : look.wood, pass == 0 ? 0.32 : 0.23);
     }
     circle(cr, cx, cy, 0.13);

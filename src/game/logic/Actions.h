@@ -38,10 +38,10 @@ public:
     static void handleTileEntry(const std::shared_ptr<Area>& level,
                                 const std::shared_ptr<Creature>& creature, int x, int y);
     // ---- snares
-    // True when the tile is an armed snare that can catch the creature: the creature is not
-    // immune to snares, not levitating unless the snare catches floaters, and not ethereal
-    // unless it harms ethereals. False for no tile, a tile that is no snare or not armed, and
-    // no creature.
+    // True when the tile is a snare that can catch the creature: the creature is not immune to
+    // snares, not levitating unless the snare catches floaters, and not ethereal unless it
+    // harms ethereals. False for no tile, a tile that is no snare, a trap that is not armed,
+    // and no creature.
     static bool canSnare(const std::shared_ptr<Tile>& tile,
                          const std::shared_ptr<Creature>& creature);
     // The same question asked by the snare itself.
