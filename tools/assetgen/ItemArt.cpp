@@ -413,19 +413,23 @@ void mace(cairo_t* cr, double len, const WeaponLook& look) {
     const double lo = len * 0.56;
     const double hi = len * 0.96;
     for (double side : {-1.0, 1.0}) {
+        // Three fins stand out on each side, each ending in a point.
+        const double mid = (lo + hi) / 2;
         Painter::polygonPath(cr, {{side * 0.1, -lo},
-                                  {side * 0.38, -(lo + 0.12)},
-                                  {side * 0.46, -(lo + hi) / 2},
-                                  {side * 0.38, -(hi - 0.12)},
+                                  {side * 0.44, -(lo + 0.02)},
+                                  {side * 0.3, -(lo + 0.2)},
+                                  {side * 0.5, -mid},
+                                  {side * 0.3, -(hi - 0.2)},
+                                  {side * 0.44, -(hi - 0.02)},
                                   {side * 0.1, -hi}});
         fillAndOutline(cr, metal.scaled(0.85));
     }
     roundedRect(cr, -0.18, -hi, 0.36, hi - lo, 0.08);
-    fillAndOutline(cr, metal);
+    fillAndOutline(cr, metal.scaled(0.8));
     // The flange that faces the viewer, and the spike on top.
     Painter::polygonPath(
         cr, {{-0.05, -lo - 0.04}, {0.05, -lo - 0.04}, {0.05, -hi + 0.04}, {-0.05, -hi + 0.04}});
-    fillAndOutline(cr, metal.scaled(0.7), 0.025);
+    fillAndOutline(cr, metal, 0.025);
     Painter::polygonPath(cr, {{-0.08, -hi}, {0, -hi - 0.1}, {0.08, -hi}});
     fillAndOutline(cr, metal);
     gleam(cr, -0.1, -(lo + hi) / 2, 0.035);
