@@ -676,21 +676,32 @@ void legs(cairo_t* cr, std::initializer_list<Point> xs, double top, double width
     }
 }
 
+// A curved tail from the body (the first point) to its tip (the last), two control points
+// between, outlined like the rest.
+void tail(cairo_t* cr, std::initializer_list<Point> points, double width, const Rgba& c) {
+    const std::vector<Point> curve(points);
+    if (curve.size() != 4) {
+        return;
+    }
+    cairo_move_to(cr, curve[0].first, curve[0].second);
+    cairo_curve_to(cr, curve[1].first, curve[1].second, curve[2].first, curve[2].second,
+                   curve[3].first, curve[3].second);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Sheet::setSource(cr, OUTLINE);
+    cairo_set_line_width(cr, width + 0.9);
+    cairo_stroke_preserve(cr);
+    Sheet::setSource(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 // The three hounds share no outline: the dog is stocky on short legs with hanging ears and a
 // tail curled over its back; the wolf is lean and long-legged with upright ears, a long muzzle
 // and a bushy tail hanging low; the dread wolf is a hulk with a spiked mane, its head low with
 // open jaws and its thick tail raised.
 void dog(cairo_t* cr) {
     const Rgba fur = Rgba::bytes(170, 112, 56);
-    cairo_move_to(cr, 8.5, 24);
-    cairo_curve_to(cr, 3.5, 22, 3.5, 15.5, 8, 16.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    Sheet::setSource(cr, OUTLINE);
-    cairo_set_line_width(cr, 3.0);
-    cairo_stroke_preserve(cr);
-    Sheet::setSource(cr, fur);
-    cairo_set_line_width(cr, 2.0);
-    cairo_stroke(cr);
+    tail(cr, {{8.5, 24}, {3.5, 22}, {3.5, 15.5}, {8, 16.5}}, 2.0, fur);
     legs(cr, {{9.0, 8.6}, {12.6, 12.8}, {17.6, 17.6}, {21.0, 21.6}}, 28.5, 2.0, fur);
     ellipse(cr, 15, 26.5, 7.5, 4.4, fur);
     ellipse(cr, 15.5, 29, 4.5, 1.6, fur.scaled(1.15));
@@ -747,15 +758,7 @@ void dreadWolf(cairo_t* cr) {
 // small folded wing, a horned head with a long snout and a tail that curls up behind.
 void whelp(cairo_t* cr) {
     const Rgba scale = Rgba::bytes(84, 150, 70);
-    cairo_move_to(cr, 9.5, 27);
-    cairo_curve_to(cr, 4.5, 29, 1.5, 25, 3.8, 20.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    Sheet::setSource(cr, OUTLINE);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke_preserve(cr);
-    Sheet::setSource(cr, scale);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    tail(cr, {{9.5, 27}, {4.5, 29}, {1.5, 25}, {3.8, 20.5}}, 1.6, scale);
     polygon(cr, {{3.8, 18}, {5.8, 20.6}, {3.6, 22.4}, {1.8, 20.4}}, scale.scaled(0.75));
     legs(cr, {{10.2, 9.4}, {13.0, 13.2}, {16.6, 16.8}, {19.4, 20.6}}, 29, 1.8, scale);
     ellipse(cr, 14.5, 27, 6, 3.8, scale);
