@@ -146,6 +146,46 @@ TEST(ImageManagerTest, TransformationsKeepPixelsWhereTheyBelong) {
     EXPECT_FALSE(ImageManager::clipImage(image, 0, 0, 24, 16, 3, 1));
 }
 
+TEST(ImageManagerTest, AScaledOpaquePictureStaysOpaqueToItsEdges) {
+    // A picture of four coloured quarters, as a background of a smaller window would be.
+    auto picture = Image::create(80, 50);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            picture->setRGB(x, y,
+                            x < 40 ? (y < 25 ? 0xFF204060u : 0xFF806040u)
+                                   : (y < 25 ? 0xFF30A050u : 0xFFC0C0C0u));
+        }
+    }
+    struct Case {
+        int width, height;
+    };
+    // Enlarged by 18, 12.5 and 2.5 times, by unequal factors, and made smaller.
+    const Case cases[] = {{1440, 900}, {1000, 625}, {200, 125}, {1440, 800}, {33, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto scaled = ImageManager::scaleImage(picture, c.width, c.height);
+        ASSERT_TRUE(scaled);
+        int translucent = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                translucent += (scaled->getRGB(x, y) >> 24) != 0xFF ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(translucent, 0);
+        // The corners keep the corner colours of the picture.
+        EXPECT_EQ(scaled->getRGB(0, 0), 0xFF204060u);
+        EXPECT_EQ(scaled->getRGB(c.width - 1, 0), 0xFF30A050u);
+        EXPECT_EQ(scaled->getRGB(0, c.height - 1), 0xFF806040u);
+        EXPECT_EQ(scaled->getRGB(c.width - 1, c.height - 1), 0xFFC0C0C0u);
+    }
+    // Transparency inside a picture stays where it was.
+    auto holed = test::solid(10, 10, 0xFFFFFFFF);
+    holed->setRGB(0, 0, 0);
+    auto big = ImageManager::scaleImage(holed, 100, 100);
+    EXPECT_EQ(big->getRGB(0, 0) >> 24, 0u);
+    EXPECT_EQ(big->getRGB(99, 99), 0xFFFFFFFFu);
+}
+
 TEST(ImageManagerTest, HexTextFormsOfColoursAndImages) {
     struct Case {
         int value;

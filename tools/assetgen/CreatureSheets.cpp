@@ -667,39 +667,120 @@ void humanoidCell(cairo_t* cr, const Race& race, int column, int row) {
 
 // ---- beasts and monsters, painted in a cell of 32 x 36 (monsters 64 x 48)
 
-void quadruped(cairo_t* cr, const Rgba& fur, const Rgba& eye, bool floppyEars, double size) {
-    const double cy = 26;
-    ellipse(cr, 15, cy, 9 * size, 4.5 * size, fur);
-    for (double x : {9.0, 12.5, 17.5, 21.0}) {
-        line(cr, 15 + (x - 15) * size, cy + 2, 15 + (x - 15) * size, cy + 8, 1.6, fur.scaled(0.8));
+// Legs from the body at y top down to the ground at y 33.8, a little darker than the coat:
+// each point is the leg's x at the body and at the foot.
+void legs(cairo_t* cr, std::initializer_list<Point> xs, double top, double width, const Rgba& fur) {
+    for (const Point& p : xs) {
+        line(cr, p.first, top, p.second, 33.8, width + 0.9, OUTLINE);
+        line(cr, p.first, top, p.second, 33.8, width, fur.scaled(0.8));
     }
-    line(cr, 15 - 8.5 * size, cy - 1, 15 - 12 * size, cy - 5, 1.4, fur);
-    const double hx = 15 + 9 * size;
-    circle(cr, hx, cy - 4, 3.6 * size, fur);
-    polygon(cr, {{hx + 2, cy - 5}, {hx + 7 * size, cy - 3.2}, {hx + 2, cy - 1.8}}, fur);
-    if (floppyEars) {
-        ellipse(cr, hx - 1.5, cy - 5, 1.3, 2.6, fur.scaled(0.7));
-    } else {
-        polygon(cr, {{hx - 2.5, cy - 6}, {hx - 1.5, cy - 10.5 * size}, {hx, cy - 6.5}}, fur);
+}
+
+// A curved tail from the body (the first point) to its tip (the last), two control points
+// between, outlined like the rest.
+void tail(cairo_t* cr, std::initializer_list<Point> points, double width, const Rgba& c) {
+    const std::vector<Point> curve(points);
+    if (curve.size() != 4) {
+        return;
     }
-    dot(cr, hx + 1.2, cy - 5, 0.8, eye);
+    cairo_move_to(cr, curve[0].first, curve[0].second);
+    cairo_curve_to(cr, curve[1].first, curve[1].second, curve[2].first, curve[2].second,
+                   curve[3].first, curve[3].second);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Sheet::setSource(cr, OUTLINE);
+    cairo_set_line_width(cr, width + 0.9);
+    cairo_stroke_preserve(cr);
+    Sheet::setSource(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// The three hounds share no outline: the dog is stocky on short legs with hanging ears and a
+// tail curled over its back; the wolf is lean and long-legged with upright ears, a long muzzle
+// and a bushy tail hanging low; the dread wolf is a hulk with a spiked mane, its head low with
+// open jaws and its thick tail raised.
+void dog(cairo_t* cr) {
+    const Rgba fur = Rgba::bytes(170, 112, 56);
+    tail(cr, {{8.5, 24}, {3.5, 22}, {3.5, 15.5}, {8, 16.5}}, 2.0, fur);
+    legs(cr, {{9.0, 8.6}, {12.6, 12.8}, {17.6, 17.6}, {21.0, 21.6}}, 28.5, 2.0, fur);
+    ellipse(cr, 15, 26.5, 7.5, 4.4, fur);
+    ellipse(cr, 15.5, 29, 4.5, 1.6, fur.scaled(1.15));
+    polygon(cr, {{19.5, 25.5}, {21, 20.5}, {24.5, 21.5}, {22.5, 27}}, fur);
+    circle(cr, 23, 19.5, 3.6, fur);
+    ellipse(cr, 26.6, 21.2, 2.6, 1.8, fur.scaled(1.1));
+    ellipse(cr, 21.2, 20.8, 1.5, 3.2, fur.scaled(0.65));
+    dot(cr, 28.9, 20.5, 0.9, Rgba::bytes(20, 16, 12));
+    dot(cr, 24.4, 18.4, 0.8, Rgba::bytes(20, 16, 12));
+    line(cr, 20.2, 23.4, 22.4, 26.6, 1.2, Rgba::bytes(200, 30, 30));
+}
+
+void wolf(cairo_t* cr) {
+    const Rgba fur = Rgba::bytes(140, 140, 148);
+    polygon(cr, {{8, 22}, {4, 24.5}, {2.4, 29.5}, {3.6, 31.6}, {5.6, 28.6}, {8.6, 25.2}}, fur);
+    legs(cr, {{9.0, 7.6}, {11.8, 12.0}, {19.0, 18.8}, {21.8, 23.2}}, 25.5, 1.4, fur);
+    ellipse(cr, 14.5, 23.8, 8, 3.4, fur);
+    ellipse(cr, 20.5, 23.2, 3.4, 4.2, fur);
+    polygon(cr, {{21, 20.5}, {23.8, 18.5}, {26, 22.5}, {23, 25}}, fur);
+    ellipse(cr, 25.6, 20.8, 3.0, 2.6, fur);
+    polygon(cr, {{27, 19.4}, {31.6, 21.6}, {27.4, 23.2}}, fur);
+    polygon(cr, {{23.2, 18.8}, {23.8, 13.8}, {25.6, 18.2}}, fur);
+    polygon(cr, {{25.1, 18.5}, {26.6, 14.2}, {27.2, 19.2}}, fur.scaled(0.85));
+    dot(cr, 26.4, 20.2, 0.7, Rgba::bytes(250, 220, 60));
+    dot(cr, 31.2, 21.5, 0.6, Rgba::bytes(20, 16, 12));
+}
+
+void dreadWolf(cairo_t* cr) {
+    const Rgba fur = Rgba::bytes(40, 36, 44);
+    polygon(cr, {{7, 22}, {1, 14.6}, {2.8, 13.4}, {8.8, 19.6}}, fur);
+    legs(cr, {{8.4, 7.0}, {12.0, 12.0}, {18.6, 18.4}, {22.0, 23.2}}, 26.5, 2.2, fur);
+    polygon(cr,
+            {{7.5, 22},
+             {9, 16.6},
+             {11.2, 20},
+             {12.8, 14.4},
+             {15, 19.2},
+             {17, 12.8},
+             {19, 18.6},
+             {21.2, 14},
+             {22.8, 20}},
+            fur);
+    ellipse(cr, 15, 24, 9.4, 4.6, fur);
+    ellipse(cr, 25.8, 22.4, 3.8, 3.2, fur);
+    polygon(cr, {{23.6, 20.4}, {20.4, 16.6}, {24.8, 18.8}}, fur);
+    polygon(cr, {{28, 20.2}, {31.8, 21.6}, {28.4, 22.6}}, fur);
+    polygon(cr, {{28, 23.8}, {31.4, 26.2}, {27.4, 25.8}}, fur);
+    polygon(cr, {{29, 22.4}, {29.6, 23.8}, {30.2, 22.5}}, Rgba::bytes(236, 230, 214));
+    polygon(cr, {{30.6, 24.6}, {30.2, 23.4}, {31.2, 24.9}}, Rgba::bytes(236, 230, 214));
+    dot(cr, 26.6, 21.2, 0.9, Rgba::bytes(255, 40, 30));
+}
+
+// A young dragon of the drake's kind, seen from the side like the drake: four short legs, a
+// small folded wing, a horned head with a long snout and a tail that curls up behind.
+void whelp(cairo_t* cr) {
+    const Rgba scale = Rgba::bytes(84, 150, 70);
+    tail(cr, {{9.5, 27}, {4.5, 29}, {1.5, 25}, {3.8, 20.5}}, 1.6, scale);
+    polygon(cr, {{3.8, 18}, {5.8, 20.6}, {3.6, 22.4}, {1.8, 20.4}}, scale.scaled(0.75));
+    legs(cr, {{10.2, 9.4}, {13.0, 13.2}, {16.6, 16.8}, {19.4, 20.6}}, 29, 1.8, scale);
+    ellipse(cr, 14.5, 27, 6, 3.8, scale);
+    ellipse(cr, 15, 28.8, 4.4, 1.6, Rgba::bytes(222, 208, 140));
+    polygon(cr, {{12, 24.5}, {10, 16}, {13, 18.6}, {15, 14.8}, {16.6, 19}, {18, 23.6}},
+            scale.scaled(0.75));
+    line(cr, 13, 23.5, 11, 17.4, 0.5, OUTLINE);
+    line(cr, 14.4, 23.5, 15, 16.4, 0.5, OUTLINE);
+    polygon(cr, {{17.4, 25.4}, {19.6, 20.6}, {22.6, 21.2}, {20.6, 27.2}}, scale);
+    polygon(cr, {{20.6, 17.4}, {18, 13.6}, {21.8, 16.4}}, Rgba::bytes(240, 230, 200));
+    polygon(cr, {{21.9, 16.8}, {20.4, 12.8}, {23.2, 16.3}}, Rgba::bytes(240, 230, 200));
+    polygon(cr, {{24.2, 17.4}, {29.6, 18.8}, {29.6, 20.6}, {24.4, 21.6}}, scale);
+    ellipse(cr, 22.6, 19.2, 3.2, 2.6, scale);
+    dot(cr, 23.4, 18.4, 0.7, Rgba::bytes(255, 230, 40));
+    dot(cr, 28.8, 19.2, 0.45, OUTLINE);
 }
 
 const std::map<std::string, Paint>& beastPainters() {
     static const std::map<std::string, Paint> table = {
-        {"wolf",
-         [](cairo_t* cr) {
-             quadruped(cr, Rgba::bytes(140, 140, 148), Rgba::bytes(250, 220, 60), false, 1.0);
-         }},
-        {"dog",
-         [](cairo_t* cr) {
-             quadruped(cr, Rgba::bytes(170, 112, 56), Rgba::bytes(20, 16, 12), true, 0.9);
-             line(cr, 22, 20, 22.5, 25, 1.1, Rgba::bytes(200, 30, 30));
-         }},
-        {"dreadWolf",
-         [](cairo_t* cr) {
-             quadruped(cr, Rgba::bytes(40, 36, 44), Rgba::bytes(255, 40, 30), false, 1.15);
-         }},
+        {"wolf", wolf},
+        {"dog", dog},
+        {"dreadWolf", dreadWolf},
         {"rat",
          [](cairo_t* cr) {
              Sheet::setSource(cr, Rgba::bytes(220, 150, 160));
@@ -767,19 +848,7 @@ const std::map<std::string, Paint>& beastPainters() {
              dot(cr, 17, 20.5, 0.5, Rgba::bytes(230, 30, 30));
              line(cr, 14, 27, 18, 27, 0.6, Rgba::bytes(200, 30, 30));
          }},
-        {"whelp",
-         [](cairo_t* cr) {
-             const Rgba scale = Rgba::bytes(196, 70, 40);
-             polygon(cr, {{14, 20}, {6, 13}, {9, 21}}, scale.scaled(0.8));
-             polygon(cr, {{18, 20}, {26, 13}, {23, 21}}, scale.scaled(0.8));
-             ellipse(cr, 16, 26, 6, 4.5, scale);
-             line(cr, 11, 28, 5, 32, 1.2, scale);
-             circle(cr, 16, 18.5, 3.2, scale);
-             polygon(cr, {{14.5, 16}, {13.8, 13}, {15.5, 15.4}}, Rgba::bytes(240, 230, 200));
-             polygon(cr, {{17.5, 16}, {18.2, 13}, {16.5, 15.4}}, Rgba::bytes(240, 230, 200));
-             dot(cr, 15, 18.5, 0.6, Rgba::bytes(255, 230, 40));
-             dot(cr, 17, 18.5, 0.6, Rgba::bytes(255, 230, 40));
-         }},
+        {"whelp", whelp},
         {"ghost",
          [](cairo_t* cr) {
              cairo_new_path(cr);

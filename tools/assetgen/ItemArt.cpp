@@ -372,15 +372,100 @@ void throwingStar(cairo_t* cr, double w, double h, const Rgba& metal) {
     fillAndOutline(cr, metal);
 }
 
+// A short broad blade that tapers straight from its base to the point, over a crescent guard
+// whose arms bend towards the point, on a wrapped grip with a ring for a pommel: nothing of the
+// sword's long parallel blade and straight bar.
+void dagger(cairo_t* cr, double len, const WeaponLook& look) {
+    circle(cr, 0, -0.08, 0.08);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, 0, -0.08, 0.035, 2 * PI, 0);
+    fillAndOutline(cr, GOLD);
+    grip(cr, 0.15, 0.46, 0.13, look.grip);
+    for (double y : {0.24, 0.33, 0.42}) {
+        cairo_move_to(cr, -0.065, -y);
+        cairo_line_to(cr, 0.065, -y + 0.05);
+    }
+    stroke(cr, INK, 0.022);
+    cairo_move_to(cr, -0.17, -0.5);
+    cairo_curve_to(cr, -0.16, -len * 0.55, -0.05, -len * 0.85, 0, -len);
+    cairo_curve_to(cr, 0.05, -len * 0.85, 0.16, -len * 0.55, 0.17, -0.5);
+    cairo_close_path(cr);
+    fillAndOutline(cr, look.metal);
+    cairo_move_to(cr, 0, -0.56);
+    cairo_line_to(cr, 0, -len * 0.8);
+    stroke(cr, look.metal.scaled(0.7), 0.025);
+    // The crescent: its arms reach up beside the blade.
+    cairo_move_to(cr, -0.3, -0.66);
+    cairo_curve_to(cr, -0.26, -0.46, 0.26, -0.46, 0.3, -0.66);
+    stroke(cr, INK, 0.12);
+    cairo_move_to(cr, -0.3, -0.66);
+    cairo_curve_to(cr, -0.26, -0.46, 0.26, -0.46, 0.3, -0.66);
+    stroke(cr, GOLD, 0.065);
+}
+
+// A heavy head of flanges on a short wrapped haft: the head is as wide as the picture and
+// takes a third of its length.
+void mace(cairo_t* cr, double len, const WeaponLook& look) {
+    const Rgba& metal = look.metal;
+    shaft(cr, 0, len * 0.6, 0.14, look.wood);
+    grip(cr, 0.08, len * 0.28, 0.17, look.grip);
+    pommel(cr, 0.07, 0.09, IRON);
+    const double lo = len * 0.56;
+    const double hi = len * 0.96;
+    for (double side : {-1.0, 1.0}) {
+        // Three fins stand out on each side, each ending in a point.
+        const double mid = (lo + hi) / 2;
+        Painter::polygonPath(cr, {{side * 0.1, -lo},
+                                  {side * 0.44, -(lo + 0.02)},
+                                  {side * 0.3, -(lo + 0.2)},
+                                  {side * 0.5, -mid},
+                                  {side * 0.3, -(hi - 0.2)},
+                                  {side * 0.44, -(hi - 0.02)},
+                                  {side * 0.1, -hi}});
+        fillAndOutline(cr, metal.scaled(0.85));
+    }
+    roundedRect(cr, -0.18, -hi, 0.36, hi - lo, 0.08);
+    fillAndOutline(cr, metal.scaled(0.8));
+    // The flange that faces the viewer, and the spike on top.
+    Painter::polygonPath(
+        cr, {{-0.05, -lo - 0.04}, {0.05, -lo - 0.04}, {0.05, -hi + 0.04}, {-0.05, -hi + 0.04}});
+    fillAndOutline(cr, metal, 0.025);
+    Painter::polygonPath(cr, {{-0.08, -hi}, {0, -hi - 0.1}, {0.08, -hi}});
+    fillAndOutline(cr, metal);
+    gleam(cr, -0.1, -(lo + hi) / 2, 0.035);
+}
+
+// A long stout pole of wood with an iron foot and bands, crooked over at the top into a curl
+// that holds a gem.
+void staff(cairo_t* cr, double len, const WeaponLook& look) {
+    const double top = len * 0.76;
+    shaft(cr, 0, top, 0.28, look.wood);
+    roundedRect(cr, -0.16, -0.2, 0.32, 0.2, 0.05);
+    fillAndOutline(cr, IRON);
+    for (double y : {0.45, 0.55}) {
+        cairo_rectangle(cr, -0.16, -len * y, 0.32, 0.07);
+    }
+    fillAndOutline(cr, GOLD, 0.025);
+    // The crook: a thick arc from the pole's top over to the left and down again, towards the
+    // open side of the picture.
+    const double cx = -0.24;
+    const double cy = -top - 0.14;
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx, cy, 0.24, PI * 0.05, -PI * 1.35);
+        stroke(cr, pass == 0 ? INK : look.wood, pass == 0 ? 0.32 : 0.23);
+    }
+    circle(cr, cx, cy, 0.13);
+    fillAndOutline(cr, PALETTE[6]);
+    gleam(cr, cx - 0.04, cy - 0.04, 0.035);
+}
+
 // The parts along the axis, by kind.
 void weaponParts(cairo_t* cr, int kind, double len, const WeaponLook& look) {
     const Rgba& metal = look.metal;
     switch (kind) {
     case ItemArt::DAGGER:
-        grip(cr, 0.05, 0.5, 0.11, look.grip);
-        pommel(cr, 0.07, 0.07, GOLD);
-        straightBlade(cr, 0.5, len, 0.2, metal);
-        guard(cr, 0.5, 0.42, GOLD);
+        dagger(cr, len, look);
         break;
     case ItemArt::TALON:
         grip(cr, 0.05, 0.5, 0.11, Rgba::bytes(60, 40, 70));
@@ -418,16 +503,7 @@ void weaponParts(cairo_t* cr, int kind, double len, const WeaponLook& look) {
         fillAndOutline(cr, look.wood);
         break;
     case ItemArt::MACE:
-        shaft(cr, 0, len * 0.8, 0.12, IRON);
-        for (int i = -2; i <= 2; ++i) {
-            Painter::polygonPath(cr, {{0, -len * 0.78},
-                                      {i * 0.1, -len * 0.9},
-                                      {0, -len * 0.99},
-                                      {i * 0.05, -len * 0.88}});
-        }
-        fillAndOutline(cr, metal);
-        circle(cr, 0, -len * 0.88, 0.14);
-        fillAndOutline(cr, metal);
+        mace(cr, len, look);
         break;
     case ItemArt::HAMMER:
         shaft(cr, 0, len * 0.92, 0.13, look.wood);
@@ -438,9 +514,7 @@ void weaponParts(cairo_t* cr, int kind, double len, const WeaponLook& look) {
         flail(cr, len, look);
         break;
     case ItemArt::STAFF:
-        shaft(cr, 0, len * 0.92, 0.14, look.wood);
-        circle(cr, 0, -len * 0.93, 0.16);
-        fillAndOutline(cr, PALETTE[6]);
+        staff(cr, len, look);
         break;
     case ItemArt::SPEAR:
         shaft(cr, 0, len * 0.8, 0.12, look.wood);
@@ -1226,21 +1300,30 @@ void potion(cairo_t* cr, int i, double w, double h) {
     gleam(cr, w * 0.38, h * 0.6, 0.04);
 }
 
+// A short slim rod: a wrapped handle, a ring, a tapering shaft and a small glowing tip.
 void wand(cairo_t* cr, int i, double w, double h) {
     const Rgba& wood = pick(WOODS.data(), WOODS.size(), i);
-    Painter::polygonPath(
-        cr, {{w * 0.44, h * 0.95}, {w * 0.56, h * 0.95}, {w * 0.54, h * 0.2}, {w * 0.46, h * 0.2}});
+    const double x = w * 0.5;
+    Painter::polygonPath(cr, {{x - 0.075, h * 0.95},
+                              {x + 0.075, h * 0.95},
+                              {x + 0.06, h * 0.7},
+                              {x + 0.035, h * 0.24},
+                              {x - 0.035, h * 0.24},
+                              {x - 0.06, h * 0.7}});
     fillAndOutline(cr, wood);
-    for (double y : {0.75, 0.5}) {
-        cairo_rectangle(cr, w * 0.43, h * y, w * 0.14, 0.06);
-    }
+    cairo_rectangle(cr, x - 0.08, h * 0.7, 0.16, 0.05);
     fillAndOutline(cr, (i / 4) % 2 == 0 ? GOLD : SILVER, 0.025);
+    for (double y : {0.78, 0.84, 0.9}) {
+        cairo_move_to(cr, x - 0.07, h * y);
+        cairo_line_to(cr, x + 0.07, h * y + 0.03);
+    }
+    stroke(cr, INK, 0.02);
     const Rgba& tip = PALETTE[static_cast<std::size_t>(i % 11)];
     cairo_set_source_rgba(cr, tip.r, tip.g, tip.b, 0.35);
-    circle(cr, w * 0.5, h * 0.14, 0.2);
+    circle(cr, x, h * 0.2, 0.14);
     cairo_fill(cr);
-    shapePath(cr, (i / 11) == 0 ? 1 : 0, w * 0.5, h * 0.14, 0.12);
-    fillAndOutline(cr, tip, 0.03);
+    shapePath(cr, (i / 11) == 0 ? 1 : 0, x, h * 0.2, 0.075);
+    fillAndOutline(cr, tip, 0.025);
 }
 
 void book(cairo_t* cr, double w, double h, const Rgba& cover) {

@@ -217,12 +217,17 @@ int frameColumns(const Picture& p, bool small) {
     return p.largeFrames * (p.halves ? 2 : 1);
 }
 
-// Shrinks the whole drawing into one tile, centred. Long thin weapons and missiles lie along
-// the tile's diagonal instead, so that they stay thick enough to see.
+// Shrinks the whole drawing into one tile, centred. Long thin weapons, wands and missiles lie
+// along the tile's diagonal instead, so that they stay thick enough to see; the weapons and
+// wands all at the scale of the longest, so that a dagger or a wand on the floor lies short
+// beside a sword or a staff.
 void fitIntoTile(cairo_t* cr, const Picture& p) {
-    const bool slender = p.width == 1 && p.height > 1 &&
-                         (p.design.family == Family::Weapon || p.design.family == Family::Missile);
-    const double s = (slender ? 1.3 : 1.0) / std::max(p.width, p.height);
+    constexpr int LONGEST_WEAPON = 3;
+    const bool together = p.design.family == Family::Weapon || p.design.family == Family::Wand;
+    const bool slender =
+        p.width == 1 && p.height > 1 && (together || p.design.family == Family::Missile);
+    const int length = slender && together ? LONGEST_WEAPON : std::max(p.width, p.height);
+    const double s = (slender ? 1.3 : 1.0) / length;
     cairo_translate(cr, 0.5, 0.5);
     if (slender) {
         cairo_rotate(cr, std::atan2(1.0, 1.0));

@@ -1,9 +1,11 @@
 #include "gfx/ImageManager.h"
 
+#include "platform/Compositing.h"
 #include "util/BitDefines.h"
 #include "util/Debugger.h"
 #include "util/FileManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -15,6 +17,27 @@ std::mutex cacheMutex;
 std::vector<ImageManager::ImageMap>& cache() {
     static std::vector<ImageManager::ImageMap> entries;
     return entries;
+}
+
+// The two source pixels a destination pixel's centre falls between along one axis, and the
+// weight of the second in 128ths; positions beyond the first and last centre are held there.
+struct Tap {
+    int first = 0;
+    int second = 0;
+    int weight = 0;
+};
+
+std::vector<Tap> bilinearTaps(int sourceSize, int size) {
+    std::vector<Tap> taps(static_cast<std::size_t>(size));
+    const double step = double(sourceSize) / size;
+    for (int i = 0; i < size; ++i) {
+        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, double(sourceSize - 1));
+        Tap& tap = taps[std::size_t(i)];
+        tap.first = int(at);
+        tap.second = std::min(tap.first + 1, sourceSize - 1);
+        tap.weight = int(std::lround((at - tap.first) * 128));
+    }
+    return taps;
 }
 
 } // namespace
@@ -247,12 +270,32 @@ std::shared_ptr<Image> ImageManager::scaleImage(const std::shared_ptr<Image>& im
         return nullptr;
     }
     auto out = Image::create(width, height);
-    if (!out) {
+    const int sw = image->getWidth();
+    const int sh = image->getHeight();
+    if (!out || sw <= 0 || sh <= 0) {
         return nullptr;
     }
-    Graphics g(out);
-    g.setBilinear(true);
-    g.drawImage(*image, 0, 0, width, height);
+    // Each pixel takes the bilinear sample at its centre, with the samples beyond the picture
+    // held at its edge pixels: an opaque picture stays opaque to its edges at any size, where
+    // drawing it scaled would blend the outer pixels with the transparency around it.
+    const std::vector<Tap> columns = bilinearTaps(sw, width);
+    const std::vector<Tap> rows = bilinearTaps(sh, height);
+    const std::uint32_t* source = image->data();
+    const std::ptrdiff_t sourceRow = image->stride() / 4;
+    std::uint32_t* target = out->writableData();
+    const std::ptrdiff_t targetRow = out->stride() / 4;
+    for (int y = 0; y < height; ++y) {
+        const Tap& r = rows[std::size_t(y)];
+        const std::uint32_t* top = source + r.first * sourceRow;
+        const std::uint32_t* bottom = source + r.second * sourceRow;
+        std::uint32_t* line = target + y * targetRow;
+        for (int x = 0; x < width; ++x) {
+            const Tap& c = columns[std::size_t(x)];
+            line[x] = compositing::bilinear(top[c.first], top[c.second], bottom[c.first],
+                                            bottom[c.second], c.weight, r.weight);
+        }
+    }
+    out->markDirty();
     return out;
 }
 

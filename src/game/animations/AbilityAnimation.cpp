@@ -1,5 +1,6 @@
 #include "animations/AbilityAnimation.h"
 
+#include "animations/GaugeFrame.h"
 #include "animations/HudPointer.h"
 #include "creatures/Ability.h"
 #include "creatures/Player.h"
@@ -50,6 +51,7 @@ AbilityAnimation::AbilityAnimation(int which, int x, int y)
     : WindowAnimation(ImageDefines::getDefaultWindowPath(), x, y, getWindowWidth(),
                       getWindowHeight(), "AbilityAnimation"),
       ability(which) {
+    setFrameInsets(GaugeFrame::LEFT, GaugeFrame::RIGHT);
     setClickable(true);
     const Layout& l = layout();
     // What the value may take: from a pixel after the caption's text to its own right edge.

@@ -5,9 +5,11 @@
 #include "gfx/mutators/LocationMutator.h"
 #include "gfx/mutators/OpacityMutator.h"
 #include "gfx/mutators/ScaleMutator.h"
+#include "platform/FontMetrics.h"
 #include "util/Random.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quarn {
 
@@ -33,7 +35,24 @@ void CombatTextAnimation::stopAll() {
     sclMutator->stop();
 }
 
-void CombatTextAnimation::show(const std::string& text, int x, int y, int duration) {
+int CombatTextAnimation::getTextWidth() const {
+    return FontMetrics(getFont()).stringWidth(getShadowString(getText().value_or("")));
+}
+
+bool CombatTextAnimation::covers(int y, const CombatTextAnimation& other) const {
+    if (&other == this || !other.isVisible()) {
+        return false;
+    }
+    // The texts are centred in their labels; a small gap keeps neighbours from touching.
+    constexpr int GAP = 2;
+    const int middle = restAt.x + getWidth() / 2;
+    const int otherMiddle = other.restAt.x + other.getWidth() / 2;
+    const int reach = (getTextWidth() + other.getTextWidth()) / 2 + GAP;
+    return std::abs(middle - otherMiddle) < reach && std::abs(y - other.restAt.y) < getHeight();
+}
+
+void CombatTextAnimation::show(const std::string& text, int x, int y, int duration,
+                               const std::vector<const CombatTextAnimation*>& others) {
     stopAll();
     // A negative rest would run the key frames backwards.
     std::int64_t rest = std::max(duration, 0);
@@ -46,6 +65,18 @@ void CombatTextAnimation::show(const std::string& text, int x, int y, int durati
     int ey = sy - th / 2 - int(Random::uniform() * th);
 
     setText(text);
+    restAt = {ex, ey};
+    // Above every text it would cover; each lift clears one of them, so this ends.
+    for (std::size_t lifts = 0; lifts <= others.size(); ++lifts) {
+        const auto below = std::find_if(others.begin(), others.end(), [&](const auto* other) {
+            return other && covers(ey, *other);
+        });
+        if (below == others.end()) {
+            break;
+        }
+        ey = (*below)->restAt.y - getHeight();
+        restAt.y = ey;
+    }
     setLocation(sx, sy);
     setOpacity(1.0);
     setScale(0.5);

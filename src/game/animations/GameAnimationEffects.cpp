@@ -8,6 +8,8 @@
 #include "gfx/ImageManager.h"
 #include "platform/Image.h"
 
+#include <vector>
+
 namespace quarn {
 
 namespace {
@@ -71,7 +73,14 @@ void GameAnimation::showCombatText(const std::string& text, int x, int y, int du
     int tw = ImageDefines::TILE_WIDTH;
     for (auto& label : combatTexts) {
         if (!label->isVisible()) {
-            label->show(text, x * tw + tw / 2, y * ImageDefines::TILE_HEIGHT, duration);
+            // Texts up at the same time keep clear of each other, each readable on its own.
+            std::vector<const CombatTextAnimation*> shown;
+            for (const auto& other : combatTexts) {
+                if (other->isVisible()) {
+                    shown.push_back(other.get());
+                }
+            }
+            label->show(text, x * tw + tw / 2, y * ImageDefines::TILE_HEIGHT, duration, shown);
             return;
         }
     }

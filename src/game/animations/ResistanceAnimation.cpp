@@ -1,5 +1,6 @@
 #include "animations/ResistanceAnimation.h"
 
+#include "animations/GaugeFrame.h"
 #include "animations/HudPointer.h"
 #include "creatures/Player.h"
 #include "defines/FontDefines.h"
@@ -76,6 +77,7 @@ ResistanceAnimation::ResistanceAnimation(int which, int x, int y)
     : WindowAnimation(ImageDefines::getDefaultWindowPath(), x, y, getWindowWidth(),
                       getWindowHeight(), "ResistanceAnimation"),
       resistance(which) {
+    setFrameInsets(GaugeFrame::LEFT, GaugeFrame::RIGHT);
     setClickable(true);
     const Layout& l = layout();
     if (which >= 0 && which < 6) {

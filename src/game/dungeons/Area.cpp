@@ -942,8 +942,10 @@ void Area::fillShadows(int x, int y, int radius) {
     if (radius < 0 || !nearLevel(x, y)) {
         return;
     }
+    // The hero's cell means something only on the hero's own level: elsewhere the light shines
+    // as it does with no hero and explores nothing.
     bool explore = false;
-    if (Singletons::player) {
+    if (const auto& hero = Singletons::player; hero && hero->getArea().get() == this) {
         if (!isSeenFromHero(x, y)) {
             return;
         }

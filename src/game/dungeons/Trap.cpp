@@ -264,7 +264,7 @@ int Trap::spellOfDamage() const {
 }
 
 void Trap::playEntrySound(const std::shared_ptr<Creature>& creature) {
-    if (!creature || !Actions::canSnare(*this, *creature)) {
+    if (!creature || !isTrapped() || !Actions::canSnare(*this, *creature)) {
         return;
     }
     switch (getSubType()) {

@@ -12,6 +12,7 @@
 
 namespace quarn {
 
+class Coin;
 class Item;
 class XMLNode;
 class XMLTree;
@@ -196,8 +197,10 @@ private:
     // The leftmost free top-left column on the row for the size; none when the row has none.
     std::optional<int> firstFreeColumn(int y, int w, int h,
                                        const std::shared_ptr<Item>& ignored) const;
-    // Appends a new gold pile of that many coins, first fit.
-    void addGoldPile(int coins);
+    // A new gold pile of that many coins; none when the item list has no gold row.
+    static std::shared_ptr<Coin> makeGoldPile(int coins);
+    // Whether at least that many cells are covered by no listed item.
+    bool hasVacantCells(std::int64_t needed) const;
 
     // One pass of the sort: the pool's items of exactly that size, in pool order.
     bool addItemsWithSize(std::vector<std::shared_ptr<Item>>& pool, int w, int h, bool bottomFirst,

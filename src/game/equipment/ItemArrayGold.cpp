@@ -4,6 +4,7 @@
 #include "equipment/ItemArray.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace quarn {
 
@@ -14,16 +15,22 @@ const char* const GOLD_COIN_ROW = "Gold Coin";
 
 } // namespace
 
-void ItemArray::addGoldPile(int coins) {
+std::shared_ptr<Coin> ItemArray::makeGoldPile(int coins) {
     auto pile = std::dynamic_pointer_cast<Coin>(Item::createItem(GOLD_COIN_ROW));
-    if (!pile) {
-        return;
+    if (pile) {
+        pile->setItemCount(coins);
     }
-    pile->setItemCount(coins);
-    if (stackItem(pile)) {
-        return;
+    return pile;
+}
+
+bool ItemArray::hasVacantCells(std::int64_t needed) const {
+    std::int64_t vacant = 0;
+    for (int y = 0; y < height_ && vacant < needed; ++y) {
+        for (int x = 0; x < width_ && vacant < needed; ++x) {
+            vacant += isVacantLocation(x, y, 1, 1) ? 1 : 0;
+        }
     }
-    addItem(pile);
+    return vacant >= needed;
 }
 
 bool ItemArray::addGoldCoins(int amount) {
@@ -35,21 +42,38 @@ bool ItemArray::addGoldCoins(int amount) {
     const int rest = amount % PILE_SIZE;
     const std::int64_t free = std::int64_t{getMaxSpace()} - getUsedSpace();
     // The remainder asks for a cell of its own even when it will merge into a pile.
-    if (free < std::int64_t{full} + (rest > 0 ? 1 : 0)) {
+    const std::int64_t needed = std::int64_t{full} + (rest > 0 ? 1 : 0);
+    if (free < needed) {
         return false;
     }
-    if (rest > 0) {
-        addGoldPile(rest);
+    // A damaged save may list pieces that the count of free cells misjudges: the piles must
+    // find real cells, or nothing is added.
+    if (!hasVacantCells(needed)) {
+        return false;
     }
-    for (int i = 0; i < full; ++i) {
-        auto pile = std::dynamic_pointer_cast<Coin>(Item::createItem(GOLD_COIN_ROW));
+    // Every pile is made before any goes in, so that an item list without gold adds nothing.
+    std::vector<std::shared_ptr<Coin>> piles;
+    for (int i = 0; i < (rest > 0 ? 1 : 0) + full; ++i) {
+        auto pile = makeGoldPile(rest > 0 && i == 0 ? rest : PILE_SIZE);
         if (!pile) {
             return false;
         }
-        pile->setItemCount(PILE_SIZE);
-        addItem(pile);
+        piles.push_back(pile);
     }
-    return true;
+    bool added = false;
+    for (std::size_t i = 0; i < piles.size(); ++i) {
+        // The remainder first joins a pile already here; what is left of it lies on its own.
+        if (rest > 0 && i == 0) {
+            const int before = piles[i]->getItemCount();
+            if (stackItem(piles[i])) {
+                added = true;
+                continue;
+            }
+            added = piles[i]->getItemCount() < before;
+        }
+        added = addItem(piles[i]) || added;
+    }
+    return added;
 }
 
 bool ItemArray::removeGoldCoins(int amount) {

@@ -40,7 +40,8 @@ public:
     // ---- snares
     // True when the tile is a snare that can catch the creature: the creature is not immune to
     // snares, not levitating unless the snare catches floaters, and not ethereal unless it
-    // harms ethereals. False for no tile, a tile that is no snare and no creature.
+    // harms ethereals. False for no tile, a tile that is no snare, a trap that is not armed,
+    // and no creature.
     static bool canSnare(const std::shared_ptr<Tile>& tile,
                          const std::shared_ptr<Creature>& creature);
     // The same question asked by the snare itself.

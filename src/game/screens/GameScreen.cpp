@@ -6,6 +6,7 @@
 #include "animations/EditorAnimation.h"
 #include "animations/EffectAnimation.h"
 #include "animations/GameAnimation.h"
+#include "animations/GaugeFrame.h"
 #include "animations/HealthBarAnimation.h"
 #include "animations/LevelUpAnimation.h"
 #include "animations/LootTipAnimation.h"
@@ -27,8 +28,8 @@ namespace quarn {
 
 namespace {
 
-// The gauges overlap their neighbours by this much, so that their frames share one edge.
-constexpr int GAUGE_OVERLAP = 13;
+// The gauges overlap their neighbours by this much; their frames meet edge to edge.
+constexpr int GAUGE_OVERLAP = GaugeFrame::OVERLAP;
 
 } // namespace
 

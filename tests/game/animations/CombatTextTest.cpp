@@ -9,6 +9,7 @@
 #include "gfx/animations/ParticleAnimation.h"
 #include "knowledge/Spells.h"
 #include "platform/Clock.h"
+#include "platform/FontMetrics.h"
 #include "platform/Image.h"
 #include "support/game/GameTest.h"
 
@@ -34,9 +35,10 @@ protected:
     }
 
     // The view's layer drawn as the root of a small surface.
-    void drawLayer() {
+    void drawLayer() { drawLayerOf(view); }
+    void drawLayerOf(GameAnimation& shown) {
         surface = std::make_unique<Sequencer>(64, 64);
-        surface->setRoot(view.getParticleEffects());
+        surface->setRoot(shown.getParticleEffects());
     }
     void frameAfter(std::int64_t ms) {
         clock.advance(ms);
@@ -167,6 +169,74 @@ TEST_F(CombatTextTest, ALabelShownAgainStartsOverAndAHiddenOneStaysHidden) {
     EXPECT_EQ(label->getText(), "$2+1");
     EXPECT_DOUBLE_EQ(label->getOpacity(), 1.0);
     EXPECT_TRUE(label->isVisible());
+}
+
+TEST_F(CombatTextTest, TextsUpAtOnceNearbyStandOneAboveTheOther) {
+    struct Shown {
+        std::string text;
+        int x, y, duration;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Shown> texts;
+    };
+    // Every text draws no drift and the shortest rise, so that all would rest on one spot.
+    const Case cases[] = {
+        {"three on one cell",
+         {{"$1-8", 10, 10, 3500}, {"$1-7", 10, 10, 3500}, {"$4Ding!", 10, 10, 1000}}},
+        {"a word and a number on neighbouring cells",
+         {{"$0Reflex save", 10, 10, 1000}, {"$2+1", 11, 10, 1500}}},
+        {"the hero's, the monster's and the one above",
+         {{"$1-8", 10, 10, 3500}, {"$7-1", 11, 10, 1000}, {"$3+2", 11, 9, 1000}}},
+    };
+    for (int tile : {32, 48}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(tile) + " pixel cells");
+            ImageDefines::setTileSize(tile);
+            GameAnimation fresh;
+            drawLayerOf(fresh);
+            for (const Shown& t : c.texts) {
+                test::ScriptedRandom script{0.5, 0.0};
+                fresh.showCombatText(t.text, t.x, t.y, t.duration);
+            }
+            frameAfter(CombatTextAnimation::RISE_TIME);
+            // The resting boxes of the texts' own characters, one line high.
+            struct Box {
+                int left, right, top, bottom;
+            };
+            std::vector<Box> boxes;
+            for (std::size_t i = 0; i < c.texts.size(); ++i) {
+                auto label = fresh.getCombatText(int(i));
+                ASSERT_TRUE(label->isVisible());
+                EXPECT_EQ(label->getText(), c.texts[i].text) << "its own text and colour";
+                const int inked = FontMetrics(label->getFont())
+                                      .stringWidth(LabelAnimation::getShadowString(
+                                          label->getText().value_or("")));
+                const int middle = label->getX() + label->getWidth() / 2;
+                boxes.push_back({middle - inked / 2, middle + (inked + 1) / 2, label->getY(),
+                                 label->getY() + label->getHeight()});
+            }
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const bool apart =
+                        boxes[i].right <= boxes[j].left || boxes[j].right <= boxes[i].left ||
+                        boxes[i].bottom <= boxes[j].top || boxes[j].bottom <= boxes[i].top;
+                    EXPECT_TRUE(apart) << c.texts[i].text << " and " << c.texts[j].text;
+                }
+            }
+            // Each keeps its own time: the 1000 ms ones go, the longer ones stay.
+            frameAfter(999);
+            for (std::size_t i = 0; i < c.texts.size(); ++i) {
+                EXPECT_TRUE(fresh.getCombatText(int(i))->isVisible());
+            }
+            frameAfter(1);
+            for (std::size_t i = 0; i < c.texts.size(); ++i) {
+                EXPECT_EQ(fresh.getCombatText(int(i))->isVisible(), c.texts[i].duration > 1000)
+                    << c.texts[i].text;
+            }
+            surface.reset();
+        }
+    }
 }
 
 TEST_F(CombatTextTest, OnLargeCellsTheLabelsAreWiderAndTheTypeLarger) {

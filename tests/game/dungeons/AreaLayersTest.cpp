@@ -242,6 +242,40 @@ TEST_F(AreaLayersTest, ASourceTheHeroCannotSeeLightsNothing) {
     EXPECT_TRUE(level->isKnown(9, 1));
 }
 
+TEST_F(AreaLayersTest, OnlyAHeroOnTheLevelItselfExploresIt) {
+    struct Case {
+        const char* where;
+        bool heroHere;
+        bool heroElsewhere;
+        bool explored;
+    };
+    // The hero always stands at (5, 5); the torch there is seen from that cell on any level.
+    const Case cases[] = {
+        {"the hero stands on this level", true, false, true},
+        {"the hero stands at the same cell of another level", false, true, false},
+        {"the hero stands on no level", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto hero = Player::create();
+        auto level = levelOf(openRoom());
+        auto other = levelOf(openRoom());
+        if (c.heroHere) {
+            level->addCreature(hero, 5, 5);
+        } else if (c.heroElsewhere) {
+            other->addCreature(hero, 5, 5);
+        } else {
+            hero->setLocation(5, 5);
+        }
+        lightAt(*level, 5, 5, 2);
+        level->createShadows();
+        EXPECT_EQ(level->getShadowTile(5, 5), Area::LIGHT_TILE) << "the torch lights anyway";
+        EXPECT_EQ(level->getShadowTile(6, 6), Area::LIGHT_TILE);
+        EXPECT_EQ(level->isKnown(6, 6), c.explored);
+        EXPECT_EQ(knownCount(*level) > 0, c.explored);
+    }
+}
+
 TEST_F(AreaLayersTest, RadiusOneLightsWallsOnlyAroundItsOwnCell) {
     auto level = levelOf(room({
         "##########",

@@ -2,6 +2,7 @@
 #include "equipment/Coin.h"
 #include "equipment/Food.h"
 #include "equipment/ItemArray.h"
+#include "equipment/ItemList.h"
 #include "equipment/Ring.h"
 #include "equipment/Tool.h"
 #include "equipment/Weapon.h"
@@ -257,6 +258,55 @@ TEST_F(ItemArrayStock, GoldIsPaidInAsPilesOfFiftyAndARemainder) {
         if (!c.added) {
             EXPECT_EQ(grid.getItemCount(), before);
         }
+    }
+}
+
+TEST_F(ItemArrayStock, GoldThatFindsNoPlaceIsNotReportedAsAdded) {
+    // A full row of two cells that also lists a piece of negative height, as a damaged save
+    // may: the count of free cells says one is free, yet no pile can be placed.
+    auto hiddenTaken = [] {
+        ItemArray grid(2, 1);
+        EXPECT_TRUE(grid.addItem(piece(1, 1)));
+        EXPECT_TRUE(grid.addItem(piece(1, 1)));
+        auto odd = piece(1, -1);
+        odd->setLocation(0, 0);
+        EXPECT_TRUE(grid.addItem(odd, false));
+        return grid;
+    };
+    struct Case {
+        const char* what;
+        bool rowMissing;
+        int amount;
+    };
+    const Case cases[] = {
+        {"1 coin without a gold row in the item list", true, 1},
+        {"49 coins without a gold row", true, 49},
+        {"50 coins without a gold row", true, 50},
+        {"120 coins without a gold row", true, 120},
+        {"1 coin with no cell to place it in", false, 1},
+        {"49 coins with no cell to place them in", false, 49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemArray grid = c.rowMissing ? rowWithFreeCells(5) : hiddenTaken();
+        if (!c.rowMissing) {
+            ASSERT_GT(grid.getMaxSpace() - grid.getUsedSpace(), 0) << "counted as free";
+        }
+        XMLNode::Ptr row;
+        for (const auto& list : Item::getItemLists()) {
+            if (!row && list->getData() && list->getData()->getRoot()) {
+                row = list->getData()->getRoot()->findChildByAttribute("name", "Gold Coin");
+            }
+        }
+        ASSERT_TRUE(row);
+        if (c.rowMissing) {
+            row->setAttribute("name", std::string("Gold Coin (mislaid)"));
+        }
+        const int before = grid.getItemCount();
+        EXPECT_FALSE(grid.addGoldCoins(c.amount));
+        EXPECT_EQ(grid.getItemCount(), before);
+        EXPECT_EQ(grid.getCombinedGoldCoins(), 0);
+        row->setAttribute("name", std::string("Gold Coin"));
     }
 }
 

@@ -386,5 +386,40 @@ TEST_F(CellEntry, SpawningTilesHaveTheirTurnAndTheirEntry) {
     EXPECT_EQ(second->entries, 0);
 }
 
+TEST_F(CellEntry, AnUnarmedTrapDoesNothingToWhoeverEntersIt) {
+    auto orc = TestCreature::make("Orc");
+    level->addCreature(orc, 4, 1);
+    const std::shared_ptr<Creature> visitors[] = {hero, orc};
+    for (int kind = 0; kind < Trap::TRAP_TYPES; ++kind) {
+        for (const std::shared_ptr<Creature>& who : visitors) {
+            SCOPED_TRACE(std::to_string(kind) + (who == hero ? " hero" : " orc"));
+            const int x = who->getX();
+            auto trap = std::make_shared<Trap>(kind);
+            trap->setTrapped(false);
+            level->addTile(trap, x, 1);
+            const int health = who->getHealth();
+            lines();
+            output->take();
+            {
+                ScriptedRandom none{};
+                Actions::handleTileEntry(level, who, x, 1);
+            }
+            EXPECT_EQ(who->getHealth(), health);
+            EXPECT_TRUE(who->isAt(x, 1)) << "no throw to another cell";
+            EXPECT_TRUE(trap->isHidden()) << "nothing sprang to show it";
+            EXPECT_FALSE(Actions::isSnared(level, who));
+            EXPECT_TRUE(lines().empty());
+            EXPECT_TRUE(output->take().empty()) << "no cue either";
+            level->removeTile(trap);
+        }
+    }
+    // Armed again, the same trap springs.
+    auto trap = std::make_shared<Trap>(Trap::BEAR_TRAP);
+    level->addTile(trap, 1, 1);
+    Actions::handleTileEntry(level, hero, 1, 1);
+    EXPECT_FALSE(trap->isHidden());
+    EXPECT_TRUE(Actions::isSnared(level, hero));
+}
+
 } // namespace
 } // namespace quarn

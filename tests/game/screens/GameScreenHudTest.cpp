@@ -24,7 +24,10 @@
 #include "gfx/FontManager.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/ToolTipAnimation.h"
+#include "gfx/animations/WindowAnimation.h"
 #include "logic/Target.h"
+#include "platform/Graphics.h"
+#include "platform/Image.h"
 #include "screens/AbilityGainScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/TalentGainScreen.h"
@@ -32,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +199,48 @@ TEST_F(GameScreenHud, EveryGaugeValueStaysBetweenItsCaptionAndTheNextFrame) {
                 EXPECT_LT(span.right, frameStart) << "into the next frame";
             }
         }
+    }
+}
+
+TEST_F(GameScreenHud, GaugeFramesMeetEdgeToEdgeWithoutLyingUnderEachOther) {
+    for (const auto& [w, h] : {std::pair{960, 600}, std::pair{1280, 800}, std::pair{1440, 900}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        // A frame picture opaque to its edges, the hardest case for its neighbours.
+        ImageDefines::setTileSize(h >= 900 ? 48 : 32);
+        const int side = h >= 900 ? 66 : 48;
+        writeSheet("interface/defaultWindow.png", side, side, [](int, int) { return 0xff806040u; });
+        GameScreen& s = build(w, h);
+        const auto& layer = s.getDisplayLayer();
+        // The columns, in layer coordinates, where each gauge's own frame puts paint.
+        std::vector<std::pair<int, int>> painted;
+        for (int i = 0; i < layer->countChildren(); ++i) {
+            auto gauge = std::dynamic_pointer_cast<WindowAnimation>(layer->getChild(i));
+            ASSERT_TRUE(gauge && gauge->getImage()) << "a gauge with its frame picture";
+            auto canvas = Image::create(gauge->getWidth(), gauge->getHeight());
+            {
+                Graphics g(canvas);
+                gauge->update(g);
+                g.release();
+            }
+            int first = gauge->getWidth(), last = -1;
+            for (int x = 0; x < gauge->getWidth(); ++x) {
+                for (int y = 0; y < gauge->getHeight(); ++y) {
+                    if ((canvas->getRGB(x, y) >> 24) != 0) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+                }
+            }
+            ASSERT_LE(first, last) << i;
+            painted.emplace_back(gauge->getX() + first, gauge->getX() + last);
+        }
+        for (std::size_t i = 0; i + 1 < painted.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_LT(painted[i].second, painted[i + 1].first) << "under its right neighbour";
+            EXPECT_LE(painted[i + 1].first - painted[i].second, 2) << "a gap between frames";
+        }
+        EXPECT_GE(painted.front().first, 0) << "cut at the layer's left edge";
+        EXPECT_LT(painted.back().second, layer->getWidth()) << "cut at its right edge";
     }
 }
 

@@ -31,6 +31,18 @@ void WindowAnimation::setDragLocation(int x, int y) {
     setLocation(x, y);
 }
 
+void WindowAnimation::setFrameInsets(int left, int right) {
+    left = std::max(left, 0);
+    right = std::max(right, 0);
+    if (left == frameLeft_ && right == frameRight_) {
+        return;
+    }
+    frameLeft_ = left;
+    frameRight_ = right;
+    buffer_.reset();
+    markChanged();
+}
+
 void WindowAnimation::update(Graphics& g) {
     if (!image_) {
         return;
@@ -45,17 +57,22 @@ void WindowAnimation::update(Graphics& g) {
     }
 }
 
-void WindowAnimation::render(int w, int h) {
-    buffer_ = ImageManager::createImage(w, h);
+void WindowAnimation::render(int fullWidth, int h) {
+    buffer_ = ImageManager::createImage(fullWidth, h);
     if (!buffer_) {
         return;
     }
     Graphics bg(buffer_);
     ImageManager::setMaxGraphicsQuality(&bg);
-    ImageManager::clearGraphicsSurface(&bg, w, h);
+    ImageManager::clearGraphicsSurface(&bg, fullWidth, h);
     const Image& s = *image_;
     int cw = s.getWidth() / 3;
     int ch = s.getHeight() / 3;
+    int w = fullWidth;
+    if (fullWidth - frameLeft_ - frameRight_ >= 2 * cw) {
+        w = fullWidth - frameLeft_ - frameRight_;
+        bg.translate(frameLeft_, 0);
+    }
     TileDrawing::drawCell(bg, s, 0, 0, cw, ch, 0, 0);
     TileDrawing::drawCell(bg, s, 2 * cw, 0, cw, ch, w - cw, 0);
     TileDrawing::drawCell(bg, s, 0, 2 * ch, cw, ch, 0, h - ch);

@@ -35,6 +35,13 @@ public:
     void handleFocusEvent(FocusEvent&) override {}
 
     const std::shared_ptr<Image>& getImage() const { return image_; }
+    // Draws the frame that many pixels in from the left and the right edge, leaving the rest
+    // of the window clear: windows that overlap their neighbours by a fixed step show frames
+    // that meet instead of lying under each other. An inset that would leave the frame
+    // narrower than its two corners is not taken.
+    void setFrameInsets(int left, int right);
+    int getFrameLeft() const { return frameLeft_; }
+    int getFrameRight() const { return frameRight_; }
 
 private:
     void render(int w, int h);
@@ -46,6 +53,8 @@ private:
     bool pressed_ = false;
     int mpx_ = 0;
     int mpy_ = 0;
+    int frameLeft_ = 0;
+    int frameRight_ = 0;
 };
 
 } // namespace quarn
