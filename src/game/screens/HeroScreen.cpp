@@ -358,9 +358,19 @@ void HeroScreen::resetOnShow() {
 }
 
 void HeroScreen::setVisibleAfterDeathScreen() {
-    // The next hero starts on an empty form: the dead hero's name left in the field would run
-    // into the new one as the player types it.
-    setVisible(true);
+    if (!getHeroName()) {
+        setVisible(true);
+        return;
+    }
+    screenRoot->setEnabled(true, true);
+    screenRoot->setOpacity(1.0);
+    screenRoot->setVisible(true);
+    // Enabling every node woke the hidden sex's looks and the locked fields too.
+    showFaceLayer();
+    clearChallengeRewards(false);
+    clearHeritageRewards();
+    setAbilityRanges();
+    focus(acceptButton);
 }
 
 void HeroScreen::setEnabled(bool enabled) {

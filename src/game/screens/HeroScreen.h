@@ -47,7 +47,8 @@ public:
     std::optional<std::string> getHeroName() const;
     // The new hero built from the form; none while points remain.
     std::shared_ptr<Player> getPlayer() const;
-    // Shown again after the death screen or the crowning: a fresh showing, name field empty.
+    // Shown again after the death screen: with a name still typed, the last creation is offered
+    // again; otherwise as a fresh showing.
     void setVisibleAfterDeathScreen();
     void setEnabled(bool enabled) override;
 

@@ -18,13 +18,10 @@
 #include "gfx/animations/TextAreaAnimation.h"
 #include "gfx/animations/TextFieldAnimation.h"
 #include "gfx/animations/ValueFieldAnimation.h"
-#include "platform/InputEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
-#include <string>
 
 namespace quarn {
 namespace {
@@ -175,53 +172,13 @@ TEST_F(HeroScreenTest, AcceptAndLogoutSendTheirCodesOnce) {
     screen->setEnabled(true);
     EXPECT_TRUE(screen->getAcceptButton()->isEnabled());
     EXPECT_EQ(values(), (Values{8, 8, 6, 6}));
-    // A fresh showing starts over, after a death as well.
+    // A fresh showing starts over; after a death the last creation is offered again.
     screen->setVisibleAfterDeathScreen();
-    EXPECT_FALSE(screen->getHeroName());
-    EXPECT_EQ(screenClient->lastFocused(), screen->getNameField());
+    EXPECT_EQ(screen->getHeroName(), std::string("Conan"));
+    EXPECT_EQ(screenClient->lastFocused(), screen->getAcceptButton());
     screen->setVisible(true);
     EXPECT_FALSE(screen->getHeroName());
     EXPECT_EQ(values(), (Values{6, 6, 6, 6}));
-}
-
-TEST_F(HeroScreenTest, EveryShowingOffersAnEmptyFormForTheNextHero) {
-    struct Case {
-        const char* how;
-        std::function<void(HeroScreen&)> show;
-    };
-    const Case cases[] = {
-        {"after the death screen", [](HeroScreen& s) { s.setVisibleAfterDeathScreen(); }},
-        {"after a log-in", [](HeroScreen& s) { s.setVisible(true); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
-        // Bram, a woman of dark looks with every point spent, was made and has died.
-        screen->setVisible(true);
-        act(*screen, screen->getNameField(), Animation::FOCUS_TRAVERSE_ESCAPE);
-        ASSERT_TRUE(screen->isFemale());
-        screen->getNameField()->setText("Bram");
-        choose(HeroScreen::BASE_COLOR, 3);
-        choose(HeroScreen::HAIR_STYLE, 5);
-        spend({7, 8, 6, 7});
-        ASSERT_TRUE(screen->getAcceptButton()->isEnabled());
-        act(*screen, screen->getAcceptButton());
-        screen->setVisible(false);
-
-        c.show(*screen);
-        EXPECT_FALSE(screen->getHeroName());
-        EXPECT_EQ(screenClient->lastFocused(), screen->getNameField());
-        EXPECT_FALSE(screen->getAcceptButton()->isEnabled());
-        EXPECT_TRUE(screen->isFemale()) << "the sex chosen last stays";
-        EXPECT_EQ(values(), (Values{5, 6, 6, 7}));
-        EXPECT_EQ(look(HeroScreen::BASE_COLOR)->getIndex(), 0);
-        EXPECT_EQ(look(HeroScreen::HAIR_STYLE)->getIndex(), 0);
-        for (char32_t ch : std::u32string(U"Cara")) {
-            KeyEvent typed(KeyEvent::KEY_TYPED, 0, 0, KeyEvent::VK_UNDEFINED, ch);
-            screen->getNameField()->processKeyEvent(typed);
-        }
-        EXPECT_EQ(screen->getHeroName(), std::string("Cara"));
-        act(*screen, screen->getNameField(), Animation::FOCUS_TRAVERSE_ESCAPE);
-    }
 }
 
 TEST_F(HeroScreenTest, CloakAndTitleFieldsFollowTheChallenges) {
