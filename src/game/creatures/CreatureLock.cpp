@@ -4,11 +4,11 @@
 #include "defines/Singletons.h"
 #include "util/Debugger.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -17,9 +17,17 @@ namespace quarn {
 
 namespace {
 
-// The creature locks this thread holds, one entry per scope, outermost first.
-thread_local std::vector<const std::recursive_mutex*> heldLocks;
-thread_local std::vector<std::function<void()>> pending;
+// What this thread holds, kept in plain values: thread storage with a destructor is torn down at
+// exit before the program's own objects, whose destructors may still take creature locks.
+// The creature lock scopes of this thread (re-entries counted).
+thread_local int depth = 0;
+// The lock of the outermost scope, and how many scopes inside it hold a different one.
+thread_local const std::recursive_mutex* firstHeld = nullptr;
+thread_local int othersHeld = 0;
+// The `later` work queued while a creature lock is held; owned here, made when first needed and
+// handed over (so none is left) when the outermost scope ends.
+using Queue = std::vector<std::function<void()>>;
+thread_local Queue* pending = nullptr;
 
 void logQuietly(const std::string& line) {
     try {
@@ -46,15 +54,8 @@ std::atomic<CreatureLock::NestingHandler> nestingHandler{nullptr};
 std::string describeNesting(const std::recursive_mutex& taking) {
     std::ostringstream text;
     text << "CreatureLock: a creature lock (" << static_cast<const void*>(&taking)
-         << ") is taken while this thread holds another creature's (";
-    const char* separator = "";
-    for (const auto* held : heldLocks) {
-        if (held != &taking) {
-            text << separator << static_cast<const void*>(held);
-            separator = ", ";
-        }
-    }
-    text << "): a thread holds one creature lock at a time.";
+         << ") is taken while this thread holds another creature's (first "
+         << static_cast<const void*>(firstHeld) << "): a thread holds one creature lock at a time.";
     return text.str();
 }
 
@@ -68,58 +69,63 @@ void runGuarded(const std::function<void()>& work) {
     }
 }
 
-// Runs the queued work; work that queues more (a line that changes a creature) runs too.
-void runPending() {
-    while (!pending.empty()) {
-        auto batch = std::exchange(pending, {});
-        for (const auto& work : batch) {
-            runGuarded(work);
-        }
-    }
-}
-
 } // namespace
 
 CreatureLock::CreatureLock(std::recursive_mutex& mutex)
     : lock_(mutex, std::defer_lock), exceptionsAtStart_(std::uncaught_exceptions()) {
-    const bool other = std::any_of(heldLocks.begin(), heldLocks.end(),
-                                   [&mutex](const auto* held) { return held != &mutex; });
-    if (other) {
+    if (depth > 0 && (othersHeld > 0 || firstHeld != &mutex)) {
         // Told before the lock is taken: taking it may be what never returns.
         const auto handler = nestingHandler.load();
         (handler ? handler : reportByDefault)(describeNesting(mutex));
     }
     lock_.lock();
-    heldLocks.push_back(&mutex);
+    if (depth == 0) {
+        firstHeld = &mutex;
+    } else if (firstHeld != &mutex) {
+        ++othersHeld;
+    }
+    ++depth;
 }
 
 CreatureLock::~CreatureLock() {
-    heldLocks.pop_back();
+    --depth;
+    if (depth > 0 && firstHeld != lock_.mutex()) {
+        --othersHeld;
+    }
     lock_.unlock();
-    if (!heldLocks.empty()) {
+    if (depth > 0) {
+        return;
+    }
+    firstHeld = nullptr;
+    const std::unique_ptr<Queue> work(std::exchange(pending, nullptr));
+    if (!work) {
         return;
     }
     if (std::uncaught_exceptions() > exceptionsAtStart_) {
         // Left by an exception: the change that queued the work did not finish.
-        const auto dropped = std::exchange(pending, {});
-        if (!dropped.empty()) {
-            logQuietly("CreatureLock: an exception left a creature change; " +
-                       std::to_string(dropped.size()) + " deferred work item(s) were dropped.");
-        }
+        logQuietly("CreatureLock: an exception left a creature change; " +
+                   std::to_string(work->size()) + " deferred work item(s) were dropped.");
         return;
     }
-    runPending();
+    // Work that takes a creature lock of its own runs what it queues at that lock's release;
+    // work that only hands on more work has it run at once, since no lock is held now.
+    for (const auto& item : *work) {
+        runGuarded(item);
+    }
 }
 
 void CreatureLock::later(std::function<void()> work) {
     if (!work) {
         return;
     }
-    if (heldLocks.empty()) {
+    if (depth == 0) {
         runGuarded(work);
         return;
     }
-    pending.push_back(std::move(work));
+    if (!pending) {
+        pending = std::make_unique<Queue>().release();
+    }
+    pending->push_back(std::move(work));
 }
 
 void CreatureLock::println(const std::string& line) {
@@ -131,7 +137,7 @@ void CreatureLock::println(const std::string& line) {
 }
 
 bool CreatureLock::held() {
-    return !heldLocks.empty();
+    return depth > 0;
 }
 
 CreatureLock::NestingHandler CreatureLock::setNestingHandler(NestingHandler handler) {
