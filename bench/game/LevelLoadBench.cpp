@@ -6,6 +6,11 @@
 // programs held it). The 1,000 levels are loaded in one go and timed in blocks of 100, each
 // block's figure the best of a few runs (see fastestBlocksMs); the first block is the run of 100,
 // and a first run of 100, not counted, pays for loading the data.
+//
+// A random user map read as the game reads one (createAreaFromData in play mode: the rows, the
+// loader, and the spread of random items and creatures over the free cells), of 1 room and of
+// 2 x 2 rooms. Goal: the 4 rooms within 10 times the 1 room's time, since they hold 4 times the
+// cells. The two take turns, each figure the best of a few runs.
 
 #include "dungeons/Area.h"
 #include "dungeons/Dungeon.h"
@@ -16,6 +21,8 @@
 #include "support/Timing.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
+#include "xml/XMLNode.h"
+#include "xml/XMLTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +40,7 @@ namespace {
 
 constexpr double kGoalMsPerLevel = 2.0;
 constexpr double kGoalRatio = 11.0;
+constexpr double kGoalMapRatio = 10.0;
 
 using MakeGrid = std::function<MapUtils::Grid(int exits)>;
 
@@ -114,6 +122,63 @@ void BM_LairLevels(benchmark::State& state) {
     measureKind(state, [](int exits) { return Lair(exits).getArray(); });
 }
 BENCHMARK(BM_LairLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A random map of rooms: each room walled, its inside floor with creature spots, traps and
+// storages scattered, a door to the next room east and an opening to the one south.
+std::shared_ptr<XMLTree> userMap(int across, int down) {
+    const int width = 31 * across;
+    const int height = 31 * down;
+    std::string text = "<area random=\"true\" width=\"" + std::to_string(width) + "\" height=\"" +
+                       std::to_string(height) + "\">";
+    for (int y = 0; y < height; ++y) {
+        std::string row(std::size_t(width), '.');
+        for (int x = 0; x < width; ++x) {
+            const int rx = x % 31;
+            const int ry = y % 31;
+            char& cell = row[std::size_t(x)];
+            if (rx == 0 || ry == 0 || rx == 30 || ry == 30) {
+                cell = (rx == 30 && ry == 15) || (ry == 30 && rx == 15) ? '+' : '#';
+            } else if ((rx * 5 + ry * 11) % 37 == 0) {
+                cell = "@^?"[(rx + ry) % 3];
+            }
+        }
+        if (y == 2) {
+            row[2] = 'U';
+        }
+        if (y == height - 3) {
+            row[std::size_t(width - 3)] = 'D';
+        }
+        XMLNode node("floor");
+        node.addAttribute("data", row);
+        text += node.toString();
+    }
+    return std::make_shared<XMLTree>(text + "</area>");
+}
+
+void BM_UserMapOneRoomAgainstFour(benchmark::State& state) {
+    ScratchFolder folder;
+    const auto one = userMap(1, 1);
+    const auto four = userMap(2, 2);
+    auto read = [](const std::shared_ptr<XMLTree>& map) {
+        return [map] {
+            Random::setSeed(5);
+            auto level = Area::createAreaFromData(map, false, false);
+            benchmark::DoNotOptimize(level->getCreatureCount());
+        };
+    };
+    std::vector<double> times;
+    for (auto _ : state) {
+        times = fastestInTurnsMs(kRuns, {read(one), read(four)});
+    }
+    const double ratio = times[1] / std::max(times[0], 1e-9);
+    state.counters["ms_1_room"] = times[0];
+    state.counters["ms_4_rooms"] = times[1];
+    state.counters["ratio_4_to_1"] = ratio;
+    Goals::check(state, ratio <= kGoalMapRatio,
+                 "4 rooms took " + std::to_string(ratio) + " times 1 room, above the goal of " +
+                     std::to_string(kGoalMapRatio));
+}
+BENCHMARK(BM_UserMapOneRoomAgainstFour)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace quarn

@@ -773,7 +773,7 @@ private:
     void setHealth(int value, const std::optional<std::string>& source);
     void handleDeath(const std::optional<std::string>& source);
     // A worn amulet of nine lives may bring the newly dead back.
-    void saveByNineLives(const std::optional<std::string>& source);
+    void saveByNineLives();
     // The health a D6 of the amulet gives back: all on a 6, half on a 5, else none.
     int nineLivesRestore() const;
     // The hero's dog shows its health on a bar once the account owns the heirloom.
@@ -782,6 +782,9 @@ private:
     void checkAndSetBlockState();
     void checkAndSetDodgeState();
     void checkAndSetParryState();
+    // The end of a turn after the effects' ticks (and a landing): regeneration rings, then the
+    // amulet, under the creature's own lock.
+    void wornItemsAct(const std::shared_ptr<Area>& level);
     void actOfAmulet(const std::shared_ptr<Area>& level);
     // Sets the hero's cause of death: the pronoun and the sentence that follows it.
     void heroDiesOf(const std::string& cause);

@@ -349,11 +349,19 @@ void Creature::changeAllegiance(const std::shared_ptr<Area>& level,
     if (!level || !master) {
         return;
     }
-    CreatureLock guard(mutex);
+    // Each step changes one creature under its own lock at a time: the exchange of the lists
+    // under this creature's, the friendships and enmities each side under its own.
     removeFriend(master);
-    std::swap(friends, enemies);
+    {
+        CreatureLock guard(mutex);
+        std::swap(friends, enemies);
+    }
     addFriend(master, true);
-    const auto ids = enemies;
+    std::vector<std::string> ids;
+    {
+        CreatureLock guard(mutex);
+        ids = enemies;
+    }
     for (const std::string& id : ids) {
         if (auto other = onLevel(level, id)) {
             master->addEnemy(other);

@@ -95,6 +95,7 @@ void Creature::checkAndSetParryState() {
 }
 
 void Creature::finishTurn(const std::shared_ptr<Area>& level) {
+    const auto here = level ? level : getArea();
     CreatureLock guard(mutex);
     setQuickShooting(false);
     Hunger::consume(this);
@@ -104,14 +105,25 @@ void Creature::finishTurn(const std::shared_ptr<Area>& level) {
     }
     const bool wasAloft = isLevitated();
     effects->processEffects();
-    if (wasAloft && !isLevitated()) {
-        // Down on the cell it floated over: its trap, pit or water takes it in this turn. The
-        // landing waits for the creature's lock to be let go, so that it follows the line of the
-        // ended effect and a trap that reaches other creatures takes no lock inside this one.
-        CreatureLock::later([here = level ? level : getArea(), self = weak_from_this().lock()] {
-            Actions::handleLevitationEnded(here, self);
-        });
+    if (!wasAloft || isLevitated()) {
+        wornItemsAct(here);
+        return;
     }
+    // Down on the cell it floated over: its trap, pit or water takes it in this turn, and then
+    // the rings and the amulet act. The landing waits for the creature's lock to be let go, so
+    // that it follows the line of the ended effect and a trap that reaches other creatures takes
+    // no lock inside this one. A creature that died meanwhile (its poison ticked it to death)
+    // lands nowhere: no trap springs under a corpse and no cause of death is written over.
+    afterOwnLock([here](Creature& self) {
+        if (!self.isDead()) {
+            Actions::handleLevitationEnded(here, self.weak_from_this().lock());
+        }
+        self.wornItemsAct(here);
+    });
+}
+
+void Creature::wornItemsAct(const std::shared_ptr<Area>& level) {
+    CreatureLock guard(mutex);
     for (int slot : {Equipment::RING_1, Equipment::RING_2}) {
         auto ring = std::dynamic_pointer_cast<Ring>(equipment->getItem(slot));
         if (ring && (ring->getEffect() & Rings::REGENERATION) != 0 && !isDead() &&
@@ -119,7 +131,7 @@ void Creature::finishTurn(const std::shared_ptr<Area>& level) {
             adjustHealth(ring->isBlessed() ? 2 : 1, std::nullopt);
         }
     }
-    actOfAmulet(level ? level : getArea());
+    actOfAmulet(level);
 }
 
 void Creature::actOfAmulet(const std::shared_ptr<Area>& level) {
@@ -132,13 +144,16 @@ void Creature::actOfAmulet(const std::shared_ptr<Area>& level) {
         notify(CreatureEvent::EFFECTS_CHANGED, 0);
     }
     switch (amulet->getEffect()) {
-    case Amulets::ASPHYXIA:
+    case Amulets::ASPHYXIA: {
+        // Only the breath that kills names the cause: a corpse is not choked again.
+        const bool alive = !isDead();
         adjustHealth(-1, std::nullopt);
-        if (isDead()) {
+        if (alive && isDead()) {
             heroDiesOf(" died of asphyxiation caused by " +
                        lowerCase(amulet->getPrefixedName(false).value_or("amulet")) + ".");
         }
         break;
+    }
     case Amulets::EXHAUSTION:
         if (Dice::roll(std::string("D6")) <= 3) {
             adjustEnergy(-1);
@@ -206,8 +221,9 @@ void Creature::turnToStone() {
         return;
     }
     if (isParalysed() && !isImmuneToInstantDeath()) {
+        const bool alive = !isDead();
         adjustHealth(health > 0 ? -health : 0, std::nullopt);
-        if (isDead()) {
+        if (alive && isDead()) {
             heroDiesOf(" died of petrification caused by amulet of stone form.");
         }
     } else if (!isImmuneToParalysis()) {

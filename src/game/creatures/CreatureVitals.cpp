@@ -129,7 +129,7 @@ void Creature::adjustHealth(int amount, const std::optional<std::string>& source
     const int before = health;
     setHealth(saturatingAdd(health, amount), source);
     if (health <= 0 && before > 0) {
-        saveByNineLives(source);
+        saveByNineLives();
     }
     if (amount < 0) {
         removeStatusEffect(ASLEEP);
@@ -153,7 +153,7 @@ int Creature::nineLivesRestore() const {
     return roll == 5 ? getMaxHealth() / 2 : 0;
 }
 
-void Creature::saveByNineLives(const std::optional<std::string>& source) {
+void Creature::saveByNineLives() {
     auto amulet = std::dynamic_pointer_cast<Amulet>(equipment->getItem(Equipment::AMULET));
     if (!amulet || (amulet->getEffect() & Amulets::NINE_LIVES) == 0) {
         return;
@@ -171,7 +171,7 @@ void Creature::saveByNineLives(const std::optional<std::string>& source) {
         hero->incStatistic(Statistics::TIMES_DIED);
         CreatureLock::println("You die... but you are saved by " +
                               lower(amulet->getPrefixedName(false).value_or("amulet")) + ".");
-    } else if (isHeroId(source)) {
+    } else {
         CreatureLock::println(getTheName(true).value_or("It") +
                               " dies... but is saved by some magical effect.");
     }

@@ -168,7 +168,7 @@ bool Player::isSingleBit(int value) {
 }
 
 void Player::setInTown(bool inTown) {
-    std::lock_guard<std::recursive_mutex> guard(lock());
+    CreatureLock guard(lock());
     if (isInTown() == inTown) {
         return;
     }
@@ -183,7 +183,7 @@ void Player::setEncounter(int bit, bool set) {
     }
     bool legend = false;
     {
-        std::lock_guard<std::recursive_mutex> guard(lock());
+        CreatureLock guard(lock());
         encounters = set ? (encounters | bit) : (encounters & ~bit);
         legend = set && (encounters & UNIQUE_KILL_MASK) == UNIQUE_KILL_MASK;
     }

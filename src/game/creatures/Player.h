@@ -455,9 +455,13 @@ private:
     void readMasks(const XMLNode& element);
     void readKnownLists(const XMLNode& element);
     void readCounters(const XMLNode& element);
+    // The hero's own attributes and town stock, under the hero's lock; gives the level index.
+    int readHeroAttributes(const XMLNode& element);
     void placeOnLevels(std::vector<std::shared_ptr<Area>>& levels, int index);
     void writeHeroAttributes(XMLNode& root) const;
-    void writeHeroChildren(XMLNode& root) const;
+    void writeTownItems(XMLNode& root) const;
+    // Every level of the chain the level is in, holding no creature lock.
+    static void writeLevels(XMLNode& root, const std::shared_ptr<Area>& level);
 
     int challenges = 0;
     int encounters = 0;

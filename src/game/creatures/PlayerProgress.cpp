@@ -73,10 +73,12 @@ void Player::setTitle(const std::optional<std::string>& text) {
 }
 
 void Player::finishTurn(const std::shared_ptr<Area>& level) {
+    // The creature's upkeep takes the hero's lock itself and lets it go for a landing, which may
+    // reach other creatures; the hero's own count follows under the hero's lock.
+    Creature::finishTurn(level);
     int request = 0;
     {
         CreatureLock guard(lock());
-        Creature::finishTurn(level);
         statistics.inc(Statistics::TURNS_PLAYED);
         const int turns = statistics.get(Statistics::TURNS_PLAYED);
         const auto here = level ? level : getArea();
@@ -103,8 +105,9 @@ void Player::finishTurn(const std::shared_ptr<Area>& level) {
 }
 
 void Player::setArea(const std::shared_ptr<Area>& level) {
-    // The hero's own field under the hero's lock; each other creature under its own afterwards,
-    // never two creature locks at once.
+    // Called holding no creature lock (the lock check stops a caller that holds one): the
+    // hero's own field is set under the hero's lock, which is then let go, and each other
+    // creature of the level is pointed at it under its own lock, one after the other.
     Creature::setArea(level);
     if (!level) {
         return;

@@ -108,11 +108,23 @@ std::shared_ptr<Player> Player::load(const std::shared_ptr<XMLNode>& element) {
 // ---- writing
 
 std::shared_ptr<XMLTree> Player::toXMLTree() const {
-    CreatureLock guard(lock());
-    auto tree = Creature::toXMLTree();
-    auto root = tree->getRoot();
-    writeHeroAttributes(*root);
-    writeHeroChildren(*root);
+    std::shared_ptr<XMLTree> tree;
+    std::shared_ptr<Area> level;
+    {
+        CreatureLock guard(lock());
+        tree = Creature::toXMLTree();
+        auto root = tree->getRoot();
+        writeHeroAttributes(*root);
+        writeTownItems(*root);
+        if (!causeOfDeath) {
+            level = getArea();
+        }
+    }
+    // The levels are written once the hero's lock is let go: each creature on them (the hero
+    // too) takes its own lock while it is written.
+    if (level) {
+        writeLevels(*tree->getRoot(), level);
+    }
     return tree;
 }
 
@@ -154,17 +166,16 @@ void Player::writeHeroAttributes(XMLNode& root) const {
     }
 }
 
-void Player::writeHeroChildren(XMLNode& root) const {
+void Player::writeTownItems(XMLNode& root) const {
     for (const auto& grid : townItems) {
         const ItemArray empty(TOWN_WIDTH, TOWN_HEIGHT);
         auto stock = XMLNode::copy((grid ? grid->toXMLTree() : empty.toXMLTree())->getRoot());
         stock->setName("townitems");
         root.addChild(stock);
     }
-    const auto level = getArea();
-    if (!level || causeOfDeath) {
-        return;
-    }
+}
+
+void Player::writeLevels(XMLNode& root, const std::shared_ptr<Area>& level) {
     auto chain = level->getFirstArea();
     const int count = level->countAreas();
     for (int i = 0; i < count && chain; ++i, chain = chain->getNextArea()) {
@@ -180,6 +191,27 @@ void Player::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
         return;
     }
     const XMLNode& element = *node;
+    const int index = readHeroAttributes(element);
+    // The levels are read and the hero put on its own without the hero's lock: each creature
+    // read or pointed at its level takes its own lock, one at a time.
+    std::vector<std::shared_ptr<Area>> levels;
+    for (const auto& child : element.children()) {
+        if (child->getName() == "area") {
+            levels.push_back(std::make_shared<Area>(child));
+        }
+    }
+    placeOnLevels(levels, index);
+    Creature::fromXMLNode(node);
+    CreatureLock guard(lock());
+    if (fallbackCell) {
+        setLocation(fallbackCell->x, fallbackCell->y);
+    }
+    fallbackCell.reset();
+    const auto enchant = readInt(element, "shirt");
+    createShirt(enchant.value_or(0));
+}
+
+int Player::readHeroAttributes(const XMLNode& element) {
     CreatureLock guard(lock());
     title = element.getAttribute("title");
     if (title == "null") {
@@ -213,15 +245,12 @@ void Player::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
     readKnownLists(element);
     readCounters(element);
 
-    std::vector<std::shared_ptr<Area>> levels;
     std::size_t stocks = 0;
     for (auto& grid : townItems) {
         grid.reset();
     }
     for (const auto& child : element.children()) {
-        if (child->getName() == "area") {
-            levels.push_back(std::make_shared<Area>(child));
-        } else if (child->getName() == "townitems" && stocks < townItems.size()) {
+        if (child->getName() == "townitems" && stocks < townItems.size()) {
             townItems[stocks++] = std::make_shared<ItemArray>(child);
         }
     }
@@ -230,15 +259,7 @@ void Player::fromXMLNode(const std::shared_ptr<XMLNode>& node) {
             grid = std::make_shared<ItemArray>(TOWN_WIDTH, TOWN_HEIGHT);
         }
     }
-    placeOnLevels(levels, index);
-    const auto fallback = fallbackCell;
-    Creature::fromXMLNode(node);
-    if (fallback) {
-        setLocation(fallback->x, fallback->y);
-    }
-    fallbackCell.reset();
-    const auto enchant = readInt(element, "shirt");
-    createShirt(enchant.value_or(0));
+    return index;
 }
 
 void Player::readHotkeys(const XMLNode& element) {
@@ -329,9 +350,12 @@ void Player::placeOnLevels(std::vector<std::shared_ptr<Area>>& levels, int index
     if (!self) {
         return;
     }
+    // Adding the hero to its level points it and every creature there at the level, each under
+    // its own lock (`setArea`), so the hero's lock is not held around it.
+    std::optional<Location> fallback;
     if (index >= 0 && index < count) {
         levels[static_cast<std::size_t>(index)]->addCreature(self, getX(), getY());
-    } else if (!causeOfDeath) {
+    } else if (!getCauseOfDeath()) {
         // A damaged index must not cost the living hero its whole dungeon.
         Debugger::println("Player.fromXMLNode: the hero's level " + std::to_string(index) +
                               " is not one of the " + std::to_string(count) +
@@ -339,12 +363,12 @@ void Player::placeOnLevels(std::vector<std::shared_ptr<Area>>& levels, int index
                           3);
         const auto up = levels.front()->getEntranceUp();
         levels.front()->addCreature(self, up ? up->x : getX(), up ? up->y : getY());
-        if (up) {
-            fallbackCell = *up;
-        }
+        fallback = up;
     } else {
         return;
     }
+    CreatureLock guard(lock());
+    fallbackCell = fallback;
     loadedDungeon = levels.front();
 }
 

@@ -335,6 +335,12 @@ public:
     std::optional<Location> getRandomLocation(int part, int parts) const;
     // One free cell of the square (tiles allowed); none, without a draw, when there is none.
     std::optional<Location> getRandomLocation(int x, int y, int radius) const;
+    // The free cells of getPassableTiles(), in row order: for a caller that places many things
+    // and keeps the list up to date itself instead of having it listed again for each.
+    std::vector<Location> freeCells() const;
+    // The draw of getRandomLocation(part, parts) from such a list.
+    static std::optional<Location> drawFromSlice(const std::vector<Location>& cells, int part,
+                                                 int parts);
 
     // Cell shapes. Non-blocking: walkable with a walkable neighbour north or south and one west
     // or east, so something placed there leaves a way past it.
@@ -494,8 +500,7 @@ private:
     std::optional<Location> findEntrance(bool up) const;
     // Walkable and without a living creature on it.
     bool isFreeCell(int x, int y) const;
-    // The free cells (without a tile unless the square allows them) in row order.
-    std::vector<Location> freeCells() const;
+    // The free cells of the square (tiles allowed) in row order.
     std::vector<Location> freeCellsAround(int x, int y, int radius) const;
     bool isWalkable(int x, int y) const { return isPassable(x, y, false); }
     bool isFreeOfCreatures(int x, int y) const;

@@ -2,7 +2,9 @@
 
 #include "dungeons/Area.h"
 
+#include "creatures/Boss.h"
 #include "creatures/Creature.h"
+#include "dungeons/Tile.h"
 #include "util/Debugger.h"
 #include "util/Random.h"
 
@@ -20,10 +22,32 @@ bool Area::isFreeCell(int x, int y) const {
 }
 
 std::vector<Location> Area::freeCells() const {
+    // The cells the tiles and the living creatures take are marked in one pass over each list,
+    // so that every cell costs the same whatever the level holds.
+    const int w = getTotalWidth();
+    const int h = getTotalHeight();
+    std::vector<char> taken(std::size_t(w) * std::size_t(h), 0);
+    const auto mark = [&](int x, int y) {
+        if (contains(x, y)) {
+            taken[std::size_t(cellIndex(x, y))] = 1;
+        }
+    };
+    for (const auto& tile : tiles) {
+        if (tile) {
+            mark(tile->getX(), tile->getY());
+        }
+    }
+    for (const auto& creature : creatures) {
+        if (creature && !creature->isDead()) {
+            mark(creature->getX(), creature->getY());
+        }
+    }
+    const bool bossStands = boss && !boss->isDead();
     std::vector<Location> cells;
-    for (int y = 0; y < getTotalHeight(); ++y) {
-        for (int x = 0; x < getTotalWidth(); ++x) {
-            if (!getTile(x, y) && isFreeCell(x, y)) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!taken[std::size_t(cellIndex(x, y))] && isFloor(x, y) &&
+                !(bossStands && boss->isLocatedOver(x, y))) {
                 cells.emplace_back(x, y);
             }
         }
@@ -62,7 +86,11 @@ std::optional<Location> Area::getRandomLocation() const {
 }
 
 std::optional<Location> Area::getRandomLocation(int part, int parts) const {
-    const auto cells = freeCells();
+    return drawFromSlice(freeCells(), part, parts);
+}
+
+std::optional<Location> Area::drawFromSlice(const std::vector<Location>& cells, int part,
+                                            int parts) {
     const int slice = parts >= 1 ? int(cells.size()) / parts : 0;
     const auto k = std::int64_t(Random::uniform() * slice) + std::int64_t(part) * slice;
     if (k < 0 || k >= std::int64_t(cells.size()) || slice == 0) {

@@ -31,6 +31,8 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include <algorithm>
+
 namespace quarn {
 
 namespace {
@@ -329,18 +331,25 @@ private:
         }
     }
 
+    // The free cells are listed once. An item laid down leaves its cell free and a creature set
+    // down takes its cell, so taking that cell out of the list keeps it what the level would
+    // list again at each draw, and the draws pick the same cells.
     void spreadItemsAndCreatures() {
-        int parts = level->getPassableTiles() / 30;
+        auto cells = level->freeCells();
+        const int parts = int(cells.size()) / 30;
         for (int i = 0; i < parts; ++i) {
-            auto cell = level->getRandomLocation(i, parts);
+            auto cell = Area::drawFromSlice(cells, i, parts);
             auto item = Item::createRandomItem();
             if (cell && item) {
                 level->addItem(item, cell->x, cell->y);
             }
-            cell = level->getRandomLocation();
+            cell = Area::drawFromSlice(cells, 0, 1);
             auto creature = Creature::createRandomCreature();
             if (cell && creature) {
                 level->addCreature(creature, cell->x, cell->y);
+                if (!creature->isDead()) {
+                    cells.erase(std::find(cells.begin(), cells.end(), *cell));
+                }
             }
         }
     }

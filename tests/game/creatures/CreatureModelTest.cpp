@@ -408,16 +408,25 @@ TEST_F(CreatureModelTest, LinesQueuedInsideCreatureLocksWaitForTheOutermostRelea
         CreatureLock outer(victim.lock());
         CreatureLock::later([&order] { order.push_back("victim line"); });
         {
-            CreatureLock inner(killer.lock());
-            CreatureLock::later([&order] { order.push_back("killer line"); });
+            CreatureLock inner(victim.lock());
+            CreatureLock::later([&order] { order.push_back("second line"); });
         }
-        EXPECT_TRUE(order.empty()) << "the killer's release is not the outermost";
+        EXPECT_TRUE(order.empty()) << "the inner release is not the outermost";
         order.push_back("still locked");
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"still locked", "victim line", "killer line"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"still locked", "victim line", "second line"}));
     EXPECT_FALSE(CreatureLock::held());
     CreatureLock::later([&order] { order.push_back("at once"); });
     EXPECT_EQ(order.back(), "at once");
+    {
+        // Work queued under one creature's lock may take another's: it runs outside.
+        CreatureLock first(victim.lock());
+        CreatureLock::later([&] {
+            CreatureLock second(killer.lock());
+            order.push_back("killer changed");
+        });
+    }
+    EXPECT_EQ(order.back(), "killer changed");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/game/EventRecorder.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/LockProbe.h"
 #include "support/game/TestCreature.h"
 
 #include "creatures/Beast.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -449,6 +451,100 @@ TEST_F(AmuletTurnTest, ACreatureWhoseLevitationEndsLandsOnItsCellAtOnce) {
         while (auto left = who->getEffects()->findEffect(Effects::LEVITATED)) {
             who->getEffects()->removeEffect(left);
         }
+        if (!c.hero) {
+            level->removeCreature(who);
+        }
+    }
+    Singletons::player = nullptr;
+}
+
+// The end of a turn in its steps: the effects tick, a creature whose levitation ended lands, then
+// its regeneration ring and its amulet act. The landing waits for the creature's own lock, and a
+// creature that died in the ticks does not land: no trap springs, no cause of death is changed.
+TEST_F(AmuletTurnTest, TheLandingComesBeforeTheRingsAndTheAmuletAndOnlyForTheLiving) {
+    struct Case {
+        const char* what;
+        bool hero;
+        bool dies; // divine might wears off in the same ticks and takes its last health
+        bool lands;
+        std::vector<int> changes; // the health changes after the landing's, in order
+        std::optional<std::string> cause;
+    };
+    const std::vector<Case> cases = {
+        {"the hero lands, then the ring heals and the amulet chokes",
+         true,
+         false,
+         true,
+         {1, -1},
+         std::nullopt},
+        {"a creature lands, then its ring and its amulet",
+         false,
+         false,
+         true,
+         {1, -1},
+         std::nullopt},
+        {"the hero dead in the ticks does not land",
+         true,
+         true,
+         false,
+         {},
+         std::string("He just died when divine might wore off.")},
+        {"a creature dead in the ticks does not land", false, true, false, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Creature> who = hero;
+        if (!c.hero) {
+            who = TestCreature::make("Floater");
+            level->addCreature(who, 3, 3);
+        }
+        Singletons::player = hero;
+        hero->setCauseOfDeath(std::nullopt);
+        who->setStamina(20);
+        if (c.dies) {
+            who->getEffects()->addMagicEffect(Effects::DIVINE_MIGHT, 1, 0, std::nullopt);
+        }
+        who->setHealth(c.dies ? 1 : who->getMaxHealth());
+        auto ring = std::make_shared<Ring>();
+        ring->setEffect(Rings::REGENERATION);
+        who->setEquippedItem(Equipment::RING_1, ring);
+        who->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::ASPHYXIA));
+        auto trap = std::make_shared<Trap>(Trap::SPIKE_TRAP);
+        trap->setHidden(true);
+        level->addTile(trap, who->getX(), who->getY());
+        // Added last, so ticked first: the levitation is over before the might.
+        who->getEffects()->addStatusEffect(Effects::LEVITATED, 1, 0, std::nullopt);
+        combatLog->takePlainLines();
+        std::vector<int> changes;
+        int last = who->getHealth();
+        test::OnCreatureEvent health(CreatureEvent::HEALTH_MODIFIED, [&] {
+            changes.push_back(who->getHealth() - last);
+            last = who->getHealth();
+        });
+        who->addCreatureListener(&health);
+
+        endTurn(who);
+
+        who->removeCreatureListener(&health);
+        const auto lines = combatLog->takePlainLines();
+        const bool told =
+            std::find(lines.begin(), lines.end(), "You land on a spike trap.") != lines.end();
+        EXPECT_EQ(told, c.lands && c.hero);
+        EXPECT_EQ(!trap->isHidden(), c.lands) << "landing springs the trap";
+        if (c.lands) {
+            ASSERT_FALSE(changes.empty());
+            EXPECT_LT(changes.front(), 0) << "the spikes first";
+            EXPECT_EQ(std::vector<int>(changes.begin() + 1, changes.end()), c.changes);
+        } else {
+            EXPECT_TRUE(who->isDead());
+        }
+        EXPECT_EQ(hero->getCauseOfDeath(), c.cause) << "no cause of death written over";
+        level->removeTile(trap);
+        while (who->getEffects()->getEffectCount() > 0) {
+            who->getEffects()->removeEffect(0);
+        }
+        who->setEquippedItem(Equipment::RING_1, nullptr);
+        who->setEquippedItem(Equipment::AMULET, nullptr);
         if (!c.hero) {
             level->removeCreature(who);
         }

@@ -358,16 +358,25 @@ TEST_F(CreatureVitalsTest, NineLivesSavesOnFiveAndSixAndTheKillerKeepsTheExperie
                   lives ? std::vector<std::string>{saved} : std::vector<std::string>{});
     }
 
-    // Saved unseen: nobody is told when the hero did not strike.
-    rat->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NINE_LIVES));
-    {
-        ScriptedRandom script{{0.0, "lose-health cue"}, D6.shows(6)};
-        rat->adjustHealth(-100, std::nullopt);
+    // The rescue is told whoever struck the blow: another creature, or nobody (a trap).
+    auto wolf = TestCreature::make("Wolf");
+    level->addCreature(wolf, 4, 1);
+    for (const auto& striker :
+         {std::optional<std::string>(wolf->getID()), std::optional<std::string>(std::nullopt)}) {
+        SCOPED_TRACE(striker.value_or("no striker"));
+        auto victim = TestCreature::make("Giant rat");
+        level->addCreature(victim, 3, 2);
+        victim->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NINE_LIVES));
+        {
+            ScriptedRandom script{{0.0, "lose-health cue"}, D6.shows(6)};
+            victim->adjustHealth(-100, striker);
+        }
+        EXPECT_EQ(victim->getHealth(), 7);
+        EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{saved});
     }
-    EXPECT_EQ(rat->getHealth(), 7);
-    EXPECT_TRUE(combatLog->takePlainLines().empty());
 
     // Half of a maximum of 1 is no health at all: no rescue, no tale of one.
+    rat->setEquippedItem(Equipment::AMULET, amuletOf(Amulets::NINE_LIVES));
     rat->setStamina(1);
     ASSERT_EQ(rat->getMaxHealth(), 1);
     {

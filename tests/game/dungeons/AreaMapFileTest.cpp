@@ -17,6 +17,7 @@
 #include "dungeons/Torch.h"
 #include "dungeons/Trigger.h"
 #include "util/FileManager.h"
+#include "util/Random.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -24,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -383,6 +385,83 @@ TEST_F(AreaMapFile, CrushTripwiresStayOnlyWhereTheyBlockNothing) {
     auto level = Area::createAreaFromData(mapTree(rows, true), false, false);
     EXPECT_EQ(typeAt(*level, 1, 1), "floor") << "a dead end loses its tripwire";
     EXPECT_EQ(typeAt(*level, 3, 3), "trigger/0");
+}
+
+// A random map of rooms across and down: walls round each room's edge, floor inside with a
+// creature spot, a trap, a door and a storage in each, the way up in the first room and the way
+// down in the last.
+std::shared_ptr<XMLTree> roomsMap(int across, int down) {
+    const int width = 31 * across;
+    const int height = 31 * down;
+    std::string text = "<area random=\"true\" width=\"" + std::to_string(width) + "\" height=\"" +
+                       std::to_string(height) + "\">";
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const int rx = x % 31;
+            const int ry = y % 31;
+            const bool last = x / 31 == across - 1 && y / 31 == down - 1;
+            char cell = rx == 0 || ry == 0 || rx == 30 || ry == 30 ? '#' : '.';
+            if (rx == 30 && ry == 15 && x / 31 < across - 1) {
+                cell = '+';
+            } else if (ry == 30 && rx == 15 && y / 31 < down - 1) {
+                cell = '.';
+            } else if (cell == '.' && (rx * 7 + ry * 3) % 29 == 0) {
+                cell = "@^?,"[(rx + ry) % 4];
+            } else if (x == 2 && y == 2) {
+                cell = 'U';
+            } else if (last && rx == 28 && ry == 28) {
+                cell = 'D';
+            }
+            row += cell;
+        }
+        XMLNode node("floor");
+        node.addAttribute("data", row);
+        text += node.toString();
+    }
+    return std::make_shared<XMLTree>(text + "</area>");
+}
+
+// What a populated level holds, in list order, and a short fingerprint of it.
+std::string population(const Area& level) {
+    std::string listing;
+    for (int i = 0; i < level.getCreatureCount(); ++i) {
+        const auto c = level.getCreature(i);
+        listing += c->getUnmodifiedName().value_or("?") + "@" + std::to_string(c->getX()) + "," +
+                   std::to_string(c->getY()) + ";";
+    }
+    listing += "|";
+    for (int i = 0; i < level.getItemCount(); ++i) {
+        const auto item = level.getItem(i);
+        listing += std::to_string(item->getX()) + "," + std::to_string(item->getY()) + ";";
+    }
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : listing) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    return std::to_string(level.getCreatureCount()) + " creatures, " +
+           std::to_string(level.getItemCount()) + " items, " + std::to_string(hash);
+}
+
+TEST_F(AreaMapFile, ARandomMapIsPopulatedWithTheSameCreaturesAndItemsForTheSameSeed) {
+    struct Case {
+        int across, down;
+        std::uint64_t seed;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, 7, "34 creatures, 27 items, 5786325271502404128"},
+        {1, 1, 8, "34 creatures, 27 items, 2453853565237965014"},
+        {2, 2, 11, "136 creatures, 108 items, 2285159900235082618"},
+        {3, 1, 12, "102 creatures, 81 items, 842579712027715723"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.across) + " x " + std::to_string(c.down) + " rooms, seed " +
+                     std::to_string(c.seed));
+        Random::setSeed(c.seed);
+        auto level = Area::createAreaFromData(roomsMap(c.across, c.down), false, false);
+        EXPECT_EQ(population(*level), c.expected);
+    }
 }
 
 } // namespace
