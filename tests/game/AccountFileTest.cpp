@@ -136,7 +136,9 @@ TEST_F(AccountFileTest, AKillAnywhereInTheReadOfADamagedFileLeavesTheFileAndItsG
         std::sort(reads.begin(), reads.end());
         const auto typical = reads[2];
         // Kills spread from the start to past the end, round after round, until enough of them
-        // have met the read.
+        // have met the read. A busy machine can make the read in the child quicker than the one
+        // measured here, so each kill that came too late narrows the spread.
+        auto spread = typical * 3 / 2;
         int inside = 0;
         int round = 0;
         for (; round < KILLS || (inside < KILLS / 3 && round < 5 * KILLS); ++round) {
@@ -160,11 +162,15 @@ TEST_F(AccountFileTest, AKillAnywhereInTheReadOfADamagedFileLeavesTheFileAndItsG
             char go = 0;
             ASSERT_EQ(::read(ready[0], &go, 1), 1);
             ::close(ready[0]);
-            std::this_thread::sleep_for(typical * 3 / 2 * (round % KILLS) / KILLS);
+            std::this_thread::sleep_for(spread * (round % KILLS) / KILLS);
             ::kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
-            inside += WIFSIGNALED(status) ? 1 : 0;
+            if (WIFSIGNALED(status)) {
+                ++inside;
+            } else {
+                spread = spread * 9 / 10;
+            }
 
             // Whenever the end came, the player's file is there, damaged or restored, and the
             // good copy is untouched.
