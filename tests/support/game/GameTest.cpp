@@ -62,6 +62,12 @@ void GameTest::TearDown() {
     Debugger::setBasePath("");
     SoundDefines::setOutput(nullptr);
     clearRegistry();
+    // A sheet written for this test stays cached under the game's own name; the next test in
+    // the same program must load the real picture again.
+    for (const std::string& path : writtenSheets) {
+        ImageManager::unloadManagedImage(path);
+    }
+    writtenSheets.clear();
     baseDir.reset();
 }
 
@@ -95,6 +101,7 @@ void GameTest::writeSheet(const char* name, int width, int height,
                           const std::function<std::uint32_t(int, int)>& paint) {
     const std::string path = *ImageDefines::getImagePath(name);
     ImageManager::unloadManagedImage(path);
+    writtenSheets.push_back(path);
     auto image = Image::create(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

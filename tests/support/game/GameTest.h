@@ -86,6 +86,10 @@ protected:
     std::shared_ptr<KeyConfig> keyConfig;
     std::shared_ptr<CombatLogRecorder> combatLog;
     std::shared_ptr<SoundCueRecorder> output;
+
+private:
+    // The sheets writeSheet put in the image cache, dropped again when the test ends.
+    std::vector<std::string> writtenSheets;
 };
 
 // The fixture's earlier name.
