@@ -199,7 +199,8 @@ private:
                                        const std::shared_ptr<Item>& ignored) const;
     // A new gold pile of that many coins; none when the item list has no gold row.
     static std::shared_ptr<Coin> makeGoldPile(int coins);
-    // Whether at least that many cells are covered by no listed item.
+    // Whether at least that many cells are covered by no listed item (overlapping pieces count
+    // twice, so a damaged grid is judged fuller, never emptier).
     bool hasVacantCells(std::int64_t needed) const;
 
     // One pass of the sort: the pool's items of exactly that size, in pool order.

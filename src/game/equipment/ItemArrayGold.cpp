@@ -3,6 +3,7 @@
 #include "equipment/Coin.h"
 #include "equipment/ItemArray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,10 +25,22 @@ std::shared_ptr<Coin> ItemArray::makeGoldPile(int coins) {
 }
 
 bool ItemArray::hasVacantCells(std::int64_t needed) const {
-    std::int64_t vacant = 0;
-    for (int y = 0; y < height_ && vacant < needed; ++y) {
-        for (int x = 0; x < width_ && vacant < needed; ++x) {
-            vacant += isVacantLocation(x, y, 1, 1) ? 1 : 0;
+    // Areas rather than a walk over the cells: a damaged save may give a grid of any size. The
+    // pieces' own rectangles, cut to the grid, are taken from its area; pieces that overlap are
+    // counted twice, so a damaged grid can only be judged fuller than it is, never emptier.
+    std::int64_t vacant = std::int64_t{width_} * height_;
+    for (const auto& item : items_) {
+        if (!item || item->getWidth() <= 0 || item->getHeight() <= 0) {
+            continue;
+        }
+        const std::int64_t left = std::max<std::int64_t>(getItemX(item), 0);
+        const std::int64_t top = std::max<std::int64_t>(getItemY(item), 0);
+        const std::int64_t right =
+            std::min<std::int64_t>(std::int64_t{getItemX(item)} + item->getWidth(), width_);
+        const std::int64_t bottom =
+            std::min<std::int64_t>(std::int64_t{getItemY(item)} + item->getHeight(), height_);
+        if (left < right && top < bottom) {
+            vacant -= (right - left) * (bottom - top);
         }
     }
     return vacant >= needed;

@@ -310,6 +310,24 @@ TEST_F(ItemArrayStock, GoldThatFindsNoPlaceIsNotReportedAsAdded) {
     }
 }
 
+TEST_F(ItemArrayStock, GoldInAGridOfAnySizeIsJudgedWithoutAWalkOverItsCells) {
+    // A damaged save may give a grid of billions of rows; one tall piece fills its first column.
+    ItemArray grid(3, 2000000000);
+    auto tall = piece(1, 2000000000);
+    tall->setLocation(0, 0);
+    ASSERT_TRUE(grid.addItem(tall, false));
+    EXPECT_TRUE(grid.addGoldCoins(120));
+    EXPECT_EQ(grid.getCombinedGoldCoins(), 120);
+    // Filled to the last cell of its other two columns as well, it takes no more.
+    ItemArray full(3, 2000000000);
+    for (int x = 0; x < 3; ++x) {
+        auto column = piece(1, 2000000000);
+        column->setLocation(x, 0);
+        ASSERT_TRUE(full.addItem(column, false));
+    }
+    EXPECT_FALSE(full.addGoldCoins(1));
+}
+
 TEST_F(ItemArrayStock, GoldIsPaidOutFromTheLastPilesFirst) {
     struct Case {
         int amount;
