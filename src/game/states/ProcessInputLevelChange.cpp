@@ -39,10 +39,14 @@ std::shared_ptr<Area> ProcessInputState::createNextArea(const std::shared_ptr<Ar
     for (int draw = 0; draw < MAX_LEVEL_DRAWS; ++draw) {
         // Deeper chains make a bottom level ever more likely; from six levels on, always.
         const int exits = Dice::roll(std::string("2D3")) - chain > 0 ? 2 : 1;
+        // A user map chosen for this level is read once and has the exits its maker gave it:
+        // drawing again for a missing way down would throw the choice away unseen.
+        const bool userMap = Singletons::player && Singletons::player->getNextArea();
         auto level = Area::createArea(exits, stairs, true);
         // A level meant to go on down that came out without its way down is drawn again, as
         // one without a way up is: the dungeon would otherwise end early on a random draw.
-        if (level && level->getEntranceUp() && (exits == 1 || level->getEntranceDown())) {
+        if (level && level->getEntranceUp() &&
+            (exits == 1 || userMap || level->getEntranceDown())) {
             return level;
         }
     }

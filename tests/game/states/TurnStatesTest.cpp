@@ -431,6 +431,35 @@ TEST_F(TurnStates, DescendingMakesANewLevelThatEndsOrGoesOnAsTheChainSays) {
     }
 }
 
+// A user map chosen for the next level is the level made, with the exits it has: redrawing it
+// for a missing way down would use up the choice, and the player would never see the map.
+TEST_F(TurnStates, AUserMapChosenForTheNextLevelIsEnteredWithTheExitsItHas) {
+    const std::string name = "20261219T085658M100.qhm";
+    std::filesystem::create_directories(dir / "maps");
+    auto map = std::make_shared<Area>(1, 1);
+    for (int x = 1; x < 6; ++x) {
+        map->setFloor(x, 1, true);
+    }
+    map->addTile(std::make_shared<Entrance>(Entrance::LADDER_UP), 4, 1);
+    ASSERT_TRUE(map->saveCustomArea("maps/" + name, false));
+
+    makeLevel({"#####", "#...#", "#####"}, 2, 1);
+    level->addTile(std::make_shared<Entrance>(Entrance::LADDER_DOWN), 2, 1);
+    hero->setNextArea(name);
+    ASSERT_TRUE(hero->getNextArea());
+    // A lone first level asks for a level that goes on down, whatever 2D3 shows.
+    ASSERT_TRUE(playUntilInput());
+    processPtr->enter(0, 0);
+    frame();
+    auto made = level->getNextArea();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(hero->getArea(), made);
+    EXPECT_TRUE(hero->isAt(4, 1)) << "on the map's own way up";
+    EXPECT_EQ(made->toString().substr(32, 31), "#...@." + std::string(25, '#')) << "the user map";
+    EXPECT_FALSE(made->getEntranceDown()) << "the map has no way down, and keeps none";
+    EXPECT_FALSE(hero->getNextArea());
+}
+
 // The exit question as the game folder ships it, signed by the build, in the test's base path;
 // `change` alters its text after signing.
 void shipExitPrompt(const std::filesystem::path& base,
