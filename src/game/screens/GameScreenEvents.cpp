@@ -104,7 +104,12 @@ void GameScreen::handleCreatureEvent(const CreatureEvent& event) {
         }
         break;
     case CreatureEvent::ABILITY_GAINED:
+        focusDungeonView();
+        break;
     case CreatureEvent::TRAINER_CANCELLED:
+        // The choice is no longer open: a talent the hero learns later elsewhere (a teacher, a
+        // scroll) must not use up the trainer walked away from.
+        Singletons::trainer.reset();
         focusDungeonView();
         break;
     case CreatureEvent::TRAINER_ACTIVATED:

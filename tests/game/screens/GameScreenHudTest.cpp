@@ -17,14 +17,20 @@
 #include "defines/RewardDefines.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
+#include "dungeons/Trainer.h"
 #include "equipment/Amulet.h"
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
 #include "equipment/Item.h"
 #include "gfx/FontManager.h"
+#include "gfx/animations/ActionEvent.h"
+#include "gfx/animations/ButtonAnimation.h"
+#include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/ToolTipAnimation.h"
 #include "gfx/animations/WindowAnimation.h"
+#include "knowledge/Talents.h"
+#include "logic/Actions.h"
 #include "logic/Target.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
@@ -32,6 +38,7 @@
 #include "screens/GameScreen.h"
 #include "screens/TalentGainScreen.h"
 #include "support/game/GameTest.h"
+#include "support/game/LevelPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +356,67 @@ TEST_F(GameScreenHud, TheHeroesNoticesSwitchViewsAndCloseTheBannerOnDeath) {
     EXPECT_EQ(s.getTalentGainScreen().getSubType(), 4);
     s.exitGame();
     EXPECT_FALSE(s.isVisible());
+}
+
+// A trainer is used up only by the talent learned at its own overlay: one the hero walked away
+// from stays fresh when a talent comes later from elsewhere (a teacher's dialogue, a scroll).
+TEST_F(GameScreenHud, OnlyATalentLearnedAtItsOverlayUsesUpTheTrainer) {
+    struct Case {
+        const char* name;
+        bool cancelFirst;
+        bool learnAtOverlay;
+        bool usedUp;
+    };
+    for (const Case& c : {Case{"learned at the overlay", false, true, true},
+                          Case{"walked away, taught elsewhere", true, false, false},
+                          Case{"walked away, back and learned there", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        GameScreen& s = build(960, 600);
+        auto hero = makeHero();
+        // The seventh talent grants the one talent choice the trainer asks for.
+        hero->setTalentKnown(Talents::SEVENTH_TALENT, true);
+        auto level = test::levelOf({"#####", "#...#", "#####"});
+        level->addCreature(hero, 1, 1);
+        hero->setArea(level);
+        auto dummy = std::make_shared<Trainer>(Trainer::TRAINING_DUMMY);
+        level->addTile(dummy, 2, 1);
+        s.enterGame();
+        TalentGainScreen& overlay = s.getTalentGainScreen();
+        const auto press = [&overlay](const std::shared_ptr<ButtonAnimation>& button) {
+            ActionEvent event(button.get(), ActionEvent::ACTION_PERFORMED, std::nullopt);
+            overlay.actionPerformed(event);
+        };
+
+        Actions::use(level, hero, 1, 0);
+        ASSERT_TRUE(overlay.isVisible());
+        if (c.cancelFirst) {
+            press(overlay.getCancelButton());
+            EXPECT_FALSE(dummy->isTriggered()) << "walking away leaves the trainer as it was";
+        }
+        if (!c.learnAtOverlay) {
+            hero->setTalentKnown(Talents::KEEN_EYE, true);
+        } else {
+            if (c.cancelFirst) {
+                Actions::use(level, hero, 1, 0);
+                ASSERT_TRUE(overlay.isVisible());
+            }
+            int row = 0;
+            while (row < TalentGainScreen::ROWS && !overlay.getCheckBox(row)->isEnabled()) {
+                ++row;
+            }
+            ASSERT_LT(row, TalentGainScreen::ROWS);
+            overlay.getCheckBox(row)->setChecked(true);
+            ActionEvent tick(overlay.getCheckBox(row).get(), ActionEvent::ACTION_PERFORMED,
+                             Animation::FOCUS_TRAVERSE_SELECT);
+            overlay.actionPerformed(tick);
+            press(overlay.getAcceptButton());
+        }
+        EXPECT_EQ(dummy->isTriggered(), c.usedUp);
+        EXPECT_EQ(dummy->isImpassable(), !c.usedUp);
+        EXPECT_EQ(Singletons::trainer, nullptr);
+        s.exitGame();
+        screen.reset();
+    }
 }
 
 TEST_F(GameScreenHud, AnAbilityPointWaitsForTheNextStepInTheDungeon) {
