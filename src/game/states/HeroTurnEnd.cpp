@@ -271,7 +271,8 @@ void HeroTurnEnd::handleFinalPhase(const std::shared_ptr<Area>& area,
     auto view = Singletons::gameAnimation;
     if (hero->isFinalPhaseFour()) {
         if (view) {
-            view->showEffect(KING_EFFECT, king->getX(), king->getY(), 0);
+            // The glow returns every turn of the phase; its sound would too.
+            view->showEffect(KING_EFFECT, king->getX(), king->getY(), 0, true);
         }
     } else if (hero->isFinalPhaseThree()) {
         if (king->isDead()) {

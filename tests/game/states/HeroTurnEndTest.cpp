@@ -259,8 +259,9 @@ TEST_F(HeroTurnEndTest, TheFinalPhaseShowsTheKingsScenes) {
         }
         EXPECT_EQ(keyConfig->getChallenge(RewardDefines::NO_MORE_PRECIOUS), c.kingDead);
         if (c.effect) {
+            // The glow marks the king on every turn of the phase: it shows without its sound.
             EXPECT_EQ(view->effects, (std::vector<test::FakeGameAnimation::Effect>{
-                                         {64, king->getX(), king->getY(), 0}}));
+                                         {64, king->getX(), king->getY(), 0, true}}));
         } else {
             EXPECT_TRUE(view->effects.empty());
         }
