@@ -172,6 +172,8 @@ void TownAnimation::resetDungeon() {
     }
     send(ButtonDefines::FINISH_ACTION_BUTTON);
     hero->setEncounterModifier(0);
+    // The feasts are gone with the encounter: the info line shows the chance as it is now.
+    updateInfoLabels();
 }
 
 std::shared_ptr<Area> TownAnimation::makeResetLevel(std::optional<Location>& entrance) {

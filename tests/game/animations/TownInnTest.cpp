@@ -127,6 +127,11 @@ TEST_F(TownInn, TheResetWordMustBeExactAndTheResetSettlesTheEncounters) {
                                          ButtonDefines::FINISH_ACTION_BUTTON) == 1;
         EXPECT_EQ(finished, c.finishesAction);
         EXPECT_EQ(hero->getEncounterModifier(), c.finishesAction ? 0 : 3);
+        // The info line, shown again with the next service, reads the chance the reset left.
+        pressButton(town->widgets().tradeButton);
+        EXPECT_TRUE(town->widgets().infoIconLayer->isVisible());
+        EXPECT_EQ(town->widgets().encounterLabel->getText(),
+                  "~" + std::to_string(hero->getEncounterChance()) + "%");
     }
 }
 

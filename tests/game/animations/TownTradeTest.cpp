@@ -128,6 +128,44 @@ TEST_F(TownTrade, BuyingByDragPlacesTheItemWhereItWasDropped) {
     EXPECT_FALSE(town->getCursor());
 }
 
+TEST_F(TownTrade, BuyingByDragOntoATakenCellIsRefusedWithItsLine) {
+    struct Case {
+        const char* what;
+        int count;
+        std::function<std::string(const Item&)> line;
+    };
+    const Case cases[] = {
+        {"one piece", 1,
+         [](const Item& i) {
+             return "You can't place " + i.getTheName(false).value_or("") + " there.";
+         }},
+        {"a pile", 12,
+         [](const Item& i) {
+             return "You can't place those those " + i.getLowerCaseName().value_or("") + " there.";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTown(960, 600);
+        auto arrows = ware<Arrow>("arrow", 2, SHOP + Item::STACKABLE);
+        arrows->setItemCount(c.count);
+        stock(Player::ARROWS)->setItem(arrows, 0, 0);
+        pack()->addGoldCoins(100);
+        auto stone = ware<Tool>("stone", 0, 0);
+        pack()->setItem(stone, 4, 5);
+        openTrade();
+        town->widgets().tradeField->setIndex(Player::ARROWS);
+        pressButton(town->widgets().tradeField);
+        combatLog->takePlainLines();
+        const auto& grid = *town->getTradeAnimation();
+        const auto& inv = *town->getInventoryAnimation();
+        dragTo(cellX(grid, 0), cellY(grid, 0), cellX(inv, 4), cellY(inv, 5));
+        EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{c.line(*arrows)});
+        EXPECT_TRUE(stock(Player::ARROWS)->contains(arrows));
+        EXPECT_FALSE(pack()->contains(arrows));
+    }
+}
+
 TEST_F(TownTrade, SellingRefusesWithItsLineAndChangesNothing) {
     struct Case {
         const char* what;
