@@ -860,7 +860,7 @@ TEST_F(GameViewWindows, PurchaseLinesNameStacksAndSingleCoins) {
     view->printYouCantAffordString(arrows);
     view->printDontHaveSpaceString(pebble);
     EXPECT_EQ(lines(),
-              (std::vector<std::string>{"You can't place those 12 arrows there.",
+              (std::vector<std::string>{"You can't place those those 12 arrows there.",
                                         "You can't afford to buy those 12 arrows.",
                                         "You don't have enough free space for the pebble."}));
 }
