@@ -550,6 +550,70 @@ TEST_F(GenieWishTest, TheSecondWishBringsCompany) {
     EXPECT_TRUE(hero->getChallenge(Player::SECOND_WISH));
 }
 
+TEST_F(GenieWishTest, TheLastWishesFoolTheHeroOrRaiseTheDead) {
+    const std::string fooled = "You get a feeling that you have just been fooled.";
+    struct Case {
+        const char* result;
+        bool blessed, cursed;
+        bool wandKept;   // a blessed wand survives the third wish, unblessed
+        bool cloaked;    // the third wish cloaks the hero unless the wand is cursed
+        int ghosts;      // the three wishes raise a ghost unless the wand is blessed
+        int fewestMages; // and at least this many undead mages beside it
+        int mostMages;
+    };
+    const Case cases[] = {
+        {"SET_THIRD_WISH", true, false, true, true, 0, 0, 0},
+        {"SET_THIRD_WISH", false, true, false, false, 0, 0, 0},
+        {"SET_THIRD_WISH", false, false, false, true, 0, 0, 0},
+        {"SET_THREE_WISHES", true, false, false, false, 0, 0, 0},
+        {"SET_THREE_WISHES", false, true, false, false, 1, 4, 5},
+        {"SET_THREE_WISHES", false, false, false, false, 1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.result) + (c.blessed ? " blessed" : c.cursed ? " cursed" : ""));
+        for (int i = level->getCreatureCount() - 1; i >= 0; --i) {
+            if (auto other = level->getCreature(i); other != hero && other != speaker) {
+                level->removeCreature(other);
+            }
+        }
+        hero->setChallenge(Player::THIRD_WISH, false);
+        hero->setCloaked(false);
+        hero->setCloakColor(2);
+        wand->setBlessed(c.blessed);
+        wand->setCursed(c.cursed);
+        if (!hero->getItemArray()->contains(wand)) {
+            hero->getItemArray()->addItem(wand);
+        }
+        view->miscastEffects.clear();
+        events.reports.clear();
+        window->setVisible(false);
+        talkWith({{"Everything.", c.result}});
+        window->showDialogue(speaker);
+        combatLog->takePlainLines();
+        window->handleDialogueInput(0);
+
+        const bool third = std::string(c.result) == "SET_THIRD_WISH";
+        EXPECT_EQ(hero->getChallenge(Player::THIRD_WISH), third);
+        EXPECT_EQ(hero->getItemArray()->contains(wand), c.wandKept);
+        if (c.wandKept) {
+            EXPECT_FALSE(wand->isBlessed()) << "the kept wand loses its blessing";
+        }
+        EXPECT_EQ(hero->isCloaked(), c.cloaked);
+        if (c.cloaked) {
+            EXPECT_EQ(hero->getCloakColor(), -1) << "a cloak of no colour";
+        }
+        const auto lines = combatLog->takePlainLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), fooled), third ? 1 : 0);
+        EXPECT_EQ(view->miscastEffects,
+                  third ? std::vector<Location>{Location(hero->getX(), hero->getY())}
+                        : std::vector<Location>{});
+        EXPECT_EQ(countNamed("Ghost"), c.ghosts);
+        EXPECT_GE(countNamed("Undead mage"), c.fewestMages);
+        EXPECT_LE(countNamed("Undead mage"), c.mostMages);
+        EXPECT_EQ(events.ids(), std::vector<int>{LEAVE});
+    }
+}
+
 TEST_F(GenieWishTest, WishesWithoutALevelSpendTheWishAndSummonNothing) {
     talkWith({{"Riches.", "SET_FIRST_WISH"}});
     window->showDialogue(speaker);
