@@ -570,6 +570,9 @@ void TownAnimation::swapWeapons() {
     say(equipment->isPrimaryWeaponSet() ? "Primary weapons equipped."
                                         : "Secondary weapons equipped.");
     hero->redrawImage();
+    // The hands worn count for the encounter chance: a known curse or luck on the other set
+    // changes the figure on the info line.
+    updateInfoLabels();
 }
 
 void TownAnimation::toggleItemInventory(int action) {

@@ -1,7 +1,9 @@
 #include "game/animations/TownFixture.h"
 
+#include "animations/events/MouseInterfaceEvent.h"
 #include "defines/ButtonDefines.h"
 #include "dungeons/Area.h"
+#include "equipment/Equipment.h"
 #include "equipment/Potion.h"
 #include "equipment/Weapon.h"
 #include "gfx/MouseCursor.h"
@@ -382,6 +384,54 @@ TEST_F(TownHub, AnArrowKeyOnAButtonMovesTheFocusWhileTheInventoryIsHidden) {
     client->focusRequests.clear();
     widgetKey(ui.repairButton, codeOf(KeyDefines::MOVE_S));
     EXPECT_TRUE(client->focusRequests.empty());
+}
+
+TEST_F(TownHub, SwappingWeaponsNamesTheSetAndTheInfoLineFollowsTheChance) {
+    // A known cursed blade in the secondary hands counts against the hero only while that set
+    // is the one worn: each swap changes the encounter chance the info line shows.
+    const auto& ui = town->widgets();
+    auto blade = ware<Weapon>("blade", 10, Item::IDENTIFIED + Item::CURSED);
+    hero->getEquipment()->setItem(Equipment::SEC_MH, blade);
+    const std::string clean = "~" + std::to_string(hero->getEncounterChance()) + "%";
+    struct Case {
+        const char* gesture;
+        std::function<void()> open;
+        std::function<void(bool toSecondary)> swap;
+    };
+    const Case cases[] = {
+        {"the key on the inn's button", [&] { pressButton(ui.restButton); },
+         [&](bool) { widgetKey(ui.feastAndRest, codeOf(KeyDefines::SWAP)); }},
+        {"the key on the town in a shrine", [&] { pressButton(ui.cureButton); },
+         [&](bool) { actionKey(KeyDefines::SWAP); }},
+        {"a set picked in the equip inventory", [&] { actionKey(KeyDefines::EQUIP); },
+         [&](bool toSecondary) {
+             MouseInterfaceEvent event(toSecondary ? MouseInterfaceEvent::SET_SELECTED_2
+                                                   : MouseInterfaceEvent::SET_SELECTED_1,
+                                       nullptr, town->getInventoryAnimation(), nullptr);
+             town->handleMouseInterfaceEvent(event);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        c.open();
+        combatLog->takePlainLines();
+        c.swap(true);
+        EXPECT_FALSE(hero->getEquipment()->isPrimaryWeaponSet());
+        EXPECT_EQ(combatLog->takePlainLines(),
+                  std::vector<std::string>{"Secondary weapons equipped."});
+        const std::string cursed = "~" + std::to_string(hero->getEncounterChance()) + "%";
+        ASSERT_NE(cursed, clean) << "the worn curse must raise the chance";
+        EXPECT_EQ(ui.encounterLabel->getText(), std::optional<std::string>(cursed));
+        c.swap(false);
+        EXPECT_TRUE(hero->getEquipment()->isPrimaryWeaponSet());
+        EXPECT_EQ(combatLog->takePlainLines(),
+                  std::vector<std::string>{"Primary weapons equipped."});
+        EXPECT_EQ(ui.encounterLabel->getText(), std::optional<std::string>(clean));
+        // Back to the idle town for the next gesture.
+        key(KeyEvent::VK_ESCAPE);
+        command(ui.tradeButton, "FOCUS_TRAVERSE_ESCAPE");
+        settle();
+    }
 }
 
 TEST_F(TownHub, ASortThatCannotFitEverythingLosesNoItem) {
