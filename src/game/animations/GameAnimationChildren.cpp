@@ -23,6 +23,7 @@
 #include "gfx/mutators/LocationMutator.h"
 #include "gfx/mutators/ScaleMutator.h"
 #include "interfaces/ClientInterface.h"
+#include "logic/Actions.h"
 #include "states/CreatureLoopState.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
@@ -141,6 +142,10 @@ void GameAnimation::initAnimation() {
     delayedKeyEvent.reset();
     delayedMouseEvent.reset();
     buildTurnLoop();
+    // A search series or a trap warning that the last game left half done ends with it: the
+    // new hero is not made to search on, nor let onto its first trap unwarned.
+    processState->setSearches(0);
+    Actions::trapWarningShown = false;
     // Entered again when it is current already, so that its entry runs once more.
     stateMachine.setState(waitState.get());
     setCenterLocation(hero->getX(), hero->getY());

@@ -19,6 +19,8 @@
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/AI.h"
+#include "logic/Actions.h"
+#include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
@@ -167,6 +169,39 @@ TEST_F(GameViewChildrenTest, EnteringPlayStartsTheWindowsAfreshForTheHero) {
     EXPECT_FALSE(bar.isRepaint());
     hero->setHealth(hero->getHealth() - 1);
     EXPECT_TRUE(bar.isRepaint());
+}
+
+// A series of searches, or a trap warning, that the last hero's death cut short belongs to
+// that game: the next hero is asked for its first action, and is warned at its first trap.
+TEST_F(GameViewChildrenTest, EnteringPlayGoesOnWithNothingTheLastGameLeftHalfDone) {
+    auto before = Player::create();
+    before->setAbilities(7, 7, 7, 7);
+    before->setHealth(before->getMaxHealth());
+    level->addCreature(before, 2, 1);
+    before->setArea(level);
+    Singletons::player = before;
+    view->setArea(level);
+    view->initAnimation();
+    keyConfig->setSearches(3);
+    auto* wait = view->getWaitForInputState();
+    auto* requests = view->getProcessInputState();
+    wait->proceed();
+    ASSERT_EQ(wait->getState(), WaitForInputState::READY);
+    requests->search();
+    requests->proceed();
+    ASSERT_EQ(requests->getSearches(), 2) << "one search of three made";
+    Actions::trapWarningShown = true;
+
+    // The hero dies in the creatures' turn; the next one comes into play.
+    before->setHealth(0);
+    Singletons::player = hero;
+    view->initAnimation();
+    EXPECT_EQ(requests->getSearches(), 0);
+    EXPECT_FALSE(Actions::trapWarningShown);
+    wait->proceed();
+    EXPECT_EQ(view->getStateMachine().getState(), wait);
+    EXPECT_EQ(wait->getState(), WaitForInputState::READY) << "no search is forced on the hero";
+    Actions::trapWarningShown = false;
 }
 
 TEST_F(GameViewChildrenTest, ShowingTakesTheFocusAndBothWaysCloseTheLootTips) {
