@@ -20,6 +20,7 @@
 #include "knowledge/Talents.h"
 #include "logic/AI.h"
 #include "logic/Actions.h"
+#include "logic/Damage.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
 #include "support/game/GameTest.h"
@@ -171,8 +172,9 @@ TEST_F(GameViewChildrenTest, EnteringPlayStartsTheWindowsAfreshForTheHero) {
     EXPECT_TRUE(bar.isRepaint());
 }
 
-// A series of searches, or a trap warning, that the last hero's death cut short belongs to
-// that game: the next hero is asked for its first action, and is warned at its first trap.
+// A series of searches, a trap warning or a knock-back that the last hero's death cut short
+// belongs to that game: the next hero is asked for its first action, is warned at its first
+// trap and stays where it stands when the first animation of its game ends.
 TEST_F(GameViewChildrenTest, EnteringPlayGoesOnWithNothingTheLastGameLeftHalfDone) {
     auto before = Player::create();
     before->setAbilities(7, 7, 7, 7);
@@ -191,6 +193,7 @@ TEST_F(GameViewChildrenTest, EnteringPlayGoesOnWithNothingTheLastGameLeftHalfDon
     requests->proceed();
     ASSERT_EQ(requests->getSearches(), 2) << "one search of three made";
     Actions::trapWarningShown = true;
+    Damage::knockBackLocation = Location(1, 1);
 
     // The hero dies in the creatures' turn; the next one comes into play.
     before->setHealth(0);
@@ -198,10 +201,12 @@ TEST_F(GameViewChildrenTest, EnteringPlayGoesOnWithNothingTheLastGameLeftHalfDon
     view->initAnimation();
     EXPECT_EQ(requests->getSearches(), 0);
     EXPECT_FALSE(Actions::trapWarningShown);
+    EXPECT_FALSE(Damage::knockBackLocation);
     wait->proceed();
     EXPECT_EQ(view->getStateMachine().getState(), wait);
     EXPECT_EQ(wait->getState(), WaitForInputState::READY) << "no search is forced on the hero";
     Actions::trapWarningShown = false;
+    Damage::knockBackLocation.reset();
 }
 
 TEST_F(GameViewChildrenTest, ShowingTakesTheFocusAndBothWaysCloseTheLootTips) {
