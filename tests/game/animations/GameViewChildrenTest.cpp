@@ -52,6 +52,17 @@ protected:
         Singletons::lootTips = std::make_shared<LootTipAnimation>();
     }
 
+    // A game of a hero before the fixture's own, beside it on the level.
+    void enterPlayWith(const std::shared_ptr<Player>& before) {
+        before->setAbilities(7, 7, 7, 7);
+        before->setHealth(before->getMaxHealth());
+        level->addCreature(before, 2, 1);
+        before->setArea(level);
+        Singletons::player = before;
+        view->setArea(level);
+        view->initAnimation();
+    }
+
     std::shared_ptr<test::FakeGameAnimation> view;
     std::shared_ptr<Area> level;
     std::shared_ptr<Player> hero;
@@ -119,13 +130,7 @@ TEST_F(GameViewChildrenTest, EnteringPlayStartsTheWindowsAfreshForTheHero) {
     before->setTalentKnown(Talents::HEROIC_CHARGE, true);
     before->setTalentKnown(Talents::DARK_VISION, true);
     before->setHotkey(0, Spells::ELECTRIC_ORB, 0);
-    before->setAbilities(7, 7, 7, 7);
-    before->setHealth(before->getMaxHealth());
-    level->addCreature(before, 2, 1);
-    before->setArea(level);
-    Singletons::player = before;
-    view->setArea(level);
-    view->initAnimation();
+    enterPlayWith(before);
     auto& book = *view->getCastWindow();
     auto& list = *view->getTalentWindow();
     auto& bar = *view->getActionBar();
@@ -177,13 +182,7 @@ TEST_F(GameViewChildrenTest, EnteringPlayStartsTheWindowsAfreshForTheHero) {
 // trap and stays where it stands when the first animation of its game ends.
 TEST_F(GameViewChildrenTest, EnteringPlayGoesOnWithNothingTheLastGameLeftHalfDone) {
     auto before = Player::create();
-    before->setAbilities(7, 7, 7, 7);
-    before->setHealth(before->getMaxHealth());
-    level->addCreature(before, 2, 1);
-    before->setArea(level);
-    Singletons::player = before;
-    view->setArea(level);
-    view->initAnimation();
+    enterPlayWith(before);
     keyConfig->setSearches(3);
     auto* wait = view->getWaitForInputState();
     auto* requests = view->getProcessInputState();
