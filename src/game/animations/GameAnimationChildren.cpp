@@ -23,6 +23,8 @@
 #include "gfx/mutators/LocationMutator.h"
 #include "gfx/mutators/ScaleMutator.h"
 #include "interfaces/ClientInterface.h"
+#include "logic/Actions.h"
+#include "logic/Damage.h"
 #include "states/CreatureLoopState.h"
 #include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
@@ -141,6 +143,12 @@ void GameAnimation::initAnimation() {
     delayedKeyEvent.reset();
     delayedMouseEvent.reset();
     buildTurnLoop();
+    // A search series, a trap warning or a knock-back that the last game left half done ends
+    // with it: the new hero is not made to search on, let onto its first trap unwarned or moved
+    // to where the last one was to land.
+    processState->setSearches(0);
+    Actions::trapWarningShown = false;
+    Damage::knockBackLocation.reset();
     // Entered again when it is current already, so that its entry runs once more.
     stateMachine.setState(waitState.get());
     setCenterLocation(hero->getX(), hero->getY());

@@ -115,8 +115,9 @@ public:
                               const std::shared_ptr<Item>& item, bool print);
     // What follows a change of worn items (either may be none): mage armour ends, amulet
     // spells are forgotten and learnt, familiars vanish and appear, undead friends of a
-    // necromancer turn on it.
-    static void checkItemEffects(const std::shared_ptr<Area>& area,
+    // necromancer turn on it. True when the item that came off was destroyed on the way (a
+    // blessed ring of Familiar torn apart by its weak familiar): it exists no more.
+    static bool checkItemEffects(const std::shared_ptr<Area>& area,
                                  const std::shared_ptr<Creature>& creature,
                                  const std::shared_ptr<Item>& oldItem,
                                  const std::shared_ptr<Item>& newItem);
@@ -126,7 +127,8 @@ public:
     static void checkAndUpdateArcaneSpells(const std::shared_ptr<Creature>& creature,
                                            const std::shared_ptr<Item>& oldItem,
                                            const std::shared_ptr<Item>& newItem);
-    static void checkRingOfFamiliar(const std::shared_ptr<Area>& area,
+    // True when the old ring was destroyed.
+    static bool checkRingOfFamiliar(const std::shared_ptr<Area>& area,
                                     const std::shared_ptr<Creature>& creature,
                                     const std::shared_ptr<Item>& oldItem,
                                     const std::shared_ptr<Item>& newItem);

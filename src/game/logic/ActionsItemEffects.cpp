@@ -55,12 +55,13 @@ bool breaksByImbalance(const Creature& familiar) {
            (health < 3 * most / 4 && roll <= 1);
 }
 
-void dismissFamiliar(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
+// True when the blessed ring broke as its familiar went.
+bool dismissFamiliar(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
                      const std::shared_ptr<Ring>& ring) {
     const auto& owned = ring->getOwner();
     auto familiar = owned ? area->getCreature(owned) : nullptr;
     if (!familiar) {
-        return;
+        return false;
     }
     familiar->removeAllFriends(area);
     familiar->removeAllEnemies(area);
@@ -69,16 +70,18 @@ void dismissFamiliar(const std::shared_ptr<Area>& area, const std::shared_ptr<Cr
         say(familiar->getName().value_or("") + " vanishes into thin air.");
     }
     ring->setOwner(std::nullopt);
-    if (ring->isBlessed() && breaksByImbalance(*familiar)) {
-        creature->removeItem(ring);
-        if (Singletons::gameAnimation) {
-            Singletons::gameAnimation->showSpellEffect(Spells::DISPEL_MAGIC, creature->getX(),
-                                                       creature->getY(), false);
-        }
-        if (creature->isHero()) {
-            say(ring->getTheName(true).value_or("") + " is destroyed by magical imbalance.");
-        }
+    if (!ring->isBlessed() || !breaksByImbalance(*familiar)) {
+        return false;
     }
+    creature->removeItem(ring);
+    if (Singletons::gameAnimation) {
+        Singletons::gameAnimation->showSpellEffect(Spells::DISPEL_MAGIC, creature->getX(),
+                                                   creature->getY(), false);
+    }
+    if (creature->isHero()) {
+        say(ring->getTheName(true).value_or("") + " is destroyed by magical imbalance.");
+    }
+    return true;
 }
 
 void summonFamiliar(const std::shared_ptr<Area>& area, const std::shared_ptr<Creature>& creature,
@@ -110,17 +113,18 @@ void summonFamiliar(const std::shared_ptr<Area>& area, const std::shared_ptr<Cre
 
 } // namespace
 
-void Actions::checkItemEffects(const std::shared_ptr<Area>& area,
+bool Actions::checkItemEffects(const std::shared_ptr<Area>& area,
                                const std::shared_ptr<Creature>& creature,
                                const std::shared_ptr<Item>& oldItem,
                                const std::shared_ptr<Item>& newItem) {
     if (!creature) {
-        return;
+        return false;
     }
     checkAndRemoveMageArmour(creature, oldItem, newItem);
     checkAndUpdateArcaneSpells(creature, oldItem, newItem);
-    checkRingOfFamiliar(area, creature, oldItem, newItem);
+    const bool destroyed = checkRingOfFamiliar(area, creature, oldItem, newItem);
     checkAmuletOfNecromancy(area, creature, oldItem, newItem);
+    return destroyed;
 }
 
 void Actions::checkAndRemoveMageArmour(const std::shared_ptr<Creature>& creature,
@@ -161,19 +165,21 @@ void Actions::checkAndUpdateArcaneSpells(const std::shared_ptr<Creature>& creatu
     }
 }
 
-void Actions::checkRingOfFamiliar(const std::shared_ptr<Area>& area,
+bool Actions::checkRingOfFamiliar(const std::shared_ptr<Area>& area,
                                   const std::shared_ptr<Creature>& creature,
                                   const std::shared_ptr<Item>& oldItem,
                                   const std::shared_ptr<Item>& newItem) {
     if (!area || !creature) {
-        return;
+        return false;
     }
+    bool destroyed = false;
     if (auto ring = familiarRing(oldItem)) {
-        dismissFamiliar(area, creature, ring);
+        destroyed = dismissFamiliar(area, creature, ring);
     }
     if (auto ring = familiarRing(newItem)) {
         summonFamiliar(area, creature, ring);
     }
+    return destroyed;
 }
 
 void Actions::checkAmuletOfNecromancy(const std::shared_ptr<Area>& area,

@@ -525,12 +525,14 @@ bool Actions::dropItem(const std::shared_ptr<Area>& area, const std::shared_ptr<
         return true;
     }
     printDropItem(creature, item, print);
-    checkWaterAndAddItem(area, item, creature->getX(), creature->getY(), creature);
+    // What a worn item's leaving sets off is settled before it reaches the floor: a ring of
+    // Familiar that its weak familiar tears apart is gone, and must not be left lying there.
+    const bool destroyed = wasWorn && checkItemEffects(area, creature, item, nullptr);
+    if (!destroyed) {
+        checkWaterAndAddItem(area, item, creature->getX(), creature->getY(), creature);
+    }
     if (creature->isHero()) {
         checkBlueShirt(*creature);
-    }
-    if (wasWorn) {
-        checkItemEffects(area, creature, item, nullptr);
     }
     creature->redrawImage();
     return true;

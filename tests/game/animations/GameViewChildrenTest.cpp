@@ -19,6 +19,9 @@
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
 #include "logic/AI.h"
+#include "logic/Actions.h"
+#include "logic/Damage.h"
+#include "states/ProcessInputState.h"
 #include "states/WaitForInputState.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
@@ -47,6 +50,17 @@ protected:
         hero->setArea(level);
         Singletons::player = hero;
         Singletons::lootTips = std::make_shared<LootTipAnimation>();
+    }
+
+    // A game of a hero before the fixture's own, beside it on the level.
+    void enterPlayWith(const std::shared_ptr<Player>& before) {
+        before->setAbilities(7, 7, 7, 7);
+        before->setHealth(before->getMaxHealth());
+        level->addCreature(before, 2, 1);
+        before->setArea(level);
+        Singletons::player = before;
+        view->setArea(level);
+        view->initAnimation();
     }
 
     std::shared_ptr<test::FakeGameAnimation> view;
@@ -116,13 +130,7 @@ TEST_F(GameViewChildrenTest, EnteringPlayStartsTheWindowsAfreshForTheHero) {
     before->setTalentKnown(Talents::HEROIC_CHARGE, true);
     before->setTalentKnown(Talents::DARK_VISION, true);
     before->setHotkey(0, Spells::ELECTRIC_ORB, 0);
-    before->setAbilities(7, 7, 7, 7);
-    before->setHealth(before->getMaxHealth());
-    level->addCreature(before, 2, 1);
-    before->setArea(level);
-    Singletons::player = before;
-    view->setArea(level);
-    view->initAnimation();
+    enterPlayWith(before);
     auto& book = *view->getCastWindow();
     auto& list = *view->getTalentWindow();
     auto& bar = *view->getActionBar();
@@ -167,6 +175,37 @@ TEST_F(GameViewChildrenTest, EnteringPlayStartsTheWindowsAfreshForTheHero) {
     EXPECT_FALSE(bar.isRepaint());
     hero->setHealth(hero->getHealth() - 1);
     EXPECT_TRUE(bar.isRepaint());
+}
+
+// A series of searches, a trap warning or a knock-back that the last hero's death cut short
+// belongs to that game: the next hero is asked for its first action, is warned at its first
+// trap and stays where it stands when the first animation of its game ends.
+TEST_F(GameViewChildrenTest, EnteringPlayGoesOnWithNothingTheLastGameLeftHalfDone) {
+    auto before = Player::create();
+    enterPlayWith(before);
+    keyConfig->setSearches(3);
+    auto* wait = view->getWaitForInputState();
+    auto* requests = view->getProcessInputState();
+    wait->proceed();
+    ASSERT_EQ(wait->getState(), WaitForInputState::READY);
+    requests->search();
+    requests->proceed();
+    ASSERT_EQ(requests->getSearches(), 2) << "one search of three made";
+    Actions::trapWarningShown = true;
+    Damage::knockBackLocation = Location(1, 1);
+
+    // The hero dies in the creatures' turn; the next one comes into play.
+    before->setHealth(0);
+    Singletons::player = hero;
+    view->initAnimation();
+    EXPECT_EQ(requests->getSearches(), 0);
+    EXPECT_FALSE(Actions::trapWarningShown);
+    EXPECT_FALSE(Damage::knockBackLocation);
+    wait->proceed();
+    EXPECT_EQ(view->getStateMachine().getState(), wait);
+    EXPECT_EQ(wait->getState(), WaitForInputState::READY) << "no search is forced on the hero";
+    Actions::trapWarningShown = false;
+    Damage::knockBackLocation.reset();
 }
 
 TEST_F(GameViewChildrenTest, ShowingTakesTheFocusAndBothWaysCloseTheLootTips) {

@@ -564,6 +564,49 @@ TEST_F(ItemActions, TheFamiliarRingSummonsAndABlessedOneMayBreak) {
     }
 }
 
+// A worn ring of Familiar dropped to the floor sends its familiar away like any other way off
+// the hand; a blessed one that the weak familiar tears apart is gone, not left lying there.
+TEST_F(ItemActions, ADroppedFamiliarRingThatBreaksIsNotLeftOnTheFloor) {
+    struct Case {
+        const char* what;
+        bool blessed;
+        int roll;
+        bool destroyed;
+    };
+    const Case cases[] = {
+        {"blessed, the weak drake tears it, roll 2", true, 2, true},
+        {"blessed, it holds, roll 3", true, 3, false},
+        {"plain, never torn", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto familiar = ring(Rings::FAMILIAR);
+        familiar->setProperty(Item::BLESSED, c.blessed);
+        ASSERT_TRUE(pack->addItem(familiar));
+        const int before = level->getCreatureCount();
+        ASSERT_TRUE(Actions::equipItem(level, hero, familiar, false));
+        auto pet = level->getCreature(familiar->getOwner());
+        ASSERT_TRUE(pet);
+        pet->setHealth(pet->getMaxHealth() / 3);
+        lines();
+        {
+            test::PlannedRandom plan({test::D6.shows(c.roll).value});
+            EXPECT_TRUE(Actions::dropItem(level, hero, familiar));
+        }
+        EXPECT_EQ(level->getCreatureCount(), before) << "the familiar has gone";
+        const auto said = lines();
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.front(), "You drop " + familiar->getPrefixedName(false).value_or("") + ".");
+        EXPECT_EQ(said.back().ends_with(" is destroyed by magical imbalance."), c.destroyed)
+            << said.back();
+        const auto lying = level->getItems(hero->getX(), hero->getY());
+        EXPECT_EQ(std::find(lying.begin(), lying.end(), familiar) != lying.end(), !c.destroyed);
+        EXPECT_FALSE(hero->isEquipped(familiar));
+        EXPECT_FALSE(pack->contains(familiar));
+        level->removeItem(familiar);
+    }
+}
+
 TEST_F(ItemActions, MageArmourEndsWithAChangeOfWornItems) {
     hero->addStatusEffect(Effects::MAGE_ARMOUR);
     auto sword = Item::createItem("Sword", true);
