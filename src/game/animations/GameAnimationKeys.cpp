@@ -687,7 +687,10 @@ void GameAnimation::sortInventory() {
     }
     // Without a level there is nowhere to lay what no longer fits: it keeps its old place.
     std::vector<std::shared_ptr<Item>> misfits;
-    if (pack->sortItems(area ? &misfits : nullptr)) {
+    const bool sorted = pack->sortItems(area ? &misfits : nullptr);
+    // An open backpack shows the new order at once, not its last picture.
+    inventoryAnimation->setRepaint();
+    if (sorted) {
         say("Inventory sorted successfully.");
         SoundDefines::playLootItemSound(nullptr);
         return;
