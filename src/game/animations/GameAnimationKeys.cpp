@@ -43,9 +43,6 @@ namespace quarn {
 
 namespace {
 
-// The plus key's code; keypad plus is VK_ADD.
-constexpr int VK_PLUS = 521;
-
 using combatlog::refuse;
 using combatlog::say;
 
@@ -322,7 +319,7 @@ bool GameAnimation::handleFixedKey(const KeyEvent& event, bool& passOn) {
             button(ButtonDefines::CHALLENGES_BUTTON);
         }
         return true;
-    case VK_PLUS:
+    case KeyEvent::VK_PLUS:
     case KeyEvent::VK_ADD:
         if (ctrlPressed) {
             zoomIn();

@@ -441,6 +441,26 @@ TEST_F(GameAnimationKeysTest, SwappingTakesTheTurnAndSortingDoesNot) {
     EXPECT_EQ(request(), ProcessInputState::IDLE);
 }
 
+TEST_F(GameAnimationKeysTest, BothPlusKeysAndBothMinusKeysZoomOnlyWithCtrlHeld) {
+    struct Case {
+        int code;
+        double step;
+    } cases[] = {{KeyEvent::VK_PLUS, 0.125},
+                 {KeyEvent::VK_ADD, 0.125},
+                 {KeyEvent::VK_MINUS, -0.125},
+                 {KeyEvent::VK_SUBTRACT, -0.125}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        view->setScale(1.25);
+        EXPECT_TRUE(key(c.code));
+        EXPECT_DOUBLE_EQ(view->getScaleX(), 1.25) << "without Ctrl the key only is consumed";
+        key(KEY_CTRL);
+        key(c.code);
+        up(KEY_CTRL);
+        EXPECT_DOUBLE_EQ(view->getScaleX(), 1.25 + c.step);
+    }
+}
+
 TEST_F(GameAnimationKeysTest, SortingRedrawsTheOpenBackpack) {
     const auto& pack = hero->getItemArray();
     ASSERT_TRUE(pack);
