@@ -105,6 +105,7 @@ public:
     static constexpr int VK_INSERT = 155;
     static constexpr int VK_BACK_QUOTE = 192;
     static constexpr int VK_QUOTE = 222;
+    static constexpr int VK_PLUS = 521; // a plus key of its own, on layouts that have one
 
     // Where the key sits on the keyboard. The window gives every real press and release a
     // location; an event made up in code (and a typed event) has none, which lets a handler

@@ -400,6 +400,8 @@ int Window::virtualKeyCode(int sym) {
         return KeyEvent::VK_SEMICOLON;
     case SDLK_EQUALS:
         return KeyEvent::VK_EQUALS;
+    case SDLK_PLUS:
+        return KeyEvent::VK_PLUS;
     case SDLK_LEFTBRACKET:
         return KeyEvent::VK_OPEN_BRACKET;
     case SDLK_BACKSLASH:

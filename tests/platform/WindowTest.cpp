@@ -9,6 +9,7 @@ namespace quarn {
 namespace {
 
 TEST(WindowTest, KeySymbolsBecomeVirtualKeyCodes) {
+    // Among them the zoom keys: a plus key of its own (on layouts that have one) and the keypad's.
     struct Case {
         int sym;
         int code;
@@ -20,7 +21,8 @@ TEST(WindowTest, KeySymbolsBecomeVirtualKeyCodes) {
         {SDLK_F4, 115},    {SDLK_PAGEUP, 33},   {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},
         {SDLK_HOME, 36},   {SDLK_LSHIFT, 16},   {SDLK_RCTRL, 17},    {SDLK_LALT, 18},
         {SDLK_CLEAR, 12},  {SDLK_SPACE, 32},    {SDLK_BACKSPACE, 8}, {SDLK_DELETE, 127},
-        {SDLK_MENU, 0},
+        {SDLK_MENU, 0},    {SDLK_KP_PLUS, 107}, {SDLK_PLUS, 521},    {SDLK_KP_MINUS, 109},
+        {SDLK_MINUS, 45},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Window::virtualKeyCode(c.sym), c.code) << SDL_GetKeyName(c.sym);

@@ -43,9 +43,6 @@ namespace quarn {
 
 namespace {
 
-// The plus key's code; keypad plus is VK_ADD.
-constexpr int VK_PLUS = 521;
-
 using combatlog::refuse;
 using combatlog::say;
 
@@ -322,7 +319,7 @@ bool GameAnimation::handleFixedKey(const KeyEvent& event, bool& passOn) {
             button(ButtonDefines::CHALLENGES_BUTTON);
         }
         return true;
-    case VK_PLUS:
+    case KeyEvent::VK_PLUS:
     case KeyEvent::VK_ADD:
         if (ctrlPressed) {
             zoomIn();
@@ -687,7 +684,10 @@ void GameAnimation::sortInventory() {
     }
     // Without a level there is nowhere to lay what no longer fits: it keeps its old place.
     std::vector<std::shared_ptr<Item>> misfits;
-    if (pack->sortItems(area ? &misfits : nullptr)) {
+    const bool sorted = pack->sortItems(area ? &misfits : nullptr);
+    // An open backpack shows the new order at once, not its last picture.
+    inventoryAnimation->setRepaint();
+    if (sorted) {
         say("Inventory sorted successfully.");
         SoundDefines::playLootItemSound(nullptr);
         return;

@@ -55,6 +55,7 @@ constexpr Named NAMED_KEYS[] = {
     {KeyEvent::VK_INSERT, "INSERT"},
     {KeyEvent::VK_BACK_QUOTE, "BACK_QUOTE"},
     {KeyEvent::VK_QUOTE, "QUOTE"},
+    {KeyEvent::VK_PLUS, "PLUS"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ViewInputFixture.h"
 
 #include "animations/ConsoleAnimation.h"
+#include "animations/InventoryAnimation.h"
 #include "animations/TownAnimation.h"
 #include "creatures/Boss.h"
 #include "creatures/Effects.h"
@@ -438,6 +439,59 @@ TEST_F(GameAnimationKeysTest, SwappingTakesTheTurnAndSortingDoesNot) {
     EXPECT_EQ(combatLog->takePlainLines(),
               std::vector<std::string>{"Inventory sorted successfully."});
     EXPECT_EQ(request(), ProcessInputState::IDLE);
+}
+
+TEST_F(GameAnimationKeysTest, BothPlusKeysAndBothMinusKeysZoomOnlyWithCtrlHeld) {
+    struct Case {
+        int code;
+        double step;
+    } cases[] = {{KeyEvent::VK_PLUS, 0.125},
+                 {KeyEvent::VK_ADD, 0.125},
+                 {KeyEvent::VK_MINUS, -0.125},
+                 {KeyEvent::VK_SUBTRACT, -0.125}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        view->setScale(1.25);
+        EXPECT_TRUE(key(c.code));
+        EXPECT_DOUBLE_EQ(view->getScaleX(), 1.25) << "without Ctrl the key only is consumed";
+        key(KEY_CTRL);
+        key(c.code);
+        up(KEY_CTRL);
+        EXPECT_DOUBLE_EQ(view->getScaleX(), 1.25 + c.step);
+    }
+}
+
+TEST_F(GameAnimationKeysTest, SortingRedrawsTheOpenBackpack) {
+    const auto& pack = hero->getItemArray();
+    ASSERT_TRUE(pack);
+    auto stick = std::make_shared<Weapon>();
+    stick->setName(std::string("Stick"));
+    stick->setSize(1, 1);
+    ASSERT_TRUE(pack->addItem(stick));
+    const auto& backpack = view->getInventoryAnimation();
+    struct Case {
+        const char* what;
+        int openWith; // the key that opens the backpack, and closes it again
+    } cases[] = {{"open to equip", 69}, {"open to drop", 68}, {"open to throw", 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(c.openWith);
+        ASSERT_TRUE(view->isInventoryVisible());
+        // The window draws what it shows now; only what sorting asks is pending afterwards.
+        auto out = Image::create(backpack->getWidth(), backpack->getHeight());
+        Graphics g(out);
+        backpack->update(g);
+        g.release();
+        ASSERT_FALSE(backpack->isRepaintPending());
+        combatLog->takePlainLines();
+
+        key(KEY_SORT);
+        EXPECT_EQ(combatLog->takePlainLines(),
+                  std::vector<std::string>{"Inventory sorted successfully."});
+        EXPECT_TRUE(backpack->isRepaintPending()) << "the pack is drawn in its new order";
+        key(c.openWith);
+        ASSERT_FALSE(view->isInventoryVisible());
+    }
 }
 
 TEST_F(GameAnimationKeysTest, WhatNoLongerFitsAfterSortingIsDroppedAtTheHeroesFeetOrKept) {

@@ -249,10 +249,10 @@ TEST_F(OptionsScreenTest, KeyNamesUseTheUpperCaseNotation) {
     const struct {
         int code;
         const char* name;
-    } cases[] = {{0, ""},       {-1, ""},         {'A', "A"},      {'1', "1"},
-                 {116, "F5"},   {104, "NUMPAD8"}, {38, "UP"},      {32, "SPACE"},
-                 {10, "ENTER"}, {18, "ALT"},      {17, "CONTROL"}, {16, "SHIFT"},
-                 {123, "F12"},  {33, "PAGE_UP"},  {222, "QUOTE"},  {300, "300"}};
+    } cases[] = {{0, ""},          {-1, ""},      {'A', "A"},    {'1', "1"},      {116, "F5"},
+                 {104, "NUMPAD8"}, {38, "UP"},    {32, "SPACE"}, {10, "ENTER"},   {18, "ALT"},
+                 {17, "CONTROL"},  {16, "SHIFT"}, {123, "F12"},  {33, "PAGE_UP"}, {222, "QUOTE"},
+                 {521, "PLUS"},    {300, "300"}};
     for (const auto& c : cases) {
         EXPECT_EQ(KeyNames::getKeyText(c.code), c.name) << c.code;
     }
