@@ -202,6 +202,67 @@ TEST_F(HeroTurnEndTest, ThreeTailsResetsTheCoinCounter) {
     EXPECT_EQ(Actions::tailsThrown, 0);
 }
 
+// The shirts call their encounters at the end of a turn, each only with its whole outfit; an
+// encounter that came unlocks its heirloom.
+TEST_F(HeroTurnEndTest, AShirtWornJustSoCallsItsEncounter) {
+    struct Case {
+        const char* what;
+        int shirt;
+        bool offhandSword;
+        bool bodyArmour;
+        int tails;
+        int heirloom;
+        bool called;
+    };
+    constexpr int ORANGE = 4;
+    constexpr int YELLOW = 5;
+    const std::vector<Case> cases = {
+        {"orange, a sword in each hand", ORANGE, true, false, 0, RewardDefines::THE_WANDERER, true},
+        {"orange, one sword", ORANGE, false, false, 0, RewardDefines::THE_WANDERER, false},
+        {"orange over armour", ORANGE, true, true, 0, RewardDefines::THE_WANDERER, false},
+        {"yellow, the swords but no tails", YELLOW, true, false, 0, RewardDefines::THE_WANDERER,
+         false},
+        {"yellow, three tails", YELLOW, false, false, 3, RewardDefines::THREE_TAILS, true},
+        {"yellow, two tails", YELLOW, false, false, 2, RewardDefines::THREE_TAILS, false},
+        {"yellow, three tails over armour", YELLOW, false, true, 3, RewardDefines::THREE_TAILS,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh corridor each time, so that the last encounter's company stands in no way;
+        // with every hint seen and a way down, nothing but the rewards acts.
+        level = test::levelOf({"##############", "#............#", "##############"});
+        level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_UP), 1, 1);
+        level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
+        for (int x = 0; x < 14; ++x) {
+            for (int y = 0; y < 3; ++y) {
+                level->setKnown(x, y, true);
+            }
+        }
+        hero = Player::create();
+        hero->setAbilities(7, 7, 7, 7);
+        hero->setHealth(hero->getMaxHealth());
+        level->addCreature(hero, 11, 1);
+        Singletons::player = hero;
+        keyConfig->setTutorials(ALL_HINTS);
+        keyConfig->setHeirlooms(0);
+        hero->setBaseColor(c.shirt);
+        hero->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Sword", true));
+        if (c.offhandSword) {
+            hero->getEquipment()->setItem(Equipment::PRI_OH, Item::createItem("Sword", true));
+        }
+        if (c.bodyArmour) {
+            hero->getEquipment()->setItem(Equipment::ARMOUR,
+                                          Item::createItem("Leather Armour", true));
+        }
+        Actions::tailsThrown = c.tails;
+        HeroTurnEnd::run(level, hero);
+        EXPECT_EQ(keyConfig->getHeirloom(c.heirloom), c.called);
+        EXPECT_EQ(level->getCreatureCount() > 1, c.called);
+    }
+    Actions::tailsThrown = 0;
+}
+
 TEST_F(HeroTurnEndTest, TheFinalPhaseShowsTheKingsScenes) {
     keyConfig->setTutorials(ALL_HINTS);
     level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
