@@ -47,6 +47,12 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         view = installDungeonView();
+        buildCorridor();
+        combatLog->takePlainLines();
+        output->take();
+    }
+
+    void buildCorridor() {
         level = test::levelOf({"##############", "#............#", "##############"});
         level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_UP), 1, 1);
         hero = Player::create();
@@ -59,8 +65,6 @@ protected:
                 level->setKnown(x, y, true);
             }
         }
-        combatLog->takePlainLines();
-        output->take();
     }
 
     std::shared_ptr<test::FakeGameAnimation> view;
@@ -231,19 +235,8 @@ TEST_F(HeroTurnEndTest, AShirtWornJustSoCallsItsEncounter) {
         SCOPED_TRACE(c.what);
         // A fresh corridor each time, so that the last encounter's company stands in no way;
         // with every hint seen and a way down, nothing but the rewards acts.
-        level = test::levelOf({"##############", "#............#", "##############"});
-        level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_UP), 1, 1);
+        buildCorridor();
         level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
-        for (int x = 0; x < 14; ++x) {
-            for (int y = 0; y < 3; ++y) {
-                level->setKnown(x, y, true);
-            }
-        }
-        hero = Player::create();
-        hero->setAbilities(7, 7, 7, 7);
-        hero->setHealth(hero->getMaxHealth());
-        level->addCreature(hero, 11, 1);
-        Singletons::player = hero;
         keyConfig->setTutorials(ALL_HINTS);
         keyConfig->setHeirlooms(0);
         hero->setBaseColor(c.shirt);
