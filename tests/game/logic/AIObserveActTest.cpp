@@ -2,6 +2,7 @@
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "dungeons/Area.h"
+#include "equipment/Equipment.h"
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Wand.h"
@@ -208,6 +209,56 @@ TEST_F(AIObserve, AnEnemyWalledOffOnEverySideGivesNothing) {
     self->addEnemy(foe);
     self->setTarget(std::make_shared<Target>(foe));
     EXPECT_FALSE(observe().has_value());
+}
+
+// A place target (an item, a corpse, a wandering goal) does not stop an armed creature from
+// looking for enemies, but an unarmed one keeps walking to it and looks for nobody.
+TEST_F(AIObserve, OnlyAnArmedCreatureLooksForFoesWhileItHasAPlaceToGoTo) {
+    struct Case {
+        const char* name;
+        bool armed;
+        Expected expected;
+    };
+    const std::vector<Case> cases = {
+        {"armed: goes for the foe beside it", true, {Decision::MOVE, 0, 1, 100}},
+        {"unarmed: keeps going to the place", false, {Decision::MOVE, 1, 0, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A corridor, so that the step towards the place is the only short one, and the foe in
+        // a niche beside the creature.
+        level = test::levelOf({"############", "############", "############", "#..........#",
+                               "###.########", "############"});
+        level->addCreature(self, 3, 3);
+        self->setEquippedItem(Equipment::PRI_MH,
+                              c.armed ? Item::createItem("Sword", true) : nullptr);
+        enemyAt(3, 4);
+        const auto place = std::make_shared<Target>(8, 3);
+        self->setTarget(place);
+        expectList(observe(), {c.expected});
+        EXPECT_EQ(self->getTarget(), place);
+    }
+}
+
+// With nothing to loot, eat or equip on the cell of its target, a creature wanders off on a 4
+// and otherwise forgets the target and rests.
+TEST_F(AIObserve, OnItsTargetsCellACreatureWandersOnAFourElseForgetsTheTarget) {
+    for (int face = 1; face <= 6; ++face) {
+        SCOPED_TRACE(face);
+        self->setTarget(std::make_shared<Target>(3, 3));
+        PlannedRandom plan({0.0, D6.shows(face).value});
+        const auto list = AI::observe(level, self);
+        ASSERT_TRUE(list.has_value());
+        ASSERT_EQ(list->size(), 1u);
+        if (face == 4) {
+            EXPECT_EQ((*list)[0]->getAction(), Decision::MOVE);
+            ASSERT_NE(self->getTarget(), nullptr);
+            EXPECT_FALSE(self->getTarget()->getX() == 3 && self->getTarget()->getY() == 3);
+        } else {
+            EXPECT_EQ((*list)[0]->getAction(), Decision::REST);
+            EXPECT_EQ(self->getTarget(), nullptr);
+        }
+    }
 }
 
 class AIAct : public AIObserve {};

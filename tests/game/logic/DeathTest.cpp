@@ -2,6 +2,7 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "creatures/Undead.h"
+#include "defines/ButtonDefines.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "dungeons/Trap.h"
@@ -280,6 +281,49 @@ TEST_F(Death, NamedCreaturesEndTheirEncounters) {
     Actions::die(level, illusion);
     EXPECT_FALSE(level->getCreature(illusion->getID()));
     EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{"Illusion vanishes."}));
+}
+
+// The prince set free, the crusher's end and a cultist's lasher: what each story death leaves.
+TEST_F(Death, TheStoryDeathsOfThePrinceTheCrusherAndACultist) {
+    auto morvek = creatureAt(1, 1, "Morvek");
+    client->codes.clear();
+    combatLog->takePlainLines();
+    Actions::die(level, morvek);
+    EXPECT_TRUE(hero->getEncounter(Player::PRINCE_MORPHED));
+    EXPECT_FALSE(hero->getEncounter(Player::PRINCE_KILLED));
+    EXPECT_TRUE(client->codes.empty()) << "the fight goes on";
+    ASSERT_FALSE(combatLog->getLines().empty());
+    EXPECT_EQ(combatLog->getLines().back(),
+              "$1Prince Morvek yells: Hahaha! You have finally set me free!");
+    std::shared_ptr<Creature> prince;
+    for (int i = 0; i < level->getCreatureCount(); ++i) {
+        const auto c = level->getCreature(i);
+        if (c->getUnmodifiedName() == std::optional<std::string>("Dark prince")) {
+            prince = c;
+        }
+    }
+    ASSERT_TRUE(prince);
+    EXPECT_TRUE(prince->isAt(1, 1));
+    EXPECT_TRUE(prince->isEnemy(hero));
+    EXPECT_TRUE(hero->isEnemy(prince));
+
+    auto crusher = creatureAt(2, 1, "Dedodu");
+    client->codes.clear();
+    Actions::die(level, crusher);
+    EXPECT_TRUE(hero->getEncounter(Player::DEDODU_KILLED));
+    EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::DEDODUS_END));
+    // The action music stops, then the new heirloom is announced.
+    EXPECT_EQ(client->codes, (std::vector<int>{202, ButtonDefines::REWARD_GAINED_EVENT}));
+
+    auto cultist = creatureAt(3, 1, "Cultist");
+    client->codes.clear();
+    Actions::die(level, cultist);
+    EXPECT_FALSE(level->getCreature(cultist->getID())) << "no corpse is left";
+    const auto risen = level->getCreature(3, 1);
+    ASSERT_TRUE(risen);
+    const auto risenName = risen->getUnmodifiedName().value_or("");
+    EXPECT_TRUE(risenName == "Lasher" || risenName == "Slicer") << risenName;
+    EXPECT_TRUE(client->codes.empty());
 }
 
 } // namespace

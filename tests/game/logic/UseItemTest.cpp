@@ -1,10 +1,13 @@
 #include "creatures/Effect.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "dungeons/Blood.h"
 #include "dungeons/Door.h"
 #include "dungeons/Trap.h"
 #include "equipment/Coin.h"
+#include "equipment/Equipment.h"
 #include "equipment/ItemArray.h"
 #include "equipment/Tool.h"
 #include "knowledge/Spells.h"
@@ -99,6 +102,41 @@ TEST_F(UsingItems, AnUncursedSoulGemExplodesOnlyOnALowRoll) {
         EXPECT_EQ(holder->getEnergy(), energy + 1) << "the energy point stays either way";
         EXPECT_EQ(holder->getHealth(), c.explodes ? health - 7 : health);
         level->removeCreature(holder);
+    }
+}
+
+// A hero who lives through the blast of a soul gem in nothing but the white shirt calls the
+// shirt's encounter, which unlocks its heirloom; armour, another shirt or death call nothing.
+TEST_F(UsingItems, ASoulGemBlastSurvivedInTheWhiteShirtCallsItsEncounter) {
+    struct Case {
+        const char* what;
+        int shirt;
+        bool bodyArmour;
+        int health;
+        bool called;
+    };
+    constexpr int WHITE = 7;
+    constexpr int ORANGE = 4;
+    const std::vector<Case> cases = {
+        {"white shirt alone", WHITE, false, 0, true},
+        {"white shirt under armour", WHITE, true, 0, false},
+        {"orange shirt", ORANGE, false, 0, false},
+        {"white shirt, killed by the blast", WHITE, false, 1, false},
+    };
+    view->setArea(level);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyConfig->setHeirlooms(0);
+        hero->setCauseOfDeath(std::nullopt);
+        hero->setBaseColor(c.shirt);
+        hero->getEquipment()->setItem(
+            Equipment::ARMOUR, c.bodyArmour ? Item::createItem("Leather Armour", true) : nullptr);
+        hero->setHealth(c.health > 0 ? c.health : hero->getMaxHealth());
+        auto gem = carried("Soul Gem", hero);
+        gem->setProperty(Item::CURSED, true);
+        EXPECT_TRUE(Actions::useItem(level, hero, gem));
+        EXPECT_EQ(keyConfig->getHeirloom(RewardDefines::BIG_BADA_BOOM), c.called);
+        EXPECT_EQ(hero->getCauseOfDeath().has_value(), c.health > 0);
     }
 }
 

@@ -47,6 +47,12 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         view = installDungeonView();
+        buildCorridor();
+        combatLog->takePlainLines();
+        output->take();
+    }
+
+    void buildCorridor() {
         level = test::levelOf({"##############", "#............#", "##############"});
         level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_UP), 1, 1);
         hero = Player::create();
@@ -59,8 +65,6 @@ protected:
                 level->setKnown(x, y, true);
             }
         }
-        combatLog->takePlainLines();
-        output->take();
     }
 
     std::shared_ptr<test::FakeGameAnimation> view;
@@ -200,6 +204,56 @@ TEST_F(HeroTurnEndTest, ThreeTailsResetsTheCoinCounter) {
     keyConfig->setHeirloom(RewardDefines::THREE_TAILS, true);
     HeroTurnEnd::run(level, hero);
     EXPECT_EQ(Actions::tailsThrown, 0);
+}
+
+// The shirts call their encounters at the end of a turn, each only with its whole outfit; an
+// encounter that came unlocks its heirloom.
+TEST_F(HeroTurnEndTest, AShirtWornJustSoCallsItsEncounter) {
+    struct Case {
+        const char* what;
+        int shirt;
+        bool offhandSword;
+        bool bodyArmour;
+        int tails;
+        int heirloom;
+        bool called;
+    };
+    constexpr int ORANGE = 4;
+    constexpr int YELLOW = 5;
+    const std::vector<Case> cases = {
+        {"orange, a sword in each hand", ORANGE, true, false, 0, RewardDefines::THE_WANDERER, true},
+        {"orange, one sword", ORANGE, false, false, 0, RewardDefines::THE_WANDERER, false},
+        {"orange over armour", ORANGE, true, true, 0, RewardDefines::THE_WANDERER, false},
+        {"yellow, the swords but no tails", YELLOW, true, false, 0, RewardDefines::THE_WANDERER,
+         false},
+        {"yellow, three tails", YELLOW, false, false, 3, RewardDefines::THREE_TAILS, true},
+        {"yellow, two tails", YELLOW, false, false, 2, RewardDefines::THREE_TAILS, false},
+        {"yellow, three tails over armour", YELLOW, false, true, 3, RewardDefines::THREE_TAILS,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh corridor each time, so that the last encounter's company stands in no way;
+        // with every hint seen and a way down, nothing but the rewards acts.
+        buildCorridor();
+        level->addTile(std::make_shared<Entrance>(Entrance::STAIRS_DOWN), 6, 1);
+        keyConfig->setTutorials(ALL_HINTS);
+        keyConfig->setHeirlooms(0);
+        hero->setBaseColor(c.shirt);
+        hero->getEquipment()->setItem(Equipment::PRI_MH, Item::createItem("Sword", true));
+        if (c.offhandSword) {
+            hero->getEquipment()->setItem(Equipment::PRI_OH, Item::createItem("Sword", true));
+        }
+        if (c.bodyArmour) {
+            hero->getEquipment()->setItem(Equipment::ARMOUR,
+                                          Item::createItem("Leather Armour", true));
+        }
+        Actions::tailsThrown = c.tails;
+        HeroTurnEnd::run(level, hero);
+        EXPECT_EQ(keyConfig->getHeirloom(c.heirloom), c.called);
+        EXPECT_EQ(level->getCreatureCount() > 1, c.called);
+    }
+    Actions::tailsThrown = 0;
 }
 
 TEST_F(HeroTurnEndTest, TheFinalPhaseShowsTheKingsScenes) {
