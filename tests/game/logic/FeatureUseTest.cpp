@@ -4,6 +4,8 @@
 #include "dungeons/Blood.h"
 #include "dungeons/Boulder.h"
 #include "dungeons/Door.h"
+#include "dungeons/Gate.h"
+#include "dungeons/Lever.h"
 #include "dungeons/Storage.h"
 #include "dungeons/Trap.h"
 #include "dungeons/Trigger.h"
@@ -96,6 +98,40 @@ TEST_F(Features, ALockedChestFailsAtOnceFirstThenItsLockCanBePicked) {
     // Open, it is browsed through the loot window, which uses no turn.
     EXPECT_FALSE(Actions::use(level, hero, 1, 0));
     EXPECT_EQ(view->lootWindows, (std::vector<Location>{{3, 2}}));
+}
+
+// The lever works its gate from afar through the hero's own use; kicked to a standstill, it
+// works nothing any more.
+TEST_F(Features, ACrankedLeverWorksItsGateUntilItIsKickedStuck) {
+    auto gate = std::make_shared<Gate>();
+    level->addTile(gate, 5, 1);
+    auto lever = std::make_shared<Lever>();
+    lever->setTriggerTarget(Location{5, 1});
+    level->addTile(lever, 3, 2);
+    lines();
+    for (const bool shut : {true, false, true}) {
+        SCOPED_TRACE(shut ? "closing" : "opening");
+        ScriptedRandom none{};
+        EXPECT_TRUE(Actions::use(level, hero, 1, 0));
+        EXPECT_EQ(lines(), (std::vector<std::string>{"You crank the lever."}));
+        EXPECT_EQ(gate->isImpassable(), shut);
+    }
+    {
+        // Walking into the lever kicks it: the step's cue, then 6 and 6 beat its 12.
+        test::PlannedRandom script({0.0, D6.shows(6).value, D6.shows(6).value});
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    }
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"You kick the lever causing it to be stuck for good."}));
+    EXPECT_TRUE(lever->isBroken());
+    EXPECT_TRUE(hero->isAt(2, 2)) << "the kick is the whole turn";
+    {
+        ScriptedRandom none{};
+        EXPECT_TRUE(Actions::use(level, hero, 1, 0));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "You can't seem to figure out a way to use the broken lever."}));
+    EXPECT_TRUE(gate->isImpassable()) << "the stuck lever leaves the gate as it was";
 }
 
 TEST_F(Features, TheAmuletOfSevenKeysDecidesAnyTriedLock) {
