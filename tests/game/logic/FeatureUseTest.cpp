@@ -1,6 +1,7 @@
 #include "creatures/Dialogue.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/SoundDefines.h"
 #include "dungeons/Blood.h"
 #include "dungeons/Boulder.h"
 #include "dungeons/Door.h"
@@ -115,6 +116,12 @@ TEST_F(Features, ACrankedLeverWorksItsGateUntilItIsKickedStuck) {
         EXPECT_TRUE(Actions::use(level, hero, 1, 0));
         EXPECT_EQ(lines(), (std::vector<std::string>{"You crank the lever."}));
         EXPECT_EQ(gate->isImpassable(), shut);
+    }
+    // The step cue never repeats its last variant: two primed cues leave the last one at 2
+    // whatever ran before, so that the kick's cue takes exactly one draw of 0.0.
+    for (const std::vector<double>& draws : {std::vector<double>{0.0, 0.5}, {0.99}}) {
+        test::PlannedRandom prime(draws);
+        SoundDefines::playMoveSound(hero);
     }
     {
         // Walking into the lever kicks it: the step's cue, then 6 and 6 beat its 12.
