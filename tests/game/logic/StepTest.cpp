@@ -1,12 +1,14 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Boulder.h"
 #include "dungeons/Breakable.h"
 #include "dungeons/Door.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Gate.h"
+#include "dungeons/Grave.h"
 #include "dungeons/Sign.h"
 #include "dungeons/Spawnable.h"
 #include "dungeons/Spawner.h"
@@ -216,6 +218,61 @@ TEST_F(Stepping, AKickedOpenCrateSpillsItsItems) {
     EXPECT_TRUE(hero->isAt(1, 1)) << "the kick does not step";
     ASSERT_EQ(view->tileBursts.size(), 1U);
     EXPECT_EQ(view->tileBursts[0].x, 2);
+}
+
+// An ordinary grave kicked by the hero's own step: a kick that beats its 10 defiles it and spills
+// the one item it holds; a kick that fails badly raises its occupant instead, a wraith the first
+// time on an account whose unarmoured hero wears the black shirt.
+TEST_F(Stepping, AKickedGraveSpillsItsItemOrRaisesItsOccupant) {
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+        bool wraithRisenBefore;
+        std::vector<std::string> lines;
+        const char* risen; // none when nothing rises
+    };
+    const std::string pleased =
+        "You kick the grave but its occupant doesn't seem all that pleased.";
+    const std::vector<Case> cases = {
+        {"success", 5, 5, true, {"You kick the grave and it is properly defiled."}, nullptr},
+        {"first bad kick", 1, 1, false, {"You have unlocked a new heritage!", pleased}, "Wraith"},
+        {"later bad kick", 1, 1, true, {pleased}, "Ghost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLevel({"#####", "#...#", "#####"}, 1, 1);
+        ASSERT_TRUE(hero->isBlackShirt());
+        keyConfig->setHeirloom(RewardDefines::DEFILE_THIS, c.wraithRisenBefore);
+        auto grave = std::make_shared<Grave>();
+        grave->setSubType(0); // an ordinary man, whatever the inscription drew
+        level->addTile(grave, 2, 1);
+        primeStepSound();
+        lines();
+        {
+            // The step sound of the kick, the 2D6, then (for a ghost) a D6 of 1.
+            test::PlannedRandom planned(
+                {0.0, D6.shows(c.first).value, D6.shows(c.second).value, D6.shows(1).value});
+            EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        }
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_TRUE(hero->isAt(1, 1)) << "the kick does not step";
+        EXPECT_FALSE(grave->isImpassable());
+        EXPECT_EQ(grave->getImageIndex(), Grave::DEFILED_IMAGE);
+        const auto risen = level->getCreature(2, 1);
+        if (c.risen) {
+            ASSERT_TRUE(risen);
+            EXPECT_EQ(risen->getUnmodifiedName(), std::optional<std::string>(c.risen));
+            EXPECT_TRUE(risen->isStunned());
+            EXPECT_TRUE(risen->isEnemy(hero));
+            EXPECT_EQ(level->getItemCountAt(2, 1), 0);
+        } else {
+            EXPECT_FALSE(risen);
+            EXPECT_TRUE(grave->isBroken());
+            EXPECT_EQ(level->getItemCountAt(2, 1), 1);
+        }
+        EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::DEFILE_THIS));
+    }
 }
 
 TEST_F(Stepping, ABoulderRolledIntoAWaterPitSealsItAndThePusherFollows) {
