@@ -7,7 +7,9 @@
 #include "dungeons/Door.h"
 #include "dungeons/Gate.h"
 #include "dungeons/Lever.h"
+#include "dungeons/Light.h"
 #include "dungeons/Storage.h"
+#include "dungeons/Torch.h"
 #include "dungeons/Trap.h"
 #include "dungeons/Trigger.h"
 #include "equipment/Amulet.h"
@@ -139,6 +141,40 @@ TEST_F(Features, ACrankedLeverWorksItsGateUntilItIsKickedStuck) {
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "You can't seem to figure out a way to use the broken lever."}));
     EXPECT_TRUE(gate->isImpassable()) << "the stuck lever leaves the gate as it was";
+}
+
+// A wall torch used by the hero from the cell it lights: lit, doused and lit again, the first
+// lighting alone earning its point, every lighting costing the dark passenger, and the torch
+// staying the closed, blocking wall feature it is.
+TEST_F(Features, TheHeroLightsAndDousesAWallTorchFromTheCellItLights) {
+    auto torch = std::make_shared<Torch>(Torch::SOUTH);
+    level->addTile(torch, 2, 0);
+    level->addTile(std::shared_ptr<Tile>(torch->getLight()), 2, 1);
+    level->removeCreature(hero);
+    level->addCreature(hero, 2, 1);
+    lines();
+    struct Step {
+        const char* line;
+        int radius;
+        int experience;
+    };
+    for (const Step& step :
+         {Step{"You light the wall torch.", 2, 1}, Step{"You douse the wall torch.", 0, 0},
+          Step{"You light the wall torch.", 2, 0}}) {
+        SCOPED_TRACE(step.line);
+        hero->setChallenge(Player::DARK_PASSENGER, true);
+        const int experience = hero->getExperience();
+        {
+            ScriptedRandom none{};
+            EXPECT_TRUE(Actions::use(level, hero, 0, -1));
+        }
+        EXPECT_EQ(lines(), (std::vector<std::string>{step.line}));
+        EXPECT_EQ(torch->getLight()->getLightRadius(), step.radius);
+        EXPECT_EQ(hero->getExperience(), experience + step.experience);
+        EXPECT_EQ((hero->getChallenges() & Player::DARK_PASSENGER) != 0, step.radius == 0);
+        EXPECT_TRUE(torch->isClosed());
+        EXPECT_TRUE(torch->isImpassable());
+    }
 }
 
 TEST_F(Features, TheAmuletOfSevenKeysDecidesAnyTriedLock) {
