@@ -275,6 +275,33 @@ TEST_F(Stepping, AKickedGraveSpillsItsItemOrRaisesItsOccupant) {
     }
 }
 
+// The hero's own step onto a dark pit: the pit bursts and goes, a lasher comes forth on the cell
+// and pushes the hero aside onto a free neighbour.
+TEST_F(Stepping, SteppingOntoADarkPitBringsALasherThatPushesTheHeroAside) {
+    makeLevel({"######", "#....#", "######"}, 1, 1);
+    auto pit = std::make_shared<Spawner>();
+    level->addTile(pit, 2, 1);
+    view->setArea(level);
+    primeStepSound();
+    lines();
+    {
+        // The step sound, then below 0.5 for a lasher; the rest is the lasher's own making.
+        test::PlannedRandom planned({0.0, 0.1});
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    }
+    EXPECT_FALSE(level->getTile(2, 1)) << "the pit is gone";
+    ASSERT_FALSE(view->tileBursts.empty());
+    EXPECT_EQ(view->tileBursts[0].imageIndex, Spawner::IMAGE);
+    const auto lasher = level->getCreature(2, 1);
+    ASSERT_TRUE(lasher);
+    EXPECT_EQ(lasher->getUnmodifiedName(), std::optional<std::string>("Lasher"));
+    EXPECT_TRUE(lasher->isStunned());
+    EXPECT_TRUE(hero->isAt(1, 1) || hero->isAt(3, 1));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Lasher bursts out of the ground.",
+                                                 lasher->getTheName(true).value_or("?") +
+                                                     " pushes you aside as it comes forth."}));
+}
+
 TEST_F(Stepping, ABoulderRolledIntoAWaterPitSealsItAndThePusherFollows) {
     makeLevel({"######", "#....#", "######"}, 1, 1);
     hero->setStrength(12);
