@@ -360,6 +360,51 @@ TEST_F(CellEntry, AWebDropsASpiderOrOnAVeryBadRollAMamalob) {
     EXPECT_EQ(level->getCreatureCount(), 1) << "only a web drops spiders";
 }
 
+// Held in a web, the hero who fails badly at getting out or at resting brings a spider down:
+// reached through the hero's own step and rest, not through the web rule alone.
+TEST_F(CellEntry, AHeroWhoFailsBadlyInAWebBringsDownASpider) {
+    struct Case {
+        const char* name;
+        bool rest;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{"leaving", false,
+               "You attempt to break free from the spider web but you are interrupted by a "
+               "strange sound."},
+          Case{"resting", true, "You rest in the web and you hear a strange sound above you."}}) {
+        SCOPED_TRACE(c.name);
+        auto web = std::make_shared<Trap>(Trap::SPIDER_WEB);
+        web->setHidden(false);
+        level->addTile(web, 1, 1);
+        ASSERT_TRUE(Actions::isSnared(level, hero));
+        const int before = level->getCreatureCount();
+        lines();
+        {
+            // The check comes up 1 and 1; then the free cell next to the hero and a 2D6 of 6.
+            test::PlannedRandom planned(
+                {D6.shows(1).value, D6.shows(1).value, 0.0, D6.shows(3).value, D6.shows(3).value});
+            if (c.rest) {
+                EXPECT_TRUE(Actions::rest(level, hero, false));
+            } else {
+                EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+            }
+        }
+        EXPECT_TRUE(hero->isAt(1, 1)) << "the web still holds the hero";
+        ASSERT_EQ(level->getCreatureCount(), before + 1);
+        const auto spider = level->getCreature(level->getCreatureCount() - 1);
+        EXPECT_EQ(spider->getUnmodifiedName(), std::optional<std::string>("Spider"));
+        EXPECT_TRUE(spider->isAt(2, 1));
+        EXPECT_TRUE(hero->isEnemy(spider));
+        EXPECT_EQ(lines(),
+                  (std::vector<std::string>{c.line, spider->getPrefixedName(true).value_or("?") +
+                                                        " descends down from the ceiling."}));
+        level->removeCreature(spider);
+        level->removeTile(web);
+        hero->adjustEnergy(hero->getMaxEnergy());
+    }
+}
+
 // A hole that counts its turns.
 class Hole : public test::TestTile, public Spawnable {
 public:

@@ -1,10 +1,15 @@
 #include "creatures/Dialogue.h"
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
+#include "defines/SoundDefines.h"
 #include "dungeons/Blood.h"
 #include "dungeons/Boulder.h"
 #include "dungeons/Door.h"
+#include "dungeons/Gate.h"
+#include "dungeons/Lever.h"
+#include "dungeons/Light.h"
 #include "dungeons/Storage.h"
+#include "dungeons/Torch.h"
 #include "dungeons/Trap.h"
 #include "dungeons/Trigger.h"
 #include "equipment/Amulet.h"
@@ -96,6 +101,80 @@ TEST_F(Features, ALockedChestFailsAtOnceFirstThenItsLockCanBePicked) {
     // Open, it is browsed through the loot window, which uses no turn.
     EXPECT_FALSE(Actions::use(level, hero, 1, 0));
     EXPECT_EQ(view->lootWindows, (std::vector<Location>{{3, 2}}));
+}
+
+// The lever works its gate from afar through the hero's own use; kicked to a standstill, it
+// works nothing any more.
+TEST_F(Features, ACrankedLeverWorksItsGateUntilItIsKickedStuck) {
+    auto gate = std::make_shared<Gate>();
+    level->addTile(gate, 5, 1);
+    auto lever = std::make_shared<Lever>();
+    lever->setTriggerTarget(Location{5, 1});
+    level->addTile(lever, 3, 2);
+    lines();
+    for (const bool shut : {true, false, true}) {
+        SCOPED_TRACE(shut ? "closing" : "opening");
+        ScriptedRandom none{};
+        EXPECT_TRUE(Actions::use(level, hero, 1, 0));
+        EXPECT_EQ(lines(), (std::vector<std::string>{"You crank the lever."}));
+        EXPECT_EQ(gate->isImpassable(), shut);
+    }
+    // The step cue never repeats its last variant: two primed cues leave the last one at 2
+    // whatever ran before, so that the kick's cue takes exactly one draw of 0.0.
+    for (const std::vector<double>& draws : {std::vector<double>{0.0, 0.5}, {0.99}}) {
+        test::PlannedRandom prime(draws);
+        SoundDefines::playMoveSound(hero);
+    }
+    {
+        // Walking into the lever kicks it: the step's cue, then 6 and 6 beat its 12.
+        test::PlannedRandom script({0.0, D6.shows(6).value, D6.shows(6).value});
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    }
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"You kick the lever causing it to be stuck for good."}));
+    EXPECT_TRUE(lever->isBroken());
+    EXPECT_TRUE(hero->isAt(2, 2)) << "the kick is the whole turn";
+    {
+        ScriptedRandom none{};
+        EXPECT_TRUE(Actions::use(level, hero, 1, 0));
+    }
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "You can't seem to figure out a way to use the broken lever."}));
+    EXPECT_TRUE(gate->isImpassable()) << "the stuck lever leaves the gate as it was";
+}
+
+// A wall torch used by the hero from the cell it lights: lit, doused and lit again, the first
+// lighting alone earning its point, every lighting costing the dark passenger, and the torch
+// staying the closed, blocking wall feature it is.
+TEST_F(Features, TheHeroLightsAndDousesAWallTorchFromTheCellItLights) {
+    auto torch = std::make_shared<Torch>(Torch::SOUTH);
+    level->addTile(torch, 2, 0);
+    level->addTile(std::shared_ptr<Tile>(torch->getLight()), 2, 1);
+    level->removeCreature(hero);
+    level->addCreature(hero, 2, 1);
+    lines();
+    struct Step {
+        const char* line;
+        int radius;
+        int experience;
+    };
+    for (const Step& step :
+         {Step{"You light the wall torch.", 2, 1}, Step{"You douse the wall torch.", 0, 0},
+          Step{"You light the wall torch.", 2, 0}}) {
+        SCOPED_TRACE(step.line);
+        hero->setChallenge(Player::DARK_PASSENGER, true);
+        const int experience = hero->getExperience();
+        {
+            ScriptedRandom none{};
+            EXPECT_TRUE(Actions::use(level, hero, 0, -1));
+        }
+        EXPECT_EQ(lines(), (std::vector<std::string>{step.line}));
+        EXPECT_EQ(torch->getLight()->getLightRadius(), step.radius);
+        EXPECT_EQ(hero->getExperience(), experience + step.experience);
+        EXPECT_EQ((hero->getChallenges() & Player::DARK_PASSENGER) != 0, step.radius == 0);
+        EXPECT_TRUE(torch->isClosed());
+        EXPECT_TRUE(torch->isImpassable());
+    }
 }
 
 TEST_F(Features, TheAmuletOfSevenKeysDecidesAnyTriedLock) {

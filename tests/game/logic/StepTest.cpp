@@ -1,12 +1,14 @@
 #include "creatures/Effects.h"
 #include "creatures/Player.h"
 #include "defines/KeyConfig.h"
+#include "defines/RewardDefines.h"
 #include "defines/SoundDefines.h"
 #include "dungeons/Boulder.h"
 #include "dungeons/Breakable.h"
 #include "dungeons/Door.h"
 #include "dungeons/Entrance.h"
 #include "dungeons/Gate.h"
+#include "dungeons/Grave.h"
 #include "dungeons/Sign.h"
 #include "dungeons/Spawnable.h"
 #include "dungeons/Spawner.h"
@@ -216,6 +218,88 @@ TEST_F(Stepping, AKickedOpenCrateSpillsItsItems) {
     EXPECT_TRUE(hero->isAt(1, 1)) << "the kick does not step";
     ASSERT_EQ(view->tileBursts.size(), 1U);
     EXPECT_EQ(view->tileBursts[0].x, 2);
+}
+
+// An ordinary grave kicked by the hero's own step: a kick that beats its 10 defiles it and spills
+// the one item it holds; a kick that fails badly raises its occupant instead, a wraith the first
+// time on an account whose unarmoured hero wears the black shirt.
+TEST_F(Stepping, AKickedGraveSpillsItsItemOrRaisesItsOccupant) {
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+        bool wraithRisenBefore;
+        std::vector<std::string> lines;
+        const char* risen; // none when nothing rises
+    };
+    const std::string pleased =
+        "You kick the grave but its occupant doesn't seem all that pleased.";
+    const std::vector<Case> cases = {
+        {"success", 5, 5, true, {"You kick the grave and it is properly defiled."}, nullptr},
+        {"first bad kick", 1, 1, false, {"You have unlocked a new heritage!", pleased}, "Wraith"},
+        {"later bad kick", 1, 1, true, {pleased}, "Ghost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLevel({"#####", "#...#", "#####"}, 1, 1);
+        ASSERT_TRUE(hero->isBlackShirt());
+        keyConfig->setHeirloom(RewardDefines::DEFILE_THIS, c.wraithRisenBefore);
+        auto grave = std::make_shared<Grave>();
+        grave->setSubType(0); // an ordinary man, whatever the inscription drew
+        level->addTile(grave, 2, 1);
+        primeStepSound();
+        lines();
+        {
+            // The step sound of the kick, the 2D6, then (for a ghost) a D6 of 1.
+            test::PlannedRandom planned(
+                {0.0, D6.shows(c.first).value, D6.shows(c.second).value, D6.shows(1).value});
+            EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+        }
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_TRUE(hero->isAt(1, 1)) << "the kick does not step";
+        EXPECT_FALSE(grave->isImpassable());
+        EXPECT_EQ(grave->getImageIndex(), Grave::DEFILED_IMAGE);
+        const auto risen = level->getCreature(2, 1);
+        if (c.risen) {
+            ASSERT_TRUE(risen);
+            EXPECT_EQ(risen->getUnmodifiedName(), std::optional<std::string>(c.risen));
+            EXPECT_TRUE(risen->isStunned());
+            EXPECT_TRUE(risen->isEnemy(hero));
+            EXPECT_EQ(level->getItemCountAt(2, 1), 0);
+        } else {
+            EXPECT_FALSE(risen);
+            EXPECT_TRUE(grave->isBroken());
+            EXPECT_EQ(level->getItemCountAt(2, 1), 1);
+        }
+        EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::DEFILE_THIS));
+    }
+}
+
+// The hero's own step onto a dark pit: the pit bursts and goes, a lasher comes forth on the cell
+// and pushes the hero aside onto a free neighbour.
+TEST_F(Stepping, SteppingOntoADarkPitBringsALasherThatPushesTheHeroAside) {
+    makeLevel({"######", "#....#", "######"}, 1, 1);
+    auto pit = std::make_shared<Spawner>();
+    level->addTile(pit, 2, 1);
+    view->setArea(level);
+    primeStepSound();
+    lines();
+    {
+        // The step sound, then below 0.5 for a lasher; the rest is the lasher's own making.
+        test::PlannedRandom planned({0.0, 0.1});
+        EXPECT_TRUE(Actions::move(level, hero, 1, 0, 0, false));
+    }
+    EXPECT_FALSE(level->getTile(2, 1)) << "the pit is gone";
+    ASSERT_FALSE(view->tileBursts.empty());
+    EXPECT_EQ(view->tileBursts[0].imageIndex, Spawner::IMAGE);
+    const auto lasher = level->getCreature(2, 1);
+    ASSERT_TRUE(lasher);
+    EXPECT_EQ(lasher->getUnmodifiedName(), std::optional<std::string>("Lasher"));
+    EXPECT_TRUE(lasher->isStunned());
+    EXPECT_TRUE(hero->isAt(1, 1) || hero->isAt(3, 1));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Lasher bursts out of the ground.",
+                                                 lasher->getTheName(true).value_or("?") +
+                                                     " pushes you aside as it comes forth."}));
 }
 
 TEST_F(Stepping, ABoulderRolledIntoAWaterPitSealsItAndThePusherFollows) {
