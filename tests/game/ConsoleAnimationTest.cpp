@@ -104,17 +104,30 @@ struct WalkKeys {
     const char* name;
     int up;
     int down;
+    // What the key types after its press (none for the arrows, or the keypad with NumLock off).
+    char32_t typedUp = 0;
+    char32_t typedDown = 0;
 };
 
 TEST_F(ConsoleAnimationTest, UpAndDownWalkTheHistory) {
     for (const WalkKeys& keys :
          {WalkKeys{"arrows", KeyEvent::VK_UP, KeyEvent::VK_DOWN},
-          WalkKeys{"keypad", KeyEvent::VK_NUMPAD0 + 8, KeyEvent::VK_NUMPAD0 + 2}}) {
+          WalkKeys{"keypad", KeyEvent::VK_NUMPAD0 + 8, KeyEvent::VK_NUMPAD0 + 2},
+          WalkKeys{"keypad with NumLock on", KeyEvent::VK_NUMPAD0 + 8, KeyEvent::VK_NUMPAD0 + 2,
+                   U'8', U'2'}}) {
         SCOPED_TRACE(keys.name);
+        // The window system sends a key's character after its press.
+        const auto walkKey = [&keys](Animation& node, int code) {
+            press(node, code);
+            const char32_t typed = code == keys.up ? keys.typedUp : keys.typedDown;
+            if (typed != 0) {
+                type(node, std::u32string(1, typed));
+            }
+        };
         auto console = makeConsole();
         console->show();
         console->setText("unsent");
-        press(*console, keys.up);
+        walkKey(*console, keys.up);
         EXPECT_EQ(console->getText(), Text("unsent")) << "an empty history recalls nothing";
 
         enter(*console, "A");
@@ -131,16 +144,16 @@ TEST_F(ConsoleAnimationTest, UpAndDownWalkTheHistory) {
                                         {keys.down, std::nullopt},
                                         {keys.down, std::nullopt}};
         for (std::size_t i = 0; i < walk.size(); ++i) {
-            press(*console, walk[i].key);
+            walkKey(*console, walk[i].key);
             EXPECT_EQ(console->getText(), walk[i].text) << "step " << i;
             const int length = walk[i].text ? int(walk[i].text->size()) : 0;
             EXPECT_EQ(console->getCaretIndex(), length) << "step " << i;
         }
         // A second show starts the walk from the newest line again.
-        press(*console, keys.up);
-        press(*console, keys.up);
+        walkKey(*console, keys.up);
+        walkKey(*console, keys.up);
         console->show();
-        press(*console, keys.up);
+        walkKey(*console, keys.up);
         EXPECT_EQ(console->getText(), Text("B"));
         root->removeChild(console);
     }

@@ -199,6 +199,16 @@ void ConsoleAnimation::handleKeyEvent(KeyEvent& event) {
         event.consume();
         return;
     }
+    if (event.getID() == KeyEvent::KEY_TYPED && keypadDigit_ != 0) {
+        // Keypad 8 and 2 walk the history whatever the NumLock state: their digit is not typed
+        // after the recalled line.
+        const bool own = event.getKeyChar() == keypadDigit_;
+        keypadDigit_ = 0;
+        if (own) {
+            event.consume();
+            return;
+        }
+    }
     if (event.getID() == KeyEvent::KEY_RELEASED) {
         releaseHistory(event);
     }
@@ -206,17 +216,24 @@ void ConsoleAnimation::handleKeyEvent(KeyEvent& event) {
         // A key that types nothing (a function key bound to chat) leaves no character to
         // swallow: the next press types its own.
         swallowTyped_ = false;
+        keypadDigit_ = 0;
         switch (event.getKeyCode()) {
         case KeyEvent::VK_ENTER:
             addHistoryEntry(getText());
             entry_ = int(history_.size());
             break;
-        case KeyEvent::VK_UP:
         case KeyEvent::VK_NUMPAD0 + 8:
+            keypadDigit_ = U'8';
             recallPrevious();
             break;
-        case KeyEvent::VK_DOWN:
+        case KeyEvent::VK_UP:
+            recallPrevious();
+            break;
         case KeyEvent::VK_NUMPAD0 + 2:
+            keypadDigit_ = U'2';
+            recallNext();
+            break;
+        case KeyEvent::VK_DOWN:
             recallNext();
             break;
         default:

@@ -90,6 +90,8 @@ private:
     int logLift_ = 0;
     // The key that opened the console has yet to send its typed character.
     bool swallowTyped_ = false;
+    // The digit a keypad history key types after its press when NumLock is on; 0 for none.
+    char32_t keypadDigit_ = 0;
 };
 
 } // namespace quarn

@@ -115,6 +115,8 @@ void EffectAnimation::update(Graphics& g) {
 void EffectAnimation::handleMouseEvent(MouseEvent& event) {
     switch (event.getID()) {
     case MouseEvent::MOUSE_ENTERED: {
+        // No window: a drag that comes here ends, as over the gauges, and its item goes back.
+        HudPointer::clearViewCursors();
         // An item has no text; a special code counts only when set.
         const int icon = shownItem           ? -1
                          : effect            ? effect->getType()

@@ -3,6 +3,7 @@
 #include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
 #include "animations/DialogueAnimation.h"
+#include "animations/EffectAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/LootTipAnimation.h"
@@ -633,6 +634,42 @@ TEST_F(GameViewWindows, LettingGoOverTheLevelSellsInATradeAndDropsOtherwise) {
         awaitHeroTurn();
         lines();
     }
+}
+
+// An effect icon of the HUD is no window: a drag that comes over it ends there, as over the other
+// HUD parts, and the item is back in its cell, not hidden in the backpack with its picture gone.
+TEST_F(GameViewWindows, ADragOverAnEffectIconPutsTheItemBackInItsCell) {
+    hang();
+    auto icon = std::make_shared<EffectAnimation>(600, 20);
+    icon->setSize(30, 30);
+    icon->setSpecialEffect(EffectAnimation::TALENT_AVAILABLE);
+    icon->setVisible(true);
+    icon->setEnabled(true);
+    surface->getRoot()->addChild(icon);
+    hero->getItemArray()->removeAllItems();
+    auto cup = thing<Ring>("cup", 100);
+    hero->getItemArray()->setItem(cup, 2, 2);
+    view->toggleInventory(Inv::EQUIP_ITEM);
+    settle();
+    const auto& inv = view->getInventoryAnimation();
+    press(cellX(*inv, 2), cellY(*inv, 2));
+    mouse(MouseEvent::MOUSE_DRAGGED, cellX(*inv, 3), cellY(*inv, 2), MouseEvent::BUTTON1);
+    ASSERT_NE(surface->getMouseCursor(), surface->getDefaultCursor()) << "carried";
+    ASSERT_EQ(inv->getMousePressItem(), cup);
+
+    mouse(MouseEvent::MOUSE_DRAGGED, 610, 30, MouseEvent::BUTTON1);
+    EXPECT_EQ(surface->getMouseCursor(), surface->getDefaultCursor());
+    EXPECT_EQ(inv->getMousePressItem(), nullptr) << "the cup is still left out of its cell";
+    mouse(MouseEvent::MOUSE_RELEASED, 610, 30, MouseEvent::BUTTON1);
+
+    // The next click on the level finds nothing carried.
+    MouseEvent click(MouseEvent::MOUSE_RELEASED, 0, 0, 100, 100, 1, false, MouseEvent::BUTTON1);
+    view->handleMouseEvent(click);
+    EXPECT_EQ(inv->getMousePressItem(), nullptr);
+    EXPECT_TRUE(hero->getItemArray()->contains(cup));
+    EXPECT_EQ(cup->getX(), 2);
+    EXPECT_EQ(cup->getY(), 2);
+    EXPECT_TRUE(level->getItems(5, 5).empty());
 }
 
 TEST_F(GameViewWindows, ATalkHoldsBackTheHotkeyBarAndTheMouseButATutorialPageDoesNot) {
