@@ -1,9 +1,9 @@
 // The view's two item windows: the loot grid under the level and the hero's inventory, which
 // slides in from the right edge, and the inventory's mode, which tells what a pick means.
 
-#include "animations/DialogueAnimation.h"
 #include "animations/ActionBarAnimation.h"
 #include "animations/CastWindowAnimation.h"
+#include "animations/DialogueAnimation.h"
 #include "animations/GameAnimation.h"
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
@@ -46,7 +46,8 @@ void GameAnimation::buildItemWindows() {
 
 std::vector<std::shared_ptr<Animation>> GameAnimation::getChildAnimations() {
     // In drawing order: the dialogue window over every other window.
-    return {talentWindow, castWindow, actionBar, lootAnimation, inventoryAnimation, dialogueAnimation};
+    return {talentWindow,  castWindow,         actionBar,
+            lootAnimation, inventoryAnimation, dialogueAnimation};
 }
 
 int GameAnimation::getInventoryRestX() const {
@@ -120,6 +121,13 @@ void GameAnimation::toggleInventory(int mode) {
                 SoundDefines::playDefaultClickSound();
             }
             inventoryAnimation->setMode(mode);
+            // The slide was stopped above: one still under way goes on from where the window
+            // stands, or the window would stay half beyond the edge.
+            if (inventoryAnimation->getX() != restX) {
+                inventoryMover->addKeyFrame(
+                    LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, restX, restY));
+                inventoryMover->start();
+            }
         }
     } else {
         SoundDefines::playManagedSound(SHOW_WINDOW_SOUND);

@@ -173,6 +173,34 @@ TEST_F(GameViewItemWindows, ClosingWhileItOpensSlidesBackFromWhereItWas) {
     EXPECT_EQ(inv->getX(), view->getInventoryRestX());
 }
 
+TEST_F(GameViewItemWindows, SwitchingWhileItOpensStillBringsItIn) {
+    struct Case {
+        const char* what;
+        int first, second;
+    };
+    // Another item key pressed at once, the pointer handing a fresh trade over to the backpack,
+    // and a purchase made while the wares are still opening all switch a moving inventory.
+    const Case cases[] = {{"drop, then equip", Inv::DROP_ITEM, Inv::EQUIP_ITEM},
+                          {"buy, then sell", Inv::BUY_ITEM, Inv::SELL_ITEM},
+                          {"buy, then buy again", Inv::BUY_ITEM, Inv::BUY_ITEM}};
+    for (const Case& c : cases) {
+        build();
+        const auto& inv = view->getInventoryAnimation();
+        view->toggleInventory(c.first);
+        clock.advance(75);
+        inv->getMutator(0)->update(Clock::millis());
+        const int halfway = inv->getX();
+        ASSERT_GT(halfway, view->getInventoryRestX()) << c.what;
+        view->toggleInventory(c.second);
+        EXPECT_TRUE(view->isInventoryVisible()) << c.what;
+        EXPECT_EQ(view->getInventoryMode(), c.second) << c.what;
+        EXPECT_EQ(inv->getX(), halfway) << c.what << ": no jump";
+        slide();
+        EXPECT_EQ(inv->getX(), view->getInventoryRestX()) << c.what << ": not left half out";
+        EXPECT_TRUE(inv->isVisible()) << c.what;
+    }
+}
+
 TEST_F(GameViewItemWindows, ThePointerHandsTheTradeFocusBetweenTheWindows) {
     build();
     const auto& inv = view->getInventoryAnimation();
