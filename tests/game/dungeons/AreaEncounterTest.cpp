@@ -130,6 +130,101 @@ TEST_F(Encounters, ThePackWithoutTheHeirloomMakesTheSameDrawsAsAWonFive) {
     EXPECT_EQ(withoutHeirloom.at(1), "Dread wolf@9,9");
 }
 
+// Each unique the encounter number names: its line, its spawned bit and its escort, who stand 2
+// or 3 cells from the way up as the leader's friends.
+TEST_F(Encounters, EachUniqueComesWithItsLineAndEscortToTheWayUp) {
+    struct Case {
+        int number;
+        const char* leader;
+        int bit;
+        const char* line;
+        std::map<std::string, int> escort;
+    };
+    const Case cases[] = {
+        {1,
+         "Morvek",
+         Player::PRINCE_SPAWNED,
+         "Prince Morvek yells: Find her and bring me her head!",
+         {{"Guard", 2}, {"Sentry", 2}}},
+        {2,
+         "Gifin-Gif",
+         Player::ASSASSIN_SPAWNED,
+         "Master Gifin-Gif yells: Find her and bring me her head!",
+         {{"Blackhand", 4}}},
+        {3,
+         "Gareth",
+         Player::BEARTAMER_SPAWNED,
+         "Beartamer Gareth yells: There's something for you to chew here!",
+         {{"Cave bear", 2}}},
+        {4,
+         "Altara",
+         Player::ICE_QUEEN_SPAWNED,
+         "Ice Queen Altara yells: Come and face your doom!",
+         {{"Drake", 2}}},
+        {5,
+         "Gyffendal",
+         Player::ARCHMAGE_SPAWNED,
+         "Archmage Gyffendal yells: Come out, come out, wherever your are!",
+         {}},
+        {6,
+         "Ryan",
+         Player::TRICKSTER_SPAWNED,
+         "Ryan the Trickster yells: Squeeeeeeeeeeeeeeeeeeck!",
+         {}},
+        {7,
+         "Logar",
+         Player::SWORDMASTER_SPAWNED,
+         "Swordmaster Logar yells: Come here, I need some practise!",
+         {}},
+        {8,
+         "Satyr'Dae",
+         Player::RANGER_SPAWNED,
+         "Ranger Satyr'Dae yells: Haha, there is no escape for you!",
+         {}},
+        {9,
+         "Duzaz",
+         Player::PALADIN_SPAWNED,
+         "Duzaz the Paladin yells: Feel the divine wrath of my hammer!",
+         {}},
+    };
+    keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        auto level = levelWithWayUp();
+        hero->setFemale(true);
+        combatLog->takePlainLines();
+        client->codes.clear();
+        // The spot, then the hero's draws: a unique (0.5 or more), and which of the nine.
+        test::PlannedRandom planned({0.0, 0.7, (c.number - 0.5) / 9.0});
+        level->handleRandomEncounter();
+        EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{c.line}));
+        EXPECT_TRUE(hero->getEncounter(c.bit));
+        EXPECT_FALSE(hero->getEncounter(Player::RANDOM_SPAWNED));
+        EXPECT_TRUE(client->codes.empty()) << "the music goes on";
+        auto expected = c.escort;
+        expected[c.leader] = 1;
+        EXPECT_EQ(census(*level), expected);
+        std::shared_ptr<Creature> leader;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->getUnmodifiedName() == std::optional<std::string>(c.leader)) {
+                leader = other;
+            }
+        }
+        ASSERT_TRUE(leader);
+        EXPECT_TRUE(leader->isAt(10, 10, 1)) << "the leader stands at the way up";
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other == leader || other->isHero()) {
+                continue;
+            }
+            const int away = std::max(std::abs(other->getX() - 10), std::abs(other->getY() - 10));
+            EXPECT_TRUE(away == 2 || away == 3) << "escort " << away << " cells away";
+            EXPECT_TRUE(leader->isFriend(other));
+        }
+    }
+}
+
 TEST_F(Encounters, WithEveryUniqueSpawnedTheFullSetStillSendsAPack) {
     keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, true);
     const std::vector<std::string> leaders = {"Infernal",       "Papalob",    "Bandit leader",
@@ -229,6 +324,81 @@ TEST_F(Encounters, WithoutAFreeCellBesideTheHeroNoShirtEventHappensAtAll) {
         EXPECT_EQ(keyConfig->getHeirlooms(), before);
         EXPECT_EQ(level->getCreatureCount(), 1);
         EXPECT_EQ(level->getTileCount(), 0);
+    }
+}
+
+// The summoning shirt events: the heirloom, the leader stunned beside the hero with its line, its
+// escort, and the summoning shown on every creature's cell in the small form.
+TEST_F(Encounters, EachSummoningShirtEventBringsItsLeaderAndEscortStunned) {
+    struct Case {
+        int event;
+        int heirloom;
+        const char* leader;
+        const char* line;
+        const char* escort; // none for random orcs
+        int escorts;
+    };
+    const Case cases[] = {
+        {1, RewardDefines::HEALTHY_DIET, "Cave bear", "Cave bear roars: Rrraaarrgghhrr!!!", nullptr,
+         0},
+        {2, RewardDefines::MIGHTY_HULK, "Orc boss", "Orc boss yells: Wraaagh kek Hulk!", nullptr,
+         4},
+        {4, RewardDefines::THE_WANDERER, "Knight", "Knight yells: Kill the Wanderer!!!", "Guard",
+         4},
+        {5, RewardDefines::THREE_TAILS, "Drake", "Drake roars: Rrraaarrgghhrr nom nom!!!", nullptr,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        auto level = test::levelOf(openRows(15, 15));
+        hero = Player::create();
+        level->addCreature(hero, 7, 7);
+        combatLog->takePlainLines();
+        view->spellEffects.clear();
+        level->handleShirtEncounter(c.event);
+        EXPECT_TRUE(keyConfig->getHeirloom(c.heirloom));
+        const auto lines = combatLog->takePlainLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+        std::shared_ptr<Creature> leader;
+        int escorts = 0;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->isHero()) {
+                continue;
+            }
+            EXPECT_TRUE(other->isAffectedBy(Effects::STUNNED));
+            if (!leader) {
+                leader = other;
+                EXPECT_EQ(other->getUnmodifiedName(), std::optional<std::string>(c.leader));
+                EXPECT_TRUE(other->isAt(7, 7, 1)) << "beside the hero";
+                continue;
+            }
+            ++escorts;
+            if (c.escort) {
+                EXPECT_EQ(other->getUnmodifiedName(), std::optional<std::string>(c.escort));
+            }
+            EXPECT_TRUE(leader->isFriend(other));
+            const int away = std::max(std::abs(other->getX() - leader->getX()),
+                                      std::abs(other->getY() - leader->getY()));
+            EXPECT_TRUE(away == 2 || away == 3) << "escort " << away << " cells away";
+        }
+        ASSERT_TRUE(leader);
+        EXPECT_EQ(escorts, c.escorts);
+        std::vector<Location> summoned;
+        for (const auto& e : view->spellEffects) {
+            EXPECT_EQ(e.spell, Spells::SUMMON_DAEMON);
+            EXPECT_FALSE(e.alternative) << "the small form";
+            summoned.emplace_back(e.x, e.y);
+        }
+        EXPECT_EQ(int(summoned.size()), 1 + c.escorts);
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (!other->isHero()) {
+                EXPECT_TRUE(std::any_of(summoned.begin(), summoned.end(), [&](const Location& l) {
+                    return other->isAt(l.x, l.y);
+                })) << "shown on its cell";
+            }
+        }
     }
 }
 
