@@ -1,7 +1,11 @@
 #include "creatures/Creature.h"
+#include "creatures/Daemon.h"
 #include "creatures/Effects.h"
+#include "creatures/Human.h"
 #include "creatures/King.h"
+#include "creatures/Orc.h"
 #include "creatures/Player.h"
+#include "creatures/Undead.h"
 #include "defines/ButtonDefines.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -222,6 +227,69 @@ TEST_F(Encounters, EachUniqueComesWithItsLineAndEscortToTheWayUp) {
             EXPECT_TRUE(away == 2 || away == 3) << "escort " << away << " cells away";
             EXPECT_TRUE(leader->isFriend(other));
         }
+    }
+}
+
+// Each face of the pack's die with the full set owned: its leader and line at the way up, and an
+// escort of its size and kind around it.
+TEST_F(Encounters, EachFaceOfThePackDieSendsItsLeaderLineAndEscort) {
+    struct Case {
+        int face;
+        const char* leader;
+        const char* line;
+        int fewest;
+        int most;
+        std::function<bool(const Creature&)> escort;
+    };
+    const auto named = [](const char* name) {
+        return [name](const Creature& c) {
+            return c.getUnmodifiedName() == std::optional<std::string>(name);
+        };
+    };
+    const Case cases[] = {
+        {1, "Infernal", "Infernal shouts: Kar eth ihm'nen!", 4, 6,
+         [](const Creature& c) { return dynamic_cast<const Daemon*>(&c) != nullptr; }},
+        {2, "Papalob", "Papalob shrieks: Tsihihi-tsi-hih!", 6, 10, named("Spider")},
+        {3, "Bandit leader", "Bandit leader yells: Here kitty, kitty!", 5, 7,
+         [](const Creature& c) {
+             return dynamic_cast<const Human*>(&c) != nullptr && c.isFaceCover() && c.isHostile();
+         }},
+        {4, "Undead captain", "Undead captain rattles its bones!", 5, 7,
+         [](const Creature& c) { return dynamic_cast<const Undead*>(&c) != nullptr; }},
+        {5, "Dread wolf", "Dread wolf howls: OOOOooooouuuuuu!", 6, 10, named("Dire wolf")},
+        {6, "Orc boss", "Orc boss yells: Wraaagh kek rega!", 5, 7,
+         [](const Creature& c) { return dynamic_cast<const Orc*>(&c) != nullptr; }},
+    };
+    keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        auto level = levelWithWayUp();
+        combatLog->takePlainLines();
+        // The spot, the hero's draw (a pack: below 0.5), the die.
+        test::PlannedRandom planned({0.0, 0.3, test::D6.shows(c.face).value});
+        level->handleRandomEncounter();
+        EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{c.line}));
+        EXPECT_TRUE(hero->getEncounter(Player::RANDOM_SPAWNED));
+        std::shared_ptr<Creature> leader;
+        int escorts = 0;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->isHero()) {
+                continue;
+            }
+            if (!leader) {
+                leader = other;
+                EXPECT_EQ(other->getUnmodifiedName(), std::optional<std::string>(c.leader));
+                EXPECT_TRUE(other->isAt(10, 10, 1)) << "the leader stands at the way up";
+                continue;
+            }
+            ++escorts;
+            EXPECT_TRUE(c.escort(*other)) << other->getUnmodifiedName().value_or("null");
+            EXPECT_TRUE(leader->isFriend(other));
+        }
+        ASSERT_TRUE(leader);
+        EXPECT_GE(escorts, c.fewest);
+        EXPECT_LE(escorts, c.most);
     }
 }
 
