@@ -11,6 +11,7 @@
 #include "defines/RewardDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Blood.h"
+#include "dungeons/Boulder.h"
 #include "dungeons/Entrance.h"
 #include "equipment/Equipment.h"
 #include "knowledge/Spells.h"
@@ -468,6 +469,30 @@ TEST_F(Encounters, EachSummoningShirtEventBringsItsLeaderAndEscortStunned) {
             }
         }
     }
+}
+
+// The blue shirt's event brings no creature: a boulder drops on the hero's cell, once per account.
+TEST_F(Encounters, TheLooseWeightDropsOneBoulderOnTheHeroOnce) {
+    auto level = test::levelOf(openRows(9, 9));
+    hero = Player::create();
+    level->addCreature(hero, 4, 4);
+    level->handleShirtEncounter(3);
+    EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::LOOSE_WEIGHT));
+    const auto boulders = [&] {
+        int count = 0;
+        for (int i = 0; i < level->getTileCount(); ++i) {
+            if (const auto boulder = std::dynamic_pointer_cast<Boulder>(level->getTile(i))) {
+                EXPECT_EQ(boulder->getX(), 4);
+                EXPECT_EQ(boulder->getY(), 4);
+                ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(boulders(), 1);
+    EXPECT_EQ(level->getCreatureCount(), 1) << "no creature comes with it";
+    level->handleShirtEncounter(3);
+    EXPECT_EQ(boulders(), 1) << "owned now: nothing drops again";
 }
 
 TEST_F(Encounters, ThePinkOrderComesDressedOnceForTheAccount) {
