@@ -1,12 +1,17 @@
 #include "creatures/Creature.h"
+#include "creatures/Daemon.h"
 #include "creatures/Effects.h"
+#include "creatures/Human.h"
 #include "creatures/King.h"
+#include "creatures/Orc.h"
 #include "creatures/Player.h"
+#include "creatures/Undead.h"
 #include "defines/ButtonDefines.h"
 #include "defines/KeyConfig.h"
 #include "defines/RewardDefines.h"
 #include "dungeons/Area.h"
 #include "dungeons/Blood.h"
+#include "dungeons/Boulder.h"
 #include "dungeons/Entrance.h"
 #include "equipment/Equipment.h"
 #include "knowledge/Spells.h"
@@ -21,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,6 +67,12 @@ protected:
             }
         }
         return names;
+    }
+
+    // A summoned creature is stunned unless the gear it was made with keeps stuns off.
+    static bool stunnedOrGuarded(const Creature& c) {
+        return c.isAffectedBy(Effects::STUNNED) ||
+               (c.getEquipment() && c.getEquipment()->isImmuneToStun());
     }
 
     std::shared_ptr<test::FakeGameAnimation> view;
@@ -128,6 +140,164 @@ TEST_F(Encounters, ThePackWithoutTheHeirloomMakesTheSameDrawsAsAWonFive) {
     const auto wonFive = play(true, test::D6.shows(5).value);
     EXPECT_EQ(withoutHeirloom, wonFive);
     EXPECT_EQ(withoutHeirloom.at(1), "Dread wolf@9,9");
+}
+
+// Each unique the encounter number names: its line, its spawned bit and its escort, who stand 2
+// or 3 cells from the way up as the leader's friends.
+TEST_F(Encounters, EachUniqueComesWithItsLineAndEscortToTheWayUp) {
+    struct Case {
+        int number;
+        const char* leader;
+        int bit;
+        const char* line;
+        std::map<std::string, int> escort;
+    };
+    const Case cases[] = {
+        {1,
+         "Morvek",
+         Player::PRINCE_SPAWNED,
+         "Prince Morvek yells: Find her and bring me her head!",
+         {{"Guard", 2}, {"Sentry", 2}}},
+        {2,
+         "Gifin-Gif",
+         Player::ASSASSIN_SPAWNED,
+         "Master Gifin-Gif yells: Find her and bring me her head!",
+         {{"Blackhand", 4}}},
+        {3,
+         "Gareth",
+         Player::BEARTAMER_SPAWNED,
+         "Beartamer Gareth yells: There's something for you to chew here!",
+         {{"Cave bear", 2}}},
+        {4,
+         "Altara",
+         Player::ICE_QUEEN_SPAWNED,
+         "Ice Queen Altara yells: Come and face your doom!",
+         {{"Drake", 2}}},
+        {5,
+         "Gyffendal",
+         Player::ARCHMAGE_SPAWNED,
+         "Archmage Gyffendal yells: Come out, come out, wherever your are!",
+         {}},
+        {6,
+         "Ryan",
+         Player::TRICKSTER_SPAWNED,
+         "Ryan the Trickster yells: Squeeeeeeeeeeeeeeeeeeck!",
+         {}},
+        {7,
+         "Logar",
+         Player::SWORDMASTER_SPAWNED,
+         "Swordmaster Logar yells: Come here, I need some practise!",
+         {}},
+        {8,
+         "Satyr'Dae",
+         Player::RANGER_SPAWNED,
+         "Ranger Satyr'Dae yells: Haha, there is no escape for you!",
+         {}},
+        {9,
+         "Duzaz",
+         Player::PALADIN_SPAWNED,
+         "Duzaz the Paladin yells: Feel the divine wrath of my hammer!",
+         {}},
+    };
+    keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        auto level = levelWithWayUp();
+        hero->setFemale(true);
+        combatLog->takePlainLines();
+        client->codes.clear();
+        // The spot, then the hero's draws: a unique (0.5 or more), and which of the nine.
+        test::PlannedRandom planned({0.0, 0.7, (c.number - 0.5) / 9.0});
+        level->handleRandomEncounter();
+        EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{c.line}));
+        EXPECT_TRUE(hero->getEncounter(c.bit));
+        EXPECT_FALSE(hero->getEncounter(Player::RANDOM_SPAWNED));
+        EXPECT_TRUE(client->codes.empty()) << "the music goes on";
+        auto expected = c.escort;
+        expected[c.leader] = 1;
+        EXPECT_EQ(census(*level), expected);
+        std::shared_ptr<Creature> leader;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->getUnmodifiedName() == std::optional<std::string>(c.leader)) {
+                leader = other;
+            }
+        }
+        ASSERT_TRUE(leader);
+        EXPECT_TRUE(leader->isAt(10, 10, 1)) << "the leader stands at the way up";
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other == leader || other->isHero()) {
+                continue;
+            }
+            const int away = std::max(std::abs(other->getX() - 10), std::abs(other->getY() - 10));
+            EXPECT_TRUE(away == 2 || away == 3) << "escort " << away << " cells away";
+            EXPECT_TRUE(leader->isFriend(other));
+        }
+    }
+}
+
+// Each face of the pack's die with the full set owned: its leader and line at the way up, and an
+// escort of its size and kind around it.
+TEST_F(Encounters, EachFaceOfThePackDieSendsItsLeaderLineAndEscort) {
+    struct Case {
+        int face;
+        const char* leader;
+        const char* line;
+        int fewest;
+        int most;
+        std::function<bool(const Creature&)> escort;
+    };
+    const auto named = [](const char* name) {
+        return [name](const Creature& c) {
+            return c.getUnmodifiedName() == std::optional<std::string>(name);
+        };
+    };
+    const Case cases[] = {
+        {1, "Infernal", "Infernal shouts: Kar eth ihm'nen!", 4, 6,
+         [](const Creature& c) { return dynamic_cast<const Daemon*>(&c) != nullptr; }},
+        {2, "Papalob", "Papalob shrieks: Tsihihi-tsi-hih!", 6, 10, named("Spider")},
+        {3, "Bandit leader", "Bandit leader yells: Here kitty, kitty!", 5, 7,
+         [](const Creature& c) {
+             return dynamic_cast<const Human*>(&c) != nullptr && c.isFaceCover() && c.isHostile();
+         }},
+        {4, "Undead captain", "Undead captain rattles its bones!", 5, 7,
+         [](const Creature& c) { return dynamic_cast<const Undead*>(&c) != nullptr; }},
+        {5, "Dread wolf", "Dread wolf howls: OOOOooooouuuuuu!", 6, 10, named("Dire wolf")},
+        {6, "Orc boss", "Orc boss yells: Wraaagh kek rega!", 5, 7,
+         [](const Creature& c) { return dynamic_cast<const Orc*>(&c) != nullptr; }},
+    };
+    keyConfig->setHeirloom(RewardDefines::CANIS_WOOFUS, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        auto level = levelWithWayUp();
+        combatLog->takePlainLines();
+        // The spot, the hero's draw (a pack: below 0.5), the die.
+        test::PlannedRandom planned({0.0, 0.3, test::D6.shows(c.face).value});
+        level->handleRandomEncounter();
+        EXPECT_EQ(combatLog->takePlainLines(), (std::vector<std::string>{c.line}));
+        EXPECT_TRUE(hero->getEncounter(Player::RANDOM_SPAWNED));
+        std::shared_ptr<Creature> leader;
+        int escorts = 0;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->isHero()) {
+                continue;
+            }
+            if (!leader) {
+                leader = other;
+                EXPECT_EQ(other->getUnmodifiedName(), std::optional<std::string>(c.leader));
+                EXPECT_TRUE(other->isAt(10, 10, 1)) << "the leader stands at the way up";
+                continue;
+            }
+            ++escorts;
+            EXPECT_TRUE(c.escort(*other)) << other->getUnmodifiedName().value_or("null");
+            EXPECT_TRUE(leader->isFriend(other));
+        }
+        ASSERT_TRUE(leader);
+        EXPECT_GE(escorts, c.fewest);
+        EXPECT_LE(escorts, c.most);
+    }
 }
 
 TEST_F(Encounters, WithEveryUniqueSpawnedTheFullSetStillSendsAPack) {
@@ -232,6 +402,106 @@ TEST_F(Encounters, WithoutAFreeCellBesideTheHeroNoShirtEventHappensAtAll) {
     }
 }
 
+// The summoning shirt events: the heirloom, the leader stunned beside the hero with its line, its
+// escort, and the summoning shown on every creature's cell in the small form.
+TEST_F(Encounters, EachSummoningShirtEventBringsItsLeaderAndEscortStunned) {
+    struct Case {
+        int event;
+        int heirloom;
+        const char* leader;
+        const char* line;
+        const char* escort; // none for random orcs
+        int escorts;
+    };
+    const Case cases[] = {
+        {1, RewardDefines::HEALTHY_DIET, "Cave bear", "Cave bear roars: Rrraaarrgghhrr!!!", nullptr,
+         0},
+        {2, RewardDefines::MIGHTY_HULK, "Orc boss", "Orc boss yells: Wraaagh kek Hulk!", nullptr,
+         4},
+        {4, RewardDefines::THE_WANDERER, "Knight", "Knight yells: Kill the Wanderer!!!", "Guard",
+         4},
+        {5, RewardDefines::THREE_TAILS, "Drake", "Drake roars: Rrraaarrgghhrr nom nom!!!", nullptr,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        auto level = test::levelOf(openRows(15, 15));
+        hero = Player::create();
+        level->addCreature(hero, 7, 7);
+        combatLog->takePlainLines();
+        view->spellEffects.clear();
+        level->handleShirtEncounter(c.event);
+        EXPECT_TRUE(keyConfig->getHeirloom(c.heirloom));
+        const auto lines = combatLog->takePlainLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+        std::shared_ptr<Creature> leader;
+        int escorts = 0;
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (other->isHero()) {
+                continue;
+            }
+            EXPECT_TRUE(stunnedOrGuarded(*other));
+            if (!leader) {
+                leader = other;
+                EXPECT_EQ(other->getUnmodifiedName(), std::optional<std::string>(c.leader));
+                EXPECT_TRUE(other->isAt(7, 7, 1)) << "beside the hero";
+                continue;
+            }
+            ++escorts;
+            if (c.escort) {
+                EXPECT_EQ(other->getUnmodifiedName(), std::optional<std::string>(c.escort));
+            }
+            EXPECT_TRUE(leader->isFriend(other));
+            const int away = std::max(std::abs(other->getX() - leader->getX()),
+                                      std::abs(other->getY() - leader->getY()));
+            EXPECT_TRUE(away == 2 || away == 3) << "escort " << away << " cells away";
+        }
+        ASSERT_TRUE(leader);
+        EXPECT_EQ(escorts, c.escorts);
+        std::vector<Location> summoned;
+        for (const auto& e : view->spellEffects) {
+            EXPECT_EQ(e.spell, Spells::SUMMON_DAEMON);
+            EXPECT_FALSE(e.alternative) << "the small form";
+            summoned.emplace_back(e.x, e.y);
+        }
+        EXPECT_EQ(int(summoned.size()), 1 + c.escorts);
+        for (int i = 0; i < level->getCreatureCount(); ++i) {
+            const auto other = level->getCreature(i);
+            if (!other->isHero()) {
+                EXPECT_TRUE(std::any_of(summoned.begin(), summoned.end(), [&](const Location& l) {
+                    return other->isAt(l.x, l.y);
+                })) << "shown on its cell";
+            }
+        }
+    }
+}
+
+// The blue shirt's event brings no creature: a boulder drops on the hero's cell, once per account.
+TEST_F(Encounters, TheLooseWeightDropsOneBoulderOnTheHeroOnce) {
+    auto level = test::levelOf(openRows(9, 9));
+    hero = Player::create();
+    level->addCreature(hero, 4, 4);
+    level->handleShirtEncounter(3);
+    EXPECT_TRUE(keyConfig->getHeirloom(RewardDefines::LOOSE_WEIGHT));
+    const auto boulders = [&] {
+        int count = 0;
+        for (int i = 0; i < level->getTileCount(); ++i) {
+            if (const auto boulder = std::dynamic_pointer_cast<Boulder>(level->getTile(i))) {
+                EXPECT_EQ(boulder->getX(), 4);
+                EXPECT_EQ(boulder->getY(), 4);
+                ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(boulders(), 1);
+    // The hero may not live through it; no other creature comes either way.
+    EXPECT_TRUE(census(*level).empty()) << "no creature comes with it";
+    level->handleShirtEncounter(3);
+    EXPECT_EQ(boulders(), 1) << "owned now: nothing drops again";
+}
+
 TEST_F(Encounters, ThePinkOrderComesDressedOnceForTheAccount) {
     auto level = test::levelOf(openRows(9, 9));
     hero = Player::create();
@@ -260,7 +530,7 @@ TEST_F(Encounters, ThePinkOrderComesDressedOnceForTheAccount) {
         EXPECT_TRUE(c->isTalentKnown(Talents::FOCUSED_CAST));
         EXPECT_FALSE(c->getEquippedItem(Equipment::HELMET));
         EXPECT_FALSE(c->getEquippedItem(Equipment::ARMOUR));
-        EXPECT_TRUE(c->isAffectedBy(Effects::STUNNED));
+        EXPECT_TRUE(stunnedOrGuarded(*c));
         if (!leader) {
             leader = c;
             EXPECT_TRUE(c->isAt(4, 4, 1));
