@@ -185,8 +185,8 @@ protected:
         std::string text = "Worn:\n";
         for (int slot = 0; slot < Equipment::SLOTS; ++slot) {
             if (auto item = c.getEquippedItem(slot)) {
-                text += "  " + std::to_string(slot) + " " + item->getStoredName().value_or("?") +
-                        "\n";
+                text +=
+                    "  " + std::to_string(slot) + " " + item->getStoredName().value_or("?") + "\n";
             }
         }
         return text;
