@@ -293,11 +293,11 @@ void GameAnimation::castSpellAt(bool fromWindow) {
         const int effect = book->getArcaneSpell();
         const auto amulet = std::dynamic_pointer_cast<Amulet>(
             hero->getEquipment() ? hero->getEquipment()->getItem(Equipment::AMULET) : nullptr);
+        const std::string name =
+            effect > 0 ? Amulets::getLowerCaseSpellName(effect).value_or("") : "";
         if (effect <= 0 || !amulet) {
-            return;
-        }
-        const std::string name = Amulets::getLowerCaseSpellName(effect).value_or("");
-        if (amulet->getCooldown() > 0) {
+            // An empty tab casts nothing; the book closes as it does over an empty school.
+        } else if (amulet->getCooldown() > 0) {
             refuse("The spell is on a cooldown with " + std::to_string(amulet->getCooldown()) +
                    " turns remaining.");
         } else if (Amulets::canBeCastOnMapTilesOnly(effect) ||

@@ -376,8 +376,9 @@ TEST_F(GameAnimationHotkeysTest, TheSpellBooksCastIsRefusedOrAimedByItsTab) {
         const char* what;
         std::function<void()> prepare;
         const char* line;
-        int cursorType;  // 0 for none
-        bool windowOpen; // afterwards
+        int cursorType;       // 0 for none
+        bool windowOpen;      // afterwards
+        std::size_t said = 1; // lines written
     };
     auto amulet = std::make_shared<Amulet>();
     amulet->setEffect(Amulets::EVOCATION);
@@ -405,6 +406,8 @@ TEST_F(GameAnimationHotkeysTest, TheSpellBooksCastIsRefusedOrAimedByItsTab) {
         {"the amulet resting", arcane(3), "The spell is on a cooldown with 3 turns remaining.", 0,
          false},
         {"the amulet's spell", arcane(0), nullptr, GameAnimation::AMULET_CURSOR, false},
+        {"the arcane tab without an amulet",
+         [this] { book().setSchool(CastWindowAnimation::ARCANE_TAB); }, nullptr, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,7 +418,7 @@ TEST_F(GameAnimationHotkeysTest, TheSpellBooksCastIsRefusedOrAimedByItsTab) {
         combatLog->takePlainLines();
         view->castSpellAt(true);
         const Lines lines = combatLog->takePlainLines();
-        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines.size(), c.said);
         if (c.line) {
             EXPECT_EQ(lines[0], c.line);
         }

@@ -40,7 +40,8 @@ constexpr int KEY_ALT = 18, KEY_CTRL = 17, KEY_SHIFT = 16, KEY_ENTER = 10, KEY_U
               KEY_DOWN = 40, KEY_RIGHT = 39, KEY_LEFT = 37, KEY_PAGE_UP = 33, KEY_REST = 101,
               KEY_JUMP = 81, KEY_SWAP = 87, KEY_SORT = 82, KEY_TRAVEL = 84, KEY_ATTACK = 65,
               KEY_SEARCH = 83, KEY_FOCUS = 90, KEY_LOOK = 86, KEY_CHAT = 71, KEY_ESCAPE = 27,
-              KEY_TAB = 9, KEY_F4 = 115;
+              KEY_TAB = 9, KEY_F4 = 115, KEY_EQUIP = 69, KEY_DROP = 68, KEY_THROW = 70,
+              KEY_EXERT = 88, KEY_CAST = 67;
 
 // A town whose dungeon reset is only counted.
 class CountingTown : public TownAnimation {
@@ -103,6 +104,17 @@ TEST_F(GameAnimationKeysTest, RefusalsTellWhyAndCostNoTurn) {
          "You can't look around while confused."},
         {"chat silenced", affect(Effects::SILENCED), KEY_CHAT,
          "You can't chat while silenced, duh!"},
+        {"loot polymorphed", affect(Effects::POLYMORPHED), KEY_ALT,
+         "You can't loot while polymorphed."},
+        {"equip confused", affect(Effects::CONFUSED), KEY_EQUIP,
+         "You can't equip or use items while confused."},
+        {"drop blinded", affect(Effects::BLINDED), KEY_DROP, "You can't drop items while blinded."},
+        {"throw polymorphed", affect(Effects::POLYMORPHED), KEY_THROW,
+         "You can't throw items while polymorphed."},
+        {"exert confused", affect(Effects::CONFUSED), KEY_EXERT,
+         "You can't use talents while confused."},
+        {"cast silenced", affect(Effects::SILENCED), KEY_CAST,
+         "You can't cast spells while silenced."},
     };
     Singletons::console = std::make_shared<ConsoleAnimation>(960, 600);
     for (const auto& c : cases) {
@@ -123,6 +135,9 @@ TEST_F(GameAnimationKeysTest, RefusalsTellWhyAndCostNoTurn) {
         EXPECT_FALSE(view->isCursorVisible());
         EXPECT_FALSE(view->isWaitingForJump() || view->isWaitingForTravel());
         EXPECT_FALSE(Singletons::console->isVisible());
+        EXPECT_FALSE(view->isInventoryVisible() || view->isLootWindowVisible() ||
+                     view->isTalentWindowVisible() || view->isCastWindowVisible())
+            << "no window opens for the refused deed";
     }
 }
 

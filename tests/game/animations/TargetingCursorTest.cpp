@@ -1,12 +1,15 @@
 #include "ViewInputFixture.h"
 
 #include "animations/CastWindowAnimation.h"
+#include "animations/InventoryAnimation.h"
 #include "animations/ShootAnimation.h"
 #include "creatures/Effects.h"
 #include "equipment/Amulet.h"
 #include "equipment/Arrow.h"
 #include "equipment/Equipment.h"
+#include "equipment/Item.h"
 #include "equipment/ItemArray.h"
+#include "equipment/Potion.h"
 #include "equipment/Scroll.h"
 #include "equipment/Weapon.h"
 #include "gfx/animations/ImageAnimation.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace quarn {
@@ -357,6 +361,71 @@ TEST_F(TargetingCursorTest, AShotAimedWithTheCursorFliesAndTheTurnWaitsForIt) {
     EXPECT_EQ(combatLog->takePlainLines(),
               std::vector<std::string>{"You can't shoot with that before rearming."});
     EXPECT_FALSE(cursor().isVisible());
+}
+
+TEST_F(TargetingCursorTest, ADeadlyThrowIsAimedOnlyWithAWeaponMadeForThrowing) {
+    const auto weapon = [](const char* name, bool thrown) {
+        auto made = std::make_shared<Weapon>();
+        made->setName(name);
+        made->setSize(1, 1);
+        made->setIdentified(true);
+        made->setProperty(Item::THROWABLE, true);
+        made->setThrown(thrown);
+        made->setDamage(std::make_shared<Damage>("2"));
+        return std::static_pointer_cast<Item>(made);
+    };
+    const auto potion = [] {
+        auto made = std::make_shared<Potion>();
+        made->setName("Potion");
+        made->setSize(1, 1);
+        made->setProperty(Item::THROWABLE, true);
+        return std::static_pointer_cast<Item>(made);
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<Item> picked;
+        bool aimed;
+    };
+    const Case cases[] = {
+        {"a throwing knife", weapon("Knife", true), true},
+        {"a sword that can be thrown but is no throwing weapon", weapon("Sword", false), false},
+        {"a potion, thrown but no weapon", potion(), false},
+    };
+    constexpr int KEY_ENTER = 10;
+    constexpr const char* CANT_USE = "sounds/actions/cantUse.wav";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& pack = *hero->getItemArray();
+        ASSERT_TRUE(pack.addItem(c.picked));
+        // The talent's pick: the inventory waits for the item, its cursor on the first cell.
+        view->toggleInventory(InventoryAnimation::DEADLY_THROW);
+        combatLog->takePlainLines();
+        output->take();
+        key(KEY_ENTER);
+        const auto lines = combatLog->takePlainLines();
+        const auto cues = output->take();
+        if (c.aimed) {
+            ASSERT_TRUE(cursor().isVisible());
+            EXPECT_EQ(cursor().getType(), TargetingCursor::THROW_CURSOR);
+            EXPECT_EQ(cursor().getRadius(), Actions::MAX_THROW_RADIUS);
+            EXPECT_EQ(cursor().getTalent(), Talents::DEADLY_THROW);
+            EXPECT_EQ(cursor().getItem(), c.picked);
+            EXPECT_EQ(lines, std::vector<std::string>{
+                                 "Select a target to throw a knife at and press [Enter]:"});
+            EXPECT_EQ(std::count(cues.begin(), cues.end(), CANT_USE), 0);
+            EXPECT_FALSE(view->isInventoryVisible()) << "the pick is made";
+        } else {
+            EXPECT_FALSE(cursor().isVisible());
+            EXPECT_EQ(lines, std::vector<std::string>{"You can't use deadly throw with that."});
+            EXPECT_EQ(std::count(cues.begin(), cues.end(), CANT_USE), 1);
+            EXPECT_TRUE(view->isInventoryVisible()) << "open for another choice";
+            EXPECT_EQ(view->getInventoryMode(), InventoryAnimation::DEADLY_THROW);
+        }
+        EXPECT_EQ(request(), ProcessInputState::IDLE) << "aiming takes no turn";
+        cursor().clearData();
+        view->toggleInventory(0);
+        pack.removeItem(c.picked);
+    }
 }
 
 } // namespace
