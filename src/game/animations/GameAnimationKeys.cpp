@@ -684,9 +684,12 @@ void GameAnimation::sortInventory() {
     }
     // Without a level there is nowhere to lay what no longer fits: it keeps its old place.
     std::vector<std::shared_ptr<Item>> misfits;
-    const bool sorted = pack->sortItems(area ? &misfits : nullptr);
-    // An open backpack shows the new order at once, not its last picture.
-    inventoryAnimation->setRepaint();
+    // Sorted through the backpack window, as in town, so that an open one shows the new order.
+    if (inventoryAnimation->getItemArray() != pack) {
+        inventoryAnimation->setItemArray(pack);
+    }
+    const bool sorted =
+        area ? inventoryAnimation->sortItems(misfits) : inventoryAnimation->sortItems();
     if (sorted) {
         say("Inventory sorted successfully.");
         SoundDefines::playLootItemSound(nullptr);

@@ -293,36 +293,36 @@ void GameAnimation::castSpellAt(bool fromWindow) {
         const int effect = book->getArcaneSpell();
         const auto amulet = std::dynamic_pointer_cast<Amulet>(
             hero->getEquipment() ? hero->getEquipment()->getItem(Equipment::AMULET) : nullptr);
-        const std::string name =
-            effect > 0 ? Amulets::getLowerCaseSpellName(effect).value_or("") : "";
-        if (effect <= 0 || !amulet) {
-            // An empty tab casts nothing; the book closes as it does over an empty school.
-        } else if (amulet->getCooldown() > 0) {
-            refuse("The spell is on a cooldown with " + std::to_string(amulet->getCooldown()) +
-                   " turns remaining.");
-        } else if (Amulets::canBeCastOnMapTilesOnly(effect) ||
-                   Amulets::canBeCastOnAnyTarget(effect)) {
-            getTargetingCursor()->setData(AMULET_CURSOR, 0, 0, Actions::MAX_CAST_RADIUS, 0, 0,
-                                          amulet);
-            say(std::string(Amulets::canBeCastOnAnyTarget(effect)
-                                ? "Select a target or item to cast "
-                                : "Select a target to cast ") +
-                name + " at and press $7[Enter]$0:");
-            SoundDefines::playDefaultClickSound();
-        } else if (Amulets::mustBeAutoSelfCast(effect)) {
-            if (Actions::selfCastAmulet(area, hero, amulet)) {
-                if (auto* requests = getInputRequests()) {
-                    requests->skip();
+        // An empty tab casts nothing: the book closes below, as it does over an empty school.
+        if (effect > 0 && amulet) {
+            const std::string name = Amulets::getLowerCaseSpellName(effect).value_or("");
+            if (amulet->getCooldown() > 0) {
+                refuse("The spell is on a cooldown with " + std::to_string(amulet->getCooldown()) +
+                       " turns remaining.");
+            } else if (Amulets::canBeCastOnMapTilesOnly(effect) ||
+                       Amulets::canBeCastOnAnyTarget(effect)) {
+                getTargetingCursor()->setData(AMULET_CURSOR, 0, 0, Actions::MAX_CAST_RADIUS, 0, 0,
+                                              amulet);
+                say(std::string(Amulets::canBeCastOnAnyTarget(effect)
+                                    ? "Select a target or item to cast "
+                                    : "Select a target to cast ") +
+                    name + " at and press $7[Enter]$0:");
+                SoundDefines::playDefaultClickSound();
+            } else if (Amulets::mustBeAutoSelfCast(effect)) {
+                if (Actions::selfCastAmulet(area, hero, amulet)) {
+                    if (auto* requests = getInputRequests()) {
+                        requests->skip();
+                    }
                 }
+            } else if (Amulets::mustBeAutoItemCast(effect)) {
+                SoundDefines::playDefaultClickSound();
+                getTargetingCursor()->setData(AMULET_CURSOR, 0, 0, 0, 0, 0, amulet);
+                cursor->setVisible(false);
+                say("Select an item to cast " + name + " on and press $7[Enter]$0:");
+                // Opening the inventory closes the spell book.
+                toggleInventory(InventoryAnimation::SELECT_ITEM);
+                return;
             }
-        } else if (Amulets::mustBeAutoItemCast(effect)) {
-            SoundDefines::playDefaultClickSound();
-            getTargetingCursor()->setData(AMULET_CURSOR, 0, 0, 0, 0, 0, amulet);
-            cursor->setVisible(false);
-            say("Select an item to cast " + name + " on and press $7[Enter]$0:");
-            // Opening the inventory closes the spell book.
-            toggleInventory(InventoryAnimation::SELECT_ITEM);
-            return;
         }
     } else if (const int spell = book->getSpell(); spell > 0) {
         if (Spells::canBeCastOnMapTilesOnly(spell) || Spells::canBeCastOnAnyTarget(spell)) {

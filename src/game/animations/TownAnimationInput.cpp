@@ -38,9 +38,6 @@ namespace quarn {
 
 namespace {
 
-// The plus key's code; keypad plus is VK_ADD.
-constexpr int VK_PLUS = 521;
-
 int actionOf(int code) {
     return Singletons::keyConfig ? Singletons::keyConfig->getKey(code) : -1;
 }
@@ -319,7 +316,7 @@ bool TownAnimation::handleFixedKey(KeyEvent& event, bool onNode) {
         }
         return true;
     }
-    const bool plus = code == VK_PLUS || code == KeyEvent::VK_ADD;
+    const bool plus = code == KeyEvent::VK_PLUS || code == KeyEvent::VK_ADD;
     if (plus || code == KeyEvent::VK_MINUS || code == KeyEvent::VK_SUBTRACT) {
         if (trading) {
             SoundDefines::playDefaultClickSound();

@@ -136,7 +136,7 @@ void ArrowFieldAnimation::handleKeyEvent(KeyEvent& event) {
         case KeyEvent::VK_RIGHT:
         case KeyEvent::VK_NUMPAD0 + 6:
         case KeyEvent::VK_ADD:
-        case 521: // plus
+        case KeyEvent::VK_PLUS:
             if (isEnabled() && canStepRight()) {
                 stepRight();
                 send(actionCommand_);
