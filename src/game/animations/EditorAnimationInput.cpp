@@ -85,7 +85,7 @@ void EditorAnimation::handleLeftClick(int x, int y) {
         repaintAll(true);
         break;
     case EDIT_TILES:
-        if (!area->getTile(x, y)) {
+        if (!area->getTileOrLight(x, y)) {
             placeTile(x, y);
         }
         break;
@@ -151,7 +151,7 @@ void EditorAnimation::placeTorch(int x, int y) {
     }
     for (const Facing& f : FACINGS) {
         const int nx = x + f.dx, ny = y + f.dy;
-        if (area->contains(nx, ny) && area->isFloor(nx, ny) && !area->getTile(nx, ny)) {
+        if (area->contains(nx, ny) && area->isFloor(nx, ny) && !area->getTileOrLight(nx, ny)) {
             auto torch = std::make_shared<Torch>(f.direction);
             area->addTile(torch, x, y);
             area->addTile(torch->getLight(), nx, ny);

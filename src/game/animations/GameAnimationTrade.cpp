@@ -203,8 +203,7 @@ void GameAnimation::printCantPlaceThereString(const std::shared_ptr<Item>& item)
     if (!item) {
         return;
     }
-    // The doubled word is the line as players know it.
-    say(isStack(*item) ? "You can't place those those " + text(item->getLowerCaseName()) + " there."
+    say(isStack(*item) ? "You can't place those " + text(item->getLowerCaseName()) + " there."
                        : "You can't place " + text(item->getTheName(false)) + " there.");
     SoundDefines::playCantUseSound();
 }

@@ -330,8 +330,7 @@ void TownAnimation::printCantPlaceThereString(const std::shared_ptr<Item>& item)
     if (!item) {
         return;
     }
-    // The doubled word is the line players have always read.
-    say(isStackOfMany(*item) ? "You can't place those those " + lowerName(*item) + " there."
+    say(isStackOfMany(*item) ? "You can't place those " + lowerName(*item) + " there."
                              : "You can't place " + theName(*item) + " there.");
     SoundDefines::playCantUseSound();
 }

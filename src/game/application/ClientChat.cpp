@@ -184,13 +184,9 @@ bool Client::runConsoleCommand(const std::string& text) {
         return true;
     }
     if (text == "/skipnull") {
-        if (profile) {
-            const bool skipped = profile->skipNull();
-            log(skipped ? "Null strings are now printed on the log."
-                        : "Null strings are no longer printed on the log.");
-            profile->setSkipNull(!skipped);
-            ConfDataSave();
-        }
+        // A step onto a cell with nothing to say writes no line whatever the option holds, so
+        // the command says just that; the stored option keeps its value for older profiles.
+        log("Null strings are never printed on the log.");
         return true;
     }
     if (text == "/resetdog") {

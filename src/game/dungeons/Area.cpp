@@ -257,6 +257,15 @@ void Area::addTile(const TilePtr& tile, int x, int y, bool belowOthers) {
 
 Area::TilePtr Area::getTile(int x, int y) const {
     for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+        if (standsOn(*it, x, y) && !std::dynamic_pointer_cast<Light>(*it)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+Area::TilePtr Area::getTileOrLight(int x, int y) const {
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
         if (standsOn(*it, x, y)) {
             return *it;
         }
@@ -308,7 +317,7 @@ Area::TilePtr Area::getDecalTile(int x, int y) const {
 }
 
 void Area::removeAllTiles(int x, int y) {
-    while (TilePtr top = getTile(x, y)) {
+    while (TilePtr top = getTileOrLight(x, y)) {
         removeTopTileWithPartners(top);
     }
 }

@@ -129,8 +129,13 @@ public:
     void addTile(const TilePtr& tile, int x, int y);
     // With the flag set the tile goes right after the blood run, below every other tile.
     void addTile(const TilePtr& tile, int x, int y, bool belowOthers);
-    // The cell's top tile (the one nearest the end of the list), or none.
+    // The cell's top tile (the one nearest the end of the list), or none. A torch's light is
+    // passed over: it is never drawn and nothing acts on it, so to every rule its cell holds what
+    // lies under it.
     TilePtr getTile(int x, int y) const;
+    // The top tile with a torch's light counted: what the map file and the editor see of a cell,
+    // and what clearing a cell removes first.
+    TilePtr getTileOrLight(int x, int y) const;
     TilePtr getTile(int index) const;
     int getTileCount() const { return int(tiles.size()); }
     bool removeTile(const TilePtr& tile);

@@ -6,7 +6,6 @@
 #include "creatures/Creature.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
-#include "dungeons/Light.h"
 #include "dungeons/Tile.h"
 #include "equipment/Item.h"
 
@@ -119,7 +118,7 @@ std::optional<std::string> Area::onHit(int x, int y) const {
         return std::string("a wall");
     }
     const auto tile = getTile(x, y);
-    if (tile && tile->isVisible() && !dynamic_cast<const Light*>(tile.get())) {
+    if (tile && tile->isVisible()) {
         return tile->getPrefixedName(false);
     }
     return std::string(isWall(x, y) ? "a wall" : "a floor");
@@ -130,7 +129,7 @@ std::optional<std::string> Area::onTheHit(int x, int y) const {
         return std::string("the wall");
     }
     const auto tile = getTile(x, y);
-    if (tile && tile->isVisible() && !dynamic_cast<const Light*>(tile.get())) {
+    if (tile && tile->isVisible()) {
         return tile->getTheName(false);
     }
     return std::string(isWall(x, y) ? "the wall" : "the floor");

@@ -206,33 +206,35 @@ bool Area::isStraightWall(int x, int y, int direction) const {
            isFloor(x + ax + sx, y + ay + sy) && isFloor(x + 2 * ax, y + 2 * ay);
 }
 
+// The places for new features and arrivals keep clear of a torch's light too, so that nothing is
+// ever laid where a torch shines.
 int Area::getNumberOfNonBlockingTiles() const {
     return int(cellsOfLevel([this](int x, int y) {
-                   return isNonBlocking(x, y) && !getTile(x, y) && isFreeOfCreatures(x, y);
+                   return isNonBlocking(x, y) && !getTileOrLight(x, y) && isFreeOfCreatures(x, y);
                }).size());
 }
 
 int Area::getNumberOfCornerTiles() const {
     return int(cellsOfLevel([this](int x, int y) {
-                   return isCornerTile(x, y) && !getTile(x, y) && isFreeOfCreatures(x, y);
+                   return isCornerTile(x, y) && !getTileOrLight(x, y) && isFreeOfCreatures(x, y);
                }).size());
 }
 
 int Area::getNumberOfStraightWalls(int direction) const {
     return int(cellsOfLevel([this, direction](int x, int y) {
-                   return isStraightWall(x, y, direction) && !getTile(x, y);
+                   return isStraightWall(x, y, direction) && !getTileOrLight(x, y);
                }).size());
 }
 
 std::optional<Location> Area::getRandomNonBlockingLocation() const {
     return drawCell(cellsOfLevel([this](int x, int y) {
-        return isNonBlocking(x, y) && !getTile(x, y) && isFreeOfCreatures(x, y);
+        return isNonBlocking(x, y) && !getTileOrLight(x, y) && isFreeOfCreatures(x, y);
     }));
 }
 
 std::optional<Location> Area::getRandomCornerLocation() const {
     return drawCell(cellsOfLevel([this](int x, int y) {
-        return isCornerTile(x, y) && !getTile(x, y) && isFreeOfCreatures(x, y);
+        return isCornerTile(x, y) && !getTileOrLight(x, y) && isFreeOfCreatures(x, y);
     }));
 }
 
@@ -241,7 +243,7 @@ std::optional<Location> Area::getRandomWallLocation(int direction) const {
         return std::nullopt;
     }
     return drawCell(cellsOfLevel([this, direction](int x, int y) {
-        return isStraightWall(x, y, direction) && !getTile(x, y);
+        return isStraightWall(x, y, direction) && !getTileOrLight(x, y);
     }));
 }
 
@@ -254,8 +256,8 @@ std::optional<Location> Area::getRandomLocationWithin(int x, int y, int radius) 
     const Path cells = cellsInSquare(x, y, std::max(radius, 1), [&](int cx, int cy) {
         const bool farEnough =
             std::abs(std::int64_t(cx) - x) >= 2 || std::abs(std::int64_t(cy) - y) >= 2;
-        return farEnough && isNonBlocking(cx, cy) && !getTile(cx, cy) && !getTopItem(cx, cy) &&
-               isFreeOfCreatures(cx, cy) && lineOfSight(x, y, cx, cy, 1);
+        return farEnough && isNonBlocking(cx, cy) && !getTileOrLight(cx, cy) &&
+               !getTopItem(cx, cy) && isFreeOfCreatures(cx, cy) && lineOfSight(x, y, cx, cy, 1);
     });
     return cells.empty() ? std::nullopt : drawCell(cells);
 }

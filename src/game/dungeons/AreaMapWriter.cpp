@@ -118,7 +118,7 @@ std::shared_ptr<XMLNode> tileProperties(const std::shared_ptr<Tile>& tile) {
 } // namespace
 
 char Area::getMapCharacter(int x, int y) const {
-    if (auto top = getTile(x, y)) {
+    if (auto top = getTileOrLight(x, y)) {
         return tileCharacter(*top);
     }
     return isFloor(x, y) ? '.' : '#';
@@ -149,7 +149,7 @@ bool Area::saveCustomArea(const std::string& path, bool random) const {
         std::string data;
         for (int x = 0; x < kRoomCells; ++x) {
             data += getMapCharacter(x, y);
-            auto marker = std::dynamic_pointer_cast<Extra>(getTile(x, y));
+            auto marker = std::dynamic_pointer_cast<Extra>(getTileOrLight(x, y));
             if (marker && marker->getSubType() == Extra::PLAYER_SPAWN) {
                 arrival = Location(x, y);
             }
@@ -178,7 +178,7 @@ bool Area::saveCustomArea(const std::string& path, bool random) const {
                     }
                     continue;
                 }
-                auto top = getTile(x, y);
+                auto top = getTileOrLight(x, y);
                 if (top && keepsProperties(*top)) {
                     root->addChild(tileProperties(top));
                 }

@@ -453,7 +453,7 @@ std::optional<Decisions> Observation::withEnemy() {
             }
         }
     }
-    if (AI::canZapWandAt(area, c, enemy) && rollD6() == 6) {
+    if (AI::canZapWandAt(area, c, enemy) && !befriended() && rollD6() == 6) {
         return one(Decision::ZAP, dx, dy);
     }
     if (AI::canCastScrollAt(area, c, enemy) && rollD6() == 6) {

@@ -591,22 +591,22 @@ bool Actions::lootItem(const std::shared_ptr<Area>& area, const std::shared_ptr<
     auto& pack = *creature->getItemArray();
     const auto place = pack.getVacantLocation(item);
     if (!place) {
-        if (merges.moved() && liesInPlace(area, item, container)) {
-            // The pieces that found a quiver or a pile are kept and told; the rest stays
-            // where it lay, and the loot still took the turn.
+        // The pieces that found a quiver or a pile are kept and told, and the loot takes the
+        // turn; the rest stays where it lay, and the hero hears why.
+        const bool kept = merges.moved() && liesInPlace(area, item, container);
+        if (kept) {
             merges.tell(creature, item, print);
-            goldTest(*creature);
-            return true;
+        } else {
+            merges.undo();
         }
-        merges.undo();
         if (creature->isHero()) {
             if (Singletons::gameAnimation) {
                 Singletons::gameAnimation->showTutorial(TutorialDefines::SORT_BUTTON);
             }
             refuse(*creature, "Sorry, not enough space to loot that item.");
-            goldTest(*creature);
         }
-        return false;
+        goldTest(*creature);
+        return kept;
     }
     if (!takeFromPlace(area, item, container)) {
         merges.undo();

@@ -69,6 +69,12 @@ int entryToForget(const Table& known) {
     return known.getKnown() & ~copy.getKnown();
 }
 
+// A forgotten spell or talent must not stay on a hotkey, where it would cast or use what the hero
+// no longer knows. The amulet's arcane spell is no knowledge a scroll takes, so it stays bound.
+void forgetHotkeys(Player& hero) {
+    hero.checkAndResetHotkeys(true);
+}
+
 // One of the hero's item and tome tables, for the scrolls that forget or teach a kind.
 enum class Kinds { AMULETS, RINGS, WANDS, SCROLLS, POTIONS, TOMES };
 
@@ -371,6 +377,7 @@ void Magic::handleAmnesiaScroll(const std::shared_ptr<Area>& area,
         if (const int talent = entryToForget(hero.getKnownTalents())) {
             say(std::string(FORGOTTEN));
             hero.setTalentKnown(talent, false);
+            forgetHotkeys(hero);
         } else {
             printScrollHasNoEffect(reader, scroll);
         }
@@ -380,6 +387,7 @@ void Magic::handleAmnesiaScroll(const std::shared_ptr<Area>& area,
         if (const int spell = entryToForget(hero.getKnownSpells())) {
             say(std::string(FORGOTTEN));
             hero.setSpellKnown(spell, false);
+            forgetHotkeys(hero);
         } else {
             printScrollHasNoEffect(reader, scroll);
         }
@@ -558,6 +566,7 @@ void Magic::handleKnowledgeScroll(const std::shared_ptr<Area>& area,
         if (const int talent = entryToForget(hero.getKnownTalents())) {
             say(std::string(FORGOTTEN));
             hero.setTalentKnown(talent, false);
+            forgetHotkeys(hero);
         } else {
             printScrollHasNoEffect(reader, scroll);
         }

@@ -194,7 +194,7 @@ TEST_F(EditorAnimationTest, TorchesAndPillarsFaceTheirFloorNeighbour) {
     auto torch = std::dynamic_pointer_cast<Torch>(level().getTile(10, 10));
     ASSERT_TRUE(torch);
     EXPECT_EQ(torch->getSubType(), Torch::SOUTH);
-    auto light = std::dynamic_pointer_cast<Light>(level().getTile(10, 11));
+    auto light = std::dynamic_pointer_cast<Light>(level().getTileOrLight(10, 11));
     ASSERT_TRUE(light);
     EXPECT_EQ(light, torch->getLight());
     // On floor, and on rock whose only floor neighbour holds a tile (the light), refused.

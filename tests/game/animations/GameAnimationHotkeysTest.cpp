@@ -290,6 +290,73 @@ TEST_F(GameAnimationHotkeysTest, LearningOrForgettingPutsItsListBackOnTheFirstRo
     }
 }
 
+// An Amnesia scroll that takes a spell or a talent away takes its hotkey with it, as the hero's
+// hotkey check does everywhere else: the slot is unbound, said so and the bar redrawn, and what
+// the hero still knows keeps its slot.
+TEST_F(GameAnimationHotkeysTest, AnAmnesiaScrollUnbindsTheHotkeyOfWhatItTakes) {
+    struct Case {
+        const char* what;
+        bool blessed;  // a blessed scroll takes a talent, a cursed one a spell
+        double choice; // the draw that picks the entry among the known ones
+        Lines lines;
+        int spellAfter;  // what slot 5 holds afterwards
+        int talentAfter; // what slot 2 holds afterwards
+    };
+    const Case cases[] = {
+        {"the bound spell forgotten",
+         false,
+         0.0,
+         {"You feel that you have forgotten something.", "Hotkey 5 is now unbound."},
+         0,
+         Talents::HEROIC_CHARGE},
+        {"the bound talent forgotten",
+         true,
+         0.0,
+         {"You feel that you have forgotten something.", "Hotkey 2 is now unbound."},
+         Spells::ELECTRIC_ORB,
+         0},
+        {"an unbound talent forgotten",
+         true,
+         0.99,
+         {"You feel that you have forgotten something."},
+         Spells::ELECTRIC_ORB,
+         Talents::HEROIC_CHARGE},
+    };
+    view->initAnimation();
+    auto& bar = *view->getActionBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->setSpellKnown(Spells::ELECTRIC_ORB, true);
+        hero->setTalentKnown(Talents::HEROIC_CHARGE, true);
+        hero->setTalentKnown(Talents::LITERACY_COMMON, true);
+        hero->setHotkey(4, Spells::ELECTRIC_ORB, 0);
+        hero->setHotkey(1, 0, Talents::HEROIC_CHARGE);
+        auto scroll = std::make_shared<Scroll>();
+        scroll->setEffect(Scrolls::AMNESIA);
+        scroll->setBlessed(c.blessed);
+        scroll->setCursed(!c.blessed);
+        hero->getItemArray()->addItem(scroll);
+        combatLog->takePlainLines();
+        bar.setRepaint(false);
+        {
+            test::PlannedRandom choice({c.choice});
+            view->useItem(scroll);
+        }
+        const Lines said = combatLog->takePlainLines();
+        for (const auto& line : c.lines) {
+            EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
+        }
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [](const std::string& l) { return l.rfind("Hotkey ", 0) == 0; }),
+                  std::count_if(c.lines.begin(), c.lines.end(),
+                                [](const std::string& l) { return l.rfind("Hotkey ", 0) == 0; }));
+        EXPECT_EQ(hero->getHotkeyedSpell(4), c.spellAfter);
+        EXPECT_EQ(hero->getHotkeyedTalent(1), c.talentAfter);
+        EXPECT_TRUE(bar.isRepaint());
+        nextTurn();
+    }
+}
+
 // Quick Shot is started, the hero steps, and the step is free: the shooting cursor opens at
 // once with the talent, before any creature acts.
 TEST_F(GameAnimationHotkeysTest, QuickShotShootsRightAfterTheStep) {

@@ -892,12 +892,12 @@ TEST_F(GameViewWindows, PurchaseLinesNameStacksAndSingleCoins) {
                                             std::to_string(price) + " gold coins.",
                                         "You buy the pebble from the trader for a gold coin."}));
 
-    // The builders' stack forms, the doubled word included.
+    // The builders' stack forms.
     view->printCantPlaceThereString(arrows);
     view->printYouCantAffordString(arrows);
     view->printDontHaveSpaceString(pebble);
     EXPECT_EQ(lines(),
-              (std::vector<std::string>{"You can't place those those 12 arrows there.",
+              (std::vector<std::string>{"You can't place those 12 arrows there.",
                                         "You can't afford to buy those 12 arrows.",
                                         "You don't have enough free space for the pebble."}));
 }

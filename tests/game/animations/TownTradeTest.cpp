@@ -141,7 +141,7 @@ TEST_F(TownTrade, BuyingByDragOntoATakenCellIsRefusedWithItsLine) {
          }},
         {"a pile", 12,
          [](const Item& i) {
-             return "You can't place those those " + i.getLowerCaseName().value_or("") + " there.";
+             return "You can't place those " + i.getLowerCaseName().value_or("") + " there.";
          }},
     };
     for (const Case& c : cases) {

@@ -122,7 +122,8 @@ TEST_F(AreaMapFile, TheLegendBuildsFeaturesInPlayAndMarkersInTheEditor) {
     // The torch faces its floor cell below (south) and lights it; the pillar likewise.
     auto torch = std::dynamic_pointer_cast<Torch>(play->getTile(1, 0));
     ASSERT_TRUE(torch);
-    EXPECT_EQ(play->getTile(1, 1), std::static_pointer_cast<Tile>(torch->getLight()));
+    EXPECT_EQ(play->getTileOrLight(1, 1), std::static_pointer_cast<Tile>(torch->getLight()));
+    EXPECT_EQ(play->getTile(1, 1), nullptr) << "to the rules the lit cell is bare floor";
     EXPECT_FALSE(play->isFloor(1, 0));
     EXPECT_EQ(typeAt(*play, 3, 0), "pillar/1");
     // The lever and the close tripwire aim at the nearest gate.

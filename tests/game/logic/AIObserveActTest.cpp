@@ -8,6 +8,7 @@
 #include "equipment/Wand.h"
 #include "knowledge/Spells.h"
 #include "knowledge/Talents.h"
+#include "knowledge/Wands.h"
 #include "logic/AI.h"
 #include "logic/Decision.h"
 #include "logic/Target.h"
@@ -121,6 +122,42 @@ TEST_F(AIObserve, AFollowerRestsBesideItsMasterAndWalksUpOtherwise) {
     EXPECT_EQ((*list)[0]->getAction(), Decision::MOVE);
     EXPECT_EQ((*list)[0]->getRelativeX(), 1);
     EXPECT_EQ((*list)[0]->getChance(), 100);
+}
+
+TEST_F(AIObserve, AFollowerNeverZapsItsMasterButZapsAFoe) {
+    // A literate creature with a charged wand three cells from the one it meets: a foe is zapped
+    // on a six, a master who counts it as a friend never is, whatever the dice.
+    for (const bool follower : {false, true}) {
+        SCOPED_TRACE(follower ? "follower" : "foe");
+        auto other = TestCreature::make(follower ? "Master" : "Foe");
+        level->addCreature(other, 6, 3);
+        if (follower) {
+            other->addFriend(self);
+            self->addFriend(other);
+        } else {
+            self->addEnemy(other);
+        }
+        self->setTarget(std::make_shared<Target>(other));
+        self->setTalentKnown(Talents::LITERACY_COMMON, true);
+        auto wand = std::make_shared<Wand>();
+        wand->setEffect(Wands::BURNING);
+        wand->setCharges(3);
+        ASSERT_TRUE(self->getItemArray()->addItem(wand));
+        PlannedRandom sixes(std::vector<double>(64, D6.shows(6).value));
+        const auto list = AI::observe(level, self);
+        ASSERT_TRUE(list.has_value());
+        ASSERT_FALSE(list->empty());
+        EXPECT_EQ((*list)[0]->getAction() == Decision::ZAP, !follower) << (*list)[0]->toString();
+        for (const auto& decision : *list) {
+            if (follower) {
+                EXPECT_NE(decision->getAction(), Decision::ZAP) << decision->toString();
+            }
+        }
+        self->getItemArray()->removeItem(wand);
+        self->removeFriend(other);
+        self->removeEnemy(other);
+        level->removeCreature(other);
+    }
 }
 
 TEST_F(AIObserve, ARangedCasterSplitsBetweenFleeingAndCasting) {

@@ -8,6 +8,7 @@
 #include "dungeons/Gate.h"
 #include "dungeons/Lever.h"
 #include "dungeons/Light.h"
+#include "dungeons/Shroom.h"
 #include "dungeons/Storage.h"
 #include "dungeons/Torch.h"
 #include "dungeons/Trap.h"
@@ -27,6 +28,8 @@
 #include "support/game/TestCreature.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -175,6 +178,32 @@ TEST_F(Features, TheHeroLightsAndDousesAWallTorchFromTheCellItLights) {
         EXPECT_TRUE(torch->isClosed());
         EXPECT_TRUE(torch->isImpassable());
     }
+}
+
+// A mushroom patch that grows under the light a wall torch casts is harvested as anywhere else.
+TEST_F(Features, AMushroomPatchInATorchsLightCanBeHarvested) {
+    auto torch = std::make_shared<Torch>(Torch::SOUTH);
+    torch->setLightRadius(2);
+    level->addTile(torch, 2, 0);
+    level->addTile(std::shared_ptr<Tile>(torch->getLight()), 2, 1);
+    // Grown from blood, a patch lies below every other tile of its cell.
+    auto patch = std::make_shared<Shroom>();
+    level->addTile(patch, 2, 1, true);
+    ASSERT_EQ(level->getTile(2, 1), patch);
+    lines();
+    {
+        test::PlannedRandom rest({});
+        EXPECT_TRUE(Actions::use(level, hero, 0, -1));
+    }
+    const auto said = lines();
+    ASSERT_FALSE(said.empty());
+    const std::vector<std::string> harvests = {
+        "You harvest a bloodcap from the mushroom patch.",
+        "You fail to harvest the mushroom patch.",
+        "You attempt to harvest the mushroom patch but it spews spores on your face."};
+    EXPECT_NE(std::find(harvests.begin(), harvests.end(), said.front()), harvests.end())
+        << said.front();
+    EXPECT_EQ(torch->getLight()->getLightRadius(), 2);
 }
 
 TEST_F(Features, TheAmuletOfSevenKeysDecidesAnyTriedLock) {

@@ -3,6 +3,8 @@
 #include "dungeons/Area.h"
 #include "dungeons/Blood.h"
 #include "dungeons/Boulder.h"
+#include "dungeons/Light.h"
+#include "dungeons/Torch.h"
 #include "dungeons/Trap.h"
 #include "equipment/Item.h"
 #include "equipment/Wand.h"
@@ -151,6 +153,49 @@ TEST_F(TerrainWands, ExcavationOpensSpikedPitsUnderWhatStandsOnTheFloor) {
             EXPECT_EQ(level->getTile(5, 3), nullptr);
         }
         EXPECT_EQ(combatLog->takePlainLines(), std::vector<std::string>{c.line});
+    }
+}
+
+// The light that a wall torch casts on the floor in front of it is no feature of that cell: a wand
+// acts there as on bare floor, and the torch goes on lighting it.
+TEST_F(TerrainWands, ATorchsLightIsBareFloorToTheWands) {
+    struct Case {
+        const char* name;
+        int effect;
+        std::vector<std::string> lines;
+        int trapKind; // what lies on the lit cell afterwards
+    };
+    const std::vector<Case> cases = {
+        {"excavation",
+         Wands::EXCAVATION,
+         {"The floor collapses into a spiked pit."},
+         Trap::SPIKED_PIT},
+        {"entrapment", Wands::ENTRAPMENT, {}, Trap::SPIDER_WEB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto torch = std::make_shared<Torch>(Torch::SOUTH);
+        torch->setLightRadius(2);
+        level->addTile(torch, 5, 0);
+        level->addTile(std::shared_ptr<Tile>(torch->getLight()), 5, 1);
+        {
+            test::PlannedRandom rest({D3.shows(1).value});
+            Magic::handleWandHit(level, hero, known(c.effect), 5, 1);
+        }
+        const auto top = std::dynamic_pointer_cast<Trap>(level->getTile(5, 1));
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->getSubType(), c.trapKind);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(combatLog->takePlainLines(), c.lines);
+        }
+        bool lit = false;
+        for (int i = 0; i < level->getTileCount(); ++i) {
+            lit = lit || level->getTile(i) == torch->getLight();
+        }
+        EXPECT_TRUE(lit) << "the torch keeps its light";
+        EXPECT_EQ(torch->getLight()->getLightRadius(), 2);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "defines/RewardDefines.h"
 #include "dungeons/Blood.h"
 #include "dungeons/Door.h"
+#include "dungeons/Light.h"
+#include "dungeons/Torch.h"
 #include "dungeons/Trap.h"
 #include "equipment/Coin.h"
 #include "equipment/Equipment.h"
@@ -161,6 +163,8 @@ TEST_F(UsingItems, ASinSoulGemCursesItsHolderWhenItBreaks) {
 }
 
 TEST_F(UsingItems, ABearTrapKitNeedsABareCell) {
+    const auto torch = std::make_shared<Torch>(Torch::SOUTH);
+    torch->setLightRadius(2);
     struct Case {
         const char* name;
         std::shared_ptr<Tile> feature;
@@ -171,10 +175,15 @@ TEST_F(UsingItems, ABearTrapKitNeedsABareCell) {
         {"blood", std::make_shared<Blood>(), true},
         {"door", std::make_shared<Door>(), false},
         {"trap", std::make_shared<Trap>(Trap::SPIKE_TRAP), false},
+        // The light of a torch is nothing to stand a trap on; the torch keeps lighting the cell.
+        {"a torch's light", torch->getLight(), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         level->removeAllTiles(1, 1);
+        if (c.feature == torch->getLight()) {
+            level->addTile(torch, 1, 0);
+        }
         if (c.feature) {
             level->addTile(c.feature, 1, 1);
         }
@@ -188,6 +197,13 @@ TEST_F(UsingItems, ABearTrapKitNeedsABareCell) {
             ASSERT_TRUE(trap);
             EXPECT_EQ(trap->getSubType(), Trap::BEAR_TRAP);
             EXPECT_FALSE(hero->getItemArray()->contains(kit));
+            if (c.feature == torch->getLight()) {
+                bool lit = false;
+                for (int i = 0; i < level->getTileCount(); ++i) {
+                    lit = lit || level->getTile(i) == torch->getLight();
+                }
+                EXPECT_TRUE(lit) << "the torch keeps its light";
+            }
         } else {
             EXPECT_EQ(lines(), (std::vector<std::string>{"You can't set a bear trap here."}));
             EXPECT_EQ(output->take(), (std::vector<std::string>{"sounds/actions/cantUse.wav"}));
