@@ -25,6 +25,7 @@
 #include "states/WaitForInputState.h"
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
+#include "support/game/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(GameViewChildrenTest, TheActionsDrawAboveTheLevelInTheirOrder) {
 
 TEST_F(GameViewChildrenTest, EnteringPlayWaitsForTheHeroListensToItAndRepaintsAll) {
     view->setArea(level);
-    view->setRepaint(std::nullopt);
+    test::drawPendingRepaint(*view);
     AI::skipAllAnimations = true;
     view->initAnimation();
     EXPECT_EQ(view->getStateMachine().getState(), view->getWaitForInputState());
@@ -211,7 +212,7 @@ TEST_F(GameViewChildrenTest, EnteringPlayGoesOnWithNothingTheLastGameLeftHalfDon
 TEST_F(GameViewChildrenTest, ShowingTakesTheFocusAndBothWaysCloseTheLootTips) {
     view->setArea(level);
     view->setCenterLocation(1, 1);
-    view->setRepaint(std::nullopt);
+    test::drawPendingRepaint(*view);
     Singletons::lootTips->setVisible(true);
     view->setVisible(true);
     EXPECT_TRUE(view->isVisible());
@@ -219,7 +220,8 @@ TEST_F(GameViewChildrenTest, ShowingTakesTheFocusAndBothWaysCloseTheLootTips) {
     ASSERT_EQ(client->focusRequests.size(), 1u);
     EXPECT_EQ(client->focusRequests[0], view);
     EXPECT_EQ(view->getCenterX(), 3) << "centred on the hero";
-    EXPECT_TRUE(view->getRepaint());
+    EXPECT_EQ(view->getRepaint(),
+              (AreaAnimation::CellRect{0, 0, level->getTotalWidth(), level->getTotalHeight()}));
     EXPECT_TRUE(view->getParticleEffects()->isVisible());
 
     Singletons::lootTips->setVisible(true);

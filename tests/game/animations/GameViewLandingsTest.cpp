@@ -24,6 +24,7 @@
 #include "support/game/GameTest.h"
 #include "support/game/LevelPicture.h"
 #include "support/game/TestCreature.h"
+#include "support/game/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -231,9 +232,11 @@ TEST_F(GameViewLandingsTest, ACreaturesAnimationLetsTheCreatureLoopGoOn) {
     auto& move = static_cast<MoveAnimation&>(*view->getMoveAnimation());
     move.setData(wolf, nullptr, 5, 2, 5, 1);
     view->startMoveAnimation();
+    test::drawPendingRepaint(*view);
     view->repaintAll(false);
-    auto pending = view->getRepaint();
-    view->setRepaint(std::nullopt);
+    const auto pending = view->getRepaint();
+    ASSERT_TRUE(pending);
+    test::drawPendingRepaint(*view);
     move.stop();
     EXPECT_FALSE(heroTurnHandedBack());
     EXPECT_EQ(view->getStateMachine().getState(), view->getWaitForInputState());

@@ -7,6 +7,7 @@
 #include "support/game/GameTest.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
+#include "support/game/ViewFrame.h"
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
@@ -256,13 +257,14 @@ TEST_F(EffectsTest, APolymorphComingOrGoingRepaintsTheWholeView) {
     level->addCreature(monster, 12, 14);
     view->setArea(level);
     view->setCenterLocation(12, 14);
+    test::drawPendingRepaint(*view);
     view->repaintAll(false);
     const auto shown = view->getRepaint();
     ASSERT_TRUE(shown);
-    view->setRepaint(std::nullopt);
+    test::drawPendingRepaint(*view);
     ASSERT_TRUE(monsterList->addStatusEffect(Effects::POLYMORPHED, 5, 0, std::nullopt));
     EXPECT_EQ(view->getRepaint(), shown) << "turned into a rat";
-    view->setRepaint(std::nullopt);
+    test::drawPendingRepaint(*view);
     monster->removeStatusEffect(Effects::POLYMORPHED);
     EXPECT_EQ(view->getRepaint(), shown) << "back in its own form";
 }

@@ -15,6 +15,7 @@
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
 #include "support/game/TestTile.h"
+#include "support/game/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -318,7 +319,7 @@ TEST_F(CellEntry, ALasherInSightRepaintsTheWholeView) {
     room->addCreature(hero, 1, 1);
     hero->setArea(room);
     view->setArea(room);
-    view->setRepaint(std::nullopt);
+    test::drawPendingRepaint(*view);
     {
         test::PlannedRandom lasher({0.1});
         Actions::spawnLasher(room, nullptr, 5, 1);

@@ -17,6 +17,7 @@
 #include "support/game/PlannedRandom.h"
 #include "support/game/ScriptedRandom.h"
 #include "support/game/TestCreature.h"
+#include "support/game/ViewFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,11 @@ TEST_F(Death, ADeathInSightRepaintsTheViewAndAHiddenVictimComesOut) {
     auto view = installDungeonView();
     view->setArea(level);
     view->setCenterLocation(hero->getX(), hero->getY());
+    test::drawPendingRepaint(*view);
     view->repaintAll(false);
     const auto around = view->getRepaint();
     ASSERT_TRUE(around);
+    test::drawPendingRepaint(*view);
     struct Case {
         const char* what;
         int x, y;
@@ -96,14 +99,14 @@ TEST_F(Death, ADeathInSightRepaintsTheViewAndAHiddenVictimComesOut) {
         auto orc = creatureAt(c.x, c.y);
         orc->setHidden(true);
         orc->setHealth(0);
-        view->setRepaint(std::nullopt);
         combatLog->takePlainLines();
         Actions::die(level, orc);
         EXPECT_FALSE(orc->isHidden());
         EXPECT_EQ(combatLog->takePlainLines(),
                   c.seen ? std::vector<std::string>{"Orc dies."} : std::vector<std::string>{});
-        if (c.seen) {
-            EXPECT_EQ(view->getRepaint(), around);
+        EXPECT_EQ(view->getRepaint(), c.seen ? around : std::nullopt);
+        if (view->getRepaint()) {
+            test::drawPendingRepaint(*view);
         }
     }
 }
