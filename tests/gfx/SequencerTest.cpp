@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace quarn {
@@ -280,6 +282,51 @@ TEST(SequencerTest, CursorFollowsTheHoveredNodeOnlyWhileItIsEnabled) {
 
     s.surface.setDefaultCursor(nullptr);
     EXPECT_FALSE(s.surface.isSystemCursorBlank());
+}
+
+// A cursor that carries a drag object and is swapped away by the pointer, onto a node that shows
+// another cursor, cannot come back: its source hears of it once, and only then.
+TEST(SequencerTest, ADragCursorSwappedAwayByThePointerTellsItsSourceOnce) {
+    Scene s;
+    auto source = s.add("source", 0, 0, 50, 50);
+    auto other = s.add("other", 100, 0, 50, 50);
+    source->setEnabled(true);
+    other->setEnabled(true);
+    auto fallback = std::make_shared<MouseCursor>(test::solid(2, 2, 0xFF000000), 0, 0);
+    s.surface.setDefaultCursor(fallback);
+    int lost = 0;
+    const auto carried = [&] {
+        auto drag = std::make_shared<MouseCursor>(test::solid(2, 2, 0xFFFFFFFF), 0, 0);
+        drag->setDragObject(std::string("dagger"));
+        drag->setDragLostHandler([&lost] { ++lost; });
+        source->setCursor(drag);
+        s.surface.setMouseCursor(drag);
+        return drag;
+    };
+    const auto drag = [&](int x) {
+        MouseEvent event = mouse(MouseEvent::MOUSE_DRAGGED, x, 10, MouseEvent::BUTTON1);
+        s.surface.dispatchMouseEvent(event);
+    };
+
+    auto first = carried();
+    drag(20);
+    EXPECT_EQ(lost, 0) << "the source shows the drag's own cursor";
+    EXPECT_EQ(s.surface.getMouseCursor(), first);
+    drag(120);
+    EXPECT_EQ(lost, 1) << "the other node's cursor took its place";
+    EXPECT_EQ(s.surface.getMouseCursor(), fallback);
+    drag(20);
+    drag(120);
+    EXPECT_EQ(lost, 1) << "told once";
+
+    // Ended by the program, or swapped away without a drag object, nothing is told.
+    carried();
+    s.surface.setMouseCursor(nullptr);
+    auto plain = carried();
+    plain->setDragObject(std::any());
+    drag(120);
+    EXPECT_EQ(s.surface.getMouseCursor(), fallback);
+    EXPECT_EQ(lost, 1);
 }
 
 TEST(SequencerTest, HeldButtonsRepeatAtTheIntervalOnTheRenderTick) {

@@ -149,6 +149,44 @@ TEST_F(TextAreaAnimationTest, AWordWiderThanTheAreaIsCutWhereItMust) {
     }
 }
 
+// However little room the area has, even none or less (a window laid out smaller than its
+// margins), every letter is shown once and in order, and no paragraph ends on an empty line.
+TEST_F(TextAreaAnimationTest, AnyWidthCutsEveryLetterOnceWithoutAnEmptyLastLine) {
+    const std::string letters = "abcdefW";
+    int narrowest = width("a");
+    for (char c : letters) {
+        narrowest = std::min(narrowest, width(std::string(1, c)));
+    }
+    ASSERT_GT(narrowest, 1);
+    ASSERT_LT(width("c"), width("W"));
+    ASSERT_LT(width("c"), width(" c"));
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        Lines lines;
+    };
+    const Lines oneByOne = {"a", "b", "c", "d"};
+    const Case cases[] = {
+        {"less than no room", "ab cd", -5, oneByOne},
+        {"no room", "ab cd", 0, oneByOne},
+        {"one pixel", "ab cd", 1, oneByOne},
+        {"narrower than any letter", "ab cd", narrowest - 1, oneByOne},
+        {"room enough", "ab cd", 300, {"ab cd"}},
+        {"blanks at the ends and between, no room", "  ab  cd  ", -5, oneByOne},
+        {"an empty paragraph still stands", "ab\n\ncd", 0, {"a", "b", "", "c", "d"}},
+        {"an empty text is one empty line", "", -5, {""}},
+        {"a letter wider than the area, then one that fits", "W c", width("c"), {"W", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto area = make(c.width);
+        area->setText(c.text);
+        EXPECT_EQ(area->getLines(), c.lines);
+        EXPECT_EQ(area->getContentHeight(), lineHeight() * int(c.lines.size()));
+    }
+}
+
 TEST_F(TextAreaAnimationTest, TheVerticalBarsRoomIsKeptFreeWhenWrapping) {
     auto sheet = sheets_.sheet("bars.png", 6, 3, 26, 26);
     const int both = width("abc def");

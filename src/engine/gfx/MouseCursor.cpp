@@ -63,6 +63,15 @@ void MouseCursor::setDragObject(std::any object) {
     Animation::markSceneChanged();
 }
 
+void MouseCursor::dragLost() {
+    // Taken out first: the source's handling may set the cursor again.
+    std::function<void()> handler = std::move(dragLost_);
+    dragLost_ = nullptr;
+    if (handler) {
+        handler();
+    }
+}
+
 void MouseCursor::update(Graphics& g) {
     if (!image_ || w_ <= 0 || h_ <= 0) {
         return;

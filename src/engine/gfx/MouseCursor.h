@@ -4,6 +4,7 @@
 #include "platform/Image.h"
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,12 @@ public:
     void setImageIndex(int index);
     const std::any& getDragObject() const { return dragObject_; }
     void setDragObject(std::any object);
+    // What the drag's source does when its drag is lost: the surface, following the pointer
+    // onto a node that shows another cursor, puts that cursor in this one's place while it
+    // still carries its drag object, and the picture cannot come back. Run at most once.
+    void setDragLostHandler(std::function<void()> handler) { dragLost_ = std::move(handler); }
+    // Runs the handler, if one is set, and forgets it.
+    void dragLost();
     const std::shared_ptr<Image>& getImage() const { return image_; }
 
     // Draws the current cell unscaled with its top-left corner at (x - hx, y - hy).
@@ -52,6 +59,7 @@ public:
 private:
     std::shared_ptr<Image> image_;
     std::any dragObject_;
+    std::function<void()> dragLost_;
     int imageIndex_ = 0;
     int x_ = 0;
     int y_ = 0;

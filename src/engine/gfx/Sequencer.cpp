@@ -597,6 +597,12 @@ void Sequencer::updateCursorFor(const std::shared_ptr<Animation>& hit, const Mou
     }
     if (cursor != mouseCursor_) {
         Animation::markSceneChanged();
+        // A cursor swapped away with its drag object on it is gone for good: no node offers it
+        // again. Its source is told, so that the dragged thing does not stay hidden with it.
+        if (std::shared_ptr<MouseCursor> lost = mouseCursor_;
+            lost && lost->getDragObject().has_value()) {
+            lost->dragLost();
+        }
     }
     mouseCursor_ = cursor;
     if (mouseCursor_) {

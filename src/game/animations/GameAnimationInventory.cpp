@@ -9,6 +9,7 @@
 #include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
 #include "animations/TalentWindowAnimation.h"
+#include "animations/WindowSlide.h"
 #include "creatures/Player.h"
 #include "defines/Singletons.h"
 #include "defines/SoundDefines.h"
@@ -123,11 +124,7 @@ void GameAnimation::toggleInventory(int mode) {
             inventoryAnimation->setMode(mode);
             // The slide was stopped above: one still under way goes on from where the window
             // stands, or the window would stay half beyond the edge.
-            if (inventoryAnimation->getX() != restX) {
-                inventoryMover->addKeyFrame(
-                    LocationKeyFrame(SLIDE_TIME, inventoryAnimation->getX(), restY, restX, restY));
-                inventoryMover->start();
-            }
+            WindowSlide::carryOn(*inventoryMover, *inventoryAnimation, restX, restY, SLIDE_TIME);
         }
     } else {
         SoundDefines::playManagedSound(SHOW_WINDOW_SOUND);

@@ -1,6 +1,7 @@
 #include "animations/ItemArrayAnimation.h"
 
 #include "animations/GameAnimation.h"
+#include "animations/HudPointer.h"
 #include "animations/TownAnimation.h"
 #include "defines/ImageDefines.h"
 #include "defines/Singletons.h"
@@ -94,6 +95,15 @@ bool ItemArrayAnimation::startDrag(const std::shared_ptr<Item>& item, int hx, in
     auto dragCursor = std::make_shared<MouseCursor>(p.image, hx, hy, p.frames, 1);
     dragCursor->setImageIndex(p.frame);
     dragCursor->setDragObject(item);
+    // The pointer may carry the picture onto a widget that shows a cursor of its own (the chat
+    // line, a button, a gauge): there the drag ends as it does over the HUD, and the item is
+    // back in its cell, not left hidden there with its picture gone.
+    dragCursor->setDragLostHandler([window = weak_from_this()] {
+        HudPointer::clearViewCursors();
+        if (const auto self = std::dynamic_pointer_cast<ItemArrayAnimation>(window.lock())) {
+            self->clearMouseCursor();
+        }
+    });
     gfx->setMouseCursor(dragCursor);
     setCursor(dragCursor);
     repaint = true;

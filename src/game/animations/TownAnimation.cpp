@@ -5,6 +5,7 @@
 #include "animations/InventoryAnimation.h"
 #include "animations/ItemArrayAnimation.h"
 #include "animations/LootTipAnimation.h"
+#include "animations/WindowSlide.h"
 #include "creatures/Experience.h"
 #include "defines/ButtonDefines.h"
 #include "defines/ColorDefines.h"
@@ -545,6 +546,9 @@ void TownAnimation::toggleInventory(int mode) {
                                 current == InventoryAnimation::TOWN_UNEQUIP);
         if (keepOpen) {
             inventoryAnimation->setMode(mode);
+            // The slide was stopped above: one still under way goes on from where the backpack
+            // stands, or it would stay half beyond the edge until closed.
+            WindowSlide::carryOn(*inventoryMover, *inventoryAnimation, restX, restY, SLIDE_TIME);
         } else {
             const auto last = lastFocusOwner.lock();
             focus(last ? last : std::static_pointer_cast<Animation>(w.tradeButton));

@@ -7,6 +7,7 @@
 #include "equipment/Potion.h"
 #include "equipment/Weapon.h"
 #include "gfx/MouseCursor.h"
+#include "gfx/Sequencer.h"
 #include "gfx/animations/CheckBoxAnimation.h"
 #include "gfx/animations/LabelAnimation.h"
 #include "gfx/animations/LayerAnimation.h"
@@ -519,6 +520,81 @@ TEST_F(TownHub, AnItemDroppedOnTheBareBackgroundIsDiscardedOrSoldWhenSelling) {
         EXPECT_EQ(stock(Player::ARCANE)->contains(potion), c.sold);
         EXPECT_EQ(pack()->getCombinedGoldCoins() > 0, c.sold);
         EXPECT_FALSE(town->getCursor());
+    }
+}
+
+// The backpack slides in for a moment after Trade or Repair. Whatever switches its mode
+// meanwhile, Tab, a second service or a purchase, played through the surface as the window
+// system delivers them, it goes on to its place instead of staying half beyond the edge.
+TEST_F(TownHub, AModeSwitchWhileTheBackpackSlidesInCarriesItToItsPlace) {
+    enum Then { TAB, REPAIR, TRADE, BUY };
+    struct Case {
+        const char* what;
+        bool tradeFirst;
+        Then then;
+        int mode;
+    };
+    const Case cases[] = {
+        {"Tab to selling", true, TAB, Inv::TOWN_SELL},
+        {"Repair after Trade", true, REPAIR, Inv::TOWN_REPAIR},
+        {"Trade after Repair", false, TRADE, Inv::TOWN_BUY},
+        {"a purchase by Enter", true, BUY, Inv::TOWN_BUY},
+    };
+    const auto frames = [&](int ms) {
+        for (int t = 0; t < ms; t += 20) {
+            clock.advance(20);
+            surface->drawFrame();
+            surface->takeFrame();
+        }
+    };
+    const auto clickOn = [&](const std::shared_ptr<Animation>& node) {
+        click(node->getAbsoluteX() + node->getWidth() / 2,
+              node->getAbsoluteY() + node->getHeight() / 2);
+    };
+    const auto tap = [&](int code) {
+        for (int id : {KeyEvent::KEY_PRESSED, KeyEvent::KEY_RELEASED}) {
+            KeyEvent event(id, Clock::millis(), 0, code, KeyEvent::CHAR_UNDEFINED);
+            surface->dispatchKeyEvent(event);
+        }
+    };
+    // Buttons of a picture of their own, so that a click finds them.
+    writeSheet(ImageDefines::DEFAULT_BUTTON, 120, 120, [](int, int) { return 0xFF404040u; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTown(960, 600);
+        auto sword = ware<Weapon>("sword", 10, Item::TRADABLE + Item::IDENTIFIED);
+        stock(Player::WEAPONS)->setItem(sword, 0, 0);
+        pack()->addGoldCoins(10);
+        const auto& ui = town->widgets();
+        const auto& inv = town->getInventoryAnimation();
+        clickOn(c.tradeFirst ? ui.tradeButton : ui.repairButton);
+        ASSERT_TRUE(town->isInventoryVisible());
+        frames(60);
+        const int halfway = inv->getX();
+        ASSERT_LT(halfway, 960) << "under way";
+        ASSERT_GT(halfway, town->getInventoryRestX()) << "not there yet";
+        ASSERT_EQ(surface->getFocusOwner(), town) << "the keys go to the town";
+        switch (c.then) {
+        case TAB:
+            tap(KeyEvent::VK_TAB);
+            break;
+        case REPAIR:
+            clickOn(ui.repairButton);
+            break;
+        case TRADE:
+            clickOn(ui.tradeButton);
+            break;
+        case BUY:
+            tap(codeOf(KeyDefines::ENTER));
+            EXPECT_TRUE(pack()->contains(sword)) << "bought";
+            break;
+        }
+        EXPECT_TRUE(town->isInventoryVisible());
+        EXPECT_EQ(town->getInventoryMode(), c.mode);
+        frames(TownAnimation::SLIDE_TIME + 40);
+        EXPECT_EQ(inv->getX(), town->getInventoryRestX()) << "not left half out";
+        EXPECT_EQ(inv->getX(), 692);
+        EXPECT_TRUE(inv->isVisible());
     }
 }
 

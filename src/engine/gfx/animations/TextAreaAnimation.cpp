@@ -120,6 +120,9 @@ namespace {
 // that fits, or else after that start itself; always after at least one character, on a
 // character's boundary.
 std::size_t cutOfWord(const std::shared_ptr<Font>& font, const std::string& word, int available) {
+    if (word.empty()) {
+        return 0;
+    }
     std::vector<std::size_t> ends;
     for (std::size_t i = 1; i <= word.size(); ++i) {
         if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) {
@@ -153,6 +156,15 @@ void TextAreaAnimation::getWrappedLines(const std::string& paragraph, int availa
         contentWidth_ = std::max(contentWidth_, FontManager::getStringWidth(font, line));
         out.push_back(line);
     };
+    // A pending line of blanks alone is not emitted: in an area too narrow for its letters the
+    // letters already stand on lines of their own, and the blanks between them would only add
+    // empty lines.
+    const auto emitWhole = [&](const std::string& line) {
+        if (const std::string trimmed = trim(line); !trimmed.empty()) {
+            emit(trimmed);
+        }
+    };
+    const std::size_t first = out.size();
     std::vector<std::string> words = split(paragraph, ' ');
     std::string line;
     for (const std::string& word : words) {
@@ -163,25 +175,26 @@ void TextAreaAnimation::getWrappedLines(const std::string& paragraph, int availa
             line = candidate + " ";
             continue;
         }
+        emitWhole(line);
         if (FontManager::getStringWidth(font, word) <= available) {
-            emit(trim(line));
             line = word + " ";
             continue;
         }
         // A word wider than the line (a path, say) is cut where it must, so that it neither
-        // runs out of the area nor needs a sideways scroll.
-        if (!trim(line).empty()) {
-            emit(trim(line));
-        }
+        // runs out of the area nor needs a sideways scroll. Each cut takes at least one letter,
+        // so the loop ends at any width, none or less included.
         std::string rest = word;
-        while (FontManager::getStringWidth(font, rest) > available) {
+        while (!rest.empty() && FontManager::getStringWidth(font, rest) > available) {
             const std::size_t cut = cutOfWord(font, rest, available);
             emit(rest.substr(0, cut));
             rest = rest.substr(cut);
         }
-        line = rest + " ";
+        line = rest.empty() ? std::string() : rest + " ";
     }
-    emit(trim(line));
+    // An empty paragraph still stands as one empty line.
+    if (const std::string last = trim(line); !last.empty() || out.size() == first) {
+        emit(last);
+    }
 }
 
 void TextAreaAnimation::update(Graphics& g) {
