@@ -278,8 +278,10 @@ void Creature::initEverything(const std::shared_ptr<XMLTree>& list,
         markUnmade();
         return;
     }
-    const auto row = className ? candidates.front()
-                               : candidates[std::size_t(Random::uniform() * candidates.size())];
+    // A name leaves one candidate, but the choice still takes its draw, so that a named
+    // creature's later rolls fall where a seeded game expects them.
+    const auto pick = std::size_t(Random::uniform() * double(candidates.size()));
+    const auto row = candidates[std::min(pick, candidates.size() - 1)];
     const auto rowName = row->getAttribute("name");
     applyTypeTokens(row->getAttribute("type"));
     rollFemale(row->getAttribute("female"));

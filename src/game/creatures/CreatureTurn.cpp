@@ -66,6 +66,8 @@ void Creature::startTurn() {
     }
 }
 
+// Every worn piece of haste takes its own try, also after an earlier one has granted the free
+// action: a second ring of haste rolls its dice whatever the first one did.
 bool Creature::wornItemsGrantFreeAction() const {
     bool free = false;
     if (auto amulet = std::dynamic_pointer_cast<Amulet>(equipment->getItem(Equipment::AMULET))) {
@@ -75,8 +77,8 @@ bool Creature::wornItemsGrantFreeAction() const {
     }
     for (int slot : {Equipment::RING_1, Equipment::RING_2}) {
         auto ring = std::dynamic_pointer_cast<Ring>(equipment->getItem(slot));
-        if (!free && ring && (ring->getEffect() & Rings::HASTE) != 0) {
-            free = rollsEightOrMore();
+        if (ring && (ring->getEffect() & Rings::HASTE) != 0 && rollsEightOrMore()) {
+            free = true;
         }
     }
     return free;

@@ -303,8 +303,10 @@ void Human::fitGuardGear(bool commander) {
     if (!commander) {
         return;
     }
+    // Each of the four dice is rolled whatever the slot holds, so that an empty slot or a
+    // quiver in the off hand leaves the later draws where they fall for any commander.
     const auto enchantFully = [](const std::shared_ptr<Item>& item, bool bless) {
-        if (item && rollsHigh()) {
+        if (rollsHigh() && item) {
             if (bless) {
                 item->setBlessed(true);
             }
@@ -316,9 +318,7 @@ void Human::fitGuardGear(bool commander) {
     enchantFully(getEquippedItem(Equipment::HELMET), false);
     enchantFully(getEquippedItem(Equipment::ARMOUR), false);
     const auto off = getEquippedItem(Equipment::PRI_OH);
-    if (std::dynamic_pointer_cast<Enchantable>(off)) {
-        enchantFully(off, false);
-    }
+    enchantFully(std::dynamic_pointer_cast<Enchantable>(off) ? off : nullptr, false);
 }
 
 void Human::fitUniqueGear(const std::string& listedName) {

@@ -19,6 +19,7 @@
 #include "dungeons/Trap.h"
 #include "equipment/Amulet.h"
 #include "equipment/Armour.h"
+#include "equipment/Enchantable.h"
 #include "equipment/Equipment.h"
 #include "equipment/Item.h"
 #include "equipment/ItemArray.h"
@@ -31,6 +32,7 @@
 #include "logic/Actions.h"
 #include "xml/XMLNode.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -633,6 +635,80 @@ TEST_F(CreatureKindRowsTest, BlackhandsBladesCarryDeadlyPoisonAndOneMoreByTheDie
     }
     EXPECT_TRUE(sword->isDamaged());
     EXPECT_FALSE(std::dynamic_pointer_cast<Weapon>(sword)->isEnchanted());
+}
+
+bool enchanted(const std::shared_ptr<Item>& item) {
+    auto enchantable = std::dynamic_pointer_cast<Enchantable>(item);
+    return enchantable && enchantable->isEnchanted();
+}
+
+// The commanders roll four more dice whatever they wear, in the order main hand, helmet, body
+// armour, off hand; a roll of 4 or more mends and enchants the piece it stands for when that
+// piece is there (the off hand only when it takes enchants). A guard rolls for the main hand
+// alone.
+TEST_F(CreatureKindRowsTest, TheCommandersRollFourDiceWhateverTheirSlotsHold) {
+    using test::D6;
+    const test::Draw anEnchant{0.0, "enchant"};
+    struct Case {
+        const char* name;
+        std::vector<const char*> gear; // main hand, helmet, armour, off hand; "" for none
+        std::vector<test::Draw> draws;
+        std::vector<bool> enchanted; // per piece of gear that is there
+    };
+    const std::vector<Case> cases = {
+        {"Knight",
+         {"", "", "", ""},
+         {D6.shows(6), D6.shows(6), D6.shows(6), D6.shows(6)},
+         {false, false, false, false}},
+        {"Archmage",
+         {"", "Leather Cap", "", ""},
+         {D6.shows(1), D6.shows(6), anEnchant, D6.shows(1), D6.shows(1)},
+         {false, true, false, false}},
+        {"Knight",
+         {"Sword", "", "Leather Armour", "Arrow"},
+         {D6.shows(3), D6.shows(3), D6.shows(6), D6.shows(6), anEnchant, D6.shows(6)},
+         {false, false, true, false}},
+        {"Archmage",
+         {"Sword", "Leather Cap", "Leather Armour", "Buckler"},
+         {D6.shows(3), D6.shows(6), anEnchant, D6.shows(3), D6.shows(3), D6.shows(6), anEnchant},
+         {true, false, false, true}},
+        {"Guard",
+         {"Sword", "Leather Cap", "Leather Armour", "Buckler"},
+         {D6.shows(3)},
+         {false, false, false, false}},
+    };
+    const int slots[] = {Equipment::PRI_MH, Equipment::HELMET, Equipment::ARMOUR,
+                         Equipment::PRI_OH};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " with " + c.gear[0] + "/" + c.gear[1] + "/" +
+                     c.gear[2] + "/" + c.gear[3]);
+        auto human = blank<Human>(c.name);
+        std::vector<std::shared_ptr<Item>> worn;
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto piece = *c.gear[i] ? item(c.gear[i]) : nullptr;
+            if (piece) {
+                piece->setDamaged(true);
+                human->getEquipment()->setItem(slots[i], piece);
+            }
+            worn.push_back(piece);
+        }
+        {
+            test::ScriptedRandom script(c.draws);
+            human->applyNamedTreatment(c.name);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(human->getEquippedItem(slots[i]), worn[i]);
+            if (!worn[i]) {
+                continue;
+            }
+            EXPECT_EQ(enchanted(worn[i]), c.enchanted[i]);
+            if (std::dynamic_pointer_cast<Enchantable>(worn[i])) {
+                EXPECT_EQ(worn[i]->isDamaged(), !c.enchanted[i]);
+            }
+            EXPECT_EQ(worn[i]->isBlessed(), i == 0 && c.enchanted[i]) << "the main hand alone";
+        }
+    }
 }
 
 TEST_F(CreatureKindRowsTest, TheDogTheGhostsTheDarkPrinceAndDedoduComeFromTheirRows) {

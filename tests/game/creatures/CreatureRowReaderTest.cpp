@@ -26,6 +26,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,9 @@ public:
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
 const std::string LEVELS = "7,7,7,7,0,0,0,0,0,0";
+
+// The draw that chooses a named row among its one candidate.
+const test::Draw ROW{0.5, "row"};
 
 // A list of rows, each given as its attributes; every row gets the eight level vectors unless it
 // names one itself.
@@ -208,8 +212,8 @@ TEST_F(CreatureRowReader, AGearSlotTakesPlusThenTheFaceThenStar) {
                      std::to_string(c.face));
         auto creature = RowCreature::at(c.level);
         {
-            ScriptedRandom script{D6.shows(c.face), D6.shows(1), D6.shows(1),
-                                  D6.shows(1),      D6.shows(1), D6.shows(1)};
+            ScriptedRandom script{ROW,         D6.shows(c.face), D6.shows(1), D6.shows(1),
+                                  D6.shows(1), D6.shows(1),      D6.shows(1)};
             creature->initEverything(list, std::string(c.row));
         }
         const auto held = creature->getEquippedItem(Equipment::PRI_MH);
@@ -228,8 +232,9 @@ TEST_F(CreatureRowReader, ABowBringsItsArrowsAndTheArrowsLootReplacesThem) {
                         {{"name", "Lucky archer"}, {"pri_mh*", "Bow"}, {"arrows", "D6,6"}}});
     auto plain = RowCreature::at(1);
     {
-        // pri_mh, its quality, then no roll for the filled off hand; four more slots.
-        ScriptedRandom script{D6.shows(3), 0.9, D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1)};
+        // The row, pri_mh and its quality, then no roll for the filled off hand; four more slots.
+        ScriptedRandom script{ROW,         D6.shows(3), 0.9,        D6.shows(1),
+                              D6.shows(1), D6.shows(1), D6.shows(1)};
         plain->initEverything(list, std::string("Archer"));
     }
     auto bow = std::dynamic_pointer_cast<Weapon>(plain->getEquippedItem(Equipment::PRI_MH));
@@ -241,8 +246,8 @@ TEST_F(CreatureRowReader, ABowBringsItsArrowsAndTheArrowsLootReplacesThem) {
 
     auto lucky = RowCreature::at(1);
     {
-        ScriptedRandom script{D6.shows(3), 0.9,         D6.shows(1), D6.shows(1), D6.shows(1),
-                              D6.shows(1), D6.shows(6), D6.shows(3), D6.shows(4)};
+        ScriptedRandom script{ROW,         D6.shows(3), 0.9,         D6.shows(1), D6.shows(1),
+                              D6.shows(1), D6.shows(1), D6.shows(6), D6.shows(3), D6.shows(4)};
         lucky->initEverything(list, std::string("Lucky archer"));
     }
     auto few = std::dynamic_pointer_cast<Arrow>(lucky->getEquippedItem(Equipment::PRI_OH));
@@ -342,7 +347,7 @@ TEST_F(CreatureRowReader, TypeTokensHungerAndThirstSetTheirBits) {
     for (const auto& [draw, right] : {std::pair{0.3, true}, std::pair{0.7, false}}) {
         auto odder = RowCreature::at(1);
         {
-            ScriptedRandom script{draw};
+            ScriptedRandom script{ROW, draw};
             script.add(
                 {D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1)});
             odder->initEverything(list, std::string("Odder"));
@@ -393,6 +398,39 @@ TEST_F(CreatureRowReader, ARandomRowIsDrawnByItsRollsAndThenEvenly) {
     EXPECT_TRUE(nobody->isDead());
     EXPECT_TRUE(nobody->isDeadened());
     EXPECT_FALSE(nobody->getUnmodifiedName());
+}
+
+// The row is chosen by one uniform draw among the candidates, also when a name leaves only one;
+// the sex is rolled after it, then each of the six gear slots.
+TEST_F(CreatureRowReader, EveryRowChoiceTakesOneUniformDrawBeforeTheSex) {
+    auto list = listOf({{{"name", "Lone"}, {"rolls", "4"}, {"female", "1"}},
+                        {{"name", "Twin"}, {"rolls", "5"}, {"female", "1"}},
+                        {{"name", "Other twin"}, {"rolls", "5"}, {"female", "1"}}});
+    struct Case {
+        std::optional<std::string> name;
+        std::vector<test::Draw> choice; // the candidates' face when drawn at random, the pick
+        const char* expected;
+    };
+    const Case cases[] = {
+        {std::string("Lone"), {{0.0, "row"}}, "Lone"},
+        {std::string("Lone"), {{0.999, "row"}}, "Lone"},
+        {std::string("Other twin"), {{0.2, "row"}}, "Other twin"},
+        {std::nullopt, {D6.shows(4), {0.999, "row"}}, "Lone"},
+        {std::nullopt, {D6.shows(5), {0.6, "row"}}, "Other twin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name.value_or("random")) + " -> " + c.expected);
+        auto creature = RowCreature::at(1);
+        {
+            ScriptedRandom script(c.choice);
+            script.add({D6.shows(1)});
+            script.add(
+                {D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1), D6.shows(1)});
+            creature->initEverything(list, c.name);
+        }
+        EXPECT_EQ(creature->getUnmodifiedName(), c.expected);
+        EXPECT_TRUE(creature->isFemale()) << "the sex has its own roll after the row's";
+    }
 }
 
 TEST_F(CreatureRowReader, AnUnusableRowGivesADeadCreatureThatStillCarriesItsGear) {

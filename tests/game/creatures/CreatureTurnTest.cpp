@@ -124,6 +124,80 @@ TEST_F(CreatureTurnTest, TheHeroFeelsHastened) {
     EXPECT_EQ(combatLog->getPlainLines(), std::vector<std::string>{"You feel hastened."});
 }
 
+std::shared_ptr<Amulet> freeActionAmulet(bool blessed) {
+    auto amulet = std::make_shared<Amulet>();
+    amulet->setEffect(Amulets::FREE_ACTION);
+    amulet->setBlessed(blessed);
+    return amulet;
+}
+
+std::shared_ptr<Ring> ringOf(int effect) {
+    auto ring = std::make_shared<Ring>();
+    ring->setEffect(effect);
+    return ring;
+}
+
+// Every worn amulet of free action and ring of haste is tried, each with its own roll, also
+// once an earlier one has granted the free action; only a free action won by the effects or a
+// fast nature spares the jewellery its rolls.
+TEST_F(CreatureTurnTest, EveryWornItemOfHasteTakesItsOwnTry) {
+    const auto win = {D6.shows(4), D6.shows(4)};
+    const auto lose = {D6.shows(3), D6.shows(4)};
+    auto draws = [](std::initializer_list<std::initializer_list<test::Draw>> rolls) {
+        std::vector<test::Draw> all;
+        for (const auto& roll : rolls) {
+            all.insert(all.end(), roll.begin(), roll.end());
+        }
+        return all;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<Amulet> amulet;
+        std::shared_ptr<Ring> first, second;
+        bool fast;
+        std::vector<test::Draw> draws;
+        bool free;
+    };
+    const std::vector<Case> cases = {
+        {"nothing worn", nullptr, nullptr, nullptr, false, {}, false},
+        {"a blessed amulet needs no roll, both rings still roll", freeActionAmulet(true),
+         ringOf(Rings::HASTE), ringOf(Rings::HASTE), false, draws({lose, lose}), true},
+        {"the amulet wins, both rings still roll", freeActionAmulet(false), ringOf(Rings::HASTE),
+         ringOf(Rings::HASTE), false, draws({win, lose, lose}), true},
+        {"the first ring wins, the second still rolls", nullptr, ringOf(Rings::HASTE),
+         ringOf(Rings::HASTE), false, draws({win, lose}), true},
+        {"the second ring wins after the amulet and the first lost", freeActionAmulet(false),
+         ringOf(Rings::HASTE), ringOf(Rings::HASTE | Rings::HUNGER), false,
+         draws({lose, lose, win}), true},
+        {"every try lost", freeActionAmulet(false), nullptr, ringOf(Rings::HASTE), false,
+         draws({lose, lose}), false},
+        {"other jewellery rolls nothing",
+         std::make_shared<Amulet>(),
+         ringOf(Rings::REGENERATION),
+         nullptr,
+         false,
+         {},
+         false},
+        {"a fast nature that won spares the jewellery", freeActionAmulet(false),
+         ringOf(Rings::HASTE), ringOf(Rings::HASTE), true, draws({win}), true},
+        {"a fast nature that lost leaves the tries to the jewellery", nullptr, nullptr,
+         ringOf(Rings::HASTE), true, draws({lose, win}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        creature->setFast(c.fast);
+        creature->setFreeTurn(false);
+        creature->setEquippedItem(Equipment::AMULET, c.amulet);
+        creature->setEquippedItem(Equipment::RING_1, c.first);
+        creature->setEquippedItem(Equipment::RING_2, c.second);
+        {
+            ScriptedRandom script(c.draws);
+            creature->startTurn();
+        }
+        EXPECT_EQ(creature->canActTwice(), c.free);
+    }
+}
+
 TEST_F(CreatureTurnTest, AFreeActionEndsWithHungerAndThirstOnly) {
     creature->getEffects()->addMagicEffect(Effects::DIVINE_GRACE, 5, 0, std::nullopt);
     creature->setQuickShooting(true);

@@ -86,6 +86,9 @@ protected:
         ASSERT_TRUE(guard);
         level->addCreature(guard, 2, 4);
         guard->setHealth(0);
+        // The scene's draws start from the seed again once everything stands, so that how many
+        // draws making the guard from its row takes moves none of the casts' rolls.
+        Random::setSeed(31337);
 
         startWatching();
     }
