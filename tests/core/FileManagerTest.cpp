@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -296,6 +297,32 @@ TEST_F(FileManagerTest, RenameDeleteAndExistence) {
 }
 
 // --- directories, listings and sizes ---
+
+TEST_F(FileManagerTest, TheTimeOfAFilesLastChangeIsReadAndSet) {
+    EXPECT_FALSE(FileManager::getLastModified("missing"));
+    EXPECT_FALSE(FileManager::setLastModified("missing", 1000));
+    std::filesystem::create_directories(base.path() / "folder");
+    EXPECT_FALSE(FileManager::getLastModified("folder")) << "a folder is no file";
+    EXPECT_FALSE(FileManager::setLastModified("folder", 1000));
+    ASSERT_TRUE(FileManager::writeFile("a.txt", "a"));
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const auto written = FileManager::getLastModified("a.txt");
+    ASSERT_TRUE(written);
+    EXPECT_LE(std::abs(*written - now), 60000) << "a file just written was changed just now";
+    for (const std::int64_t millis :
+         {std::int64_t{1389549900123}, std::int64_t{0}, std::int64_t{-1500}}) {
+        SCOPED_TRACE(millis);
+        ASSERT_TRUE(FileManager::setLastModified("a.txt", millis));
+        EXPECT_EQ(FileManager::getLastModified("a.txt"), millis);
+        struct stat info {};
+        ASSERT_EQ(::stat((base.path() / "a.txt").c_str(), &info), 0);
+        EXPECT_EQ(std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000,
+                  millis);
+    }
+    EXPECT_EQ(FileManager::readFile("a.txt"), std::string("a\n")) << "the content stays";
+}
 
 TEST_F(FileManagerTest, CreateDirectoryTellsWhetherThisCallMadeIt) {
     base.put("file", "x");

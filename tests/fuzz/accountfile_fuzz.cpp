@@ -1,10 +1,15 @@
 // Links: quarn_game
 //
-// An offline account's saved file as the log-in finds it, with a good last copy beside it: any
-// content either reads as a hero that verifies (and becomes the new copy), or is kept aside
-// byte for byte as the damaged file while the last good copy takes its place.
+// An offline account's saved file as the log-in finds it, beside its good copy. Without a NUL
+// byte the input is the file and a good copy lies beside it: any content either reads as a hero
+// that verifies (and becomes the new copy), or is kept aside byte for byte as the damaged file
+// while the good copy takes its place. With one, the text before the first NUL byte is the file
+// (missing when empty) and the text after it the copy: a missing file comes back from a copy
+// that verifies and from nothing else, and whatever the player has then saves and reads back
+// whole as the next copy.
 #include "FuzzFolder.h"
 #include "application/AccountFile.h"
+#include "defines/DataFile.h"
 #include "defines/Singletons.h"
 #include "util/Debugger.h"
 #include "util/FileManager.h"
@@ -30,11 +35,19 @@ std::string read(const std::string& path) {
     return quarn::FileManager::readFile(path).value_or("<none>");
 }
 
+quarn::FileManager::Bytes bytes(const std::string& path) {
+    return quarn::FileManager::readBinaryFile(path).value_or(quarn::FileManager::Bytes{});
+}
+
+quarn::FileManager::Bytes bytesOf(const std::string& text) {
+    return quarn::FileManager::Bytes(text.begin(), text.end());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quarn::Debugger::setDebugLevel(quarn::Debugger::SILENT);
-    // In memory: each input makes the reader write and sync up to two files.
+    // In memory: each input makes the reader write and sync up to four files.
     const std::string folder = quarn::fuzz::makeFolder("accountfile").string();
     quarn::Debugger::setBasePath(folder + "/");
     std::filesystem::create_directories(folder + "/users");
@@ -46,36 +59,62 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using quarn::AccountFile;
+    using Outcome = AccountFile::Outcome;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string copy = FILE_NAME + AccountFile::COPY_SUFFIX;
     const std::string aside = FILE_NAME + AccountFile::DAMAGED_SUFFIX;
+    const auto nul = input.find('\0');
+    const std::string fileText = input.substr(0, nul);
+    const std::string copyText = nul == std::string::npos ? goodCopy : input.substr(nul + 1);
+    const bool missing = fileText.empty() && nul != std::string::npos;
+    const bool copyIsGood =
+        quarn::DataFile::examine(copyText).state == quarn::DataFile::State::GOOD;
     quarn::FileManager::deleteFile(aside);
-    if (!quarn::FileManager::writeFile(copy, goodCopy) ||
-        !quarn::FileManager::writeFile(FILE_NAME, input)) {
+    quarn::FileManager::deleteFile(FILE_NAME);
+    if (!quarn::FileManager::writeFile(copy, copyText) ||
+        (!missing && !quarn::FileManager::writeFile(FILE_NAME, fileText))) {
         fail("the files cannot be set up");
     }
     const auto result = AccountFile::read(FILE_NAME, false);
     switch (result.outcome) {
-    case AccountFile::Outcome::READ:
-        if (!result.tree || read(copy) != result.tree->toString()) {
+    case Outcome::READ:
+        if (missing || !result.tree || read(copy) != result.tree->toString()) {
             fail("a file that read is not the new copy");
         }
-        if (quarn::FileManager::readBinaryFile(FILE_NAME).value_or(quarn::FileManager::Bytes{}) !=
-            quarn::FileManager::Bytes(input.begin(), input.end())) {
+        if (bytes(FILE_NAME) != bytesOf(fileText)) {
             fail("a file that read was changed");
         }
         break;
-    case AccountFile::Outcome::RESTORED:
-        if (!result.tree || result.tree->toString() != goodCopy || read(FILE_NAME) != goodCopy) {
-            fail("the last good copy did not take the file's place");
+    case Outcome::RESTORED:
+        if (!copyIsGood || !result.tree || result.tree->toString() != read(FILE_NAME) ||
+            result.missing != missing) {
+            fail("the good copy did not take the file's place");
         }
-        if (quarn::FileManager::readBinaryFile(aside).value_or(quarn::FileManager::Bytes{}) !=
-            quarn::FileManager::Bytes(input.begin(), input.end())) {
+        if (missing ? quarn::FileManager::fileExists(aside) : bytes(aside) != bytesOf(fileText)) {
             fail("the damaged file was not kept as it was");
         }
         break;
+    case Outcome::LOST:
+        if (missing || copyIsGood || quarn::FileManager::fileExists(FILE_NAME) ||
+            bytes(aside) != bytesOf(fileText)) {
+            fail("a damaged file without a good copy was not kept aside");
+        }
+        break;
+    case Outcome::ABSENT:
+        if (!missing || copyIsGood || quarn::FileManager::fileExists(FILE_NAME) ||
+            bytes(copy) != bytesOf(copyText)) {
+            fail("a missing file was not restored, or its damaged copy was touched");
+        }
+        break;
     default:
-        fail("a file that is there, beside a good copy, was neither read nor restored");
+        fail("a file without a failing file system was neither read, restored, lost nor absent");
+    }
+    // What the player has saves whole and is the next copy.
+    if (result.tree) {
+        const std::string text = result.tree->toString();
+        if (!AccountFile::write(FILE_NAME, text) || read(FILE_NAME) != text || read(copy) != text) {
+            fail("a verified hero did not save and read back whole as the next copy");
+        }
     }
     return 0;
 }

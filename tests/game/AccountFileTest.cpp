@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 #include "util/AtomicWriter.h"
 #include "util/Debugger.h"
+#include "util/FileManager.h"
+#include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -245,6 +248,192 @@ TEST_F(AccountFileTest, WhatTheReadWritesIsTheOwnersAlone) {
             ASSERT_EQ(::stat((base / name).c_str(), &info), 0);
             EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
         }
+    }
+}
+
+// A day before the tests run, whole milliseconds: the time of a save made then.
+constexpr std::int64_t YESTERDAY_SAVE = 1389549900000; // 2014-01-12 18:05 UTC
+
+TEST_F(AccountFileTest, OnlyASaveThatReadsBackWholeBecomesTheGoodCopy) {
+    struct Case {
+        const char* what;
+        bool fullDisk;
+        bool verifies; // the text's checksum holds
+        bool written;  // the file then holds the new text
+    };
+    const Case cases[] = {
+        {"a save", false, true, true},
+        // What would not read at the next log-in never replaces the copy.
+        {"a text that does not verify", false, false, true},
+        {"a full disk", true, true, false},
+    };
+    for (const Kind& kind : KINDS) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + c.what);
+            const Files files(kind);
+            std::filesystem::remove_all(base / "users");
+            base.put(kind.path, files.good);
+            ASSERT_EQ(AccountFile::read(kind.path, kind.unreadableIsDamage).outcome, Outcome::READ);
+            ASSERT_EQ(base.read(files.copy), files.good);
+            XMLTree next(files.good);
+            next.getRoot()->addAttribute("later", "1");
+            const std::string later = c.verifies ? stamped(next) : damagedFrom(stamped(next));
+            bool saved = false;
+            {
+                std::optional<test::FullDisk> full;
+                if (c.fullDisk) {
+                    full.emplace();
+                }
+                saved = AccountFile::write(kind.path, later);
+            }
+            EXPECT_EQ(saved, c.verifies && c.written);
+            EXPECT_EQ(base.read(kind.path), c.written ? later : files.good);
+            EXPECT_EQ(base.read(files.copy), saved ? later : files.good);
+            if (saved) {
+                EXPECT_EQ(FileManager::getLastModified(files.copy),
+                          FileManager::getLastModified(kind.path))
+                    << "the copy tells when its save was made";
+            }
+            EXPECT_EQ(temporaries(), std::vector<std::string>{});
+            // Whatever the save did, a damage now costs nothing that read back whole.
+            base.put(kind.path, damagedFrom(base.read(kind.path)));
+            const auto found = AccountFile::read(kind.path, kind.unreadableIsDamage);
+            ASSERT_EQ(found.outcome, Outcome::RESTORED);
+            EXPECT_EQ(found.tree->toString(), saved ? later : files.good);
+        }
+    }
+}
+
+// Save, log in, save again, restore, save again: the copy always holds the last save that
+// read back whole, with the time of that save and not of a later log-in or restore.
+TEST_F(AccountFileTest, TheCopyFollowsEverySaveAndKeepsItsTime) {
+    for (const Kind& kind : KINDS) {
+        SCOPED_TRACE(kind.what);
+        const Files files(kind);
+        std::filesystem::remove_all(base / "users");
+        std::filesystem::create_directories(base / "users");
+        const auto version = [&](const char* value) {
+            XMLTree tree(files.good);
+            tree.getRoot()->addAttribute("version", value);
+            return stamped(tree);
+        };
+        ASSERT_TRUE(AccountFile::write(kind.path, version("1")));
+        // The save was made yesterday; today's log-in reads it and leaves its copy alone.
+        ASSERT_TRUE(FileManager::setLastModified(kind.path, YESTERDAY_SAVE));
+        ASSERT_TRUE(FileManager::setLastModified(files.copy, YESTERDAY_SAVE));
+        ASSERT_EQ(AccountFile::read(kind.path, kind.unreadableIsDamage).outcome, Outcome::READ);
+        EXPECT_EQ(FileManager::getLastModified(files.copy), YESTERDAY_SAVE);
+        base.put(kind.path, damagedFrom(version("1")));
+        auto found = AccountFile::read(kind.path, kind.unreadableIsDamage);
+        ASSERT_EQ(found.outcome, Outcome::RESTORED);
+        EXPECT_FALSE(found.missing);
+        EXPECT_EQ(found.savedAt, YESTERDAY_SAVE) << "the restore names the save the copy holds";
+        EXPECT_EQ(found.tree->toString(), version("1"));
+
+        // The next save after the restore is the next copy.
+        ASSERT_TRUE(AccountFile::write(kind.path, version("2")));
+        const auto savedAt = FileManager::getLastModified(kind.path);
+        ASSERT_TRUE(savedAt);
+        EXPECT_NE(*savedAt, YESTERDAY_SAVE);
+        EXPECT_EQ(base.read(files.copy), version("2"));
+        EXPECT_EQ(FileManager::getLastModified(files.copy), savedAt);
+        base.put(kind.path, damagedFrom(version("2")));
+        found = AccountFile::read(kind.path, kind.unreadableIsDamage);
+        ASSERT_EQ(found.outcome, Outcome::RESTORED);
+        EXPECT_EQ(found.tree->toString(), version("2"));
+        EXPECT_EQ(found.savedAt, savedAt);
+
+        // A copy left behind (its save's copy was never written) catches up at the log-in and
+        // takes the time of the file's save.
+        base.put(kind.path, version("3"));
+        ASSERT_TRUE(FileManager::setLastModified(kind.path, YESTERDAY_SAVE + 60000));
+        ASSERT_EQ(AccountFile::read(kind.path, kind.unreadableIsDamage).outcome, Outcome::READ);
+        EXPECT_EQ(base.read(files.copy), version("3"));
+        EXPECT_EQ(FileManager::getLastModified(files.copy), YESTERDAY_SAVE + 60000);
+    }
+}
+
+TEST_F(AccountFileTest, AMissingFileComesBackFromAGoodCopyOnly) {
+    enum Copy { NONE, GOOD, DAMAGED };
+    struct Case {
+        const char* what;
+        Copy copy;
+        bool fullDisk;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a good copy", GOOD, false, Outcome::RESTORED},
+        {"a good copy on a full disk", GOOD, true, Outcome::COPY_IN_USE},
+        {"a damaged copy", DAMAGED, false, Outcome::ABSENT},
+        {"no copy", NONE, false, Outcome::ABSENT},
+    };
+    for (const Kind& kind : KINDS) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + c.what);
+            const Files files(kind);
+            std::filesystem::remove_all(base / "users");
+            std::filesystem::create_directories(base / "users");
+            if (c.copy != NONE) {
+                base.put(files.copy, c.copy == GOOD ? files.good : files.bad);
+                ASSERT_TRUE(FileManager::setLastModified(files.copy, YESTERDAY_SAVE));
+            }
+            AccountFile::Result found;
+            {
+                std::optional<test::FullDisk> full;
+                if (c.fullDisk) {
+                    full.emplace();
+                }
+                found = AccountFile::read(kind.path, kind.unreadableIsDamage);
+            }
+            ASSERT_EQ(found.outcome, c.outcome);
+            EXPECT_EQ(AccountFile::exists(kind.path), c.copy != NONE);
+            EXPECT_FALSE(base.exists(files.aside)) << "nothing was damaged";
+            EXPECT_EQ(found.keptAs, "");
+            if (c.copy == NONE) {
+                EXPECT_FALSE(base.exists(kind.path));
+                EXPECT_FALSE(base.exists(files.copy));
+            } else {
+                EXPECT_EQ(base.read(files.copy), c.copy == GOOD ? files.good : files.bad)
+                    << "the copy stays as it was";
+            }
+            if (c.copy != GOOD) {
+                EXPECT_FALSE(found.tree);
+                EXPECT_FALSE(base.exists(kind.path)) << "nothing is made in its place here";
+                continue;
+            }
+            ASSERT_TRUE(found.tree);
+            EXPECT_EQ(found.tree->toString(), files.good);
+            EXPECT_TRUE(found.missing);
+            EXPECT_EQ(found.savedAt, YESTERDAY_SAVE);
+            if (c.fullDisk) {
+                EXPECT_FALSE(base.exists(kind.path));
+                EXPECT_EQ(found.copyAt, (base.path() / files.copy).lexically_normal().string());
+            } else {
+                EXPECT_EQ(base.read(kind.path), files.good);
+                EXPECT_EQ(found.copyAt, "");
+            }
+            EXPECT_EQ(temporaries(), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(AccountFileTest, ForgettingTakesTheCopyAndTheDamagedFileButNotTheFile) {
+    for (const Kind& kind : KINDS) {
+        SCOPED_TRACE(kind.what);
+        const Files files(kind);
+        std::filesystem::remove_all(base / "users");
+        base.put(kind.path, files.good);
+        base.put(files.copy, files.good);
+        base.put(files.aside, files.bad);
+        EXPECT_TRUE(AccountFile::forget(kind.path));
+        EXPECT_FALSE(base.exists(files.copy));
+        EXPECT_FALSE(base.exists(files.aside));
+        EXPECT_EQ(base.read(kind.path), files.good);
+        EXPECT_TRUE(AccountFile::forget(kind.path)) << "nothing left to forget";
+        // A companion that cannot go is reported.
+        std::filesystem::create_directories(base.path() / files.copy / "inside");
+        EXPECT_FALSE(AccountFile::forget(kind.path));
+        std::filesystem::remove_all(base.path() / files.copy);
     }
 }
 

@@ -32,8 +32,18 @@ const std::vector<std::string> BOX_TEXTS = {
     "A name must start with a capital letter and may contain a hyphen or a single quote which "
     "must be followed by a capital letter. Examples: Conan, Jean-Claude, O'Brien",
     "Your saved hero could not be read. The damaged file is " + DEEP_PATH + ".",
-    "Your profile was damaged and has been restored from a good copy. The damaged file is " +
+    "Your profile was damaged and has been restored from a good copy, as it was saved on "
+    "2014-01-12 at 18:05. The damaged file is " +
         DEEP_PATH + ".",
+    "Your saved hero could not be read and was restored from a good copy, as it was saved on "
+    "2014-01-12 at 18:05. The damaged file is " +
+        DEEP_PATH + ".",
+    "Your saved hero was missing and was restored from a good copy, as it was saved on "
+    "2014-01-12 at 18:05.",
+    "Your saved hero could not be read and its good copy could not be written in its place (the "
+    "disk may be full). The good copy, as it was saved on 2014-01-12 at 18:05, is used for now "
+    "and stays in " +
+        DEEP_PATH + ". The damaged file is " + DEEP_PATH + ".",
     "Your profile was damaged and has been reset. The damaged file is " + DEEP_PATH + ".",
     "Your profile was damaged and has been reset.",
     "Sorry, only one file may be imported at a time.",

@@ -240,10 +240,21 @@ TEST_F(SessionHeroTest, OfflineSavesAnswerOnlyWhenAsked) {
     EXPECT_FALSE(app->getMessageBox()->isVisible());
     EXPECT_TRUE(app->getGameScreen()->isVisible());
 
-    // A save whose file went missing reports it, with or without acknowledgement.
+    // A file gone while its good copy is there is the hero still: the save puts it back.
+    std::filesystem::remove(dir / "users/ann.herodata");
+    ASSERT_TRUE(exists("users/ann.herodata.bak"));
+    app->HeroSave(true);
+    {
+        XMLTree restored(file("users/ann.herodata"));
+        EXPECT_TRUE(restored.getRoot() && Singletons::verifyChecksum(restored));
+    }
+    EXPECT_FALSE(app->getMessageBox()->isVisible());
+
+    // A save whose file and copy went missing reports it, with or without acknowledgement.
     for (const bool ignoreAck : {true, false}) {
         SCOPED_TRACE(ignoreAck);
         std::filesystem::remove(dir / "users/ann.herodata");
+        std::filesystem::remove(dir / "users/ann.herodata.bak");
         app->HeroSave(ignoreAck);
         ASSERT_TRUE(boxSays("Hero saving failed due to missing hero data."));
         std::lock_guard lock(Sequencer::sceneLock());

@@ -593,6 +593,30 @@ bool FileManager::fileExists(const std::string& path, bool direct) {
     return ::stat(resolve(path, direct).c_str(), &info) == 0;
 }
 
+std::optional<std::int64_t> FileManager::getLastModified(const std::string& path) {
+    struct stat info {};
+    if (::stat(resolve(path, false).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+}
+
+bool FileManager::setLastModified(const std::string& path, std::int64_t millis) {
+    const std::string full = resolve(path, false);
+    struct stat info {};
+    if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    // Whole seconds rounded down, before 1970 too, so that the nanoseconds are never negative.
+    const std::int64_t seconds = millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000);
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT; // the time of the last read stays
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = static_cast<long>((millis - seconds * 1000) * 1000000);
+    return ::utimensat(AT_FDCWD, full.c_str(), times, 0) == 0;
+}
+
 bool FileManager::createDirectory(const std::string& path) {
     std::string full = Debugger::getFullPath(path);
     // A trailing separator would make the library report an existing folder after creating it.

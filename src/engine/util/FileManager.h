@@ -74,6 +74,11 @@ public:
     static bool deleteFile(const std::string& path, bool direct);
     static bool fileExists(const std::string& path);
     static bool fileExists(const std::string& path, bool direct);
+    // The time of a regular file's last change, in milliseconds since 1970 (UTC); none when
+    // there is no such file.
+    static std::optional<std::int64_t> getLastModified(const std::string& path);
+    // Gives a regular file that time of its last change; false when it cannot.
+    static bool setLastModified(const std::string& path, std::int64_t millis);
 
     // Directories and sizes (relative paths only).
     static bool createDirectory(const std::string& path);

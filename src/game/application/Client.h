@@ -349,9 +349,13 @@ private:
     void closeRefusedSession();
     // " The damaged file is <path>." for a notice; nothing when it could not be kept.
     static std::string damagedFileIs(const std::string& keptAs);
+    // ", as it was saved on 2014-01-12 at 18:05" (local time) for the notice of a restore, which
+    // tells the player which save the good copy holds; nothing when its time is unknown.
+    static std::string asSaved(const std::optional<std::int64_t>& savedAt);
     // Writes a file of "users" (atomic replace) readable by its owner only, from its creation on.
     static bool writeUserFile(const std::string& path, const std::string& text);
-    // The same for a guarded data file: the tree gets its checksum first.
+    // The same for a guarded data file (the profile, the hero): the tree gets its checksum
+    // first, and the file becomes its good copy once it reads back whole.
     static bool writeUserData(const std::string& path, XMLTree& tree);
     // A hero id names a snapshot file only when it is letters and digits.
     static bool isPlainIdentifier(const std::optional<std::string>& id);

@@ -20,6 +20,7 @@
 #include "xml/XMLNode.h"
 #include "xml/XMLTree.h"
 
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -59,8 +60,22 @@ std::string Client::damagedFileIs(const std::string& keptAs) {
     return keptAs.empty() ? std::string() : " The damaged file is " + keptAs + ".";
 }
 
+std::string Client::asSaved(const std::optional<std::int64_t>& savedAt) {
+    if (!savedAt) {
+        return std::string();
+    }
+    const std::time_t seconds = static_cast<std::time_t>(*savedAt / 1000);
+    std::tm local{};
+    char text[32];
+    if (!::localtime_r(&seconds, &local) ||
+        std::strftime(text, sizeof text, "%Y-%m-%d at %H:%M", &local) == 0) {
+        return std::string();
+    }
+    return std::string(", as it was saved on ") + text;
+}
+
 bool Client::writeUserData(const std::string& path, XMLTree& tree) {
-    return Singletons::createChecksum(tree) && writeUserFile(path, tree.toString());
+    return Singletons::createChecksum(tree) && AccountFile::write(path, tree.toString());
 }
 
 void Client::handleSesInitEvent(XMLTree& reply) {
@@ -246,14 +261,18 @@ void Client::UserDelete() {
         return;
     }
     // The profile and the hero go first; snapshots in "temp" and maps in "maps" stay.
-    // Their last good copies and damaged files go with them, so that a new account of the same
-    // name never gets them back.
+    // Their good copies and damaged files go before them, so that a new account of the same
+    // name never gets them back: a missing file would come back from its copy.
+    bool forgotten = true;
     for (const std::string& file :
          {"users/" + *account + ".confdata", "users/" + *account + ".herodata"}) {
-        FileManager::deleteFile(file);
-        AccountFile::forget(file);
+        if (AccountFile::forget(file)) {
+            FileManager::deleteFile(file);
+        } else {
+            forgotten = false;
+        }
     }
-    if (FileManager::deleteFile(path)) {
+    if (forgotten && FileManager::deleteFile(path)) {
         postReply(reply("userdelete"));
     } else {
         postReply(reply("userdelete", "User deletion failed due to a file system error."));

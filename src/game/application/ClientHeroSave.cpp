@@ -98,11 +98,12 @@ void Client::HeroDelete() {
         return;
     }
     const std::string path = heroFile(*account);
-    if (!FileManager::fileExists(path)) {
+    if (!AccountFile::exists(path)) {
         postReply(reply("herodelete", "Hero deletion failed due to missing user data."));
-    } else if (FileManager::deleteFile(path)) {
-        // A buried hero never comes back from an old copy.
-        AccountFile::forget(path);
+    } else if (AccountFile::forget(path) &&
+               (!FileManager::fileExists(path) || FileManager::deleteFile(path))) {
+        // A buried hero never comes back from an old copy: the copy goes first, since a file
+        // found missing beside its copy is restored from it.
         postReply(reply("herodelete"));
     } else {
         postReply(reply("herodelete", "Hero deletion failed due to a file system error."));
@@ -159,7 +160,8 @@ void Client::HeroSave(bool ignoreAck) {
         return;
     }
     const std::string path = heroFile(*account);
-    if (!FileManager::fileExists(path)) {
+    // A hero played from its copy, which could not take the missing file's place, is saved.
+    if (!AccountFile::exists(path)) {
         postReply(reply("herosave", "Hero saving failed due to missing hero data."));
     } else if (writeUserData(path, *tree)) {
         if (!ignoreAck) {

@@ -103,16 +103,18 @@ void Client::ConfDataLoad() {
     const auto found = AccountFile::read(profilePath(*account), true);
     switch (found.outcome) {
     case AccountFile::Outcome::RESTORED:
-        notices.push_back("Your profile was damaged and has been restored from a good copy. The "
-                          "damaged file is " +
-                          found.keptAs + ".");
+        notices.push_back("Your profile was " + std::string(found.missing ? "missing" : "damaged") +
+                          " and has been restored from a good copy" + asSaved(found.savedAt) + "." +
+                          damagedFileIs(found.keptAs));
         break;
     case AccountFile::Outcome::COPY_IN_USE:
         // The copy stands in for this session, so no default profile is ever saved over it.
-        notices.push_back("Your profile was damaged and its good copy could not be written in "
-                          "its place (the disk may be full). The good copy is used for now and "
-                          "stays in " +
-                          found.copyAt + "." + damagedFileIs(found.keptAs));
+        notices.push_back(
+            "Your profile was " + std::string(found.missing ? "missing" : "damaged") +
+            " and its good copy could not be written in its place (the disk may be full). The "
+            "good copy" +
+            asSaved(found.savedAt) + (found.savedAt ? "," : "") + " is used for now and stays in " +
+            found.copyAt + "." + damagedFileIs(found.keptAs));
         break;
     case AccountFile::Outcome::LOST:
         notices.push_back("Your profile was damaged and has been reset. The damaged file is " +

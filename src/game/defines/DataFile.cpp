@@ -26,8 +26,19 @@ DataFile::Read DataFile::inspect(const std::string& path) {
             }
             return read;
         }
+        return examine(*text);
+    } catch (const std::exception& e) {
         read.state = State::DAMAGED;
-        auto tree = std::make_shared<XMLTree>(*text);
+        read.damage = e.what();
+    }
+    return read;
+}
+
+DataFile::Read DataFile::examine(const std::string& text) {
+    Read read;
+    read.state = State::DAMAGED;
+    try {
+        auto tree = std::make_shared<XMLTree>(text);
         const auto root = tree->getRoot();
         if (!root) {
             read.damage = "it is no element tree";
@@ -48,7 +59,6 @@ DataFile::Read DataFile::inspect(const std::string& path) {
         read.state = State::GOOD;
         read.tree = std::move(tree);
     } catch (const std::exception& e) {
-        read.state = State::DAMAGED;
         read.damage = e.what();
     }
     return read;

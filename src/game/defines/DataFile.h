@@ -25,6 +25,8 @@ public:
     // Reads the file below the base path (in the packed game a missing one from the program's
     // archive, as every data file).
     static Read inspect(const std::string& path);
+    // The same test of a text already read (a file's content, never absent or unreadable).
+    static Read examine(const std::string& text);
 };
 
 } // namespace quarn
