@@ -269,5 +269,56 @@ TEST(CombatLogAnimationTest, GeometryFollowsTheLayout) {
     ImageDefines::setTileSize(32);
 }
 
+TEST(CombatLogAnimationTest, LinesStandClearOfABlockOrGiveWayWithTheOlderLines) {
+    using R = Animation::Rectangle;
+    // A 940-wide log at (100, 0) in the 32-pixel layout: pitch 20, lines 24 high, the text of
+    // line i in the rows from 20 i + 2 down; blocks stand 4 pixels off. Each expected span is
+    // (from, width) in the log's frame, for every line whose text's rows the block reaches; the
+    // other lines keep (0, 940).
+    struct Case {
+        const char* name;
+        R block;
+        int firstMet, lastMet; // the lines whose rows the block reaches
+        int from, width;       // their span, or width 0 where the line gives way
+    };
+    const Case cases[] = {
+        {"beside the lines' start", {60, 90, 90, 160}, 4, 12, 54, 886},
+        {"beside their end", {900, 195, 400, 35}, 9, 11, 0, 796},
+        {"leaving half the width", {574, 295, 100, 15}, 14, 15, 0, 470},
+        {"leaving a pixel less", {573, 295, 100, 15}, 14, 15, 0, 0},
+        {"in the middle", {400, 295, 400, 35}, 14, 16, 0, 0},
+        {"outside the log", {0, 300, 90, 30}, 0, -1, 0, 940},
+    };
+    ImageDefines::setTileSize(32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CombatLogAnimation log(100, 0, 940);
+        printLines(log, 30);
+        std::optional<R> standing = c.block;
+        log.keepClearOf([&standing] { return standing; });
+        log.keepLinesClear();
+        const int lowestGone = c.width == 0 ? c.lastMet : -1;
+        for (int i = 0; i < CombatLogAnimation::LINES; ++i) {
+            SCOPED_TRACE(i);
+            const auto& label = *log.getLabel(i);
+            if (i <= lowestGone) {
+                EXPECT_FALSE(label.isVisible()) << "an older line above the block shows";
+                continue;
+            }
+            EXPECT_TRUE(label.isVisible());
+            const bool met = i >= c.firstMet && i <= c.lastMet;
+            const R expected = met ? R{c.from, i * 20, c.width, 24} : R{0, i * 20, 940, 24};
+            EXPECT_EQ(label.getBounds(), expected);
+        }
+        // The block goes: every line is whole again.
+        standing.reset();
+        log.keepLinesClear();
+        for (int i = 0; i < CombatLogAnimation::LINES; ++i) {
+            EXPECT_TRUE(log.getLabel(i)->isVisible()) << i;
+            EXPECT_EQ(log.getLabel(i)->getBounds(), (R{0, i * 20, 940, 24})) << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace quarn

@@ -3,6 +3,7 @@
 #include "defines/FontDefines.h"
 #include "defines/ImageDefines.h"
 #include "defines/KeyDefines.h"
+#include "gfx/FontManager.h"
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int kHistoryLabels = CombatLogAnimation::LINES - CombatLogAnimation::SHOWN;
 constexpr double kTopOpacity = 0.3;
 constexpr double kMiddleOpacity = 0.5;
+// Between a line and a block it stands clear of: the text's shadow takes a pixel or two.
+constexpr int kClearance = 4;
 } // namespace
 
 int CombatLogAnimation::getLineHeight() {
@@ -93,6 +96,70 @@ void CombatLogAnimation::hideHistory() {
     lines_[kHistoryLabels]->setOpacity(kTopOpacity);
     lines_[kHistoryLabels + 1]->setOpacity(kMiddleOpacity);
     shown_ = false;
+}
+
+void CombatLogAnimation::keepClearOf(Block block) {
+    if (block) {
+        blocks_.push_back(std::move(block));
+    }
+}
+
+void CombatLogAnimation::update(Graphics&) {
+    keepLinesClear();
+}
+
+void CombatLogAnimation::keepLinesClear() {
+    // The blocks are read before the log's own lock: none of them reaches back into the log.
+    std::vector<Rectangle> standing;
+    const int left = getAbsoluteX();
+    const int top = getAbsoluteY();
+    for (const Block& block : blocks_) {
+        if (const auto r = block(); r && r->width > 0 && r->height > 0) {
+            standing.push_back({r->x - left, r->y - top, r->width, r->height});
+        }
+    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    const int pitch = getLineOffset();
+    // A label is taller than the pitch and draws only its text, centred in it: the band of
+    // rows the text takes is what must stand clear. The lines stand a pitch apart without
+    // drawing over each other, so no band is taller than that.
+    const int font = FontManager::getMaxHeight(lines_[0]->getFont());
+    const int inset = (getLineHeight() - font) / 2;
+    const int band = std::min(font, pitch);
+    bool givenWay = false;
+    // From the newest line up: a line that gives way takes the older ones above with it.
+    for (int i = LINES - 1; i >= 0; --i) {
+        Span span{0, getWidth()};
+        givenWay = givenWay || !clearSpan(standing, i * pitch + inset, band, span);
+        auto& label = *lines_[std::size_t(i)];
+        if (!givenWay) {
+            label.setBounds(span.from, i * pitch, span.to - span.from, getLineHeight());
+        }
+        label.setVisible(!givenWay);
+    }
+}
+
+bool CombatLogAnimation::clearSpan(const std::vector<Rectangle>& blocks, int top, int height,
+                                   Span& span) const {
+    const int bottom = top + height;
+    const int least = (getWidth() + 1) / 2;
+    for (const Rectangle& r : blocks) {
+        const int from = r.x - kClearance;
+        const int to = r.x + r.width + kClearance;
+        if (r.y >= bottom || r.y + r.height <= top || from >= span.to || to <= span.from) {
+            continue;
+        }
+        const int before = from - span.from;
+        const int after = span.to - to;
+        if (before >= after && before >= least) {
+            span.to = from;
+        } else if (after > before && after >= least) {
+            span.from = to;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CombatLogAnimation::handleKeyUp() {

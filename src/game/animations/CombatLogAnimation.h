@@ -5,6 +5,7 @@
 #include "util/RingBuffer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,18 @@ public:
     const std::shared_ptr<LabelAnimation>& getLabel(int index) const;
     const std::shared_ptr<LayerAnimation>& getHistoryLayer() const { return layer_; }
 
+    // Something else on the screen that the lines must not be drawn over: where it stands in
+    // the window now, or none while it does not show.
+    using Block = std::function<std::optional<Rectangle>()>;
+    // From the next frame on the lines stand clear of the block, a few pixels off it. A line it
+    // meets at one end is cut short of it, or starts beyond it, while at least half the log's
+    // width is left; a line it meets with less room beside it gives way, and so does every
+    // older line above: the history stops below the block. All come back when it has gone.
+    void keepClearOf(Block block);
+    // Lays the lines out clear of the blocks where they stand now: each frame does it first.
+    void keepLinesClear();
+    void update(Graphics& g) override;
+
     // 24 (36 in the high-resolution layout): the height of one label.
     static int getLineHeight();
     // 20 (28): the vertical pitch between labels.
@@ -73,6 +86,12 @@ public:
     static int getMaximumHeight();
 
 private:
+    struct Span {
+        int from, to;
+    };
+    // Narrows the span of a line whose text takes the rows from top (the log's own frame) to
+    // the room the blocks leave it; false when the line must give way.
+    bool clearSpan(const std::vector<Rectangle>& blocks, int top, int height, Span& span) const;
     void scrollTo(int offset);
     void refresh();
     // The oldest full page: how far back the view can go.
@@ -84,6 +103,7 @@ private:
     std::shared_ptr<LayerAnimation> layer_;
     bool shown_ = false;
     int offset_ = 0;
+    std::vector<Block> blocks_;
 };
 
 } // namespace quarn

@@ -1,8 +1,10 @@
 #include "screens/GameScreen.h"
 
 #include "animations/AbilityAnimation.h"
+#include "animations/ActionBarAnimation.h"
 #include "animations/CombatLogAnimation.h"
 #include "animations/ConsoleAnimation.h"
+#include "animations/DialogueAnimation.h"
 #include "animations/EditorAnimation.h"
 #include "animations/EffectAnimation.h"
 #include "animations/GameAnimation.h"
@@ -68,6 +70,7 @@ GameScreen::GameScreen(int w, int h) : ScreenBase(w, h, "GameScreen") {
     combatLog->setVisible(true);
 
     addStatusLines();
+    keepLogClear(*combatLog);
 
     levelUpAnimation = add(std::make_shared<LevelUpAnimation>(
         w / 2 - pick(160, 240), -pick(100, 150), w / 2 - pick(160, 240), pick(100, 150)));
@@ -161,6 +164,50 @@ void GameScreen::addStatusLines() {
         StatusAnimation::THIRST_LEVEL, centre, height - bottom - pitch, meterWidth, lineHeight));
     experience = add(std::make_shared<StatusAnimation>(StatusAnimation::EXPERIENCE, centre,
                                                        height - bottom, half, lineHeight));
+}
+
+namespace {
+
+// Where a node stands in the window while it shows.
+CombatLogAnimation::Block nodeBlock(std::weak_ptr<Animation> held) {
+    return [held]() -> std::optional<Animation::Rectangle> {
+        const auto node = held.lock();
+        if (!node || !node->isVisible()) {
+            return std::nullopt;
+        }
+        return Animation::Rectangle{node->getAbsoluteX(), node->getAbsoluteY(), node->getWidth(),
+                                    node->getHeight()};
+    };
+}
+
+// Where a label's text stands in the window while it shows: a right-aligned status line takes
+// only the room its text needs.
+CombatLogAnimation::Block textBlock(std::weak_ptr<LabelAnimation> held) {
+    return [held]() -> std::optional<Animation::Rectangle> {
+        const auto label = held.lock();
+        if (!label || !label->isVisible()) {
+            return std::nullopt;
+        }
+        auto text = label->getTextBounds();
+        if (text) {
+            text->x += label->getAbsoluteX();
+            text->y += label->getAbsoluteY();
+        }
+        return text;
+    };
+}
+
+} // namespace
+
+void GameScreen::keepLogClear(CombatLogAnimation& log) {
+    // The hotkey bar and the pages of the dialogue window (tutorial, talk, Death's speech) lie
+    // under the held history and under the log that the raised console lifts; the status lines
+    // share the rows of the three newest lines.
+    log.keepClearOf(nodeBlock(dungeonView->getActionBar()));
+    log.keepClearOf(nodeBlock(dungeonView->getDialogueAnimation()));
+    for (const auto& status : {hungerLevel, thirstLevel, experience}) {
+        log.keepClearOf(textBlock(status));
+    }
 }
 
 void GameScreen::visibilityChanged(bool shown) {

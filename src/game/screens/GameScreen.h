@@ -12,6 +12,7 @@ namespace quarn {
 class AbilityAnimation;
 class AbilityGainScreen;
 class Area;
+class CombatLogAnimation;
 class Creature;
 class EditorAnimation;
 class EffectAnimation;
@@ -104,6 +105,8 @@ private:
     // How far the combat log's and the status lines' foot stands above the window's edge.
     int hudBottom() const;
     void addStatusLines();
+    // The log's lines stand clear of what else is drawn where they are.
+    void keepLogClear(CombatLogAnimation& log);
 
     // Places the hero on a first level with its way up (and its dog, where the account has one).
     bool placeOnFirstLevel(const std::shared_ptr<class Player>& hero);

@@ -55,12 +55,7 @@ void LabelAnimation::render(Graphics& bg, int w, int h) {
     int textWidth = FontManager::getStringWidth(getFont(), plain);
     int lineHeight = FontManager::getMaxHeight(getFont());
     int ascent = FontManager::getAscent(getFont());
-    int x = 1;
-    if (align_ == ALIGN_RIGHT) {
-        x = w - textWidth - 1;
-    } else if (align_ == ALIGN_CENTER) {
-        x = (w - textWidth) / 2;
-    }
+    int x = textLeft(w, textWidth);
     int y = (h - lineHeight) / 2 + ascent;
 
     bg.setFont(getFont());
@@ -80,6 +75,29 @@ void LabelAnimation::render(Graphics& bg, int w, int h) {
         bg.drawString(run.text, pen, y);
         pen += FontManager::getStringWidth(getFont(), run.text);
     }
+}
+
+int LabelAnimation::textLeft(int width, int textWidth) const {
+    if (align_ == ALIGN_RIGHT) {
+        return width - textWidth - 1;
+    }
+    if (align_ == ALIGN_CENTER) {
+        return (width - textWidth) / 2;
+    }
+    return 1;
+}
+
+std::optional<Animation::Rectangle> LabelAnimation::getTextBounds() const {
+    if (!text_) {
+        return std::nullopt;
+    }
+    const int textWidth = FontManager::getStringWidth(getFont(), getShadowString(*text_));
+    if (textWidth <= 0) {
+        return std::nullopt;
+    }
+    const int lineHeight = FontManager::getMaxHeight(getFont());
+    return Rectangle{textLeft(getWidth(), textWidth), (getHeight() - lineHeight) / 2, textWidth,
+                     lineHeight};
 }
 
 std::vector<LabelAnimation::StringToken> LabelAnimation::getStringTokens(const std::string& text,

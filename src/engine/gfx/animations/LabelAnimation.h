@@ -56,6 +56,10 @@ public:
     using Animation::setBounds;
     void setBounds(int x, int y, int width, int height) override;
 
+    // Where the text stands in the label's own frame, its markup left out: as wide as the text
+    // and one font line high. None without a text, or with one that shows no character.
+    std::optional<Rectangle> getTextBounds() const;
+
     void update(Graphics& g) override;
     void handleKeyEvent(KeyEvent&) override {}
     void handleMouseEvent(MouseEvent&) override {}
@@ -70,6 +74,8 @@ public:
 private:
     // Draws the look into the cleared picture of the widget's size.
     void render(Graphics& g, int width, int height);
+    // The left edge of a text of that width in a label of the given width.
+    int textLeft(int width, int textWidth) const;
 
     std::optional<std::string> text_;
     int align_ = ALIGN_LEFT;
