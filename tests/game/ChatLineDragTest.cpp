@@ -34,19 +34,6 @@
 namespace quarn {
 namespace {
 
-class DragApplication : public Client {
-public:
-    DragApplication() : Client({"-dynamic", "-w", "960", "-h", "600"}, 1280, 800, false) {
-        offline = true;
-    }
-
-protected:
-    bool isMusicPlaying(int) override { return false; }
-    void startMusic(int) override {}
-    void stopMusic(int) override {}
-    void closeMusic(int) override {}
-};
-
 class ChatLineDrag : public test::ClientTest {
 protected:
     void SetUp() override {
@@ -76,7 +63,7 @@ protected:
     void start() {
         app.reset();
         clearRegistry();
-        app = std::make_unique<DragApplication>();
+        app = std::make_unique<test::SilentApplication>(960, 600);
         Singletons::keyConfig = std::make_shared<KeyConfig>();
         hero = Player::create();
         hero->setName("Conan");
@@ -166,7 +153,7 @@ protected:
     }
 
     ManualClock clock;
-    std::unique_ptr<DragApplication> app;
+    std::unique_ptr<test::SilentApplication> app;
     std::shared_ptr<Player> hero;
     std::shared_ptr<Area> level;
     std::shared_ptr<Item> dagger;

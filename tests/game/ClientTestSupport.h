@@ -59,6 +59,23 @@ protected:
     }
 };
 
+// The whole application offline with its window at the given size and its music silent: its
+// console commands, screens and input are real.
+class SilentApplication : public Client {
+public:
+    SilentApplication(int width, int height, int screenWidth = 1280, int screenHeight = 800)
+        : Client({"-dynamic", "-w", std::to_string(width), "-h", std::to_string(height)},
+                 screenWidth, screenHeight, false) {
+        offline = true;
+    }
+
+protected:
+    bool isMusicPlaying(int) override { return false; }
+    void startMusic(int) override {}
+    void stopMusic(int) override {}
+    void closeMusic(int) override {}
+};
+
 // A fresh user folder as the base path, the registry cleared around each test.
 class ClientTest : public ::testing::Test {
 protected:

@@ -26,25 +26,11 @@
 namespace quarn {
 namespace {
 
-// The application with its console commands real and its music silent.
-class SceneApplication : public Client {
-public:
-    SceneApplication() : Client({"-dynamic", "-w", "960", "-h", "600"}, 1280, 800, false) {
-        offline = true;
-    }
-
-protected:
-    bool isMusicPlaying(int) override { return false; }
-    void startMusic(int) override {}
-    void stopMusic(int) override {}
-    void closeMusic(int) override {}
-};
-
 class ConsoleScene : public test::ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        app = std::make_unique<SceneApplication>();
+        app = std::make_unique<test::SilentApplication>(960, 600);
         Singletons::keyConfig = std::make_shared<KeyConfig>();
         auto hero = Player::create();
         hero->setName("Conan");
@@ -133,7 +119,7 @@ protected:
     }
 
     ManualClock clock;
-    std::unique_ptr<SceneApplication> app;
+    std::unique_ptr<test::SilentApplication> app;
     std::shared_ptr<Area> level;
     std::string transcript;
     std::size_t logged = 0;

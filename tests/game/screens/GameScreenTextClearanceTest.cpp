@@ -3,6 +3,7 @@
 // with the log lifted over the raised console, or both, stand clear of the hotkey bar, of the
 // dialogue window's pages (a tutorial page, Death's speech) and of the status lines beside its
 // newest lines; a long line is cut short of the experience line.
+#include "game/ClientTestSupport.h"
 #include "game/ShippedImages.h"
 
 #include "animations/ActionBarAnimation.h"
@@ -74,22 +75,6 @@ Box textOf(const std::string& name, const LabelAnimation& label) {
             label.getAbsoluteY() + (label.getHeight() - height) / 2, width, height};
 }
 
-// The application with its console commands real and its music silent.
-class SceneApplication : public Client {
-public:
-    SceneApplication(int w, int h)
-        : Client({"-dynamic", "-w", std::to_string(w), "-h", std::to_string(h)}, 1920, 1080,
-                 false) {
-        offline = true;
-    }
-
-protected:
-    bool isMusicPlaying(int) override { return false; }
-    void startMusic(int) override {}
-    void stopMusic(int) override {}
-    void closeMusic(int) override {}
-};
-
 class GameScreenTextClearance : public test::ShippedImagesTest {
 protected:
     void TearDown() override {
@@ -102,7 +87,7 @@ protected:
     void start(int w, int h) {
         app.reset();
         clearRegistry();
-        app = std::make_unique<SceneApplication>(w, h);
+        app = std::make_unique<test::SilentApplication>(w, h, 1920, 1080);
         Singletons::keyConfig = std::make_shared<KeyConfig>();
         // Every page but the first was seen: Enter on it closes the window.
         Singletons::keyConfig->setTutorials(TutorialDefines::TUTORIAL_MASK &
@@ -216,7 +201,7 @@ protected:
     int shownCount() const { return int(shownLines().size()); }
 
     ManualClock clock;
-    std::unique_ptr<SceneApplication> app;
+    std::unique_ptr<test::SilentApplication> app;
     std::shared_ptr<Player> hero;
     std::shared_ptr<Area> level;
 };
