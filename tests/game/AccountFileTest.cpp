@@ -258,14 +258,18 @@ TEST_F(AccountFileTest, OnlyASaveThatReadsBackWholeBecomesTheGoodCopy) {
     struct Case {
         const char* what;
         bool fullDisk;
-        bool verifies; // the text's checksum holds
-        bool written;  // the file then holds the new text
+        bool verifies;    // the text's checksum holds
+        bool written;     // the file then holds the new text
+        const char* name; // of an attribute the save adds
     };
     const Case cases[] = {
-        {"a save", false, true, true},
+        {"a save", false, true, true, "later"},
+        // Values are entity-coded, but a name is written as it is: its letters beyond ASCII are
+        // bytes above 127 on the disk, and must compare as the text that was saved.
+        {"a save with a name beyond ASCII", false, true, true, "l\xc3\xa4ter"},
         // What would not read at the next log-in never replaces the copy.
-        {"a text that does not verify", false, false, true},
-        {"a full disk", true, true, false},
+        {"a text that does not verify", false, false, true, "later"},
+        {"a full disk", true, true, false, "later"},
     };
     for (const Kind& kind : KINDS) {
         for (const Case& c : cases) {
@@ -276,7 +280,7 @@ TEST_F(AccountFileTest, OnlyASaveThatReadsBackWholeBecomesTheGoodCopy) {
             ASSERT_EQ(AccountFile::read(kind.path, kind.unreadableIsDamage).outcome, Outcome::READ);
             ASSERT_EQ(base.read(files.copy), files.good);
             XMLTree next(files.good);
-            next.getRoot()->addAttribute("later", "1");
+            next.getRoot()->addAttribute(c.name, "1");
             const std::string later = c.verifies ? stamped(next) : damagedFrom(stamped(next));
             bool saved = false;
             {

@@ -48,8 +48,8 @@ bool AccountFile::write(const std::string& path, const std::string& text) {
     // What the disk gives back is what the next log-in reads: only a file that reads back as
     // the text it was given may stand in for it later.
     const auto back = FileManager::readBinaryFile(path);
-    const bool same =
-        back && back->size() == text.size() && std::equal(back->begin(), back->end(), text.begin());
+    // Compared as bytes: a letter beyond ASCII is a negative char but a byte above 127.
+    const bool same = back && std::string(back->begin(), back->end()) == text;
     const DataFile::Read found =
         same ? DataFile::examine(text) : DataFile::Read{nullptr, DataFile::State::DAMAGED, ""};
     if (!same || found.state != DataFile::State::GOOD || found.tree->toString() != text) {
