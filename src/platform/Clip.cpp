@@ -35,10 +35,15 @@ AudioFormat formatOf(const SDL_AudioSpec& wav) {
 // must not have it ask for gigabytes that the file does not hold.
 std::vector<std::uint8_t> withChunksInBounds(const std::vector<std::uint8_t>& file) {
     std::vector<std::uint8_t> bytes = file;
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
+    // The decoder also takes a file that begins with "WAVE" and no RIFF header before it.
+    std::size_t at = 0;
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+        at = 12;
+    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "WAVE", 4) == 0) {
+        at = 4;
+    } else {
         return bytes;
     }
-    std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
         std::uint32_t size = static_cast<std::uint32_t>(bytes[at + 4]) |
                              (static_cast<std::uint32_t>(bytes[at + 5]) << 8) |

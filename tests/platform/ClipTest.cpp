@@ -129,15 +129,21 @@ TEST_F(ClipTest, AFileWithAnEmptyDataChunkOpensAsAnEmptyClip) {
 TEST_F(ClipTest, AChunkThatClaimsMoreThanTheFileHoldsIsReadForWhatItHolds) {
     // A damaged size in the data chunk's header (bytes 40 to 43), as the fuzzer found: the
     // decoder asked for that much memory before reading.
-    for (std::uint32_t claimed : {0xbd0000a0u, 0xffffffffu, 401u}) {
-        SCOPED_TRACE(claimed);
-        auto bytes = test::constantWav(100, 1000);
-        for (int i = 0; i < 4; ++i) {
-            bytes[40 + std::size_t(i)] = static_cast<std::uint8_t>(claimed >> (8 * i));
+    // The decoder also reads a file that begins with "WAVE", without the RIFF header before it.
+    for (const bool riff : {true, false}) {
+        for (std::uint32_t claimed : {0xbd0000a0u, 0xffffffffu, 401u}) {
+            SCOPED_TRACE(std::to_string(claimed) + (riff ? "" : ", no RIFF header"));
+            auto bytes = test::constantWav(100, 1000);
+            for (int i = 0; i < 4; ++i) {
+                bytes[40 + std::size_t(i)] = static_cast<std::uint8_t>(claimed >> (8 * i));
+            }
+            if (!riff) {
+                bytes.erase(bytes.begin(), bytes.begin() + 8);
+            }
+            auto clip = device_->getClip();
+            ASSERT_NO_THROW(clip->open(bytes));
+            EXPECT_EQ(clip->getFrameLength(), 100);
         }
-        auto clip = device_->getClip();
-        ASSERT_NO_THROW(clip->open(bytes));
-        EXPECT_EQ(clip->getFrameLength(), 100);
     }
 }
 
