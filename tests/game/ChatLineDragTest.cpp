@@ -65,14 +65,7 @@ protected:
         clearRegistry();
         app = std::make_unique<test::SilentApplication>(960, 600);
         Singletons::keyConfig = std::make_shared<KeyConfig>();
-        hero = Player::create();
-        hero->setName("Conan");
-        hero->setHealth(hero->getMaxHealth());
-        Singletons::player = hero;
-        level = test::levelOf({"#######", "#.....#", "#.....#", "#.....#", "#######"});
-        level->addCreature(hero, 1, 2);
-        hero->setArea(level);
-        level->fillShadows(1, 2, 30);
+        level = test::SilentApplication::heroInBareRoom(hero);
         dagger = Item::createItem("Dagger");
         ASSERT_TRUE(dagger);
         hero->getItemArray()->removeAllItems();
@@ -80,15 +73,7 @@ protected:
         ASSERT_TRUE(hero->getItemArray()->contains(dagger));
     }
 
-    void enterDungeon() {
-        std::lock_guard lock(Sequencer::sceneLock());
-        auto& view = *Singletons::gameAnimation;
-        view.setArea(level);
-        app->getGameScreen()->setVisible(true);
-        view.getStateMachine().setState(view.getWaitForInputState());
-        view.getWaitForInputState()->proceed();
-        app->requestFocus(Singletons::gameAnimation);
-    }
+    void enterDungeon() { app->enterDungeon(level); }
     void enterTown() {
         std::lock_guard lock(Sequencer::sceneLock());
         Singletons::gameAnimation->setArea(level);

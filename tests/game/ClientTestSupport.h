@@ -1,9 +1,15 @@
 #pragma once
 
+#include "animations/GameAnimation.h"
 #include "application/Client.h"
+#include "creatures/Player.h"
 #include "defines/Singletons.h"
+#include "dungeons/Area.h"
 #include "gfx/Sequencer.h"
+#include "screens/GameScreen.h"
+#include "states/WaitForInputState.h"
 #include "support/TempDir.h"
+#include "support/game/LevelPicture.h"
 #include "util/Debugger.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +73,32 @@ public:
         : Client({"-dynamic", "-w", std::to_string(width), "-h", std::to_string(height)},
                  screenWidth, screenHeight, false) {
         offline = true;
+    }
+
+    // The hero "Conan" at full health, the one in play, at (1, 2) of a bare lit room of 5 x 3
+    // floor cells in which no cell has anything to say.
+    static std::shared_ptr<Area> heroInBareRoom(std::shared_ptr<Player>& hero) {
+        hero = Player::create();
+        hero->setName("Conan");
+        hero->setHealth(hero->getMaxHealth());
+        Singletons::player = hero;
+        auto level = test::levelOf({"#######", "#.....#", "#.....#", "#.....#", "#######"});
+        level->addCreature(hero, 1, 2);
+        hero->setArea(level);
+        level->fillShadows(1, 2, 30);
+        return level;
+    }
+
+    // The game screen shown with the dungeon view on the level, waiting for the hero's input
+    // and holding the focus.
+    void enterDungeon(const std::shared_ptr<Area>& level) {
+        std::lock_guard lock(Sequencer::sceneLock());
+        auto& view = *Singletons::gameAnimation;
+        view.setArea(level);
+        getGameScreen()->setVisible(true);
+        view.getStateMachine().setState(view.getWaitForInputState());
+        view.getWaitForInputState()->proceed();
+        requestFocus(Singletons::gameAnimation);
     }
 
 protected:

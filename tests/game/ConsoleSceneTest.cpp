@@ -32,22 +32,9 @@ protected:
         ClientTest::SetUp();
         app = std::make_unique<test::SilentApplication>(960, 600);
         Singletons::keyConfig = std::make_shared<KeyConfig>();
-        auto hero = Player::create();
-        hero->setName("Conan");
-        hero->setHealth(hero->getMaxHealth());
-        Singletons::player = hero;
-        // A bare lit room: no cell in it has anything to say.
-        level = test::levelOf({"#######", "#.....#", "#.....#", "#.....#", "#######"});
-        level->addCreature(hero, 1, 2);
-        hero->setArea(level);
-        level->fillShadows(1, 2, 30);
-        std::lock_guard lock(Sequencer::sceneLock());
-        auto& view = *Singletons::gameAnimation;
-        view.setArea(level);
-        app->getGameScreen()->setVisible(true);
-        view.getStateMachine().setState(view.getWaitForInputState());
-        view.getWaitForInputState()->proceed();
-        app->requestFocus(Singletons::gameAnimation);
+        std::shared_ptr<Player> hero;
+        level = test::SilentApplication::heroInBareRoom(hero);
+        app->enterDungeon(level);
         Singletons::combatLog->clear();
     }
     void TearDown() override {

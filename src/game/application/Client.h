@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/AccountFile.h"
 #include "application/OfflineReplies.h"
 #include "application/SplashDialog.h"
 #include "gfx/animations/ActionListener.h"
@@ -352,6 +353,9 @@ private:
     // ", as it was saved on 2014-01-12 at 18:05" (local time) for the notice of a restore, which
     // tells the player which save the good copy holds; nothing when its time is unknown.
     static std::string asSaved(const std::optional<std::int64_t>& savedAt);
+    // " and its good copy could not be written in its place …" for a copy that stands in for the
+    // session because the disk took no file: the rest of the notice after its subject.
+    static std::string copyInUse(const AccountFile::Result& found);
     // Writes a file of "users" (atomic replace) readable by its owner only, from its creation on.
     static bool writeUserFile(const std::string& path, const std::string& text);
     // The same for a guarded data file (the profile, the hero): the tree gets its checksum

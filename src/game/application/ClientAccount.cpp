@@ -60,6 +60,13 @@ std::string Client::damagedFileIs(const std::string& keptAs) {
     return keptAs.empty() ? std::string() : " The damaged file is " + keptAs + ".";
 }
 
+std::string Client::copyInUse(const AccountFile::Result& found) {
+    return " and its good copy could not be written in its place (the disk may be full). The good "
+           "copy" +
+           asSaved(found.savedAt) + (found.savedAt ? "," : "") + " is used for now and stays in " +
+           found.copyAt + "." + damagedFileIs(found.keptAs);
+}
+
 std::string Client::asSaved(const std::optional<std::int64_t>& savedAt) {
     if (!savedAt) {
         return std::string();

@@ -64,12 +64,9 @@ void Client::HeroLoad() {
         reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
         break;
     case AccountFile::Outcome::COPY_IN_USE:
-        notices.push_back(
-            "Your saved hero " + std::string(found.missing ? "was missing" : "could not be read") +
-            " and its good copy could not be written in its place (the disk may "
-            "be full). The good copy" +
-            asSaved(found.savedAt) + (found.savedAt ? "," : "") + " is used for now and stays in " +
-            found.copyAt + "." + damagedFileIs(found.keptAs));
+        notices.push_back("Your saved hero " +
+                          std::string(found.missing ? "was missing" : "could not be read") +
+                          copyInUse(found));
         reply = "<msg id=\"heroload\">\n" + found.tree->toString() + "</msg>";
         break;
     case AccountFile::Outcome::LOST:

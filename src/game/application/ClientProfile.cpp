@@ -109,12 +109,8 @@ void Client::ConfDataLoad() {
         break;
     case AccountFile::Outcome::COPY_IN_USE:
         // The copy stands in for this session, so no default profile is ever saved over it.
-        notices.push_back(
-            "Your profile was " + std::string(found.missing ? "missing" : "damaged") +
-            " and its good copy could not be written in its place (the disk may be full). The "
-            "good copy" +
-            asSaved(found.savedAt) + (found.savedAt ? "," : "") + " is used for now and stays in " +
-            found.copyAt + "." + damagedFileIs(found.keptAs));
+        notices.push_back("Your profile was " + std::string(found.missing ? "missing" : "damaged") +
+                          copyInUse(found));
         break;
     case AccountFile::Outcome::LOST:
         notices.push_back("Your profile was damaged and has been reset. The damaged file is " +

@@ -92,21 +92,9 @@ protected:
         // Every page but the first was seen: Enter on it closes the window.
         Singletons::keyConfig->setTutorials(TutorialDefines::TUTORIAL_MASK &
                                             ~TutorialDefines::INTRO_PAGE_1);
-        hero = Player::create();
-        hero->setName("Conan");
-        hero->setHealth(hero->getMaxHealth());
-        Singletons::player = hero;
-        level = test::levelOf({"#######", "#.....#", "#.....#", "#.....#", "#######"});
-        level->addCreature(hero, 1, 2);
-        hero->setArea(level);
-        level->fillShadows(1, 2, 30);
+        level = test::SilentApplication::heroInBareRoom(hero);
+        app->enterDungeon(level);
         std::lock_guard lock(Sequencer::sceneLock());
-        auto& view = *Singletons::gameAnimation;
-        view.setArea(level);
-        app->getGameScreen()->setVisible(true);
-        view.getStateMachine().setState(view.getWaitForInputState());
-        view.getWaitForInputState()->proceed();
-        app->requestFocus(Singletons::gameAnimation);
         Singletons::combatLog->clear();
         for (int i = 0; i < 40; ++i) {
             Singletons::combatLog->println("Line " + std::to_string(i) + " of the fight.");
